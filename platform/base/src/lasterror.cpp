@@ -1,0 +1,6 @@
+#include "platform/base/errors.h"
+
+static thread_local DWORD t_lastError = 0;
+
+DWORD GetLastError() { return t_lastError; }
+void SetLastError(DWORD code) { t_lastError = code; }
