@@ -1,0 +1,225 @@
+#include "platform/fs/drive_table.h"
+
+#include "platform/fs/ini_text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/host_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace pl {
+
+const DriveEntry* DriveTable::Find(char letter) const {
+    char up = UpperCp1252(letter);
+    for (const auto& d : drives)
+        if (d.letter == up)
+            return &d;
+    return nullptr;
+}
+
+void DriveTable::Set(DriveEntry entry) {
+    entry.letter = UpperCp1252(entry.letter);
+    for (auto& d : drives) {
+        if (d.letter == entry.letter) {
+            d = std::move(entry);
+            return;
+        }
+    }
+    drives.push_back(std::move(entry));
+    std::sort(drives.begin(), drives.end(),
+              [](const DriveEntry& a, const DriveEntry& b) { return a.letter < b.letter; });
+}
+
+static std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : "/tmp";
+}
+
+static std::string ExpandHome(std::string path) {
+    if (path == "~" || path.rfind("~/", 0) == 0)
+        path = HomeFolder() + path.substr(1);
+    return path;
+}
+
+static std::string EnsureFolderPath(std::string p) {
+    if (!p.empty() && p.back() != '\\')
+        p += '\\';
+    return p;
+}
+
+static const char* KindName(DriveKind k) {
+    switch (k) {
+    case DriveKind::CdRom:
+        return "cdrom";
+    case DriveKind::Remote:
+        return "network";
+    default:
+        return "fixed";
+    }
+}
+
+DriveTable DriveTable::Parse(std::string_view iniText, std::string* problems) {
+    IniText ini = IniText::Parse(iniText);
+    DriveTable table;
+    auto note = [&](const std::string& s) {
+        if (problems)
+            *problems += s + "\n";
+    };
+    for (const std::string& section : ini.SectionNames()) {
+        if (EqualNoCase(section, "Program")) {
+            if (auto f = ini.Get(section, "Folder"); f && !f->empty())
+                table.programFolder = EnsureFolderPath(*f);
+            if (auto t = ini.Get(section, "Temp"); t && !t->empty())
+                table.tempFolder = EnsureFolderPath(*t);
+            if (auto m = ini.Get(section, "Module"); m && !m->empty())
+                table.moduleName = *m;
+            continue;
+        }
+        std::string name = section;
+        if (name.size() == 2 && name[1] == ':')
+            name.resize(1);
+        char letter = name.size() == 1 ? UpperCp1252(name[0]) : 0;
+        if (letter < 'A' || letter > 'Z') {
+            note("section [" + section + "] is not a drive letter");
+            continue;
+        }
+        DriveEntry e;
+        e.letter = letter;
+        e.hostRoot = ExpandHome(ini.Get(section, "Path").value_or(""));
+        if (e.hostRoot.empty() || e.hostRoot[0] != '/') {
+            note("drive " + std::string(1, letter) + ": Path must be an absolute host folder");
+            continue;
+        }
+        std::string type = ini.Get(section, "Type").value_or("fixed");
+        if (EqualNoCase(type, "fixed"))
+            e.kind = DriveKind::Fixed;
+        else if (EqualNoCase(type, "cdrom"))
+            e.kind = DriveKind::CdRom;
+        else if (EqualNoCase(type, "network") || EqualNoCase(type, "remote"))
+            e.kind = DriveKind::Remote;
+        else {
+            note("drive " + std::string(1, letter) + ": unknown Type " + type);
+            continue;
+        }
+        e.label = ini.Get(section, "Label").value_or("");
+        e.image = ExpandHome(ini.Get(section, "Image").value_or(""));
+        table.Set(std::move(e));
+    }
+    return table;
+}
+
+std::string DriveTable::ToIni() const {
+    IniText ini = IniText::Parse("; Drive letters of the program's Windows view\r\n");
+    ini.Set("Program", "Folder", programFolder);
+    ini.Set("Program", "Temp", tempFolder);
+    for (const auto& d : drives) {
+        std::string s(1, d.letter);
+        ini.Set(s, "Path", d.hostRoot);
+        ini.Set(s, "Type", KindName(d.kind));
+        ini.Set(s, "Label", d.label);
+        ini.Set(s, "Image", d.image);
+    }
+    return ini.Serialize();
+}
+
+DriveTable DriveTable::Defaults(const std::string& dataFolder) {
+    DriveTable t;
+    t.Set({'C', dataFolder + "/c", DriveKind::Fixed, "", ""});
+    t.Set({'D', dataFolder + "/d", DriveKind::CdRom, "OV01K7MS", ""});
+    return t;
+}
+
+static std::string XdgFolder(const char* var, const char* fallback) {
+    const char* v = std::getenv(var);
+    if (v && v[0] == '/')
+        return v;
+    return HomeFolder() + fallback;
+}
+
+std::string DriveSettingsPath() { return XdgFolder("XDG_CONFIG_HOME", "/.config") + "/ov01k7ms/drives.ini"; }
+std::string UserDataFolder() { return XdgFolder("XDG_DATA_HOME", "/.local/share") + "/ov01k7ms"; }
+
+namespace {
+std::mutex g_mutex;
+std::shared_ptr<const DriveTable> g_table;
+} // namespace
+
+// Creates the folders a drive table names that are missing: the roots of the
+// fixed drives, the program folder and the temporary folder.
+static void CreateMissingFolders(const DriveTable& t) {
+    for (const auto& d : t.drives)
+        if (d.kind != DriveKind::Remote)
+            host::MakeFolders(d.hostRoot, 0755);
+    for (const std::string* w : {&t.programFolder, &t.tempFolder}) {
+        auto parts = SplitWindowsPath(*w);
+        const DriveEntry* d = parts ? t.Find(parts->drive) : nullptr;
+        if (!d || d->kind != DriveKind::Fixed)
+            continue;
+        std::string p = d->hostRoot;
+        for (const auto& n : parts->names)
+            p += "/" + n; // the default view is made in the case it names
+        host::MakeFolders(p, w == &t.tempFolder ? 0700 : 0755);
+    }
+}
+
+static std::shared_ptr<const DriveTable> LoadFromSettings() {
+    std::string path = DriveSettingsPath();
+    std::string text;
+    DriveTable table;
+    if (host::ReadWholeFile(path, text)) {
+        std::string problems;
+        table = DriveTable::Parse(text, &problems);
+        if (!problems.empty())
+            std::fprintf(stderr, "ov01k7ms: %s: %s", path.c_str(), problems.c_str());
+    } else {
+        table = DriveTable::Defaults(UserDataFolder());
+        host::MakeFolders(path.substr(0, path.rfind('/')), 0755);
+        if (!host::ReplaceFile(path, table.ToIni(), 0644))
+            std::fprintf(stderr, "ov01k7ms: cannot write the drive table %s\n", path.c_str());
+    }
+    CreateMissingFolders(table);
+    return std::make_shared<const DriveTable>(std::move(table));
+}
+
+std::shared_ptr<const DriveTable> CurrentDrives() {
+    std::shared_ptr<const DriveTable> t;
+    {
+        std::lock_guard lock(g_mutex);
+        t = g_table;
+    }
+    if (t)
+        return t;
+    auto loaded = LoadFromSettings();
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_table) {
+            g_table = loaded;
+            SetCurrentFolder(loaded->programFolder);
+        }
+        return g_table;
+    }
+}
+
+void SetDrives(DriveTable table) {
+    auto t = std::make_shared<const DriveTable>(std::move(table));
+    std::lock_guard lock(g_mutex);
+    g_table = t;
+    SetCurrentFolder(t->programFolder);
+}
+
+void ResetDrives() {
+    std::lock_guard lock(g_mutex);
+    g_table.reset();
+    SetCurrentFolder("");
+}
+
+} // namespace pl
+
+namespace pl {
+std::shared_ptr<const DriveTable> DrivesInForce() {
+    std::lock_guard lock(g_mutex);
+    return g_table;
+}
+} // namespace pl
