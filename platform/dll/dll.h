@@ -1,0 +1,29 @@
+#pragma once
+// LoadLibrary and GetProcAddress: code libraries are ELF shared objects opened
+// with the system loader; resource-only libraries are PE images read by our
+// resource reader. Exports by number go through an ordinal table that a code
+// library may carry.
+#include "platform/base/windef.h"
+
+#include <string>
+
+typedef intptr_t(WINAPI* FARPROC)();
+
+// The table a code library exports under the name "pl_ordinal_table" to offer
+// functions by number: entries up to one with a null name.
+struct PL_ORDINAL_ENTRY {
+    WORD ordinal;
+    const char* name;
+};
+
+namespace pl::dll {
+
+// Loads a library by host path (the Windows-path LoadLibrary resolves the
+// drive table first). A file that starts with "MZ" is read as a resource-only
+// PE image; anything else goes to the system loader.
+HINSTANCE LoadLibraryFromHostPath(const std::string& hostPath);
+
+} // namespace pl::dll
+
+BOOL FreeLibrary(HMODULE hLibModule);
+FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);

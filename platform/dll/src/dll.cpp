@@ -1,0 +1,118 @@
+// LoadLibrary family over the module table of the resource module.
+#include "platform/dll/dll.h"
+
+#include <dlfcn.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/res/module_table.h"
+
+#ifndef ERROR_BAD_EXE_FORMAT
+#define ERROR_BAD_EXE_FORMAT 193L
+#endif
+
+namespace pl::dll {
+
+namespace {
+
+constexpr size_t kMaxImage = 512u << 20; // larger files are no resource libraries of ours
+
+bool ReadFile(const std::string& path, std::vector<BYTE>* out, bool* tooLarge) {
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    if (!f)
+        return false;
+    const std::streamoff size = f.tellg();
+    if (size < 0)
+        return false;
+    if (static_cast<unsigned long long>(size) > kMaxImage) {
+        *tooLarge = true;
+        return false;
+    }
+    out->resize(static_cast<size_t>(size));
+    f.seekg(0);
+    return static_cast<bool>(f.read(reinterpret_cast<char*>(out->data()), size));
+}
+
+bool StartsWithMz(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    char sig[2] = {};
+    return f.read(sig, 2) && sig[0] == 'M' && sig[1] == 'Z';
+}
+
+} // namespace
+
+HINSTANCE LoadLibraryFromHostPath(const std::string& hostPath) {
+    if (HINSTANCE h = res::FindLoadedModule(hostPath)) {
+        res::AddReference(h);
+        return h;
+    }
+    std::ifstream probe(hostPath, std::ios::binary);
+    if (!probe) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    probe.close();
+    if (StartsWithMz(hostPath)) {
+        std::vector<BYTE> bytes;
+        bool tooLarge = false;
+        if (!ReadFile(hostPath, &bytes, &tooLarge)) {
+            SetLastError(tooLarge ? ERROR_NOT_ENOUGH_MEMORY : ERROR_FILE_INVALID);
+            return nullptr;
+        }
+        std::string why;
+        auto image = PeImage::Parse(std::move(bytes), &why);
+        if (!image) {
+            SetLastError(ERROR_BAD_EXE_FORMAT);
+            return nullptr;
+        }
+        return res::AddModule(hostPath, std::move(image), nullptr, nullptr);
+    }
+    void* native = dlopen(hostPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!native) {
+        SetLastError(ERROR_BAD_EXE_FORMAT);
+        return nullptr;
+    }
+    return res::AddModule(hostPath, nullptr, native, [](void* n) { dlclose(n); });
+}
+
+} // namespace pl::dll
+
+BOOL FreeLibrary(HMODULE hLibModule) {
+    if (!pl::res::ReleaseModule(hLibModule)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
+    void* native = pl::res::NativeHandle(hModule);
+    if (!native || !lpProcName) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    const char* name = lpProcName;
+    const uintptr_t v = reinterpret_cast<uintptr_t>(lpProcName);
+    if ((v >> 16) == 0) {
+        // By number: look the name up in the library's ordinal table.
+        name = nullptr;
+        const auto* table = static_cast<const PL_ORDINAL_ENTRY*>(dlsym(native, "pl_ordinal_table"));
+        for (; table && table->name; ++table)
+            if (table->ordinal == static_cast<WORD>(v)) {
+                name = table->name;
+                break;
+            }
+        if (!name) {
+            SetLastError(ERROR_PROC_NOT_FOUND);
+            return nullptr;
+        }
+    }
+    void* sym = dlsym(native, name);
+    if (!sym) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    return reinterpret_cast<FARPROC>(sym);
+}
