@@ -49,12 +49,15 @@ void WriteFuzzSeeds(const std::vector<ArticleSource>& articles, const std::strin
   for (size_t i = 0; i < all.size(); ++i) {
     std::vector<uint8_t> record = WriteArticleRecord(all[i]);
     MustWrite(recordFolder + "/record-" + std::to_string(i), record);
-    // A store seed: the block count byte, then the run's blocks.
+    // Store seeds: a mode byte (0 the store, 1 a single-article file), the block count, the file.
     ArticleStoreWriter store;
     StoreRun run = store.Add(record);
-    std::vector<uint8_t> seed{(uint8_t)run.blockCount};
+    std::vector<uint8_t> seed{0, (uint8_t)run.blockCount};
     seed.insert(seed.end(), store.Bytes().begin(), store.Bytes().end());
     MustWrite(storeFolder + "/store-" + std::to_string(i), seed);
+    seed = {1, 0};
+    seed.insert(seed.end(), record.begin(), record.end());
+    MustWrite(storeFolder + "/rcv-" + std::to_string(i), seed);
   }
 }
 
