@@ -1,0 +1,21 @@
+#pragma once
+// Text rules shared by the index builder and the query side, so that a word
+// is spelt the same way when it is stored and when it is looked for.
+#include <string>
+#include <string_view>
+
+// Upper case in the C locale: only a-z change, so the bytes 0xEC and 0xED
+// (operator characters of the rewritten query) pass through untouched.
+inline char kw_upper_char(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+inline std::string kw_upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    c = kw_upper_char(c);
+  return out;
+}
+
+// The form under which a keyword is stored and looked up: a "." not preceded
+// by a digit is removed; then a trailing apostrophe, or else a trailing "'s"
+// in any case.
+std::string kw_normalise_word(std::string_view word);
