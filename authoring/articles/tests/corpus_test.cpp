@@ -31,8 +31,11 @@ TEST(Corpus, ArticlesLinkToEachOtherAndHaveTablesAndMedia) {
   for (const ArticleSource& a : corpus) {
     EXPECT_FALSE(a.links.empty()) << a.title;
     for (const LinkSource& l : a.links) EXPECT_TRUE(rins.count(std::stoul(l.target.substr(5, 6)))) << a.title << " " << l.target;
-    for (const RelatedSource& r : a.related)
-      if (r.kind == 0) EXPECT_TRUE(rins.count(std::stoul(r.link.substr(5, 6)))) << a.title << " " << r.link;
+    for (const RelatedSource& r : a.related) {
+      if (r.kind == 0) {
+        EXPECT_TRUE(rins.count(std::stoul(r.link.substr(5, 6)))) << a.title << " " << r.link;
+      }
+    }
   }
 }
 
