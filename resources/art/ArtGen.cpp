@@ -113,6 +113,24 @@ int main(int argc, char** argv) {
     prog.Add(10, 135, ovart::PaletteRcData(ovart::AtlasPalette()));
     for (auto& [id, wave] : ovart::InterfaceSounds())
         prog.Add("WAVE", id, std::move(wave));
+    // The splash picture is a file of the disc, not a resource.
+    {
+        ArtItem splash{0, "splash", "up", 480, 300, "-", "Orvalen 2001"};
+        const std::vector<uint8_t> dib = ovres::MakeDib8(ovart::Paint(splash, {}, {}).Image(), colours, false);
+        std::vector<uint8_t> bmp = {'B', 'M'};
+        auto put32 = [&bmp](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                bmp.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        };
+        put32(static_cast<uint32_t>(14 + dib.size()));
+        put32(0);
+        put32(14 + 40 + 1024);
+        bmp.insert(bmp.end(), dib.begin(), dib.end());
+        if (!WriteText(out + "/splash.bmp", std::string(bmp.begin(), bmp.end()))) {
+            std::fprintf(stderr, "ov_artgen: cannot write splash.bmp\n");
+            return 1;
+        }
+    }
     const std::vector<uint8_t> image = prog.Build();
     if (!prog.WriteFile(out + "/program_resources.pe") ||
         !WriteText(out + "/program_resources.cpp", CppSource(image))) {

@@ -464,6 +464,20 @@ Canvas Paint(const ArtItem& it, const std::vector<ArtItem>& classItems,
         c.FillRect(0, 0, it.width, it.height, Grey(0.8));
         c.Frame(0, 0, it.width, it.height, Grey(0.4));
         c.Triangle(3, it.height / 2.0 - 2, it.width - 3, it.height / 2.0 - 2, it.width / 2.0, it.height / 2.0 + 3, Slate(0.2));
+    } else if (it.style == "splash") {
+        for (int y = 0; y < it.height; ++y)
+            for (int x = 0; x < it.width; ++x)
+                c.Set(x, y, ScreenBackground(x, y, it.width, it.height));
+        c.Frame(6, 6, it.width - 12, it.height - 12, Brass(0.6), 2);
+        const std::string title = Upper(it.label);
+        const int scale = FitScale(title, it.width - 60, it.height / 4, 5);
+        c.Ring(it.width / 2.0, it.height * 0.34, it.height * 0.17, 3, Brass(0.8));
+        c.Line(it.width / 2.0 - it.height * 0.17, it.height * 0.34, it.width / 2.0 + it.height * 0.17,
+               it.height * 0.34, 1, Brass(0.6));
+        c.TextCentred(it.width / 2, static_cast<int>(it.height * 0.58), title, scale, Brass(0.88));
+        c.TextCentred(it.width / 2, static_cast<int>(it.height * 0.58) + kGlyphHeight * scale + 10,
+                      "MULTIMEDIA ENCYCLOPEDIA", 2, Cream(0.85));
+        c.TextCentred(it.width / 2, it.height - 30, "STARTING...", 1, Cream(0.7));
     } else if (it.style == "banner") {
         c.FillRect(0, 0, it.width, it.height, named::kBorder);
         const std::string text = Upper(it.label);
