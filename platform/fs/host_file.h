@@ -2,6 +2,7 @@
 // Small host-file helpers for the layer's own files (settings, profiles):
 // whole-file reads and writes that replace a file so a crash loses nothing.
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -17,6 +18,9 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 // file removed and errno tells why. A new file gets `mode`; an existing one
 // keeps its permissions.
 bool ReplaceFile(const std::string& path, std::string_view content, mode_t mode = 0644);
+// The same with the content written by `write` into the temporary file's
+// descriptor (false with errno set on failure).
+bool ReplaceFileWith(const std::string& path, const std::function<bool(int fd)>& write, mode_t mode);
 
 // Creates a folder and its missing parents.
 bool MakeFolders(const std::string& path, mode_t mode = 0755);

@@ -68,6 +68,10 @@ static bool WriteAll(int fd, std::string_view data) {
 }
 
 bool ReplaceFile(const std::string& path, std::string_view content, mode_t mode) {
+    return ReplaceFileWith(path, [&](int fd) { return WriteAll(fd, content); }, mode);
+}
+
+bool ReplaceFileWith(const std::string& path, const std::function<bool(int fd)>& write, mode_t mode) {
     size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
 
@@ -99,14 +103,16 @@ bool ReplaceFile(const std::string& path, std::string_view content, mode_t mode)
         errno = e;
         return false;
     };
+    if (!write(fd))
+        return fail();
     if (Injected(ReplaceStep::Write)) {
-        // A torn write: half the bytes reached the temporary file.
-        WriteAll(fd, content.substr(0, content.size() / 2));
+        // A torn write: only part of the bytes reached the temporary file.
+        off_t size = ::lseek(fd, 0, SEEK_END);
+        if (::ftruncate(fd, size / 2) != 0) {
+        }
         errno = ENOSPC;
         return fail();
     }
-    if (!WriteAll(fd, content))
-        return fail();
     if (Injected(ReplaceStep::Sync) || ::fsync(fd) != 0)
         return fail();
     if (::fchmod(fd, mode) != 0)

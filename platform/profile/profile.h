@@ -1,0 +1,31 @@
+#pragma once
+// Profile (INI) files with the Windows semantics, on Windows paths.
+//
+// Sections and keys match without regard to case, values are trimmed and a
+// value in matching quotes loses them. A missing key gives the default; a
+// NULL value deletes the key and a NULL key the whole section; the file is
+// made on the first write. A file name without a folder lies in the program
+// folder, where the emulated win.ini of GetProfileString is kept. Every write
+// replaces the file through a temporary file, flushed and renamed, so a crash
+// leaves the old file or the new one, never a mix. A file that cannot be read
+// gives the default and GetLastError tells why; it is never written over.
+#include "platform/base/windef.h"
+
+// Buffer rules: the characters copied without the terminator. A value that
+// does not fit is cut to nSize - 1 characters and nSize - 1 is returned. With
+// a NULL section (all section names) or a NULL key (all keys of the section)
+// the names are each ended by a NUL with one more NUL after the last; a list
+// that does not fit is cut and nSize - 2 is returned.
+DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
+                              LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName);
+// The value as a decimal number (or hexadecimal after "0x"), read up to its
+// first other character; nDefault when the key is missing or empty.
+UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName);
+BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString,
+                               LPCSTR lpFileName);
+
+// The same on win.ini.
+DWORD GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
+                       LPSTR lpReturnedString, DWORD nSize);
+UINT GetProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault);
+BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString);

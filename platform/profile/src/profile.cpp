@@ -1,0 +1,187 @@
+#include "platform/profile/profile.h"
+
+#include "platform/fs/drive_table.h"
+#include "platform/fs/host_file.h"
+#include "platform/fs/ini_text.h"
+#include "platform/fs/path.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+// Reads and writes of one process do not interleave.
+std::mutex g_mutex;
+
+std::optional<std::string> HostPathOf(LPCSTR fileName) {
+    if (!fileName)
+        fileName = "win.ini"; // as Windows reads the profile for a NULL file name
+    if (!*fileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return std::nullopt;
+    }
+    std::string name = fileName;
+    if (name.find_first_of("\\/:") == std::string::npos)
+        name = pl::CurrentDrives()->programFolder + name;
+    auto host = pl::ToHostPath(name);
+    if (!host)
+        SetLastError(ERROR_PATH_NOT_FOUND);
+    return host;
+}
+
+enum class Load { Ok, Missing, Failed };
+
+Load LoadIni(const std::string& host, pl::IniText& ini) {
+    std::string text;
+    if (!pl::host::ReadWholeFile(host, text)) {
+        int err = errno;
+        SetLastError(pl::host::ErrnoToWin32(err));
+        return err == ENOENT ? Load::Missing : Load::Failed;
+    }
+    ini = pl::IniText::Parse(text);
+    return Load::Ok;
+}
+
+std::string Unquote(std::string v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+DWORD CopyValue(const std::string& v, LPSTR buf, DWORD size) {
+    if (!buf || size == 0)
+        return 0;
+    size_t n = std::min<size_t>(v.size(), size - 1);
+    std::memcpy(buf, v.data(), n);
+    buf[n] = '\0';
+    return static_cast<DWORD>(n);
+}
+
+DWORD CopyList(const std::vector<std::string>& names, LPSTR buf, DWORD size) {
+    if (!buf || size == 0)
+        return 0;
+    if (size == 1) {
+        buf[0] = '\0';
+        return 0;
+    }
+    std::string all;
+    for (const auto& n : names) {
+        all += n;
+        all += '\0';
+    }
+    if (all.size() + 1 <= size) {
+        std::memcpy(buf, all.data(), all.size());
+        buf[all.size()] = '\0';
+        return static_cast<DWORD>(all.size());
+    }
+    std::memcpy(buf, all.data(), size - 2);
+    buf[size - 2] = '\0';
+    buf[size - 1] = '\0';
+    return size - 2;
+}
+
+LPCSTR WinIni() { return "win.ini"; }
+
+} // namespace
+
+DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
+                              LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {
+    std::lock_guard lock(g_mutex);
+    pl::IniText ini;
+    auto host = HostPathOf(lpFileName);
+    bool loaded = host && LoadIni(*host, ini) == Load::Ok;
+    if (loaded)
+        SetLastError(ERROR_SUCCESS);
+
+    if (!lpAppName)
+        return CopyList(ini.SectionNames(), lpReturnedString, nSize);
+    if (!lpKeyName)
+        return CopyList(ini.KeyNames(lpAppName), lpReturnedString, nSize);
+    if (auto v = ini.Get(lpAppName, lpKeyName))
+        return CopyValue(Unquote(*v), lpReturnedString, nSize);
+    if (loaded)
+        SetLastError(ERROR_FILE_NOT_FOUND); // as Windows reports a missing key
+    std::string def = lpDefault ? lpDefault : "";
+    while (!def.empty() && def.back() == ' ')
+        def.pop_back();
+    return CopyValue(def, lpReturnedString, nSize);
+}
+
+UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName) {
+    char buf[64];
+    if (GetPrivateProfileString(lpAppName, lpKeyName, "", buf, sizeof buf, lpFileName) == 0)
+        return static_cast<UINT>(nDefault);
+    const char* p = buf;
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = *p++ == '-';
+    unsigned base = 10;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        base = 16;
+        p += 2;
+    }
+    UINT value = 0;
+    for (;; ++p) {
+        unsigned d;
+        if (*p >= '0' && *p <= '9')
+            d = static_cast<unsigned>(*p - '0');
+        else if (base == 16 && *p >= 'a' && *p <= 'f')
+            d = static_cast<unsigned>(*p - 'a' + 10);
+        else if (base == 16 && *p >= 'A' && *p <= 'F')
+            d = static_cast<unsigned>(*p - 'A' + 10);
+        else
+            break;
+        value = value * base + d;
+    }
+    return negative ? 0u - value : value;
+}
+
+BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString,
+                               LPCSTR lpFileName) {
+    if (!lpAppName) {
+        if (!lpKeyName && !lpString)
+            return TRUE; // a request to flush: every write is already on disk
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard lock(g_mutex);
+    auto host = HostPathOf(lpFileName);
+    if (!host)
+        return FALSE;
+    pl::IniText ini;
+    Load state = LoadIni(*host, ini);
+    if (state == Load::Failed)
+        return FALSE; // never replace a file that could not be read
+    if (!lpKeyName) {
+        if (!ini.DeleteSection(lpAppName))
+            return TRUE;
+    } else if (!lpString) {
+        if (!ini.DeleteKey(lpAppName, lpKeyName))
+            return TRUE;
+    } else {
+        ini.Set(lpAppName, lpKeyName, lpString);
+    }
+    if (!pl::host::ReplaceFile(*host, ini.Serialize(), 0644)) {
+        SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : pl::host::ErrnoToWin32(errno));
+        return FALSE;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+DWORD GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
+                       LPSTR lpReturnedString, DWORD nSize) {
+    return GetPrivateProfileString(lpAppName, lpKeyName, lpDefault, lpReturnedString, nSize, WinIni());
+}
+
+UINT GetProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault) {
+    return GetPrivateProfileInt(lpAppName, lpKeyName, nDefault, WinIni());
+}
+
+BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString) {
+    return WritePrivateProfileString(lpAppName, lpKeyName, lpString, WinIni());
+}
