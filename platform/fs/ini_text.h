@@ -25,6 +25,8 @@ public:
     bool HasSection(std::string_view section) const;
 
     void Set(std::string_view section, std::string_view key, std::string_view value);
+    // Adds an empty section at the end unless it exists.
+    void AddSection(std::string_view section);
     bool DeleteKey(std::string_view section, std::string_view key);
     bool DeleteSection(std::string_view section);
 

@@ -177,6 +177,16 @@ void IniText::Set(std::string_view section, std::string_view key, std::string_vi
     m_lines.insert(m_lines.begin() + static_cast<long>(last + 1), std::move(entry));
 }
 
+void IniText::AddSection(std::string_view section) {
+    if (FindSection(section) >= 0)
+        return;
+    Line header;
+    header.kind = Line::Header;
+    header.section = Trim(section);
+    header.text = "[" + header.section + "]";
+    m_lines.push_back(std::move(header));
+}
+
 bool IniText::DeleteKey(std::string_view section, std::string_view key) {
     int h = FindSection(section);
     if (h < 0)

@@ -1,0 +1,36 @@
+#pragma once
+// The article store reader: one article's compressed run of ov.dat, or a
+// single-article .rcv file, into a parsed ArticleRecord.
+#include <memory>
+
+#include "articles/data/ArticleRecord.h"
+
+inline constexpr DWORD kArticleViewTag = 0x4156;
+
+struct ArticleViewRecord {
+  DWORD tag = kArticleViewTag;
+  std::unique_ptr<ArticleRecord> record;
+  DWORD cleared[8] = {};
+};
+
+// How a read ended.
+enum class ArticleReadOutcome {
+  Read,
+  Shown,      // failed, and its message has been shown
+  NoRecord,   // failed without a message yet (no memory, a damaged stream or record)
+  Abandoned,  // the locator was refused; it has spoken to the reader already
+};
+
+// NULL when the article cannot be read; outcome says whether a message was shown.
+std::unique_ptr<ArticleRecord> ReadArticleRecord(const char* path, DWORD firstBlock, DWORD blockCount,
+                                                 ArticleReadOutcome* outcome = nullptr);
+std::unique_ptr<ArticleViewRecord> CreateArticleView(std::unique_ptr<ArticleRecord> record);
+std::unique_ptr<ArticleViewRecord> LoadArticleView(const char* path, DWORD firstBlock, DWORD blockCount,
+                                                   ArticleReadOutcome* outcome = nullptr);
+
+// Shows a reading failure in a system-modal stop box captioned "ERROR". The
+// failure ends only the load: the program and the reader's notes go on.
+void ArticleFatalError(const char* text);
+
+// The stop box's style: MB_ICONSTOP | MB_SYSTEMMODAL.
+inline constexpr UINT kArticleErrorStyle = 0x0010 | 0x1000;

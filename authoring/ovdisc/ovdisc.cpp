@@ -1,0 +1,58 @@
+// ovdisc DISC_FOLDER --libraries DIR [--texts DIR] [--label TEXT]
+//        [--drive LETTER] [--drive-table FILE]
+// Makes a disc folder with the layout of disc 1 and, with --drive, points that
+// drive of the program's drive table at it (the user's table unless
+// --drive-table names another file).
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "authoring/ovdisc/DiscBuilder.h"
+#include "platform/fs/drive_table.h"
+
+int main(int argc, char** argv) {
+    ovdisc::DiscSpec spec;
+    char drive = 0;
+    std::string table = pl::DriveSettingsPath();
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "ovdisc: %s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--libraries")
+            spec.libraryFolder = value();
+        else if (a == "--texts")
+            spec.textFolder = value();
+        else if (a == "--label")
+            spec.label = value();
+        else if (a == "--drive")
+            drive = value()[0];
+        else if (a == "--drive-table")
+            table = value();
+        else if (spec.folder.empty() && a[0] != '-')
+            spec.folder = a;
+        else {
+            std::fprintf(stderr, "ovdisc: unknown argument %s\n", a.c_str());
+            return 2;
+        }
+    }
+    if (spec.folder.empty() || spec.libraryFolder.empty() || (drive && !std::isalpha(static_cast<unsigned char>(drive)))) {
+        std::fprintf(stderr, "usage: ovdisc DISC_FOLDER --libraries DIR [--texts DIR] [--label TEXT] "
+                             "[--drive LETTER] [--drive-table FILE]\n");
+        return 2;
+    }
+    std::string error;
+    if (!ovdisc::BuildDisc(spec, &error) ||
+        (drive && !ovdisc::PointDrive(table, drive, spec.folder, spec.label, &error))) {
+        std::fprintf(stderr, "ovdisc: %s\n", error.c_str());
+        return 1;
+    }
+    if (drive)
+        std::printf("ovdisc: %c: is now %s, labelled %s\n", std::toupper(static_cast<unsigned char>(drive)),
+                    spec.folder.c_str(), spec.label.c_str());
+    return 0;
+}

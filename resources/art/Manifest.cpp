@@ -1,0 +1,246 @@
+#include "resources/art/Manifest.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace ovart {
+
+namespace {
+
+bool Lines(const std::string& path, std::vector<std::string>* out, std::string* error) {
+    std::ifstream f(path);
+    if (!f) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    while (std::getline(f, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        out->push_back(line);
+    }
+    return true;
+}
+
+bool Skip(const std::string& line) {
+    const size_t p = line.find_first_not_of(" \t");
+    return p == std::string::npos || line[p] == '#';
+}
+
+std::string Rest(std::istringstream& in) {
+    std::string rest;
+    std::getline(in, rest);
+    const size_t p = rest.find_first_not_of(" \t");
+    return p == std::string::npos ? "" : rest.substr(p);
+}
+
+// Splits words and "quoted text".
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> w;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+        } else if (line[i] == '"') {
+            const size_t e = line.find('"', i + 1);
+            w.push_back(line.substr(i + 1, e == std::string::npos ? std::string::npos : e - i - 1));
+            i = e == std::string::npos ? line.size() : e + 1;
+        } else {
+            size_t e = line.find_first_of(" \t", i);
+            if (e == std::string::npos)
+                e = line.size();
+            w.push_back(line.substr(i, e - i));
+            i = e;
+        }
+    }
+    return w;
+}
+
+} // namespace
+
+bool Manifest::Read(const std::string& folder, std::string* error) {
+    std::vector<std::string> lines;
+    if (!Lines(folder + "/library.txt", &lines, error))
+        return false;
+    for (const std::string& l : lines) {
+        if (Skip(l))
+            continue;
+        std::istringstream in(l);
+        ArtItem base;
+        int size[3][2];
+        in >> base.id >> base.style >> base.state;
+        for (auto& s : size)
+            in >> s[0] >> s[1];
+        in >> base.glyph;
+        base.label = Rest(in);
+        if (!in && base.label.empty()) {
+            *error = "bad library line: " + l;
+            return false;
+        }
+        for (int k = 0; k < 3; ++k) {
+            ArtItem it = base;
+            it.width = size[k][0];
+            it.height = size[k][1];
+            library[k].push_back(it);
+        }
+    }
+    lines.clear();
+    if (!Lines(folder + "/layout.txt", &lines, error))
+        return false;
+    for (const std::string& l : lines) {
+        if (Skip(l))
+            continue;
+        std::istringstream in(l);
+        int id;
+        in >> id;
+        for (auto& m : layout) {
+            Placement p;
+            in >> p.x >> p.y;
+            m[id] = p;
+        }
+    }
+    lines.clear();
+    if (!Lines(folder + "/program.txt", &lines, error))
+        return false;
+    for (const std::string& l : lines) {
+        if (Skip(l))
+            continue;
+        std::istringstream in(l);
+        ArtItem it;
+        in >> it.id >> it.style >> it.state >> it.width >> it.height >> it.glyph;
+        it.label = Rest(in);
+        program.push_back(it);
+    }
+    lines.clear();
+    if (!Lines(folder + "/icons.txt", &lines, error))
+        return false;
+    for (const std::string& l : lines) {
+        if (Skip(l))
+            continue;
+        std::istringstream in(l);
+        IconEntry e;
+        std::string kind, sizes;
+        in >> e.id >> kind >> sizes >> e.glyph;
+        e.cursor = kind == "cursor";
+        std::istringstream s(sizes);
+        std::string one;
+        while (std::getline(s, one, ','))
+            e.sizes.push_back(std::stoi(one));
+        icons.push_back(e);
+    }
+    lines.clear();
+    if (!Lines(folder + "/strings.txt", &lines, error))
+        return false;
+    for (const std::string& l : lines) {
+        if (Skip(l))
+            continue;
+        const size_t tab = l.find('\t');
+        if (tab == std::string::npos) {
+            *error = "bad string line: " + l;
+            return false;
+        }
+        std::string text;
+        for (size_t i = tab + 1; i < l.size(); ++i) {
+            if (l[i] == '\\' && i + 1 < l.size() && l[i + 1] == 'n') {
+                text += '\n';
+                ++i;
+            } else {
+                text += l[i];
+            }
+        }
+        strings[static_cast<uint16_t>(std::stoi(l.substr(0, tab)))] = text;
+    }
+    lines.clear();
+    if (!Lines(folder + "/menu264.txt", &lines, error))
+        return false;
+    for (const std::string& l : lines) {
+        if (Skip(l))
+            continue;
+        const size_t indent = l.find_first_not_of(' ');
+        const size_t depth = indent / 2;
+        ovres::MenuItem item;
+        const std::string body = l.substr(indent);
+        const size_t tab = body.find('\t');
+        item.text = body.substr(0, tab);
+        if (tab != std::string::npos)
+            item.id = static_cast<uint16_t>(std::stoi(body.substr(tab + 1)));
+        if (item.text == "-")
+            item.text.clear();
+        std::vector<ovres::MenuItem>* level = &menu;
+        for (size_t d = 0; d < depth; ++d) {
+            if (level->empty()) {
+                *error = "menu item without a parent: " + l;
+                return false;
+            }
+            level = &level->back().items;
+        }
+        level->push_back(item);
+    }
+    lines.clear();
+    if (!Lines(folder + "/dialogs.txt", &lines, error))
+        return false;
+    ovres::DialogTemplate* current = nullptr;
+    for (const std::string& l : lines) {
+        if (Skip(l))
+            continue;
+        const std::vector<std::string> w = Words(l);
+        if (w[0] == "dialog") {
+            auto& d = dialogs[static_cast<uint16_t>(std::stoi(w[1]))];
+            d.x = static_cast<int16_t>(std::stoi(w[2]));
+            d.y = static_cast<int16_t>(std::stoi(w[3]));
+            d.cx = static_cast<int16_t>(std::stoi(w[4]));
+            d.cy = static_cast<int16_t>(std::stoi(w[5]));
+            for (size_t i = 6; i + 1 < w.size(); ++i) {
+                if (w[i] == "popup") d.style |= 0x80000000u;
+                if (w[i] == "caption") d.style |= 0x00C00000u;
+                if (w[i] == "sysmenu") d.style |= 0x00080000u;
+                if (w[i] == "modalframe") d.style |= 0x80u;
+            }
+            d.title = w.back();
+            current = &d;
+            continue;
+        }
+        if (!current) {
+            *error = "control before any dialog: " + l;
+            return false;
+        }
+        if (w[0] == "font") {
+            current->pointSize = static_cast<uint16_t>(std::stoi(w[1]));
+            current->face = w[2];
+            continue;
+        }
+        if (w.size() < 7) {
+            *error = "bad control line: " + l;
+            return false;
+        }
+        ovres::DialogItem it;
+        it.id = static_cast<uint16_t>(std::stoi(w[0]));
+        const std::string& kind = w[1];
+        it.x = static_cast<int16_t>(std::stoi(w[2]));
+        it.y = static_cast<int16_t>(std::stoi(w[3]));
+        it.cx = static_cast<int16_t>(std::stoi(w[4]));
+        it.cy = static_cast<int16_t>(std::stoi(w[5]));
+        it.text = w[6];
+        const uint32_t child = 0x40000000u | 0x10000000u; // WS_CHILD | WS_VISIBLE
+        const uint32_t tab = 0x00010000u, group = 0x00020000u;
+        if (kind == "default") { it.classAtom = 0x80; it.style = child | tab | 0x1; }
+        else if (kind == "push") { it.classAtom = 0x80; it.style = child | tab; }
+        else if (kind == "checkleft") { it.classAtom = 0x80; it.style = child | tab | 0x3 | 0x20; }
+        else if (kind == "radiofirst") { it.classAtom = 0x80; it.style = child | tab | group | 0x9 | 0x20; }
+        else if (kind == "radio") { it.classAtom = 0x80; it.style = child | 0x9; }
+        else if (kind == "group") { it.classAtom = 0x80; it.style = child | 0x7 | 0x300; }
+        else if (kind == "label") { it.classAtom = 0x82; it.style = child | group; }
+        else if (kind == "static") { it.classAtom = 0x82; it.style = child | group; }
+        else if (kind == "sunken") { it.classAtom = 0x82; it.style = child | 0x1000; }
+        else if (kind == "edit") { it.classAtom = 0x81; it.style = child | tab | 0x00800000u | 0x80; }
+        else if (kind == "dropdown") { it.classAtom = 0x85; it.style = child | tab | 0x3 | 0x100 | 0x00200000u; }
+        else {
+            *error = "unknown control kind: " + l;
+            return false;
+        }
+        current->items.push_back(it);
+    }
+    return true;
+}
+
+} // namespace ovart
