@@ -31,8 +31,9 @@ TEST(KeywordIndex, EveryStoredKeywordIsFoundWithItsList) {
     EXPECT_EQ(e.Count(), list.size());
     next += uint32_t(list.size());
     std::string missing = word + "ZZ";
-    if (!postings.count(missing))
+    if (!postings.count(missing)) {
       EXPECT_FALSE(kw_lookup(missing.c_str(), nullptr)) << missing;
+    }
   }
   EXPECT_FALSE(kw_lookup("AAAA", nullptr)) << "before every key";
   EXPECT_FALSE(kw_lookup("ZZZZZZ", nullptr)) << "after every key";

@@ -207,6 +207,13 @@ struct Query {
   std::set<uint16_t> docs;
 };
 
+Query Q(std::string text, Ref expected) {
+  Query q;
+  q.text = std::move(text);
+  q.expected = std::move(expected);
+  return q;
+}
+
 class KwEvaluateTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -244,27 +251,27 @@ protected:
           ch = char(std::tolower((unsigned char)ch));
       Query q;
       switch (int(rng() % unsigned(classes))) {
-      case 0: q = {la + " and " + lb, RefEngine::And(R.Word(a), R.Word(b), 2, 1)}; break;
-      case 1: q = {la + " andw3 " + lb, RefEngine::And(R.Word(a), R.Word(b), 1, 4)}; break;
-      case 2: q = {la + " nearp2 " + lb, RefEngine::And(R.Word(a), R.Word(b), 3, 2)}; break;
-      case 3: q = {la + " andh " + lb, RefEngine::And(R.Word(a), R.Word(b), 4, 1)}; break;
-      case 4: q = {la + " anda " + lb, RefEngine::And(R.Word(a), R.Word(b), 5, 0)}; break;
-      case 5: q = {la + " or " + lb, RefEngine::Or(R.Word(a), R.Word(b))}; break;
-      case 6: q = {la + " not " + lb, RefEngine::Not(R.Word(a), R.Word(b), 2, 1)}; break;
-      case 7: q = {la + " notp " + lb, RefEngine::Not(R.Word(a), R.Word(b), 3, 1)}; break;
-      case 8: q = {la + " nota " + lb, RefEngine::Not(R.Word(a), R.Word(b), 5, 0)}; break;
-      case 9: q = {la + " notw2 " + lb, RefEngine::Not(R.Word(a), R.Word(b), 1, 3)}; break;
-      case 10: q = {"\"" + la + " " + lb + "\"", RefEngine::Quoted({R.Word(a), R.Word(b)})}; break;
+      case 0: q = Q(la + " and " + lb, RefEngine::And(R.Word(a), R.Word(b), 2, 1)); break;
+      case 1: q = Q(la + " andw3 " + lb, RefEngine::And(R.Word(a), R.Word(b), 1, 4)); break;
+      case 2: q = Q(la + " nearp2 " + lb, RefEngine::And(R.Word(a), R.Word(b), 3, 2)); break;
+      case 3: q = Q(la + " andh " + lb, RefEngine::And(R.Word(a), R.Word(b), 4, 1)); break;
+      case 4: q = Q(la + " anda " + lb, RefEngine::And(R.Word(a), R.Word(b), 5, 0)); break;
+      case 5: q = Q(la + " or " + lb, RefEngine::Or(R.Word(a), R.Word(b))); break;
+      case 6: q = Q(la + " not " + lb, RefEngine::Not(R.Word(a), R.Word(b), 2, 1)); break;
+      case 7: q = Q(la + " notp " + lb, RefEngine::Not(R.Word(a), R.Word(b), 3, 1)); break;
+      case 8: q = Q(la + " nota " + lb, RefEngine::Not(R.Word(a), R.Word(b), 5, 0)); break;
+      case 9: q = Q(la + " notw2 " + lb, RefEngine::Not(R.Word(a), R.Word(b), 1, 3)); break;
+      case 10: q = Q("\"" + la + " " + lb + "\"", RefEngine::Quoted({R.Word(a), R.Word(b)})); break;
       case 11:
-        q = {"(" + la + " or " + lb + ") and " + c,
-             RefEngine::Or(RefEngine::And(R.Word(a), R.Word(c), 2, 1), RefEngine::And(R.Word(b), R.Word(c), 2, 1))};
+        q = Q("(" + la + " or " + lb + ") and " + c,
+              RefEngine::Or(RefEngine::And(R.Word(a), R.Word(c), 2, 1), RefEngine::And(R.Word(b), R.Word(c), 2, 1)));
         break;
       case 12:
-        q = {la + " and " + lb + " and " + c,
-             RefEngine::And(RefEngine::And(R.Word(a), R.Word(b), 2, 1), R.Word(c), 2, 1)};
+        q = Q(la + " and " + lb + " and " + c,
+              RefEngine::And(RefEngine::And(R.Word(a), R.Word(b), 2, 1), R.Word(c), 2, 1));
         break;
-      case 13: q = {la + " or the", RefEngine::Or(R.Word(a), R.Word("THE"))}; break;
-      case 14: q = {la + " /t", RefEngine::TablesOnly(R.Word(a))}; break;
+      case 13: q = Q(la + " or the", RefEngine::Or(R.Word(a), R.Word("THE"))); break;
+      case 14: q = Q(la + " /t", RefEngine::TablesOnly(R.Word(a))); break;
       default: {
         q.text = la + " " + lb;
         q.docsOnly = true;
