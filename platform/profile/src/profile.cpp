@@ -73,6 +73,10 @@ DWORD CopyList(const std::vector<std::string>& names, LPSTR buf, DWORD size) {
         all += n;
         all += '\0';
     }
+    if (all.empty()) {
+        buf[0] = buf[1] = '\0'; // an empty list still ends in two NULs
+        return 0;
+    }
     if (all.size() + 1 <= size) {
         std::memcpy(buf, all.data(), all.size());
         buf[all.size()] = '\0';

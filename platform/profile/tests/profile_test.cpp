@@ -61,6 +61,7 @@ TEST_F(ProfileTest, ReadsFollowTheWindowsRules) {
         {"cut to the buffer", "Files", "DataDir", "", 3, "c:", 2},
         {"section names", nullptr, nullptr, "", 64, std::string("Files\0Screen\0\0", 14), 13},
         {"key names", "Files", nullptr, "", 64, std::string("DataDir\0CD1Label\0Empty\0\0", 24), 23},
+        {"keys of a missing section", "Nowhere", nullptr, "", 64, std::string("\0\0", 2), 0},
         {"a list cut to the buffer", nullptr, nullptr, "", 8, std::string("Files\0\0\0", 8), 6},
     };
     for (const Case& c : cases) {
