@@ -1,5 +1,6 @@
 #include "testing/drive_fixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace ov::testing {
@@ -33,6 +34,28 @@ std::string DriveFixture::File(char letter, std::string_view relative, std::stri
     std::string path = (d ? d->hostRoot : m_dir.path()) + "/" + std::string(relative);
     WriteHostFile(path, bytes);
     return path;
+}
+
+std::optional<std::string> DriveFixture::MakeIsoImage(const std::string& sourceFolder,
+                                                      std::string_view label) {
+    if (std::system("command -v xorriso >/dev/null 2>&1") != 0)
+        return std::nullopt;
+    std::string iso = m_dir / (std::string(label) + ".iso");
+    std::string cmd = "xorriso -as mkisofs -quiet -V '" + std::string(label) + "' -o '" + iso + "' '" +
+                      sourceFolder + "' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0)
+        return std::nullopt;
+    return iso;
+}
+
+std::optional<std::string> DriveFixture::AddIsoDrive(char letter, std::string_view label) {
+    auto iso = MakeIsoImage(discRoot(), label);
+    if (!iso)
+        return std::nullopt;
+    const pl::DriveEntry* disc = m_table.Find('D');
+    m_table.Set({letter, disc ? disc->hostRoot : discRoot(), pl::DriveKind::CdRom, "", *iso});
+    Apply();
+    return iso;
 }
 
 void DriveFixture::Apply() { pl::SetDrives(m_table); }

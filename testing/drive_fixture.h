@@ -8,6 +8,7 @@
 #include "testing/temp_dir.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,11 @@ public:
                          std::string_view image = "");
     // Writes a file under a drive's host folder, e.g. File('D', "INFO_DAT/OV.DAT", ...).
     std::string File(char letter, std::string_view relative, std::string_view bytes);
+    // Makes an ISO 9660 image of a host folder with a volume label, with
+    // xorriso; nothing when xorriso is missing or fails (tests then skip).
+    std::optional<std::string> MakeIsoImage(const std::string& sourceFolder, std::string_view label);
+    // A CD-ROM drive whose label comes from an image of the disc folder.
+    std::optional<std::string> AddIsoDrive(char letter, std::string_view label);
     pl::DriveTable& table() { return m_table; }
     // Puts changes made through table() in force.
     void Apply();

@@ -14,7 +14,12 @@ struct ArticleServices {
   std::function<bool(std::string& folder)> locateStoreFolder;
   // A message box with no owner: text, caption, style. Unset: written to stderr.
   std::function<void(const char* text, const char* caption, UINT style)> messageBox;
+  // Why a record was refused, for the log. Unset: written to stderr.
+  std::function<void(const std::string& line)> log;
 };
+
+// Writes a line to the log hook or to stderr.
+void LogArticleProblem(const std::string& line);
 
 ArticleServices& Services();
 

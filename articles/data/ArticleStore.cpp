@@ -56,7 +56,8 @@ bool ReadStoreRun(const char* path, const std::string& storeFile, ArticleRecord&
   file.Close();
   record.dataLength = (DWORD)memory.GetSize();
   if (status != AL_SUCCESS) {
-    std::fprintf(stderr, "article store: block %u: damaged compressed run (status %d)\n", firstBlock, status);
+    ov::articles::LogArticleProblem("article store: block " + std::to_string(firstBlock) +
+                                    ": damaged compressed run (status " + std::to_string(status) + ")");
     if (outcome) *outcome = ArticleReadOutcome::NoRecord;
     return false;
   }
@@ -113,7 +114,8 @@ std::unique_ptr<ArticleRecord> ReadArticleRecord(const char* path, DWORD firstBl
   }
 
   if (!ParseArticleRecord(*record)) {
-    std::fprintf(stderr, "article record %s (block %u): %s\n", path, firstBlock, record->parseError.c_str());
+    ov::articles::LogArticleProblem(std::string("article record ") + path + " (block " + std::to_string(firstBlock) +
+                                    "): " + record->parseError);
     return Fail(outcome, ArticleReadOutcome::NoRecord);
   }
   return record;

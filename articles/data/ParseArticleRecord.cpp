@@ -209,6 +209,7 @@ BOOL ParseArticleRecord(ArticleRecord& r) {
     const WORD count = (WORD)(ReadWord(b + 74) + 1);
     WriteWord(b + 74, count);
     for (int i = 0; i < count; ++i) {
+      if (!p.cursor.Terminated()) return p.Fail("string area ends inside the related link texts");
       if (*p.cursor.Here() == '\0') {
         WriteWord(b + 74, (WORD)i);
         break;

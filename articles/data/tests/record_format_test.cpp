@@ -271,3 +271,27 @@ TEST(RecordFormat, EveryTruncationIsRefusedOrReadInBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Parses bytes held in a buffer of exactly their size, so the sanitizer sees any overrun.
+BOOL ParseExact(const std::vector<uint8_t>& bytes) {
+  ArticleRecord r;
+  r.slot[0].memory.reset(new BYTE[bytes.size()]);
+  r.slot[0].size = r.dataLength = (DWORD)bytes.size();
+  memcpy(r.Buffer(), bytes.data(), bytes.size());
+  return ParseArticleRecord(r);
+}
+
+TEST(RecordFormat, RelatedLinkTextsStartingAtTheEndOfTheBytesAreRefused) {
+  ArticleSource a;
+  a.year = 2001;
+  a.title = "T";
+  std::vector<uint8_t> bytes = WriteArticleRecord(a);
+  bytes.resize(82 + 2 + 220);  // the record ends with the identifier map
+  bytes[48] = bytes[49] = 0;   // a string area that claims to be empty
+  bytes[74] = bytes[75] = 0;   // one related link text to look for
+  EXPECT_FALSE(ParseExact(bytes));
+}
+
+}  // namespace

@@ -69,10 +69,18 @@ DriveTable DriveTable::Parse(std::string_view iniText, std::string* problems) {
     };
     for (const std::string& section : ini.SectionNames()) {
         if (EqualNoCase(section, "Program")) {
-            if (auto f = ini.Get(section, "Folder"); f && !f->empty())
-                table.programFolder = EnsureFolderPath(*f);
-            if (auto t = ini.Get(section, "Temp"); t && !t->empty())
-                table.tempFolder = EnsureFolderPath(*t);
+            // Both folders must be full Windows paths: they anchor every relative one.
+            auto absolute = [&](const char* key, std::string& into) {
+                auto v = ini.Get(section, key);
+                if (!v || v->empty())
+                    return;
+                if (v->size() >= 3 && (*v)[1] == ':' && ((*v)[2] == '\\' || (*v)[2] == '/'))
+                    into = EnsureFolderPath(*v);
+                else
+                    note("[Program] " + std::string(key) + " must be a full Windows path such as C:\\OV01K7MS");
+            };
+            absolute("Folder", table.programFolder);
+            absolute("Temp", table.tempFolder);
             if (auto m = ini.Get(section, "Module"); m && !m->empty())
                 table.moduleName = *m;
             continue;

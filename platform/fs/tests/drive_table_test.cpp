@@ -6,7 +6,7 @@
 
 TEST(DriveTableTest, ReadsDrivesFromTheSettingsText) {
     std::string problems;
-    auto t = pl::DriveTable::Parse("[Program]\nFolder=C:\\OVX\n"
+    auto t = pl::DriveTable::Parse("[Program]\nFolder=C:\\OVX\nTemp=relative\\temp\n"
                                    "[c]\nPath=/srv/c\n"
                                    "[E:]\nPath=/media/cd\nType=CDROM\nLabel=OV01K7MS\nImage=/tmp/a.iso\n"
                                    "[N]\nPath=/mnt/share\nType=network\n"
@@ -26,6 +26,8 @@ TEST(DriveTableTest, ReadsDrivesFromTheSettingsText) {
     EXPECT_NE(problems.find("Q: Path must be"), std::string::npos);
     EXPECT_NE(problems.find("unknown Type floppy"), std::string::npos);
     EXPECT_NE(problems.find("[Junk]"), std::string::npos);
+    EXPECT_NE(problems.find("Temp must be a full Windows path"), std::string::npos);
+    EXPECT_EQ(t.tempFolder, "C:\\OV01K7MS\\TEMP\\");
 }
 
 TEST(DriveTableTest, WrittenSettingsReadBackTheSame) {

@@ -1,3 +1,4 @@
+#include "platform/fs/path.h"
 #include "platform/fs/volume.h"
 #include "testing/drive_fixture.h"
 
@@ -38,15 +39,13 @@ TEST(VolumeTest, DrivesComeFromTheTable) {
 }
 
 TEST(VolumeTest, LabelFromAnIsoImage) {
-    if (std::system("command -v xorriso >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xorriso is not installed";
     DriveFixture fx;
     fx.File('D', "INFO_DAT/OV.DAT", "x");
-    std::string iso = fx.dir() / "disc1.iso";
-    std::string cmd = "xorriso -as mkisofs -quiet -V OV01K7MS -o '" + iso + "' '" + fx.discRoot() +
-                      "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    fx.AddDrive('E', pl::DriveKind::CdRom, "", iso);
+    auto iso = fx.AddIsoDrive('E', "OV01K7MS");
+    if (!iso)
+        GTEST_SKIP() << "xorriso is not installed";
+    // The files are read from the folder, the label from the image.
+    EXPECT_TRUE(pl::ToHostPath("e:\\info_dat\\ov.dat").has_value());
 
     EXPECT_EQ(Label("e:\\"), "OV01K7MS");
     char small[4];

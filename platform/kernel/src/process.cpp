@@ -55,6 +55,9 @@ std::vector<std::string> Spellings(const std::string& name) {
     return v;
 }
 
+std::mutex g_orphanMutex;
+std::vector<pid_t> g_orphans; // ended handles whose child still ran
+
 // A child process and its exit status once it has been collected.
 class Process : public KernelObject {
 public:
@@ -65,8 +68,10 @@ public:
         if (m_pidfd >= 0)
             ::close(m_pidfd);
         // Collect an ended child now; a running one is collected later.
-        if (!Reap(false))
-            Orphans().push_back(m_pid);
+        if (!Reap(false)) {
+            std::lock_guard lock(g_orphanMutex);
+            g_orphans.push_back(m_pid);
+        }
     }
 
     DWORD Wait(DWORD timeoutMs) override {
@@ -101,11 +106,6 @@ public:
 
     DWORD ExitCode() { return Reap(false) ? m_exitCode : static_cast<DWORD>(STILL_ACTIVE); }
     pid_t pid() const { return m_pid; }
-
-    static std::vector<pid_t>& Orphans() {
-        static std::vector<pid_t> orphans;
-        return orphans;
-    }
 
 private:
     bool Reap(bool block) {
@@ -142,11 +142,9 @@ private:
     std::shared_ptr<Process> m_process;
 };
 
-std::mutex g_orphanMutex;
-
 void ReapOrphans() {
     std::lock_guard lock(g_orphanMutex);
-    auto& orphans = Process::Orphans();
+    auto& orphans = g_orphans;
     for (size_t i = 0; i < orphans.size();) {
         int status;
         if (::waitpid(orphans[i], &status, WNOHANG) != 0)

@@ -18,7 +18,9 @@ namespace {
 std::mutex g_mutex;
 
 std::optional<std::string> HostPathOf(LPCSTR fileName) {
-    if (!fileName || !*fileName) {
+    if (!fileName)
+        fileName = "win.ini"; // as Windows reads the profile for a NULL file name
+    if (!*fileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return std::nullopt;
     }

@@ -1,0 +1,26 @@
+#pragma once
+// The article files of a disc folder, from the corpus: ov.dat (every article's
+// record deflated into its run of blocks) and ROM_LINK.DAT (each article's run).
+#include <string>
+#include <vector>
+
+#include "authoring/articles/ArticleSource.h"
+#include "authoring/articles/RomLinkWriter.h"
+
+namespace ov::authoring {
+
+struct ArticleDiscResult {
+  std::vector<RomLinkEntry> links;  // one per article, in RIN order
+  size_t storeBytes = 0;
+};
+
+// Writes outFolder/ov.dat and outFolder/ROM_LINK.DAT (host folders); throws
+// std::runtime_error with the reason on a bad article or a write error.
+ArticleDiscResult WriteArticleDisc(const std::vector<ArticleSource>& articles, const std::string& outFolder);
+// Writes outFolder/NNNNNN.rcv for each article: the uncompressed record.
+void WriteRcvFiles(const std::vector<ArticleSource>& articles, const std::string& outFolder);
+// Fuzzer seeds: records of every edition and the corpus, and small stores.
+void WriteFuzzSeeds(const std::vector<ArticleSource>& articles, const std::string& recordFolder,
+                    const std::string& storeFolder);
+
+}  // namespace ov::authoring

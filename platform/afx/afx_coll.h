@@ -1,0 +1,83 @@
+#pragma once
+// The collection classes: arrays, lists and maps of the element types the
+// program keeps. Serialisable ones write the MFC archive layout (a count, then
+// the elements).
+#include "platform/afx/basic_array.h"
+#include "platform/afx/basic_list.h"
+#include "platform/afx/basic_map.h"
+
+class CObArray : public pl::afx::BasicArray<CObject*, CObject*> {
+    DECLARE_DYNAMIC(CObArray)
+};
+
+class CPtrArray : public pl::afx::BasicArray<void*, void*> {
+    DECLARE_DYNAMIC(CPtrArray)
+};
+
+class CStringArray : public pl::afx::BasicArray<CString, const CString&> {
+    DECLARE_DYNAMIC(CStringArray)
+};
+
+class CDWordArray : public pl::afx::BasicArray<DWORD, DWORD> {
+    DECLARE_DYNAMIC(CDWordArray)
+};
+
+class CWordArray : public pl::afx::BasicArray<WORD, WORD> {
+    DECLARE_DYNAMIC(CWordArray)
+};
+
+class CByteArray : public pl::afx::BasicArray<BYTE, BYTE> {
+    DECLARE_DYNAMIC(CByteArray)
+};
+
+class CUIntArray : public pl::afx::BasicArray<UINT, UINT> {
+    DECLARE_DYNAMIC(CUIntArray)
+};
+
+class CObList : public pl::afx::BasicList<CObject*, CObject*> {
+    DECLARE_DYNAMIC(CObList)
+public:
+    using BasicList::BasicList;
+};
+
+class CPtrList : public pl::afx::BasicList<void*, void*> {
+    DECLARE_DYNAMIC(CPtrList)
+public:
+    using BasicList::BasicList;
+};
+
+class CStringList : public pl::afx::BasicList<CString, LPCTSTR> {
+    DECLARE_DYNAMIC(CStringList)
+public:
+    using BasicList::BasicList;
+};
+
+class CMapStringToString : public pl::afx::BasicMap<CString, LPCTSTR, CString, LPCTSTR> {
+    DECLARE_DYNAMIC(CMapStringToString)
+public:
+    using BasicMap::BasicMap;
+};
+
+class CMapStringToOb : public pl::afx::BasicMap<CString, LPCTSTR, CObject*, CObject*> {
+    DECLARE_DYNAMIC(CMapStringToOb)
+public:
+    using BasicMap::BasicMap;
+};
+
+class CMapStringToPtr : public pl::afx::BasicMap<CString, LPCTSTR, void*, void*> {
+    DECLARE_DYNAMIC(CMapStringToPtr)
+public:
+    using BasicMap::BasicMap;
+};
+
+class CMapPtrToPtr : public pl::afx::BasicMap<void*, void*, void*, void*> {
+    DECLARE_DYNAMIC(CMapPtrToPtr)
+public:
+    using BasicMap::BasicMap;
+};
+
+class CMapWordToPtr : public pl::afx::BasicMap<WORD, WORD, void*, void*> {
+    DECLARE_DYNAMIC(CMapWordToPtr)
+public:
+    using BasicMap::BasicMap;
+};
