@@ -37,7 +37,7 @@ const MediaTypeRow* FindMediaType(DWORD dwType) {
 std::unique_ptr<CHitList> CopyPositions(const CHitList* pSource) {
     if (!pSource) return nullptr;
     auto copy = std::make_unique<CHitList>();
-    const_cast<CHitList*>(pSource)->CopyTo(copy.get());
+    pSource->CopyTo(copy.get());
     return copy;
 }
 

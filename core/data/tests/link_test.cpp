@@ -70,10 +70,10 @@ TEST_F(FactoryTest, LinkGrammar) {
             ref.reset(factory.CreateReferenceFromLink(c.link));
             if (CHitList* positions = ref->GetPositionList()) {
                 got = Outcome::Section;
-                ASSERT_EQ(positions->GetCount(), 1);
-                section = positions->GetAt(0).GetSection();
-                EXPECT_EQ(positions->GetAt(0).GetOffset(), 0);
-                EXPECT_EQ(positions->GetAt(0).GetLength(), 0);
+                ASSERT_EQ(positions->GetSize(), 1);
+                section = positions->GetAt(0)->GetSection();
+                EXPECT_EQ(positions->GetAt(0)->GetOffset(), 0);
+                EXPECT_EQ(positions->GetAt(0)->GetLength(), 0);
             }
             EXPECT_STREQ(ref->GetLinkText(), c.link);
             EXPECT_EQ(ref->GetRin(), 123456);

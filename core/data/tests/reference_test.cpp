@@ -98,11 +98,11 @@ TEST_F(ReferenceTest, CopiesCarryEverythingButTheUpdateRin) {
         EXPECT_EQ(r->GetUpdateRin(), 0);
         ASSERT_NE(r->GetPositionList(), nullptr);
         EXPECT_NE(r->GetPositionList(), src.GetPositionList());
-        EXPECT_EQ(r->GetPositionList()->GetCount(), 2);
+        EXPECT_EQ(r->GetPositionList()->GetSize(), 2);
     }
     // The clone's list is its own: deleting it leaves the source's whole.
     clone.reset();
-    EXPECT_EQ(src.GetPositionList()->GetCount(), 2);
+    EXPECT_EQ(src.GetPositionList()->GetSize(), 2);
 
     // Assignment keeps the target's update RIN and replaces its positions.
     CReference target;
@@ -110,9 +110,9 @@ TEST_F(ReferenceTest, CopiesCarryEverythingButTheUpdateRin) {
     target.SetPositionList(Positions({9}));
     target = src;
     EXPECT_EQ(target.GetUpdateRin(), 77);
-    EXPECT_EQ(target.GetPositionList()->GetCount(), 2);
+    EXPECT_EQ(target.GetPositionList()->GetSize(), 2);
     target = target;   // self-assignment changes nothing
-    EXPECT_EQ(target.GetPositionList()->GetCount(), 2);
+    EXPECT_EQ(target.GetPositionList()->GetSize(), 2);
 
     // A source without positions leaves the target without any.
     CReference plain;
@@ -123,7 +123,7 @@ TEST_F(ReferenceTest, CopiesCarryEverythingButTheUpdateRin) {
     CHitList* list = Positions({1});
     target.SetPositionList(list);
     target.SetPositionList(list);
-    EXPECT_EQ(target.GetPositionList()->GetCount(), 1);
+    EXPECT_EQ(target.GetPositionList()->GetSize(), 1);
 }
 
 TEST_F(ReferenceTest, SameItemMeansSameRin) {
@@ -218,7 +218,7 @@ TEST_F(ReferenceTest, TopicReferences) {
     CTextLocation at(4, 10, 2);
     topic.AddPosition(&at);
     topic.AddPosition(&at);
-    EXPECT_EQ(topic.GetPositionList()->GetCount(), 2);
+    EXPECT_EQ(topic.GetPositionList()->GetSize(), 2);
 
     auto* subs = new CReferenceList;
     subs->Add(new CTPReference);
