@@ -116,6 +116,9 @@ TEST_F(ProfileTest, FirstWriteMakesTheFile) {
     EXPECT_TEXT_EQ("[A]\r\nb=c\r\n", ReadHostFile(fx.programFolder() + "/fresh.ini"));
     EXPECT_FALSE(WritePrivateProfileString("A", "b", "c", "c:\\nofolder\\x.ini"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(WritePrivateProfileString("A", "b", "c", "d:\\disc.ini")); // a CD-ROM drive
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(ov::testing::HostFileExists(fx.discRoot() + "/disc.ini"));
 }
 
 TEST_F(ProfileTest, InterruptedWriteLeavesTheOldFile) {
