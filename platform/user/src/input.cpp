@@ -1,0 +1,272 @@
+// Mouse and keyboard input: device events become messages aimed at windows,
+// with hit testing, activation by click, cursor setting and double-click timing.
+#include "platform/kernel/clock.h"
+#include "platform/user/src/queue.h"
+#include "platform/user/src/raw_input.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace pl::user {
+
+Window* WindowAt(POINT pt, LRESULT* hitOut);
+HWND Activate(HWND hwnd, WORD how);
+
+namespace {
+POINT g_cursor{0, 0};
+BYTE g_keys[256];      // as the program has seen them (GetKeyState)
+BYTE g_asyncKeys[256]; // as the devices report them
+UINT g_dblTime = 500;
+constexpr int kDblClickCx = 4, kDblClickCy = 4;
+
+struct LastClick {
+    HWND hwnd = nullptr;
+    UINT msg = 0;
+    DWORD time = 0;
+    POINT pt{};
+    bool valid = false;
+} g_lastClick;
+
+UINT Vk(int button) { return button == 0 ? VK_LBUTTON : button == 1 ? VK_RBUTTON : VK_MBUTTON; }
+
+WPARAM MouseKeys() {
+    WPARAM k = 0;
+    if (g_asyncKeys[VK_LBUTTON] & 0x80)
+        k |= MK_LBUTTON;
+    if (g_asyncKeys[VK_RBUTTON] & 0x80)
+        k |= MK_RBUTTON;
+    if (g_asyncKeys[VK_MBUTTON] & 0x80)
+        k |= MK_MBUTTON;
+    if (g_asyncKeys[VK_SHIFT] & 0x80)
+        k |= MK_SHIFT;
+    if (g_asyncKeys[VK_CONTROL] & 0x80)
+        k |= MK_CONTROL;
+    return k;
+}
+
+void SetKey(BYTE* keys, UINT vk, bool down) {
+    vk &= 0xFF;
+    if (down) {
+        if (!(keys[vk] & 0x80))
+            keys[vk] ^= 0x01;
+        keys[vk] |= 0x80;
+    } else {
+        keys[vk] &= static_cast<BYTE>(~0x80);
+    }
+}
+
+void Mouse(const RawInput& in) {
+    g_cursor = POINT{in.x, in.y};
+    UINT baseMsg = WM_MOUSEMOVE;
+    if (in.kind == RawInput::MouseButton) {
+        SetKey(g_asyncKeys, Vk(in.button), in.down);
+        static const UINT downMsgs[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+        static const UINT upMsgs[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
+        int b = in.button < 0 || in.button > 2 ? 0 : in.button;
+        baseMsg = in.down ? downMsgs[b] : upMsgs[b];
+    }
+    LRESULT hit = HTCLIENT;
+    Window* w = Get(GetCapture());
+    if (!w) {
+        w = WindowAt(g_cursor, &hit);
+        if (!w)
+            return;
+    }
+    HWND h = w->hwnd;
+    bool captured = GetCapture() == h;
+    bool down = baseMsg == WM_LBUTTONDOWN || baseMsg == WM_RBUTTONDOWN || baseMsg == WM_MBUTTONDOWN;
+    if (hit == HTERROR) {
+        if (down) {
+            SendMessage(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTERROR, baseMsg));
+            MessageBeep(0);
+        }
+        return;
+    }
+    if (down && !captured) {
+        HWND top = GetAncestor(h, GA_ROOT);
+        if (top && top != GetActiveWindow()) {
+            LRESULT ma = SendMessage(h, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                                     MAKELPARAM(static_cast<WORD>(hit), baseMsg));
+            if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0)
+                Activate(top, WA_CLICKACTIVE);
+            if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT)
+                return;
+            if (!IsWindow(h))
+                return;
+        }
+    }
+    if (!captured) {
+        SendMessage(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h),
+                    MAKELPARAM(static_cast<WORD>(hit), baseMsg));
+        if (!(w = Get(h)))
+            return;
+    }
+    UINT msg = baseMsg;
+    DWORD now = static_cast<DWORD>(pl::clock::NowMs());
+    if (down) {
+        bool dbl = g_lastClick.valid && g_lastClick.hwnd == h && g_lastClick.msg == baseMsg &&
+                   now - g_lastClick.time <= g_dblTime &&
+                   std::abs(g_lastClick.pt.x - g_cursor.x) <= kDblClickCx / 2 &&
+                   std::abs(g_lastClick.pt.y - g_cursor.y) <= kDblClickCy / 2;
+        bool wantsDbl = (w->cls->style & CS_DBLCLKS) || hit != HTCLIENT;
+        if (dbl && wantsDbl) {
+            msg = baseMsg + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN);
+            g_lastClick.valid = false; // a third click starts a new pair
+        } else {
+            g_lastClick = LastClick{h, baseMsg, now, g_cursor, true};
+        }
+    }
+    MSG m{h, msg, 0, 0, now, g_cursor};
+    if (hit == HTCLIENT) {
+        POINT c = g_cursor;
+        ScreenToClient(h, &c);
+        m.wParam = MouseKeys();
+        m.lParam = MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(c.x)), static_cast<WORD>(static_cast<SHORT>(c.y)));
+    } else {
+        m.message = msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+        m.wParam = static_cast<WPARAM>(hit);
+        m.lParam = MAKELPARAM(static_cast<WORD>(g_cursor.x), static_cast<WORD>(g_cursor.y));
+    }
+    PushInput(m, static_cast<UINT>(hit));
+}
+
+void Keyboard(const RawInput& in) {
+    bool wasDown = (g_asyncKeys[in.vk & 0xFF] & 0x80) != 0;
+    SetKey(g_asyncKeys, in.vk, in.down);
+    if (in.vk == VK_LSHIFT || in.vk == VK_RSHIFT)
+        SetKey(g_asyncKeys, VK_SHIFT, in.down);
+    if (in.vk == VK_LCONTROL || in.vk == VK_RCONTROL)
+        SetKey(g_asyncKeys, VK_CONTROL, in.down);
+    if (in.vk == VK_LMENU || in.vk == VK_RMENU)
+        SetKey(g_asyncKeys, VK_MENU, in.down);
+    HWND target = GetFocus();
+    bool alt = (g_asyncKeys[VK_MENU] & 0x80) != 0;
+    if (!target) {
+        target = GetActiveWindow();
+        alt = true; // without a focus window, keys arrive as system keys
+    }
+    if (!target)
+        return;
+    UINT msg = in.down ? (alt || in.vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN)
+                       : (alt || in.vk == VK_F10 ? WM_SYSKEYUP : WM_KEYUP);
+    if (in.vk == VK_MENU || in.vk == VK_LMENU || in.vk == VK_RMENU)
+        msg = in.down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
+    LPARAM lp = 1;
+    if (alt)
+        lp |= 1 << 29;
+    if (wasDown)
+        lp |= 1 << 30;
+    if (!in.down)
+        lp |= static_cast<LPARAM>(1u << 31) & 0xFFFFFFFF;
+    PushInput(MSG{target, msg, in.vk, lp, static_cast<DWORD>(pl::clock::NowMs()), g_cursor}, HTCLIENT);
+}
+
+void Character(const RawInput& in) {
+    HWND target = GetFocus();
+    if (!target)
+        return;
+    bool alt = (g_asyncKeys[VK_MENU] & 0x80) != 0;
+    PushInput(MSG{target, alt ? static_cast<UINT>(WM_SYSCHAR) : static_cast<UINT>(WM_CHAR), in.ch, 1,
+                  static_cast<DWORD>(pl::clock::NowMs()), g_cursor},
+              HTCLIENT);
+}
+} // namespace
+
+void HandleRawInput(const RawInput& in) {
+    switch (in.kind) {
+    case RawInput::MouseMove:
+    case RawInput::MouseButton: Mouse(in); break;
+    case RawInput::Key: Keyboard(in); break;
+    case RawInput::Char: Character(in); break;
+    case RawInput::Quit:
+        // The user closed the screen's window: ask the main window to close.
+        for (Window* c : Desktop()->children)
+            if ((c->style & WS_VISIBLE) && !c->owner) {
+                PostMessage(c->hwnd, WM_CLOSE, 0, 0);
+                return;
+            }
+        PostQuitMessage(0);
+        break;
+    }
+}
+
+void OnMessageRemoved(const MSG& m) {
+    switch (m.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+        SetKey(g_keys, static_cast<UINT>(m.wParam), down);
+        break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: SetKey(g_keys, VK_LBUTTON, true); break;
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP: SetKey(g_keys, VK_LBUTTON, false); break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: SetKey(g_keys, VK_RBUTTON, true); break;
+    case WM_RBUTTONUP: SetKey(g_keys, VK_RBUTTON, false); break;
+    default: break;
+    }
+    if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
+        g_keys[VK_SHIFT] = (g_keys[VK_SHIFT] & 0x01) | (g_asyncKeys[VK_SHIFT] & 0x80);
+        g_keys[VK_CONTROL] = (g_keys[VK_CONTROL] & 0x01) | (g_asyncKeys[VK_CONTROL] & 0x80);
+        g_keys[VK_MENU] = (g_keys[VK_MENU] & 0x01) | (g_asyncKeys[VK_MENU] & 0x80);
+    }
+}
+
+void ResetInput() {
+    std::memset(g_keys, 0, sizeof(g_keys));
+    std::memset(g_asyncKeys, 0, sizeof(g_asyncKeys));
+    g_cursor = POINT{0, 0};
+    g_lastClick = LastClick{};
+    g_dblTime = 500;
+}
+
+} // namespace pl::user
+
+using namespace pl::user;
+
+SHORT GetKeyState(int vk) {
+    BYTE k = g_keys[vk & 0xFF];
+    return static_cast<SHORT>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
+}
+
+SHORT GetAsyncKeyState(int vk) {
+    return static_cast<SHORT>((g_asyncKeys[vk & 0xFF] & 0x80) ? 0x8000 : 0);
+}
+
+BOOL GetKeyboardState(PBYTE out) {
+    if (!out)
+        return FALSE;
+    std::memcpy(out, g_keys, sizeof(g_keys));
+    return TRUE;
+}
+
+BOOL GetCursorPos(LPPOINT p) {
+    if (!p)
+        return FALSE;
+    *p = g_cursor;
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+    SIZE s = Desktop()->rcClient.right > 0 ? SIZE{Desktop()->rcClient.right, Desktop()->rcClient.bottom}
+                                           : SIZE{1, 1};
+    g_cursor = POINT{std::max(0, std::min(x, static_cast<int>(s.cx) - 1)),
+                     std::max(0, std::min(y, static_cast<int>(s.cy) - 1))};
+    return TRUE;
+}
+
+UINT GetDoubleClickTime() { return g_dblTime; }
+
+BOOL SetDoubleClickTime(UINT ms) {
+    g_dblTime = ms ? ms : 500;
+    return TRUE;
+}
+
+BOOL MessageBeep(UINT) { return TRUE; }

@@ -1,0 +1,62 @@
+// The whole window manager at once: clean-up when a window goes, and a reset for tests.
+#include "platform/kernel/clock.h"
+#include "platform/user/desktop.h"
+#include "platform/user/src/queue.h"
+
+namespace pl::user {
+
+void ResetFocus();
+void ResetCursor();
+
+void OnWindowDestroyed(Window* w) {
+    TimersForget(w->hwnd);
+    QueueForget(w->hwnd);
+    FocusForget(w);
+    PaintForget(w);
+}
+
+int RunUntilIdle() {
+    int n = 0;
+    MSG m;
+    while (Peek(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+        ++n;
+    }
+    return n;
+}
+
+void AdvanceTime(uint32_t ms) {
+    uint64_t end = pl::clock::NowMs() + ms;
+    RunUntilIdle();
+    for (;;) {
+        auto due = NextTimerDue();
+        uint64_t now = pl::clock::NowMs();
+        if (!due || *due > end) {
+            if (end > now)
+                pl::clock::Advance(static_cast<uint32_t>(end - now));
+            RunUntilIdle();
+            return;
+        }
+        if (*due > now)
+            pl::clock::Advance(static_cast<uint32_t>(*due - now));
+        RunUntilIdle();
+    }
+}
+
+void Reset() {
+    ResetAll();
+    ResetQueue();
+    ResetTimers();
+    ResetHooks();
+    ResetInput();
+    ResetFocus();
+    ResetCursor();
+    ResetPaint();
+}
+
+} // namespace pl::user

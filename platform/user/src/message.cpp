@@ -1,0 +1,446 @@
+// Messages: send and post, the queue, the message loop primitives and registered messages.
+#include "platform/base/errors.h"
+#include "platform/kernel/clock.h"
+#include "platform/user/desktop.h"
+#include "platform/user/src/queue.h"
+#include "platform/user/src/screen_link.h"
+
+#include <deque>
+#include <future>
+#include <map>
+#include <mutex>
+#include <poll.h>
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+#include <sys/eventfd.h>
+#include <thread>
+#include <unistd.h>
+
+namespace pl::user {
+
+namespace {
+struct Input {
+    MSG msg;
+    UINT hit;
+};
+struct CrossSend {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+    std::promise<LRESULT> result;
+};
+
+std::mutex g_postLock; // guards g_posted and g_crossSends; the rest is the UI thread's
+std::deque<MSG> g_posted;
+std::deque<std::shared_ptr<CrossSend>> g_crossSends;
+std::deque<Input> g_input;
+bool g_quit = false;
+int g_quitCode = 0;
+MSG g_last{};
+int g_inSend = 0;
+std::function<bool()> g_blockHandler;
+int g_wakeFd = -1;
+
+std::thread::id& UiThread() {
+    static std::thread::id id = std::this_thread::get_id();
+    return id;
+}
+
+int WakeFd() {
+    if (g_wakeFd < 0)
+        g_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return g_wakeFd;
+}
+
+void DrainWake() {
+    uint64_t v;
+    while (::read(WakeFd(), &v, sizeof(v)) > 0) {
+    }
+}
+
+void RunCrossSends() {
+    for (;;) {
+        std::shared_ptr<CrossSend> s;
+        {
+            std::lock_guard lock(g_postLock);
+            if (g_crossSends.empty())
+                return;
+            s = g_crossSends.front();
+            g_crossSends.pop_front();
+        }
+        ++g_inSend;
+        LRESULT r = Call(Get(s->hwnd), s->msg, s->wp, s->lp);
+        --g_inSend;
+        s->result.set_value(r);
+    }
+}
+
+MSG Stamp(HWND h, UINT m, WPARAM w, LPARAM l) {
+    MSG msg{h, m, w, l, GetTickCount(), {}};
+    GetCursorPos(&msg.pt);
+    return msg;
+}
+} // namespace
+
+DWORD UiThreadId() { return 1; }
+bool OnUiThread() { return std::this_thread::get_id() == UiThread(); }
+
+void WakeUiThread() {
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(WakeFd(), &one, sizeof(one));
+}
+
+bool FilterMatches(HWND filter, UINT minMsg, UINT maxMsg, const MSG& m) {
+    if (filter == reinterpret_cast<HWND>(static_cast<intptr_t>(-1))) {
+        if (m.hwnd)
+            return false;
+    } else if (filter && m.hwnd != filter && !IsChild(filter, m.hwnd)) {
+        return false;
+    }
+    if (minMsg == 0 && maxMsg == 0)
+        return true;
+    return m.message >= minMsg && m.message <= maxMsg;
+}
+
+void PushInput(const MSG& m, UINT hit) { g_input.push_back({m, hit}); }
+
+void NoteMessage(const MSG& m) { g_last = m; }
+
+void QueueForget(HWND hwnd) {
+    std::lock_guard lock(g_postLock);
+    for (auto it = g_posted.begin(); it != g_posted.end();)
+        it = it->hwnd == hwnd ? g_posted.erase(it) : it + 1;
+    for (auto it = g_input.begin(); it != g_input.end();)
+        it = it->msg.hwnd == hwnd ? g_input.erase(it) : it + 1;
+}
+
+void SetBlockHandler(std::function<bool()> handler) { g_blockHandler = std::move(handler); }
+
+void ResetQueue() {
+    std::lock_guard lock(g_postLock);
+    g_posted.clear();
+    g_input.clear();
+    g_quit = false;
+    g_quitCode = 0;
+    g_blockHandler = nullptr;
+    UiThread() = std::this_thread::get_id();
+}
+
+bool HasQueuedWork() {
+    std::lock_guard lock(g_postLock);
+    return !g_posted.empty() || !g_input.empty() || g_quit || !g_crossSends.empty();
+}
+
+// Blocks the UI thread until something may have arrived. In virtual time the
+// clock jumps to the next timer instead of waiting for it.
+void WaitForWork(int64_t timeoutMs) {
+    RunCrossSends();
+    PumpScreenEvents();
+    if (HasQueuedWork() || NextPaintWindow(nullptr))
+        return;
+    std::optional<uint64_t> due = NextTimerDue();
+    uint64_t now = pl::clock::NowMs();
+    if (due && *due <= now)
+        return;
+    if (pl::clock::IsVirtual()) {
+        if (g_blockHandler && g_blockHandler())
+            return;
+        if (due) {
+            uint64_t target = *due;
+            if (timeoutMs >= 0 && now + static_cast<uint64_t>(timeoutMs) < target)
+                target = now + static_cast<uint64_t>(timeoutMs);
+            pl::clock::Advance(static_cast<uint32_t>(target - now));
+            return;
+        }
+        if (timeoutMs >= 0) {
+            pl::clock::Advance(static_cast<uint32_t>(timeoutMs));
+            return;
+        }
+        std::fprintf(stderr, "pl_user: the UI thread waits for a message that can never come\n");
+        std::abort();
+    }
+    int wait = -1;
+    if (due)
+        wait = static_cast<int>(*due - now);
+    if (timeoutMs >= 0 && (wait < 0 || timeoutMs < wait))
+        wait = static_cast<int>(timeoutMs);
+    pollfd fds[2];
+    int n = 0;
+    fds[n++] = pollfd{WakeFd(), POLLIN, 0};
+    int sfd = ScreenWaitFd();
+    if (sfd >= 0)
+        fds[n++] = pollfd{sfd, POLLIN, 0};
+    ::poll(fds, static_cast<nfds_t>(n), wait);
+    DrainWake();
+    RunCrossSends();
+    PumpScreenEvents();
+}
+
+bool Peek(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, UINT remove) {
+    RunCrossSends();
+    PumpScreenEvents();
+    bool take = (remove & PM_REMOVE) != 0;
+    {
+        std::unique_lock lock(g_postLock);
+        for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
+            if (!FilterMatches(filter, minMsg, maxMsg, *it))
+                continue;
+            MSG m = *it;
+            if (take)
+                g_posted.erase(it);
+            lock.unlock();
+            *out = m;
+            NoteMessage(m);
+            return true;
+        }
+    }
+    if (g_quit && (minMsg == 0 && maxMsg == 0 ? true : (WM_QUIT >= minMsg && WM_QUIT <= maxMsg))) {
+        *out = Stamp(nullptr, WM_QUIT, static_cast<WPARAM>(g_quitCode), 0);
+        if (take)
+            g_quit = false;
+        NoteMessage(*out);
+        return true;
+    }
+    for (size_t i = 0; i < g_input.size(); ++i) {
+        Input in = g_input[i];
+        if (!FilterMatches(filter, minMsg, maxMsg, in.msg))
+            continue;
+        if (take)
+            g_input.erase(g_input.begin() + static_cast<std::ptrdiff_t>(i));
+        bool mouse = in.msg.message >= WM_MOUSEFIRST && in.msg.message <= WM_MOUSELAST;
+        bool ncmouse = in.msg.message >= WM_NCMOUSEMOVE && in.msg.message <= WM_NCRBUTTONDBLCLK;
+        if ((mouse || ncmouse) && CallMouseHook(in.msg, in.hit, take)) {
+            if (!take)
+                g_input.erase(g_input.begin() + static_cast<std::ptrdiff_t>(i));
+            --i;
+            continue;
+        }
+        if (take)
+            OnMessageRemoved(in.msg);
+        *out = in.msg;
+        NoteMessage(in.msg);
+        return true;
+    }
+    if (minMsg == 0 && maxMsg == 0 ? true : (WM_PAINT >= minMsg && WM_PAINT <= maxMsg)) {
+        if (HWND p = NextPaintWindow(filter)) {
+            *out = Stamp(p, WM_PAINT, 0, 0);
+            NoteMessage(*out);
+            return true;
+        }
+    }
+    MSG t;
+    if (TakeTimer(filter, minMsg, maxMsg, take, t)) {
+        *out = t;
+        NoteMessage(t);
+        return true;
+    }
+    return false;
+}
+
+} // namespace pl::user
+
+using namespace pl::user;
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    Window* w = Get(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (!OnUiThread()) {
+        auto s = std::make_shared<CrossSend>();
+        s->hwnd = hwnd;
+        s->msg = msg;
+        s->wp = wp;
+        s->lp = lp;
+        auto f = s->result.get_future();
+        {
+            std::lock_guard lock(g_postLock);
+            g_crossSends.push_back(s);
+        }
+        WakeUiThread();
+        return f.get();
+    }
+    return Call(w, msg, wp, lp);
+}
+
+BOOL SendNotifyMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (OnUiThread()) {
+        SendMessage(hwnd, msg, wp, lp);
+        return IsWindow(hwnd) || true;
+    }
+    return PostMessage(hwnd, msg, wp, lp);
+}
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (hwnd == HWND_BROADCAST) {
+        std::vector<HWND> tops;
+        for (Window* c : Desktop()->children)
+            tops.push_back(c->hwnd);
+        for (HWND h : tops)
+            PostMessage(h, msg, wp, lp);
+        return TRUE;
+    }
+    if (hwnd && !Get(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    MSG m{hwnd, msg, wp, lp, GetTickCount(), {}};
+    if (OnUiThread())
+        GetCursorPos(&m.pt);
+    {
+        std::lock_guard lock(g_postLock);
+        g_posted.push_back(m);
+    }
+    if (!OnUiThread())
+        WakeUiThread();
+    return TRUE;
+}
+
+BOOL PostThreadMessage(DWORD thread, UINT msg, WPARAM wp, LPARAM lp) {
+    if (thread != UiThreadId()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return PostMessage(nullptr, msg, wp, lp);
+}
+
+void PostQuitMessage(int code) {
+    g_quit = true;
+    g_quitCode = code;
+}
+
+BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT minMsg, UINT maxMsg, UINT remove) {
+    MSG m;
+    if (!msg)
+        return FALSE;
+    if (!Peek(&m, hwnd, minMsg, maxMsg, remove)) {
+        // Programs that poll for messages must see time pass.
+        if (pl::clock::IsVirtual())
+            pl::clock::Advance(1);
+        return FALSE;
+    }
+    *msg = m;
+    return TRUE;
+}
+
+BOOL GetMessage(LPMSG msg, HWND hwnd, UINT minMsg, UINT maxMsg) {
+    if (!msg)
+        return -1;
+    for (;;) {
+        if (Peek(msg, hwnd, minMsg, maxMsg, PM_REMOVE))
+            return msg->message != WM_QUIT;
+        WaitForWork(-1);
+    }
+}
+
+BOOL WaitMessage() {
+    MSG m;
+    while (!Peek(&m, nullptr, 0, 0, PM_NOREMOVE))
+        WaitForWork(-1);
+    return TRUE;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD ms, DWORD) {
+    if (count != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    MSG m;
+    uint64_t start = pl::clock::NowMs();
+    for (;;) {
+        if (Peek(&m, nullptr, 0, 0, PM_NOREMOVE))
+            return WAIT_OBJECT_0 + count;
+        uint64_t now = pl::clock::NowMs();
+        if (ms != INFINITE && now - start >= ms)
+            return WAIT_TIMEOUT;
+        WaitForWork(ms == INFINITE ? -1 : static_cast<int64_t>(ms - (now - start)));
+    }
+}
+
+DWORD GetQueueStatus(UINT flags) {
+    DWORD s = 0;
+    {
+        std::lock_guard lock(g_postLock);
+        if (!g_posted.empty())
+            s |= QS_POSTMESSAGE;
+        if (!g_crossSends.empty())
+            s |= QS_SENDMESSAGE;
+    }
+    for (auto& in : g_input) {
+        if (in.msg.message == WM_MOUSEMOVE || in.msg.message == WM_NCMOUSEMOVE)
+            s |= QS_MOUSEMOVE;
+        else if (in.msg.message >= WM_KEYFIRST && in.msg.message <= WM_KEYLAST)
+            s |= QS_KEY;
+        else
+            s |= QS_MOUSEBUTTON;
+    }
+    if (NextPaintWindow(nullptr))
+        s |= QS_PAINT;
+    auto due = NextTimerDue();
+    if (due && *due <= pl::clock::NowMs())
+        s |= QS_TIMER;
+    s &= flags;
+    return MAKELONG(s, s);
+}
+
+BOOL TranslateMessage(const MSG* m) {
+    if (!m)
+        return FALSE;
+    // The screen delivers characters as their own events, already in Windows-1252;
+    // key messages need no translation here.
+    return m->message == WM_KEYDOWN || m->message == WM_SYSKEYDOWN;
+}
+
+LRESULT DispatchMessage(const MSG* m) {
+    if (!m)
+        return 0;
+    if (m->message == WM_TIMER && m->lParam) {
+        // Only a callback registered with SetTimer is ever called.
+        if (!IsTimerProc(m->hwnd, m->wParam, m->lParam))
+            return 0;
+        reinterpret_cast<TIMERPROC>(m->lParam)(m->hwnd, WM_TIMER, m->wParam, GetTickCount());
+        return 0;
+    }
+    if (!m->hwnd)
+        return 0;
+    Window* w = Get(m->hwnd);
+    if (!w)
+        return 0;
+    LRESULT r = Call(w, m->message, m->wParam, m->lParam);
+    if (m->message == WM_PAINT && Get(m->hwnd)) {
+        // A window that did not paint must not get WM_PAINT forever.
+        ValidateAfterPaint(m->hwnd);
+    }
+    return r;
+}
+
+BOOL InSendMessage() { return g_inSend > 0; }
+BOOL ReplyMessage(LRESULT) { return FALSE; }
+LONG GetMessageTime() { return static_cast<LONG>(g_last.time); }
+DWORD GetMessagePos() {
+    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(g_last.pt.x), static_cast<WORD>(g_last.pt.y)));
+}
+
+UINT RegisterWindowMessage(LPCSTR name) {
+    static std::vector<std::string> names;
+    if (!name || !*name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        if (::strcasecmp(names[i].c_str(), name) == 0)
+            return static_cast<UINT>(0xC000 + i);
+    if (names.size() >= 0x4000)
+        return 0;
+    names.emplace_back(name);
+    return static_cast<UINT>(0xC000 + names.size() - 1);
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (!proc)
+        return 0;
+    return proc(hwnd, msg, wp, lp);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The non-client area of the classic look: hit testing and drawing.
+#include "platform/user/src/wnd.h"
+
+namespace pl::user {
+// The caption bar in window coordinates (empty without a caption).
+RECT CaptionRect(const Window* w);
+RECT CloseButtonRect(const Window* w);
+LRESULT NcHitTest(Window* w, POINT screenPt);
+void NcPaint(Window* w);
+void NcClick(Window* w, WPARAM hit, POINT screenPt);
+}

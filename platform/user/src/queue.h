@@ -1,0 +1,37 @@
+#pragma once
+// The thread's message queue, shared by the parts of the window manager.
+#include "platform/user/src/wnd.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace pl::user {
+
+// Input messages waiting for the program (mouse and keyboard), already aimed at their window.
+void PushInput(const MSG& m, UINT hitTest);
+// Timers: the earliest due time, and taking a due timer message.
+std::optional<uint64_t> NextTimerDue();
+bool TakeTimer(HWND filter, UINT minMsg, UINT maxMsg, bool remove, MSG& out);
+bool IsTimerProc(HWND hwnd, UINT_PTR id, LPARAM proc);
+// Painting: a window that needs WM_PAINT.
+HWND NextPaintWindow(HWND filter);
+// Mouse hook before a mouse message reaches the program; true = swallow it.
+bool CallMouseHook(const MSG& m, UINT hitTest, bool remove);
+// Raw events from the screen become messages here.
+void PumpScreenEvents();
+int ScreenWaitFd();
+void OnMessageRemoved(const MSG& m); // key state
+bool FilterMatches(HWND filter, UINT minMsg, UINT maxMsg, const MSG& m);
+void NoteMessage(const MSG& m);
+void WakeUiThread();
+void ValidateAfterPaint(HWND hwnd);
+bool Peek(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, UINT remove);
+void WaitForWork(int64_t timeoutMs);
+void ResetQueue();
+void ResetTimers();
+void ResetInput();
+void ResetHooks();
+void ResetPaint();
+
+} // namespace pl::user

@@ -1,0 +1,157 @@
+// Mouse routing, capture, double clicks and the mouse hook.
+#include "platform/user/src/raw_input.h"
+#include "platform/user/tests/msg_log.h"
+
+using namespace usertest;
+using pl::user::RawInput;
+
+namespace {
+
+class InputTest : public DesktopTest {
+protected:
+    void Move(int x, int y) { pl::user::HandleRawInput(RawInput{RawInput::MouseMove, x, y}); }
+    void Button(int x, int y, bool down) {
+        RawInput in{RawInput::MouseButton, x, y};
+        in.down = down;
+        pl::user::HandleRawInput(in);
+    }
+    void Click(int x, int y) {
+        Button(x, y, true);
+        Button(x, y, false);
+        pl::user::RunUntilIdle();
+    }
+    void SetUp() override {
+        DesktopTest::SetUp();
+        top = Make("top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 50, 400, 300);
+        child = Make("child", WS_CHILD | WS_VISIBLE, 10, 20, 50, 40, top, 1);
+        other = Make("other", WS_CHILD | WS_VISIBLE, 100, 20, 50, 40, top, 2);
+        log.lines.clear();
+        log.handler = [this](HWND h, UINT m, WPARAM, LPARAM l, LRESULT*) {
+            if (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST)
+                points.push_back(log.names[h] + "@" + std::to_string(GET_X_LPARAM(l)) + "," +
+                                 std::to_string(GET_Y_LPARAM(l)));
+            return false;
+        };
+    }
+    HWND top{}, child{}, other{};
+    std::vector<std::string> points;
+    // Client origin of top on the desktop: frame 4, caption 19.
+    const int cx0 = 104, cy0 = 73;
+};
+
+TEST_F(InputTest, ClickAtDesktopCoordinatesReachesTheChildAtClientCoordinates) {
+    log.only = {WM_NCHITTEST, WM_SETCURSOR, WM_LBUTTONDOWN, WM_LBUTTONUP};
+    Click(cx0 + 10 + 5, cy0 + 20 + 7);
+    EXPECT_EQ(points, (std::vector<std::string>{"child@5,7", "child@5,7"}));
+    EXPECT_EQ(log.Joined(),
+              "child:NCHITTEST child:SETCURSOR top:SETCURSOR child:NCHITTEST child:SETCURSOR "
+              "top:SETCURSOR child:LBUTTONDOWN child:LBUTTONUP");
+    points.clear();
+    Click(cx0 + 100, cy0 + 20);
+    EXPECT_EQ(points, (std::vector<std::string>{"other@0,0", "other@0,0"}));
+    points.clear();
+    Click(cx0 + 70, cy0 + 100); // between the children: the parent's client area
+    EXPECT_EQ(points, (std::vector<std::string>{"top@70,100", "top@70,100"}));
+}
+
+TEST_F(InputTest, CaptureSendsEveryMouseMessageToTheCapturingWindow) {
+    SetCapture(child);
+    Move(0, 0);
+    Button(cx0 + 120, cy0 + 30, true);
+    pl::user::RunUntilIdle();
+    EXPECT_EQ(points, (std::vector<std::string>{"child@-114,-93", "child@110,10"}));
+    log.lines.clear();
+    log.only = {WM_CAPTURECHANGED};
+    ReleaseCapture();
+    EXPECT_EQ(log.Joined(), "child:CAPTURECHANGED");
+    EXPECT_EQ(GetCapture(), nullptr);
+    points.clear();
+    Button(cx0 + 120, cy0 + 30, false);
+    pl::user::RunUntilIdle();
+    EXPECT_EQ(points, (std::vector<std::string>{"other@20,10"}));
+}
+
+TEST_F(InputTest, DoubleClickNeedsTheSecondClickWithinTheDoubleClickTime) {
+    EXPECT_EQ(GetDoubleClickTime(), 500u);
+    struct Case {
+        uint32_t gap;
+        int dx;
+        const char* second;
+    } cases[] = {{500, 0, "child:LBUTTONDBLCLK"}, {501, 0, "child:LBUTTONDOWN"},
+                 {100, 3, "child:LBUTTONDOWN"}, {100, 2, "child:LBUTTONDBLCLK"}};
+    for (const Case& c : cases) {
+        pl::user::AdvanceTime(2000); // forget the last click
+        log.lines.clear();
+        log.only = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK};
+        Click(cx0 + 20, cy0 + 30);
+        pl::clock::Advance(c.gap);
+        Click(cx0 + 20 + c.dx, cy0 + 30);
+        ASSERT_EQ(log.lines.size(), 2u);
+        EXPECT_EQ(log.lines[0], "child:LBUTTONDOWN");
+        EXPECT_EQ(log.lines[1], c.second) << "gap " << c.gap << " dx " << c.dx;
+    }
+}
+
+TEST_F(InputTest, ThirdClickAfterADoubleClickIsAPlainClick) {
+    log.only = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK};
+    for (int i = 0; i < 3; ++i)
+        Click(cx0 + 20, cy0 + 30);
+    EXPECT_EQ(log.Joined(), "child:LBUTTONDOWN child:LBUTTONDBLCLK child:LBUTTONDOWN");
+}
+
+HWND g_hookSaw = nullptr;
+LRESULT CALLBACK SwallowingHook(int code, WPARAM msg, LPARAM lp) {
+    auto* mh = reinterpret_cast<MOUSEHOOKSTRUCT*>(lp);
+    if (code == HC_ACTION && msg == WM_LBUTTONDOWN) {
+        g_hookSaw = mh->hwnd;
+        return 1;
+    }
+    return CallNextHookEx(nullptr, code, msg, lp);
+}
+
+TEST_F(InputTest, MouseHookSeesMessagesFirstAndCanSwallowThem) {
+    HHOOK h = SetWindowsHookEx(WH_MOUSE, SwallowingHook, nullptr, 0);
+    ASSERT_TRUE(h);
+    Click(cx0 + 20, cy0 + 30);
+    EXPECT_EQ(g_hookSaw, child);
+    EXPECT_EQ(points, (std::vector<std::string>{"child@10,10"})); // only the button-up
+    EXPECT_TRUE(UnhookWindowsHookEx(h));
+    EXPECT_FALSE(UnhookWindowsHookEx(h));
+}
+
+TEST_F(InputTest, ClickOnAnInactiveWindowActivatesItFirst) {
+    HWND second = Make("second", WS_POPUP | WS_VISIBLE, 600, 500, 100, 100);
+    EXPECT_EQ(GetActiveWindow(), second);
+    log.lines.clear();
+    log.only = {WM_MOUSEACTIVATE, WM_ACTIVATE, WM_LBUTTONDOWN};
+    Click(cx0 + 20, cy0 + 30);
+    EXPECT_EQ(log.Joined(), "child:MOUSEACTIVATE top:MOUSEACTIVATE second:ACTIVATE top:ACTIVATE child:LBUTTONDOWN");
+    EXPECT_EQ(GetActiveWindow(), top);
+}
+
+TEST_F(InputTest, DisabledWindowTakesNoClicks) {
+    EnableWindow(child, FALSE);
+    Click(cx0 + 20, cy0 + 30);
+    EXPECT_TRUE(points.empty());
+}
+
+TEST_F(InputTest, KeysGoToTheFocusAndKeyStateFollowsTheMessages) {
+    SetFocus(child);
+    log.lines.clear();
+    log.only = {WM_KEYDOWN, WM_CHAR, WM_KEYUP};
+    RawInput k{RawInput::Key};
+    k.vk = VK_SHIFT;
+    k.down = true;
+    pl::user::HandleRawInput(k);
+    EXPECT_TRUE(GetAsyncKeyState(VK_SHIFT) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000); // not until the program has read it
+    pl::user::RunUntilIdle();
+    EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+    RawInput c{RawInput::Char};
+    c.ch = 0xE9; // e acute in Windows-1252
+    pl::user::HandleRawInput(c);
+    pl::user::RunUntilIdle();
+    EXPECT_EQ(log.Joined(), "child:KEYDOWN child:CHAR");
+}
+
+} // namespace

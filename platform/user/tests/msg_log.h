@@ -1,0 +1,53 @@
+#pragma once
+// A window class whose procedure writes down every message it gets.
+#include "platform/kernel/clock.h"
+#include "platform/user/desktop.h"
+#include "platform/user/winuser.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <thread>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace usertest {
+
+std::string MessageName(UINT m);
+
+struct Log {
+    std::vector<std::string> lines;
+    std::map<HWND, std::string> names;
+    std::vector<UINT> only; // empty: every message
+    // Lets a test act on a message; returns true if it handled it (result in *r).
+    std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT*)> handler;
+
+    void Add(HWND h, UINT m) {
+        if (!only.empty() && std::find(only.begin(), only.end(), m) == only.end())
+            return;
+        auto it = names.find(h);
+        lines.push_back((it == names.end() ? std::string("?") : it->second) + ":" + MessageName(m));
+    }
+    std::string Joined() const {
+        std::string s;
+        for (auto& l : lines)
+            s += (s.empty() ? "" : " ") + l;
+        return s;
+    }
+};
+
+Log& TheLog();
+
+// A fresh desktop on the virtual clock, with the logging class "Logged" registered.
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    HWND Make(const char* name, DWORD style, int x, int y, int cx, int cy, HWND parent = nullptr,
+              int id = 0, DWORD exStyle = 0);
+    Log& log = TheLog();
+};
+
+} // namespace usertest
