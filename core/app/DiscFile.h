@@ -3,30 +3,23 @@
 // list, so that the locator can close them all when another disc is wanted
 // and open each again at the same place from the new disc's "\info_dat\"
 // folder; in this one-disc edition that never happens.
-#include <cstdio>
+#include "platform/afx/stdio_file.h"
 
-#include "core/app/FileModes.h"
-#include "platform/afx/afx.h"
-
-class CDiscFile : public OVFileModes {
+class CDiscFile : public CStdioFile {
 public:
     CDiscFile();
-    virtual ~CDiscFile();
+    ~CDiscFile() override;
     CDiscFile(const CDiscFile&) = delete;
     CDiscFile& operator=(const CDiscFile&) = delete;
 
     // Binary unless typeText is given; the flags are kept for the reopening.
-    virtual BOOL Open(LPCTSTR pszPath, UINT nFlags, CFileException* pError = nullptr);
-    virtual void Close();
-    virtual DWORD GetPosition() const;
-    virtual void SetFilePath(LPCTSTR pszPath) { m_strPath = pszPath; }
-    CString GetFilePath() const { return m_strPath; }
+    BOOL Open(LPCTSTR pszPath, UINT nFlags, CFileException* pError = nullptr) override;
+    // Closes the stream unless the discs are released; always clears the mark.
+    void Close() override;
+    DWORD GetPosition() const override;
+    // Names the file without opening anything.
+    void SetFilePath(LPCTSTR pszPath) override { CStdioFile::SetFilePath(pszPath); }
     BOOL IsOpenMarked() const { return m_bOpen; }
-
-    UINT Read(void* pBuf, UINT nCount);
-    LONG Seek(LONG lOff, UINT nFrom);
-    // One line without its line end; FALSE at the end of the file.
-    BOOL ReadString(CString& strLine);
 
     static void ReleaseAll();
     // pszInfoDatFolder: the new disc's data folder, "\info_dat\" included.
@@ -41,6 +34,4 @@ private:
     DWORD m_dwSavedPosition = 0;
     CString m_strSavedPath;
     UINT m_nOpenFlags = 0;
-    CString m_strPath;
-    FILE* m_pStream = nullptr;
 };

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/fs/crt_io.h"
 
 namespace {
 constexpr char kMarker[] = "checksum:";
@@ -25,34 +24,14 @@ CTextFile::CTextFile(LPCTSTR pszPath, UINT nFlags) : CTextFile() {
 }
 
 CTextFile::~CTextFile() {
-    if (m_fd >= 0)
-        _close(m_fd);
     delete[] m_pBuffer;
 }
 
 BOOL CTextFile::Open(LPCTSTR pszPath, UINT nFlags, CFileException* pError) {
     nFlags = (nFlags & ~static_cast<UINT>(typeText)) | typeBinary;
     Close();
-    m_strPath = pszPath;
-    int oflag = _O_BINARY;
-    const UINT access = nFlags & 0x3;
-    oflag |= access == modeWrite ? _O_WRONLY : access == modeReadWrite ? _O_RDWR : _O_RDONLY;
-    if (nFlags & modeCreate)
-        oflag |= _O_CREAT | ((nFlags & modeNoTruncate) ? 0 : _O_TRUNC);
-    const UINT share = nFlags & 0x70;
-    const int shflag = share == shareExclusive ? _SH_DENYRW
-                       : share == shareDenyWrite ? _SH_DENYWR
-                       : share == shareDenyRead  ? _SH_DENYRD
-                                                 : _SH_DENYNO;
-    m_fd = _sopen(pszPath, oflag, shflag);
-    if (m_fd < 0) {
-        if (pError) {
-            pError->m_cause = CFileException::ErrnoToException(errno);
-            pError->m_lOsError = errno;
-            pError->m_strFileName = pszPath;
-        }
+    if (!CFile::Open(pszPath, nFlags, pError))
         return FALSE;
-    }
     m_pRead = m_pBuffer;
     m_dwCount = 0;
     m_dwBufferOffset = 0;
@@ -60,9 +39,8 @@ BOOL CTextFile::Open(LPCTSTR pszPath, UINT nFlags, CFileException* pError) {
 }
 
 void CTextFile::Close() {
-    if (m_fd >= 0)
-        _close(m_fd);
-    m_fd = -1;
+    if (IsOpenFile())
+        CFile::Close();
     m_pRead = nullptr;
     m_dwCount = 0;
 }
@@ -72,18 +50,17 @@ DWORD CTextFile::GetPosition() const {
 }
 
 bool CTextFile::Fill() {
-    if (m_fd < 0)
+    if (!IsOpenFile())
         return false;
     m_dwBufferOffset = GetPosition();
-    const int n = _read(m_fd, m_pBuffer, bufferSize);
+    m_dwCount = CFile::Read(m_pBuffer, bufferSize);
     m_pRead = m_pBuffer;
-    m_dwCount = n > 0 ? static_cast<DWORD>(n) : 0;
     return m_dwCount > 0;
 }
 
 LONG CTextFile::Seek(LONG lOffset, UINT nFrom) {
-    if (m_fd < 0)
-        AfxThrowFileException(CFileException::invalidFile, -1, m_strPath);
+    if (!IsOpenFile())
+        AfxThrowFileException(CFileException::invalidFile, -1, GetFilePath());
     if (nFrom != end) {
         const LONG target = nFrom == current ? static_cast<LONG>(GetPosition()) + lOffset : lOffset;
         if (target >= static_cast<LONG>(m_dwBufferOffset) &&
@@ -92,13 +69,11 @@ LONG CTextFile::Seek(LONG lOffset, UINT nFrom) {
             return target;
         }
         if (target < 0)
-            AfxThrowFileException(CFileException::badSeek, -1, m_strPath);
+            AfxThrowFileException(CFileException::badSeek, -1, GetFilePath());
         lOffset = target;
         nFrom = begin;
     }
-    const long pos = _lseek(m_fd, lOffset, nFrom == end ? SEEK_END : SEEK_SET);
-    if (pos < 0)
-        AfxThrowFileException(CFileException::badSeek, -1, m_strPath);
+    const LONG pos = CFile::Seek(lOffset, nFrom == end ? end : begin);
     m_dwBufferOffset = static_cast<DWORD>(pos);
     m_pRead = m_pBuffer;
     m_dwCount = 0;
@@ -107,7 +82,7 @@ LONG CTextFile::Seek(LONG lOffset, UINT nFrom) {
 
 BOOL CTextFile::ReadLine(CString& strLine, DWORD* pdwSum) {
     strLine.Empty();
-    if (m_fd < 0 || !m_pRead)
+    if (!IsOpenFile() || !m_pRead)
         return FALSE;
     bool any = false;
     for (;;) {
@@ -137,17 +112,17 @@ BOOL CTextFile::ReadString(CString& strLine, DWORD* pdwSum) {
 }
 
 BOOL CTextFile::IsEOF() {
-    if (m_fd < 0 || !m_pRead)
+    if (!IsOpenFile() || !m_pRead)
         return TRUE;
     return m_pRead >= m_pBuffer + m_dwCount && !Fill();
 }
 
 BOOL CTextFile::VerifyChecksum() {
-    if (m_fd < 0)
-        AfxThrowFileException(CFileException::invalidFile, -1, m_strPath);
+    if (!IsOpenFile())
+        AfxThrowFileException(CFileException::invalidFile, -1, GetFilePath());
     // Reads go straight to the file here; the buffer is left empty at the start.
     auto rewind = [this] {
-        _lseek(m_fd, 0, SEEK_SET);
+        CFile::Seek(0, begin);
         m_dwBufferOffset = 0;
         m_pRead = m_pBuffer;
         m_dwCount = 0;
@@ -171,7 +146,7 @@ BOOL CTextFile::VerifyChecksum() {
         }
     };
     while (!found) {
-        const int n = _read(m_fd, m_pBuffer, bufferSize);
+        const int n = static_cast<int>(CFile::Read(m_pBuffer, bufferSize));
         if (n <= 0)
             break;
         for (int i = 0; i < n; ++i) {
@@ -193,7 +168,7 @@ BOOL CTextFile::VerifyChecksum() {
                     int got = n;
                     for (;;) {
                         if (j >= got) {
-                            got = _read(m_fd, m_pBuffer, bufferSize);
+                            got = static_cast<int>(CFile::Read(m_pBuffer, bufferSize));
                             j = 0;
                             if (got <= 0)
                                 break;

@@ -136,3 +136,22 @@ TEST_F(Services, SuiteMenuStartsNothingWithoutACommandAndReportsAFailure) {
 }
 
 } // namespace
+
+#include "core/app/FileStatus.h"
+
+namespace {
+
+TEST_F(Services, FileStatusOfAFileAndOfAFolder) {
+    drives->File('C', "OV01K7MS/download/000123.rcv", "twelve bytes");
+    CFileStatus status;
+    ASSERT_TRUE(GetFileStatus("C:\\OV01K7MS\\download\\000123.rcv", status));
+    EXPECT_EQ(status.m_size, 12);
+    EXPECT_STREQ(status.m_szFullName, "000123.rcv");
+    EXPECT_GT(status.m_mtime.GetTime(), 0);
+    ASSERT_TRUE(GetFileStatus("C:\\OV01K7MS\\download", status));
+    EXPECT_STREQ(status.m_szFullName, "download");
+    EXPECT_TRUE(status.m_attribute & 0x10);
+    EXPECT_FALSE(GetFileStatus("C:\\OV01K7MS\\download\\none.rcv", status));
+}
+
+} // namespace
