@@ -58,6 +58,9 @@ KwReader& KwReader::operator=(KwReader&& o) noexcept {
     Release();
     m_term = o.m_term;
     m_n = o.m_n;
+    m_seen = o.m_seen;
+    m_seenPage = o.m_seenPage;
+    m_seenMoves = o.m_seenMoves;
     m_page = o.m_page;
     m_handle = o.m_handle;
     m_base = o.m_base;
@@ -72,19 +75,61 @@ void KwReader::Reset(KwTerm* term) {
   Release();
   m_term = term;
   m_n = 0;
+  m_seen = nullptr;
+  m_seenPage = -1;
+}
+
+// Record n (below the count) without pinning its page; null when the page
+// cannot be had.
+const unsigned char* KwReader::Unpinned(uint32_t n) {
+  long page = long(n / kKwPageRecords);
+  if (m_base && page == m_page)
+    return m_base + (n % kKwPageRecords) * 10;
+  if (!m_seen || page != m_seenPage || m_seenMoves != VM_moves()) {
+    m_seen = static_cast<const unsigned char*>(VM_deref(m_term->pages[page], 0, 0));
+    m_seenPage = page;
+    m_seenMoves = VM_moves();
+    if (!m_seen) {
+      kw_show_error(kOutOfMemory);
+      return nullptr;
+    }
+  }
+  return m_seen + (n % kKwPageRecords) * 10;
 }
 
 KwRecord KwReader::Current() {
   if (AtEnd())
     return KwRecord{};
-  if (m_base) // a cursor already pins a page of this list
-    return kw_decode(Address(m_n));
-  const auto* p = static_cast<const unsigned char*>(VM_deref(m_term->pages[m_n / kKwPageRecords], 0, 0));
-  if (!p) {
-    kw_show_error(kOutOfMemory);
-    return KwRecord{};
+  const unsigned char* r = Unpinned(m_n);
+  return r ? kw_decode(r) : KwRecord{};
+}
+
+uint16_t KwReader::DocAt(uint32_t n) {
+  const unsigned char* r = Unpinned(n);
+  return r ? uint16_t(r[0] | r[1] << 8) : 0xFFFF; // unreadable: past every document
+}
+
+void KwReader::SkipToDoc(uint16_t doc) {
+  if (AtEnd() || DocAt(m_n) >= doc)
+    return;
+  // Gallop, then halve: lists are sorted by document.
+  uint32_t lo = m_n, step = 1, hi = m_n + 1;
+  while (hi < m_term->count && DocAt(hi) < doc) {
+    lo = hi;
+    step *= 2;
+    hi = lo + step;
   }
-  return kw_decode(p + (m_n % kKwPageRecords) * 10);
+  if (hi > m_term->count)
+    hi = m_term->count;
+  // DocAt(lo) < doc; the answer lies in (lo, hi].
+  while (hi - lo > 1) {
+    uint32_t mid = lo + (hi - lo) / 2;
+    if (DocAt(mid) < doc)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  m_n = hi;
 }
 
 const unsigned char* KwReader::Address(uint32_t n) {
@@ -353,6 +398,12 @@ KwTerm* kw_search(const char* query) {
   }
   --g_depth;
   return g_failed ? nullptr : result;
+}
+
+void kw_clear_terms() {
+  g_builder.Finish();
+  g_building = nullptr;
+  ClearSlots();
 }
 
 BOOL kw_search_failed() { return g_failed ? TRUE : FALSE; }

@@ -65,6 +65,8 @@ BOOL kw_init();
 void kw_set_pool_ceiling(long bytes);
 void kw_end();
 KwTerm* kw_search(const char* query);
+// Forgets every cached term (after the index changed, and for measuring).
+void kw_clear_terms();
 // TRUE when the last kw_search failed (a parse error or an illegal switch).
 BOOL kw_search_failed();
 
