@@ -18,6 +18,7 @@
 #include "authoring/keyword/KeywordCorpus.h"
 #include "authoring/keyword/KeywordIndexBuilder.h"
 #include "search/keyword/keyword.h"
+#include "search/keyword/vmem.h"
 #include "search/keyword/kw_locator.h"
 #include "search/keyword/kw_message.h"
 #include "testing/temp_dir.h"
@@ -146,8 +147,12 @@ void BM_Ours(benchmark::State& state) {
     kw_clear_terms();
     auto t0 = Clock::now();
     KwTerm* t = kw_search(qs[i++ % qs.size()].ours.c_str());
-    uint32_t n = t ? t->count : 0;
-    benchmark::DoNotOptimize(n);
+    // Walk every hit, as a caller turning the result into references does.
+    uint32_t n = t ? t->count : 0, sum = 0;
+    for (uint32_t k = 0; k < n; ++k)
+      sum += kw_record_a(t, k)[0];
+    kw_release_a();
+    benchmark::DoNotOptimize(sum);
     lat.us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     hits += n;
   }
@@ -184,7 +189,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   std::printf("\nindex build, 20,000 documents: ours %.2f s, xapian %.2f s (ratio %.2f)\n", g_world->ourBuild,
               g_world->peerBuild, g_world->ourBuild / g_world->peerBuild);
-  std::printf("swap-memory pool: %ld bytes\n", g_world->pool);
+  VmStats vs = VM_stats();
+  std::printf("swap-memory pool: %ld bytes; %ld page-outs, %ld page-ins, %ld swap writes, %ld compactions\n",
+              vs.poolTotal, vs.pageOuts, vs.pageIns, vs.swapWrites, vs.compactions);
   std::printf("%-10s %12s %12s %12s %12s %9s %9s\n", "class", "ours p50us", "xapian p50", "ours p99us", "xapian p99",
               "p50 ratio", "p99 ratio");
   for (int c = 0; c < kClasses; ++c) {
