@@ -12,3 +12,4 @@
 #include "platform/afx/afx_file.h"
 #include "platform/afx/stdio_file.h"
 #include "platform/afx/mem_file.h"
+#include "platform/afx/afx_archive.h"
