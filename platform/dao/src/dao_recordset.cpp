@@ -4,6 +4,8 @@
 #include "platform/dao/src/field_exchange_state.h"
 #include "platform/dao/src/row_set.h"
 
+#include <algorithm>
+
 using pl::dao::FieldExchangeState;
 
 IMPLEMENT_DYNAMIC(CDaoRecordset, CObject)
@@ -14,7 +16,7 @@ namespace {
 
 CDaoRecordset::CDaoRecordset(CDaoDatabase* pDatabase) : m_pDatabase(pDatabase) {}
 
-CDaoRecordset::~CDaoRecordset() = default;
+CDaoRecordset::~CDaoRecordset() { Close(); }
 
 BOOL CDaoRecordset::IsOpen() const { return m_pRows != nullptr; }
 
@@ -28,6 +30,10 @@ void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, int nOptions) {
 }
 
 void CDaoRecordset::Close() {
+    if (m_pRows && m_pDatabase) {
+        auto& sets = m_pDatabase->m_openSets;
+        sets.erase(std::remove(sets.begin(), sets.end(), this), sets.end());
+    }
     m_pRows.reset();
     m_nPos = -1;
     m_bDeleted = FALSE;
@@ -41,15 +47,15 @@ void CDaoRecordset::Requery() {
 
 void CDaoRecordset::RunQuery() {
     FieldExchangeState st;
-    CDaoFieldExchange fx(&st);
     st.op = FieldExchangeState::Op::Names;
-    DoFieldExchange(&fx);
+    CDaoFieldExchange names(&st, CDaoFieldExchange::AddToSelectList);
+    DoFieldExchange(&names);
     pl::dao::RowSetRequest request;
     request.columns = std::move(st.names);
     st = FieldExchangeState{};
     st.op = FieldExchangeState::Op::Params;
-    fx.m_nFieldType = CDaoFieldExchange::none;
-    DoFieldExchange(&fx);
+    CDaoFieldExchange params(&st, CDaoFieldExchange::AddToParameterList);
+    DoFieldExchange(&params);
     if (st.params.size() > static_cast<size_t>(m_nParams)) st.params.resize(static_cast<size_t>(m_nParams));
     request.params = std::move(st.params);
     request.source = std::string(static_cast<LPCTSTR>(m_strSQL), m_strSQL.GetLength());
@@ -58,6 +64,7 @@ void CDaoRecordset::RunQuery() {
 
     auto rows = std::make_unique<pl::dao::RowSet>();
     pl::dao::Guarded([&] { rows->Open(*m_pDatabase->engine(), request); });
+    if (!m_pRows) m_pDatabase->m_openSets.push_back(this);
     m_pRows = std::move(rows);
     m_nPos = m_pRows->Count() ? 0 : -1;
     m_bDeleted = FALSE;
@@ -69,14 +76,14 @@ void CDaoRecordset::LoadCurrent() {
     FieldExchangeState st;
     st.op = FieldExchangeState::Op::Load;
     st.cells = &m_pRows->Cell(static_cast<size_t>(m_nPos), 0);
-    CDaoFieldExchange fx(&st);
+    CDaoFieldExchange fx(&st, CDaoFieldExchange::Fixup);
     DoFieldExchange(&fx);
 }
 
 void CDaoRecordset::ClearFields() {
     FieldExchangeState st;
     st.op = FieldExchangeState::Op::Clear;
-    CDaoFieldExchange fx(&st);
+    CDaoFieldExchange fx(&st, CDaoFieldExchange::SetFieldNull);
     DoFieldExchange(&fx);
 }
 
@@ -171,7 +178,7 @@ void CDaoRecordset::Update() {
     if (m_nEditMode == 0) pl::dao::ThrowDao(pl::dao::kErrEngine, "Update or CancelUpdate without AddNew or Edit.");
     FieldExchangeState st;
     st.op = FieldExchangeState::Op::Store;
-    CDaoFieldExchange fx(&st);
+    CDaoFieldExchange fx(&st, CDaoFieldExchange::StoreField);
     DoFieldExchange(&fx);
     const int mode = m_nEditMode;
     pl::dao::Guarded([&] {
