@@ -137,7 +137,7 @@ BOOL COVAppServices::LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL
             if (!location.IsEmpty()) {
                 bool found = LabelMatches(location, label);
                 if (!found && bPrompt) {
-                    if (m_pUI)
+                    if (m_pUI && m_pUI->HasCurrentFeatureWindow())
                         m_pUI->NotifyDiscChange(nDisc, 0);
                     while (!found) {
                         CString text;

@@ -67,7 +67,7 @@ private:
 #define DECLARE_DYNAMIC(class_name)                                                                \
 public:                                                                                            \
     static CRuntimeClass class##class_name;                                                        \
-    virtual CRuntimeClass* GetRuntimeClass() const;
+    CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name)                                                              \
     DECLARE_DYNAMIC(class_name)                                                                    \
@@ -94,7 +94,7 @@ public:                                                                         
     CObject* class_name::CreateObject() { return new class_name; }                                 \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)         \
     static pl::afx::ClassInit _init_##class_name(RUNTIME_CLASS(class_name));                       \
-    CArchive& operator>>(CArchive& ar, class_name*& pOb) {                                         \
+    [[maybe_unused]] CArchive& operator>>(CArchive& ar, class_name*& pOb) {                        \
         pOb = (class_name*)ar.ReadObject(RUNTIME_CLASS(class_name));                               \
         return ar;                                                                                 \
     }

@@ -60,7 +60,7 @@ class ALFile : public ALStorage {
 
  private:
   int mFd = -1;
-  int mBufferSize;
+  [[maybe_unused]] int mBufferSize;  // reads go straight to the file
 };
 
 // A caller's memory buffer of fixed size; written from its start.

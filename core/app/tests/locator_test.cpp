@@ -124,6 +124,7 @@ TEST_F(Locator, FixedLocationIsFoundAndItsOldKeyIsRead) {
 
 TEST_F(Locator, NetworkLocationGetsItsBackslashAndItsOwnPrompt) {
     Profile("File Locations", "CD1", "\\\\server\\ovdisc");
+    ui.featureWindow = true;
     EXPECT_EQ(app->GetDiscLocation(), "\\\\server\\ovdisc\\");
     ui.answers = {FakeAppUI::answerCancel};
     EXPECT_EQ(Locate(kindDataFolder, TRUE), "(none)");
@@ -141,6 +142,7 @@ TEST_F(Locator, FixedDrivePromptAnsweredOkWaitsForTheDisc) {
             Label('D', "OV01K7MS");
     };
     ui.answers = {FakeAppUI::answerOk, FakeAppUI::answerOk};
+    ui.featureWindow = false; // before the frame exists nobody is told
     const uint64_t start = pl::clock::NowMs();
     EXPECT_EQ(Locate(kindDictionary, TRUE), "D:\\info_dat\\");
     EXPECT_EQ(ui.prompts, (std::vector<std::string>{"Please insert disc 1 into drive D:",
@@ -148,6 +150,7 @@ TEST_F(Locator, FixedDrivePromptAnsweredOkWaitsForTheDisc) {
     // The first OK polled every 200 ms for 8 seconds before asking again.
     EXPECT_GE(pl::clock::NowMs() - start, 8000u);
     EXPECT_LT(pl::clock::NowMs() - start, 8400u);
+    EXPECT_TRUE(ui.notices.empty());
 }
 
 TEST_F(Locator, DriveScanPromptOkThenCancel) {

@@ -4,9 +4,11 @@
 
 #include <cstring>
 
+#include "platform/res/dialog_template.h"
 #include "platform/res/icon_image.h"
 #include "platform/res/menu_template.h"
 #include "platform/res/module_table.h"
+#include "platform/res/packed_dib.h"
 #include "platform/res/resource.h"
 #include "platform/res/string_table.h"
 #include "resources/pe/ResourcePayloads.h"
@@ -115,6 +117,37 @@ TEST_F(ProgramResources, Rle8BitmapDecodesToThePicture) {
     EXPECT_EQ(pixels, Stripes(45, 33).pixels);
 }
 
+TEST_F(ProgramResources, PackedDibLayoutIsCheckedAgainstItsBytes) {
+    const auto rle8 = pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(604), RT_BITMAP);
+    auto d = pl::res::CheckPackedDib(rle8);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->width, 45);
+    EXPECT_EQ(d->colours, 256u);
+    EXPECT_EQ(d->bits, rle8.data() + 40 + 1024);
+    const auto rle4 = pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(580), RT_BITMAP);
+    d = pl::res::CheckPackedDib(rle4);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->compression, 2u);
+    EXPECT_EQ(d->colours, 16u);
+
+    std::vector<BYTE> plain(ovres::MakeDib8(Stripes(5, 3), ovres::ColourTable(256), false));
+    ASSERT_TRUE(pl::res::CheckPackedDib(plain));
+    EXPECT_EQ(pl::res::CheckPackedDib(plain)->bitsSize, 8u * 3u); // rows padded to 4 bytes
+    // Cut short, or claiming more colours or bits than it holds, it is refused.
+    EXPECT_FALSE(pl::res::CheckPackedDib(std::span<const BYTE>(plain.data(), plain.size() - 1)));
+    std::vector<BYTE> bad = plain;
+    bad[32] = 0x10;
+    bad[33] = 0x01; // 272 colours
+    EXPECT_FALSE(pl::res::CheckPackedDib(bad));
+    bad = plain;
+    bad[14] = 7; // no such depth
+    EXPECT_FALSE(pl::res::CheckPackedDib(bad));
+    bad = plain;
+    bad[0] = 0xFF; // header larger than the data
+    bad[1] = 0xFF;
+    EXPECT_FALSE(pl::res::CheckPackedDib(bad));
+}
+
 TEST_F(ProgramResources, LoadStringCopiesTruncatesAndConverts) {
     char buf[64];
     EXPECT_EQ(LoadString(nullptr, 363, buf, sizeof buf), 8);
@@ -165,6 +198,36 @@ TEST_F(ProgramResources, MenuTemplateTree) {
     const auto bytes = pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(264), RT_MENU);
     for (size_t n = 0; n < bytes.size(); ++n)
         EXPECT_FALSE(pl::res::ParseMenuTemplate(bytes.first(n))) << n;
+}
+
+TEST(DialogTemplates, FrameFontAndControlsInOrder) {
+    ovres::DialogTemplate d;
+    d.style = 0x80C80080u;
+    d.cx = 295;
+    d.cy = 127;
+    d.title = "Orvalen 2001";
+    d.pointSize = 8;
+    d.face = "MS Sans Serif";
+    d.items.push_back({0x50010001u, 0, 108, 253, 50, 14, 1, 0x80, "", "OK"});
+    d.items.push_back({0x50000000u, 0, 15, 19, 91, 8, 1078, 0, "MyClass", "Caf\xE9"});
+    const auto bytes = ovres::MakeDialogTemplate(d);
+    auto t = pl::res::ParseDialogTemplate(bytes);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->style, 0x80C800C0u); // DS_SETFONT added with the font
+    EXPECT_EQ(t->cx, 295);
+    EXPECT_EQ(t->title, "Orvalen 2001");
+    EXPECT_EQ(t->pointSize, 8);
+    EXPECT_EQ(t->face, "MS Sans Serif");
+    ASSERT_EQ(t->items.size(), 2u);
+    EXPECT_EQ(t->items[0].id, 1);
+    EXPECT_TRUE(t->items[0].windowClass.isOrdinal);
+    EXPECT_EQ(t->items[0].windowClass.ordinal, 0x80);
+    EXPECT_EQ(t->items[0].title.text, "OK");
+    EXPECT_EQ(t->items[0].y, 253);
+    EXPECT_EQ(t->items[1].windowClass.text, "MyClass");
+    EXPECT_EQ(t->items[1].title.text, "Caf\xE9");
+    for (size_t n = 0; n < bytes.size(); ++n)
+        EXPECT_FALSE(pl::res::ParseDialogTemplate(std::span<const BYTE>(bytes.data(), n))) << n;
 }
 
 TEST_F(ProgramResources, ResourceHandleDefaultsToTheProgram) {
