@@ -1,10 +1,45 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+// Every test program gets a home of its own, so nothing a test does (a drive
+// table made on first use, a profile written) reaches the user's real files.
+class PrivateHome {
+public:
+    PrivateHome() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "ov-test-XXXXXX").string();
+        if (char* made = mkdtemp(tmpl.data())) {
+            m_root = made;
+            for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+                std::filesystem::path p = m_root / var;
+                std::filesystem::create_directories(p);
+                setenv(var, p.c_str(), 1);
+            }
+        }
+    }
+    ~PrivateHome() {
+        std::error_code ec;
+        if (!m_root.empty())
+            std::filesystem::remove_all(m_root, ec);
+    }
+
+private:
+    std::filesystem::path m_root;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     // Tests must not depend on the user's locale.
     std::setlocale(LC_ALL, "C");
+    PrivateHome home;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -73,7 +73,7 @@ struct ArticleRecord {
   // Why the last parse refused the record (for the log; the user sees the load message).
   std::string parseError;
 
-  // Allocates the decompression buffer in the first slot, cleared.
+  // Allocates the decompression buffer in the first slot (only dataLength bytes of it are ever read).
   bool AllocateBuffer();
   BYTE* Buffer() { return slot[0].memory.get(); }
   const BYTE* Buffer() const { return slot[0].memory.get(); }

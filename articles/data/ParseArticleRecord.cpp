@@ -10,7 +10,7 @@
 using namespace ov::articles;
 
 bool ArticleRecord::AllocateBuffer() {
-  slot[0].memory.reset(new (std::nothrow) BYTE[kArticleBufferSize]());
+  slot[0].memory.reset(new (std::nothrow) BYTE[kArticleBufferSize]);
   if (!slot[0].memory) return false;
   slot[0].size = kArticleBufferSize;
   return true;

@@ -28,7 +28,7 @@ ArticleDiscResult WriteArticleDisc(const std::vector<ArticleSource>& articles, c
     StoreRun run = store.Add(WriteArticleRecord(a));
     result.links.push_back({(int32_t)a.rin, 1, 0, 0, 1, (int32_t)run.firstBlock, (int)run.blockCount});
   }
-  MustWrite(outFolder + "/ov.dat", store.Bytes());
+  MustWrite(outFolder + "/OV.DAT", store.Bytes());
   const std::string links = FormatRomLinks(result.links);
   MustWrite(outFolder + "/ROM_LINK.DAT", std::vector<uint8_t>(links.begin(), links.end()));
   result.storeBytes = store.Bytes().size();

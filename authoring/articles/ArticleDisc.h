@@ -14,7 +14,8 @@ struct ArticleDiscResult {
   size_t storeBytes = 0;
 };
 
-// Writes outFolder/ov.dat and outFolder/ROM_LINK.DAT (host folders); throws
+// Writes outFolder/OV.DAT and outFolder/ROM_LINK.DAT (host folders, upper case
+// as on a pressed disc); throws
 // std::runtime_error with the reason on a bad article or a write error.
 ArticleDiscResult WriteArticleDisc(const std::vector<ArticleSource>& articles, const std::string& outFolder);
 // Writes outFolder/NNNNNN.rcv for each article: the uncompressed record.

@@ -1,5 +1,6 @@
 // ovarticles: writes the article files of a disc folder from the corpus.
-//   ovarticles --corpus DIR --out DISCDIR      ov.dat and ROM_LINK.DAT
+//   ovarticles [--corpus DIR] --disc DISC      DISC/INFO_DAT/OV.DAT and ROM_LINK.DAT
+//   ovarticles --corpus DIR --out FOLDER       the same two files in FOLDER
 //   ovarticles --corpus DIR --rcv DIR          one NNNNNN.rcv per article
 //   ovarticles [--corpus DIR] --seeds RECORDDIR STOREDIR   fuzzer seeds
 #include <cstdio>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     };
     try {
       if (arg == "--corpus") corpus = next();
+      else if (arg == "--disc") out = next() + "/INFO_DAT";
       else if (arg == "--out") out = next();
       else if (arg == "--rcv") rcv = next();
       else if (arg == "--seeds") {
@@ -32,15 +34,17 @@ int main(int argc, char** argv) {
     }
   }
   if (out.empty() && rcv.empty() && seedRecords.empty()) {
-    std::fprintf(stderr, "usage: ovarticles --corpus DIR (--out DISCDIR | --rcv DIR | --seeds RECORDDIR STOREDIR)\n");
+    std::fprintf(stderr, "usage: ovarticles [--corpus DIR] (--disc DISC | --out FOLDER | --rcv FOLDER | --seeds RECORDDIR STOREDIR)\n");
     return 2;
   }
   try {
+    // The repository's own corpus unless told otherwise.
+    if (corpus.empty() && (!out.empty() || !rcv.empty())) corpus = OV_ARTICLE_CORPUS;
     std::vector<ov::authoring::ArticleSource> articles;
     if (!corpus.empty()) articles = ov::authoring::ReadCorpus(corpus);
     if (!out.empty()) {
       auto result = ov::authoring::WriteArticleDisc(articles, out);
-      std::printf("ovarticles: %zu articles, %zu bytes of ov.dat in %s\n", articles.size(), result.storeBytes, out.c_str());
+      std::printf("ovarticles: %zu articles, %zu bytes of OV.DAT in %s\n", articles.size(), result.storeBytes, out.c_str());
     }
     if (!rcv.empty()) ov::authoring::WriteRcvFiles(articles, rcv);
     if (!seedRecords.empty()) ov::authoring::WriteFuzzSeeds(articles, seedRecords, seedStores);

@@ -8,3 +8,8 @@
 #include "platform/afx/afx_geometry.h"
 #include "platform/afx/afx_exception.h"
 #include "platform/afx/afx_coll.h"
+#include "platform/afx/afx_time.h"
+#include "platform/afx/afx_file.h"
+#include "platform/afx/stdio_file.h"
+#include "platform/afx/mem_file.h"
+#include "platform/afx/afx_archive.h"

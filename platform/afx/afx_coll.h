@@ -1,13 +1,17 @@
 #pragma once
 // The collection classes: arrays, lists and maps of the element types the
 // program keeps. Serialisable ones write the MFC archive layout (a count, then
-// the elements).
+// the elements). Loading adds the elements as they are read, so a damaged
+// count cannot ask for more memory than the data holds, and after a failure
+// the collection holds the elements read completely.
 #include "platform/afx/basic_array.h"
 #include "platform/afx/basic_list.h"
 #include "platform/afx/basic_map.h"
 
 class CObArray : public pl::afx::BasicArray<CObject*, CObject*> {
-    DECLARE_DYNAMIC(CObArray)
+    DECLARE_SERIAL(CObArray)
+public:
+    void Serialize(CArchive& ar) override;
 };
 
 class CPtrArray : public pl::afx::BasicArray<void*, void*> {
@@ -15,19 +19,27 @@ class CPtrArray : public pl::afx::BasicArray<void*, void*> {
 };
 
 class CStringArray : public pl::afx::BasicArray<CString, const CString&> {
-    DECLARE_DYNAMIC(CStringArray)
+    DECLARE_SERIAL(CStringArray)
+public:
+    void Serialize(CArchive& ar) override;
 };
 
 class CDWordArray : public pl::afx::BasicArray<DWORD, DWORD> {
-    DECLARE_DYNAMIC(CDWordArray)
+    DECLARE_SERIAL(CDWordArray)
+public:
+    void Serialize(CArchive& ar) override;
 };
 
 class CWordArray : public pl::afx::BasicArray<WORD, WORD> {
-    DECLARE_DYNAMIC(CWordArray)
+    DECLARE_SERIAL(CWordArray)
+public:
+    void Serialize(CArchive& ar) override;
 };
 
 class CByteArray : public pl::afx::BasicArray<BYTE, BYTE> {
-    DECLARE_DYNAMIC(CByteArray)
+    DECLARE_SERIAL(CByteArray)
+public:
+    void Serialize(CArchive& ar) override;
 };
 
 class CUIntArray : public pl::afx::BasicArray<UINT, UINT> {
@@ -35,9 +47,10 @@ class CUIntArray : public pl::afx::BasicArray<UINT, UINT> {
 };
 
 class CObList : public pl::afx::BasicList<CObject*, CObject*> {
-    DECLARE_DYNAMIC(CObList)
+    DECLARE_SERIAL(CObList)
 public:
     using BasicList::BasicList;
+    void Serialize(CArchive& ar) override;
 };
 
 class CPtrList : public pl::afx::BasicList<void*, void*> {
@@ -47,21 +60,24 @@ public:
 };
 
 class CStringList : public pl::afx::BasicList<CString, LPCTSTR> {
-    DECLARE_DYNAMIC(CStringList)
+    DECLARE_SERIAL(CStringList)
 public:
     using BasicList::BasicList;
+    void Serialize(CArchive& ar) override;
 };
 
 class CMapStringToString : public pl::afx::BasicMap<CString, LPCTSTR, CString, LPCTSTR> {
-    DECLARE_DYNAMIC(CMapStringToString)
+    DECLARE_SERIAL(CMapStringToString)
 public:
     using BasicMap::BasicMap;
+    void Serialize(CArchive& ar) override;
 };
 
 class CMapStringToOb : public pl::afx::BasicMap<CString, LPCTSTR, CObject*, CObject*> {
-    DECLARE_DYNAMIC(CMapStringToOb)
+    DECLARE_SERIAL(CMapStringToOb)
 public:
     using BasicMap::BasicMap;
+    void Serialize(CArchive& ar) override;
 };
 
 class CMapStringToPtr : public pl::afx::BasicMap<CString, LPCTSTR, void*, void*> {

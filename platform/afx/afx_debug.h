@@ -3,16 +3,23 @@
 // concerned: checks compile away, VERIFY still evaluates its expression.
 #include "platform/base/types.h"
 
-#define ASSERT(f) ((void)0)
+namespace pl::afx {
+template <class... A>
+void TraceNothing(const A&...) {}
+} // namespace pl::afx
+
+// The expressions are compiled but not run, so a value used only in a check
+// does not turn into an unused variable.
+#define ASSERT(f) ((void)sizeof(!(f)))
 #define VERIFY(f) ((void)(f))
-#define ASSERT_VALID(p) ((void)0)
-#define ASSERT_KINDOF(class_name, object) ((void)0)
+#define ASSERT_VALID(p) ((void)sizeof(p))
+#define ASSERT_KINDOF(class_name, object) ((void)sizeof(object))
 #define DEBUG_ONLY(f) ((void)0)
-#define TRACE(...) ((void)0)
-#define TRACE0(sz) ((void)0)
-#define TRACE1(sz, p1) ((void)0)
-#define TRACE2(sz, p1, p2) ((void)0)
-#define TRACE3(sz, p1, p2, p3) ((void)0)
+#define TRACE(...) ((void)(true ? 0 : (pl::afx::TraceNothing(__VA_ARGS__), 0)))
+#define TRACE0(sz) TRACE(sz)
+#define TRACE1(sz, p1) TRACE(sz, p1)
+#define TRACE2(sz, p1, p2) TRACE(sz, p1, p2)
+#define TRACE3(sz, p1, p2, p3) TRACE(sz, p1, p2, p3)
 
 // The sink of Dump overrides; it writes to standard error.
 class CDumpContext {

@@ -31,6 +31,13 @@ class ALStorage {
   // Appends n bytes; AL_SUCCESS or a negative status.
   virtual int WriteBuffer(const BYTE* buffer, long n) = 0;
   virtual long GetSize() const = 0;
+  // Storage that is plain memory offers its free space for writing in place
+  // (the decompressor then needs no copy); others return NULL.
+  virtual BYTE* GetWriteSpace(DWORD& room) {
+    room = 0;
+    return nullptr;
+  }
+  virtual void CommitWrite(DWORD) {}
 
   const std::string& GetName() const { return mName; }
   int mStatus = AL_SUCCESS;
@@ -53,7 +60,7 @@ class ALFile : public ALStorage {
 
  private:
   int mFd = -1;
-  int mBufferSize;
+  [[maybe_unused]] int mBufferSize;  // reads go straight to the file
 };
 
 // A caller's memory buffer of fixed size; written from its start.
@@ -65,6 +72,11 @@ class ALWinMemory : public ALStorage {
   long ReadBuffer(BYTE* buffer, long n) override;
   int WriteBuffer(const BYTE* buffer, long n) override;
   long GetSize() const override { return (long)mUsed; }
+  BYTE* GetWriteSpace(DWORD& room) override {
+    room = mCapacity - mUsed;
+    return (BYTE*)mBuffer + mUsed;
+  }
+  void CommitWrite(DWORD n) override { mUsed += n <= mCapacity - mUsed ? n : mCapacity - mUsed; }
 
  private:
   char* mBuffer;

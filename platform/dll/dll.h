@@ -25,5 +25,8 @@ HINSTANCE LoadLibraryFromHostPath(const std::string& hostPath);
 
 } // namespace pl::dll
 
+// A Windows path through the drive table ("D:\\info_dat\\x.dll", or a name in the
+// current folder); GetModuleFileName answers the Windows path for the handle.
+HMODULE LoadLibrary(LPCSTR lpLibFileName);
 BOOL FreeLibrary(HMODULE hLibModule);
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);

@@ -73,4 +73,6 @@ void ResetDrives();
 namespace pl {
 // The table in force without reading the settings file; null when none is.
 std::shared_ptr<const DriveTable> DrivesInForce();
+// Whether a Windows path lies on a CD-ROM drive, where nothing is written.
+bool IsOnReadOnlyDrive(std::string_view windowsPath);
 } // namespace pl

@@ -19,3 +19,13 @@ inline std::string kw_upper(std::string_view s) {
 // by a digit is removed; then a trailing apostrophe, or else a trailing "'s"
 // in any case.
 std::string kw_normalise_word(std::string_view word);
+
+// Letters of the term classes: ASCII letters and the letters of Windows-1252.
+inline bool kw_is_letter(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+    return true;
+  if (c >= 0xC0)
+    return c != 0xD7 && c != 0xF7;
+  return c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F;
+}
+inline bool kw_is_digit(unsigned char c) { return c >= '0' && c <= '9'; }

@@ -87,3 +87,20 @@ TEST(Exceptions, ReportErrorGoesToTheReporter) {
 }
 
 } // namespace
+
+namespace {
+
+int g_calls = 0;
+int Counted() { return ++g_calls; }
+
+TEST(DebugMacros, ChecksCompileAwayButVerifyRuns) {
+    const int onlyChecked = 3; // used by ASSERT alone: must not warn
+    ASSERT(onlyChecked == 3);
+    ASSERT(Counted() > 100);
+    TRACE("%d %s\n", Counted(), CString("x"));
+    EXPECT_EQ(g_calls, 0);
+    VERIFY(Counted() == 1);
+    EXPECT_EQ(g_calls, 1);
+}
+
+} // namespace

@@ -4,9 +4,14 @@
 #include <dlfcn.h>
 
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <iterator>
 #include <vector>
 
+#include "platform/fs/fileapi.h"
+#include "platform/fs/path.h"
 #include "platform/res/module_table.h"
 
 #ifndef ERROR_BAD_EXE_FORMAT
@@ -79,10 +84,56 @@ HINSTANCE LoadLibraryFromHostPath(const std::string& hostPath) {
 
 } // namespace pl::dll
 
+namespace {
+
+std::mutex g_namesLock;
+std::map<uintptr_t, std::string> g_windowsNames;
+
+void InstallNameProvider() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        pl::SetModuleFileNameProvider([](HMODULE h) -> std::optional<std::string> {
+            if (!h)
+                return std::nullopt; // the program itself
+            std::lock_guard g(g_namesLock);
+            auto it = g_windowsNames.find(HandleValue(h));
+            if (it == g_windowsNames.end())
+                return std::nullopt;
+            return it->second;
+        });
+    });
+}
+
+} // namespace
+
+HMODULE LoadLibrary(LPCSTR lpLibFileName) {
+    if (!lpLibFileName || !*lpLibFileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const auto full = pl::FullWindowsPath(lpLibFileName);
+    const auto host = pl::ToHostPath(lpLibFileName);
+    if (!full || !host) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    HMODULE h = pl::dll::LoadLibraryFromHostPath(*host);
+    if (h) {
+        InstallNameProvider();
+        std::lock_guard g(g_namesLock);
+        g_windowsNames[HandleValue(h)] = *full;
+    }
+    return h;
+}
+
 BOOL FreeLibrary(HMODULE hLibModule) {
     if (!pl::res::ReleaseModule(hLibModule)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
+    }
+    if (pl::res::PathOf(hLibModule).empty()) {
+        std::lock_guard g(g_namesLock);
+        g_windowsNames.erase(HandleValue(hLibModule));
     }
     return TRUE;
 }

@@ -7,7 +7,9 @@
 
 #include "platform/res/module_table.h"
 #include "platform/res/resource.h"
+#include "platform/fs/fileapi.h"
 #include "resources/pe/PeResourceWriter.h"
+#include "testing/drive_fixture.h"
 
 namespace {
 
@@ -55,6 +57,21 @@ TEST_F(ResourceLibrary, RefusesMissingAndDamagedFiles) {
     std::fputs("MZ and then nothing useful", f);
     std::fclose(f);
     EXPECT_EQ(pl::dll::LoadLibraryFromHostPath(bad), nullptr);
+}
+
+TEST(WindowsPath, LoadsThroughTheDriveTableAndNamesTheModule) {
+    ov::testing::DriveFixture drives;
+    ovres::PeResourceWriter w;
+    w.Add(2, 7556, std::vector<uint8_t>(10, 1));
+    ASSERT_TRUE(w.WriteFile(drives.discRoot() + "/OV_RES1.DLL"));
+    HMODULE h = LoadLibrary("d:\\ov_res1.dll");
+    ASSERT_NE(h, nullptr);
+    char name[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileName(h, name, sizeof name), 0u);
+    EXPECT_STREQ(name, "D:\\ov_res1.dll");
+    EXPECT_NE(FindResource(h, MAKEINTRESOURCE(7556), RT_BITMAP), nullptr);
+    EXPECT_TRUE(FreeLibrary(h));
+    EXPECT_EQ(LoadLibrary("q:\\nothing.dll"), nullptr);
 }
 
 TEST(CodeLibrary, ProcsByNameAndByOrdinal) {

@@ -230,4 +230,13 @@ std::shared_ptr<const DriveTable> DrivesInForce() {
     std::lock_guard lock(g_mutex);
     return g_table;
 }
+
+bool IsOnReadOnlyDrive(std::string_view windowsPath) {
+    auto parts = SplitWindowsPath(windowsPath);
+    if (!parts)
+        return false;
+    auto t = CurrentDrives();
+    const DriveEntry* d = t->Find(parts->drive);
+    return d && d->kind == DriveKind::CdRom;
+}
 } // namespace pl

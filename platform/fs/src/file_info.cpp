@@ -42,12 +42,6 @@ void FillFileInfo(const struct stat& st, const std::string& name, bool readOnlyD
     std::strncpy(out.cFileName, name.c_str(), MAX_PATH - 1);
 }
 
-bool IsReadOnlyDrive(const std::string& fullWindowsPath) {
-    if (fullWindowsPath.empty())
-        return false;
-    auto t = CurrentDrives();
-    const DriveEntry* d = t->Find(fullWindowsPath[0]);
-    return d && d->kind == DriveKind::CdRom;
-}
+bool IsReadOnlyDrive(const std::string& fullWindowsPath) { return IsOnReadOnlyDrive(fullWindowsPath); }
 
 } // namespace pl

@@ -17,6 +17,14 @@ namespace {
 // Reads and writes of one process do not interleave.
 std::mutex g_mutex;
 
+// A name without a folder lies in the program folder.
+std::string ProfileName(LPCSTR fileName) {
+    std::string name = fileName;
+    if (name.find_first_of("\\/:") == std::string::npos)
+        name = pl::CurrentDrives()->programFolder + name;
+    return name;
+}
+
 std::optional<std::string> HostPathOf(LPCSTR fileName) {
     if (!fileName)
         fileName = "win.ini"; // as Windows reads the profile for a NULL file name
@@ -24,9 +32,7 @@ std::optional<std::string> HostPathOf(LPCSTR fileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return std::nullopt;
     }
-    std::string name = fileName;
-    if (name.find_first_of("\\/:") == std::string::npos)
-        name = pl::CurrentDrives()->programFolder + name;
+    std::string name = ProfileName(fileName);
     auto host = pl::ToHostPath(name);
     if (!host)
         SetLastError(ERROR_PATH_NOT_FOUND);
@@ -72,6 +78,10 @@ DWORD CopyList(const std::vector<std::string>& names, LPSTR buf, DWORD size) {
     for (const auto& n : names) {
         all += n;
         all += '\0';
+    }
+    if (all.empty()) {
+        buf[0] = buf[1] = '\0'; // an empty list still ends in two NULs
+        return 0;
     }
     if (all.size() + 1 <= size) {
         std::memcpy(buf, all.data(), all.size());
@@ -152,6 +162,10 @@ BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStri
     auto host = HostPathOf(lpFileName);
     if (!host)
         return FALSE;
+    if (pl::IsOnReadOnlyDrive(ProfileName(lpFileName ? lpFileName : "win.ini"))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
     pl::IniText ini;
     Load state = LoadIni(*host, ini);
     if (state == Load::Failed)

@@ -61,6 +61,7 @@ TEST_F(ProfileTest, ReadsFollowTheWindowsRules) {
         {"cut to the buffer", "Files", "DataDir", "", 3, "c:", 2},
         {"section names", nullptr, nullptr, "", 64, std::string("Files\0Screen\0\0", 14), 13},
         {"key names", "Files", nullptr, "", 64, std::string("DataDir\0CD1Label\0Empty\0\0", 24), 23},
+        {"keys of a missing section", "Nowhere", nullptr, "", 64, std::string("\0\0", 2), 0},
         {"a list cut to the buffer", nullptr, nullptr, "", 8, std::string("Files\0\0\0", 8), 6},
     };
     for (const Case& c : cases) {
@@ -115,6 +116,9 @@ TEST_F(ProfileTest, FirstWriteMakesTheFile) {
     EXPECT_TEXT_EQ("[A]\r\nb=c\r\n", ReadHostFile(fx.programFolder() + "/fresh.ini"));
     EXPECT_FALSE(WritePrivateProfileString("A", "b", "c", "c:\\nofolder\\x.ini"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(WritePrivateProfileString("A", "b", "c", "d:\\disc.ini")); // a CD-ROM drive
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(ov::testing::HostFileExists(fx.discRoot() + "/disc.ini"));
 }
 
 TEST_F(ProfileTest, InterruptedWriteLeavesTheOldFile) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/res/dialog_template.h"
 #include "platform/res/icon_image.h"
 #include "platform/res/menu_template.h"
 #include "platform/res/module_table.h"
@@ -165,6 +166,36 @@ TEST_F(ProgramResources, MenuTemplateTree) {
     const auto bytes = pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(264), RT_MENU);
     for (size_t n = 0; n < bytes.size(); ++n)
         EXPECT_FALSE(pl::res::ParseMenuTemplate(bytes.first(n))) << n;
+}
+
+TEST(DialogTemplates, FrameFontAndControlsInOrder) {
+    ovres::DialogTemplate d;
+    d.style = 0x80C80080u;
+    d.cx = 295;
+    d.cy = 127;
+    d.title = "Orvalen 2001";
+    d.pointSize = 8;
+    d.face = "MS Sans Serif";
+    d.items.push_back({0x50010001u, 0, 108, 253, 50, 14, 1, 0x80, "", "OK"});
+    d.items.push_back({0x50000000u, 0, 15, 19, 91, 8, 1078, 0, "MyClass", "Caf\xE9"});
+    const auto bytes = ovres::MakeDialogTemplate(d);
+    auto t = pl::res::ParseDialogTemplate(bytes);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->style, 0x80C800C0u); // DS_SETFONT added with the font
+    EXPECT_EQ(t->cx, 295);
+    EXPECT_EQ(t->title, "Orvalen 2001");
+    EXPECT_EQ(t->pointSize, 8);
+    EXPECT_EQ(t->face, "MS Sans Serif");
+    ASSERT_EQ(t->items.size(), 2u);
+    EXPECT_EQ(t->items[0].id, 1);
+    EXPECT_TRUE(t->items[0].windowClass.isOrdinal);
+    EXPECT_EQ(t->items[0].windowClass.ordinal, 0x80);
+    EXPECT_EQ(t->items[0].title.text, "OK");
+    EXPECT_EQ(t->items[0].y, 253);
+    EXPECT_EQ(t->items[1].windowClass.text, "MyClass");
+    EXPECT_EQ(t->items[1].title.text, "Caf\xE9");
+    for (size_t n = 0; n < bytes.size(); ++n)
+        EXPECT_FALSE(pl::res::ParseDialogTemplate(std::span<const BYTE>(bytes.data(), n))) << n;
 }
 
 TEST_F(ProgramResources, ResourceHandleDefaultsToTheProgram) {

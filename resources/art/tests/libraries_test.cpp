@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/dll/dll.h"
+#include "platform/res/dialog_template.h"
 #include "platform/res/menu_template.h"
 #include "platform/res/module_table.h"
 #include "platform/res/resource.h"
@@ -77,8 +78,25 @@ TEST(ProgramResources, PalettesStringsMenuDialogsSoundsAndIcons) {
     ASSERT_EQ(menu->size(), 5u);
     EXPECT_EQ((*menu)[1].items[4].text, "F&ont size");
     EXPECT_EQ((*menu)[1].items[4].items[2].id, 9038);
-    for (int d : {273, 316, 255})
-        EXPECT_FALSE(pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(d), RT_DIALOG).empty()) << d;
+    const struct {
+        int id;
+        const char* title;
+        short cx, cy;
+        size_t controls;
+    } dialogs[] = {{273, "Orvalen 2001", 295, 127, 0}, {316, "Options", 226, 274, 29}, {255, "Select a Wizard", 347, 270, 11}};
+    for (const auto& d : dialogs) {
+        auto t = pl::res::LoadDialogTemplate(nullptr, MAKEINTRESOURCE(d.id));
+        ASSERT_TRUE(t) << d.id;
+        EXPECT_EQ(t->title, d.title);
+        EXPECT_EQ(t->cx, d.cx);
+        EXPECT_EQ(t->cy, d.cy);
+        EXPECT_EQ(t->items.size(), d.controls) << d.id;
+        EXPECT_EQ(t->face, "MS Sans Serif");
+    }
+    auto options = pl::res::LoadDialogTemplate(nullptr, MAKEINTRESOURCE(316));
+    EXPECT_EQ(options->items[0].title.text, "OK");
+    EXPECT_EQ(options->items.back().id, 1088);
+    EXPECT_EQ(options->items.back().title.text, "Quicktime");
     for (int w : {9026, 9027, 9028, 9029, 9030, 9032}) {
         const auto wave = pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(w), "WAVE");
         ASSERT_GT(wave.size(), 44u) << w;

@@ -1,0 +1,85 @@
+// ovkeyword: writes the full-text index of a corpus.
+//   ovkeyword --out DIR (--articles FILE | --generate N [--seed S] [--vocabulary V]) [--stopwords FILE]
+// FILE is a plain-text corpus ("@ N" starts document N, "# S" section S, other
+// lines are paragraphs).
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "authoring/keyword/KeywordCorpus.h"
+#include "authoring/keyword/KeywordIndexBuilder.h"
+#include "search/keyword/kw_text.h"
+
+using namespace ov::authoring;
+
+namespace {
+int Usage() {
+  std::fprintf(stderr, "usage: ovkeyword --out DIR (--articles CORPUS | --generate N [--seed S] [--vocabulary V])"
+                       " [--stopwords FILE]\n");
+  return 2;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+  std::string out, corpus, stopFile;
+  CorpusShape shape;
+  bool generate = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+    if (a == "--out")
+      out = value();
+    else if (a == "--articles" || a == "--corpus")
+      corpus = value();
+    else if (a == "--stopwords")
+      stopFile = value();
+    else if (a == "--generate") {
+      generate = true;
+      shape.documents = std::atoi(value().c_str());
+    } else if (a == "--seed")
+      shape.seed = uint32_t(std::strtoul(value().c_str(), nullptr, 10));
+    else if (a == "--vocabulary")
+      shape.vocabulary = std::atoi(value().c_str());
+    else
+      return Usage();
+  }
+  if (out.empty() || generate == !corpus.empty() || (generate && (shape.documents < 1 || shape.documents > 65535)))
+    return Usage();
+  std::vector<KeywordDocument> docs;
+  std::string error;
+  if (generate)
+    docs = GenerateKeywordCorpus(shape);
+  else if (!ReadKeywordCorpus(corpus, docs, &error)) {
+    std::fprintf(stderr, "ovkeyword: %s\n", error.c_str());
+    return 1;
+  }
+  KeywordIndexBuilder builder;
+  if (!stopFile.empty()) {
+    std::ifstream in(stopFile);
+    if (!in) {
+      std::fprintf(stderr, "ovkeyword: cannot open %s\n", stopFile.c_str());
+      return 1;
+    }
+    std::vector<std::string> words;
+    for (std::string w; std::getline(in, w);) {
+      if (!w.empty() && w.back() == '\r')
+        w.pop_back();
+      if (!w.empty())
+        words.push_back(kw_upper(w));
+    }
+    std::sort(words.begin(), words.end());
+    builder.SetStopWords(words);
+  }
+  for (const KeywordDocument& d : docs)
+    builder.Add(d);
+  if (!builder.Write(out, &error)) {
+    std::fprintf(stderr, "ovkeyword: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("ovkeyword: %zu documents, %zu keywords indexed in %s\n", builder.DocumentCount(),
+              builder.Postings().size(), out.c_str());
+  return 0;
+}

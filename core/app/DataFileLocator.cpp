@@ -1,0 +1,254 @@
+// The data-file locator: hard-disk folders, disc 1 at a fixed location or in
+// a CD-ROM drive, and the prompts that ask for the disc.
+#include <cstring>
+
+#include "core/app/DiscFile.h"
+#include "core/app/OVAppServices.h"
+#include "platform/fs/volume.h"
+#include "platform/kernel/clock.h"
+
+namespace {
+
+constexpr LPCTSTR kEdition = "Orvalen 2001";
+constexpr DWORD kFixedWaitMs = 8000;
+constexpr DWORD kFixedPollMs = 200;
+constexpr DWORD kScanPauseMs = 3000;
+
+CString WithBackslash(CString s) {
+    if (!s.IsEmpty() && s[s.GetLength() - 1] != '\\')
+        s += '\\';
+    return s;
+}
+
+LPCTSTR SubFolder(int nKind) {
+    switch (nKind) {
+    case kindVideos:
+    case kindAnimations: return "Movies\\";
+    case kindBubbleViews: return "Photo\\";
+    case kindSounds: return "Sound\\";
+    case kindResourceLibraries: return "Resource\\";
+    case kindWizards: return "Wizards\\";
+    case kindMillennium: return "OvZenith\\";
+    case kindSimulations: return "Sims\\";
+    default: return "";
+    }
+}
+
+// A drive letter as the Options dialog stores it ("E:" or "e") becomes a root.
+CString AsLocation(CString s) {
+    s.TrimLeft();
+    s.TrimRight();
+    if (s.GetLength() == 1)
+        s += ':';
+    return WithBackslash(s);
+}
+
+} // namespace
+
+void COVAppServices::BuildDriveList() {
+    m_drives.RemoveAll();
+    std::vector<CString> roots;
+    if (IsWin32s()) {
+        for (char c = 'a'; c <= 'z'; ++c) {
+            CString root;
+            root.Format("%c:\\", c);
+            roots.push_back(root);
+        }
+    } else {
+        char buf[256] = {};
+        const DWORD n = GetLogicalDriveStrings(sizeof buf, buf);
+        for (const char* p = buf; n > 0 && n < sizeof buf && *p; p += std::strlen(p) + 1)
+            roots.emplace_back(p);
+    }
+    for (const CString& root : roots)
+        if (GetDriveType(root) == DRIVE_CDROM)
+            m_drives.Add(root);
+}
+
+int COVAppServices::GetCachedDrive(int nDisc) const {
+    auto it = m_discCache.find(static_cast<WORD>(nDisc));
+    return it == m_discCache.end() ? -1 : it->second;
+}
+
+bool COVAppServices::LabelMatches(const CString& strRoot, const CString& strLabel) const {
+    char name[32] = {};
+    if (!GetVolumeInformation(strRoot, name, sizeof name, nullptr, nullptr, nullptr, nullptr, 0))
+        return false;
+    return strLabel.CompareNoCase(name) == 0;
+}
+
+CString COVAppServices::GetDiscLabel(int nDisc) const {
+    if (nDisc <= 0 || nDisc > 1)
+        AfxThrowNotSupportedException();
+    CString label;
+    GetProfileString(&label, "Files", "CD1Label", "");
+    return label.IsEmpty() ? m_strEditionName : label;
+}
+
+CString COVAppServices::GetDataDir(int nDisc) const {
+    CString dir;
+    if (nDisc == 1)
+        GetProfileString(&dir, "Files", "DataDir", "");
+    return WithBackslash(dir);
+}
+
+CString COVAppServices::GetWizardsDir() const {
+    CString dir;
+    GetProfileString(&dir, "Files", "Wizards", "");
+    return WithBackslash(dir);
+}
+
+CString COVAppServices::GetMillenniumDir() const {
+    CString dir;
+    GetProfileString(&dir, "Files", "Millennium", "");
+    return WithBackslash(dir);
+}
+
+CString COVAppServices::GetDiscLocation() const {
+    CString location;
+    GetProfileString(&location, "File Locations", "CD1", "");
+    if (location.IsEmpty())
+        GetProfileString(&location, kEdition, "CD1", "");
+    return AsLocation(location);
+}
+
+BOOL COVAppServices::SetDiscLocation(LPCTSTR pszLocation) {
+    const CString location = AsLocation(pszLocation ? pszLocation : "");
+    // The older key in the edition section goes, so the two cannot disagree.
+    WriteProfileString(kEdition, "CD1", nullptr);
+    return WriteProfileString("File Locations", "CD1", location.IsEmpty() ? nullptr : static_cast<LPCTSTR>(location));
+}
+
+BOOL COVAppServices::LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL bPrompt) {
+    if (nDisc > 1)
+        AfxThrowNotSupportedException();
+    try {
+        strPath.Empty();
+        const CString label = GetDiscLabel(nDisc);
+        if (nKind == kindWizards || nKind == kindMillennium) {
+            strPath = nKind == kindWizards ? GetWizardsDir() : GetMillenniumDir();
+            if (!strPath.IsEmpty())
+                return TRUE;
+        }
+        if (nKind != kindDiscRoot)
+            strPath = GetDataDir(nDisc);
+        if (strPath.IsEmpty()) {
+            const CString location = GetDiscLocation();
+            if (!location.IsEmpty()) {
+                bool found = LabelMatches(location, label);
+                if (!found && bPrompt) {
+                    if (m_pUI && m_pUI->HasCurrentFeatureWindow())
+                        m_pUI->NotifyDiscChange(nDisc, 0);
+                    while (!found) {
+                        CString text;
+                        if (location.GetLength() > 1 && location[1] == ':')
+                            text.Format("Please insert disc %d into drive %s", nDisc,
+                                        static_cast<LPCTSTR>(location.Left(2)));
+                        else
+                            text.Format("Please insert disc %d into network drive %s", nDisc,
+                                        static_cast<LPCTSTR>(location));
+                        if (!m_pUI || m_pUI->AskOkCancel(text) == IAppUserInterface::answerCancel)
+                            AfxThrowUserException();
+                        m_pUI->SetWaitCursor(true);
+                        const DWORD start = GetTickCount();
+                        for (;;) {
+                            found = LabelMatches(location, label);
+                            if (found || GetTickCount() - start >= kFixedWaitMs)
+                                break;
+                            Sleep(kFixedPollMs);
+                        }
+                        m_pUI->SetWaitCursor(false);
+                    }
+                }
+                if (found)
+                    strPath = nKind == kindDiscRoot ? location : location + "info_dat\\";
+            } else {
+                bool found = false;
+                CString root;
+                const int cached = GetCachedDrive(nDisc);
+                if (cached >= 0) {
+                    if (cached < m_drives.GetSize() && LabelMatches(m_drives[cached], label)) {
+                        root = m_drives[cached];
+                        found = true;
+                    } else {
+                        m_discCache.erase(static_cast<WORD>(nDisc));
+                    }
+                }
+                if (!found) {
+                    const bool notified = bPrompt && m_pUI && m_pUI->HasCurrentFeatureWindow();
+                    if (notified)
+                        m_pUI->NotifyDiscChange(nDisc, 0);
+                    for (;;) {
+                        for (int i = 0; i < m_drives.GetSize() && !found; ++i) {
+                            if (LabelMatches(m_drives[i], label)) {
+                                root = m_drives[i];
+                                m_discCache[static_cast<WORD>(nDisc)] = i;
+                                found = true;
+                            }
+                        }
+                        if (found || !bPrompt || !m_pUI)
+                            break;
+                        CString text;
+                        text.Format("Please insert Disc %d.", nDisc);
+                        if (m_pUI->AskOkCancel(text) == IAppUserInterface::answerCancel)
+                            break;
+                        m_pUI->SetWaitCursor(true);
+                        m_pUI->UpdateMainWindow();
+                        Sleep(kScanPauseMs);
+                        m_pUI->SetWaitCursor(false);
+                    }
+                    if (notified && m_pUI->HasCurrentFeatureWindow())
+                        m_pUI->NotifyDiscChange(nDisc, found ? 1 : 0);
+                }
+                if (found)
+                    strPath = nKind == kindDiscRoot ? root : root + "info_dat\\";
+            }
+        }
+        if (strPath.IsEmpty())
+            return FALSE;
+        if (nKind < kindDiscRoot || nKind > kindDistanceCalculator) {
+            if (m_pUI)
+                m_pUI->ShowMessage("Unknown DataDirType.", true);
+            AfxThrowNotSupportedException();
+        }
+        const CString dataFolder = nKind == kindDiscRoot ? strPath + "info_dat\\" : strPath;
+        strPath += SubFolder(nKind);
+        CDiscFile::ReopenAll(dataFolder);
+        return TRUE;
+    } catch (CUserException* e) {
+        e->Delete();
+    } catch (CException* e) {
+        if (m_pUI)
+            m_pUI->ReportException(e);
+        e->Delete();
+    }
+    // A failed search hands back nothing, not a partial folder.
+    strPath.Empty();
+    return FALSE;
+}
+
+BOOL COVAppServices::LocateDataDirectory() {
+    CString dir;
+    GetProfileString(&dir, "Files", "DataDir", "");
+    if (!dir.IsEmpty())
+        return TRUE;
+    try {
+        for (;;) {
+            CString path;
+            if (LocateDataFile(path, kindDataFolder, 1, TRUE))
+                return TRUE;
+            if (!m_pUI || !m_pUI->RunOptionsDialog())
+                return FALSE;
+        }
+    } catch (CUserException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}
+
+CString COVAppServices::GetDiscDataFolder(int nDisc) {
+    CString path;
+    if (!LocateDataFile(path, kindDataFolder, nDisc, TRUE))
+        AfxThrowUserException();
+    return path;
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The program-wide services of the application object: folders, the profile,
+// the palettes, the screen size and its resource library, the data-file
+// locator with its disc prompts, the swap-file clean-up, the family menu start
+// and the sound forwarding. COVApp (the framework's application object)
+// derives from this class as well as from CWinApp.
+#include <map>
+#include <vector>
+
+#include "core/app/AppUserInterface.h"
+#include "core/app/DataFileKind.h"
+#include "core/app/WavePlayer.h"
+#include "platform/afx/afx.h"
+
+// One palette entry as the palettes are built (red, green, blue, flags).
+struct OVPaletteEntry {
+    BYTE peRed = 0, peGreen = 0, peBlue = 0, peFlags = 0;
+};
+
+class COVAppServices {
+public:
+    // Builds the CD-ROM drive list and clears every member; ui is not owned
+    // and may be replaced later (SetUserInterface).
+    explicit COVAppServices(IAppUserInterface* ui = nullptr);
+    virtual ~COVAppServices();
+    COVAppServices(const COVAppServices&) = delete;
+    COVAppServices& operator=(const COVAppServices&) = delete;
+
+    void SetUserInterface(IAppUserInterface* ui) { m_pUI = ui; }
+    IAppUserInterface* GetUserInterface() const { return m_pUI; }
+
+    // Folders and platform.
+    CString GetProgramFolder() const;
+    CString GetDownloadFolder() const;
+    BOOL SetDownloadFolder(LPCTSTR pszFolder);
+    static BOOL IsWin32s();
+
+    // Profile: the INI file beside the program (ov01k7ms.ini).
+    void SetProfilePath();
+    // Puts the earlier profile name back (shutdown).
+    void RestoreProfilePath();
+    CString GetProfilePath() const { return m_strProfilePath; }
+    CString* GetProfileString(CString* pOut, LPCTSTR pszSection, LPCTSTR pszKey, LPCTSTR pszDefault,
+                              int nUnused = 0) const;
+    BOOL WriteProfileString(LPCTSTR pszSection, LPCTSTR pszKey, LPCTSTR pszValue);
+    // "CLEAN UP"/"NormalExit" = "Y", only when this run set the profile file:
+    // a refused second start writes nothing anywhere.
+    BOOL WriteNormalExit();
+
+    // Palettes from RCDATA 131, 130 and 135 of the program's own resources.
+    BOOL LoadPalette();
+    const std::vector<OVPaletteEntry>& GetPaletteEntries() const { return m_appPalette; }
+    const std::vector<OVPaletteEntry>& GetFullPaletteEntries() const { return m_fullPalette; }
+    const std::vector<OVPaletteEntry>& GetAtlasPaletteEntries() const { return m_atlasPalette; }
+    // One palette resource parsed; false when it is malformed. systemColour
+    // gives the system palette's colour at an index.
+    static bool ParsePaletteResource(const BYTE* pData, DWORD nSize, bool bSystemEntries,
+                                     std::vector<OVPaletteEntry>* pOut);
+
+    // Screen size and its class: 0 up to 640 pixels wide, 1 up to 1023, 2 from 1024.
+    void SetScreenSize(int cx, int cy);
+    static int ScreenSizeClassFor(int cx);
+    int GetScreenWidth() const { return m_nScreenWidth; }
+    int GetScreenHeight() const { return m_nScreenHeight; }
+    int GetScreenSizeClass() const { return m_nScreenSizeClass; }
+
+    // The screen-size resource library.
+    static LPCTSTR ResolutionLibraryName(int nSizeClass);
+    BOOL LoadResolutionLibrary();
+    HMODULE GetResolutionLibrary() const { return m_hResourceLibrary; }
+    void FreeResolutionLibrary();
+    // Copies the library from the disc to a temporary name beside the
+    // destination, checks its size against the source and renames it into
+    // place; on any failure the destination is as it was.
+    BOOL CopyResourceLibrary(LPCTSTR pszSource, LPCTSTR pszDest);
+
+    // Data-file locator.
+    BOOL LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL bPrompt);
+    BOOL LocateDataDirectory();
+    CString GetDiscDataFolder(int nDisc);
+    CString GetDiscLabel(int nDisc) const;
+    CString GetDataDir(int nDisc) const;
+    CString GetWizardsDir() const;
+    CString GetMillenniumDir() const;
+    // The fixed location of disc 1 ("e:\" or a network folder), empty to scan
+    // the CD-ROM drives. "File Locations"/"CD1" holds it; the drive an older
+    // Options dialog wrote to "Orvalen 2001"/"CD1" ("E:") is read when that is empty.
+    CString GetDiscLocation() const;
+    // Writes the one key in the locator's form; empty deletes both keys.
+    BOOL SetDiscLocation(LPCTSTR pszLocation);
+    void BuildDriveList();
+    const CStringArray& GetDriveList() const { return m_drives; }
+    int GetCachedDrive(int nDisc) const;
+    CString GetEditionName() const { return m_strEditionName; }
+
+    // Swap files that an earlier run left behind in the search engine's own folder.
+    BOOL DeleteStaleSwapFiles();
+
+    // Family menu program.
+    void SetSuiteMenuCommandLine(LPCTSTR psz) { m_strSuiteMenu = psz; }
+    void LaunchSuiteMenu();
+
+    // Sounds through the wave player (not owned here).
+    void SetWavePlayer(IWavePlayer* p) { m_pWavePlayer = p; }
+    BOOL PlaySound(UINT nSoundID, BOOL bLoop);
+    BOOL StopSound(UINT nSoundID);
+
+    // Second-start refusal: called when another copy runs; from then on the
+    // shutdown writes nothing.
+    void RefuseStart() { m_bStartRefused = TRUE; }
+    BOOL IsStartRefused() const { return m_bStartRefused; }
+
+    // Help-enabled flag.
+    BOOL IsHelpEnabled() const { return m_bHelpEnabled; }
+    void EnableHelp() { m_bHelpEnabled = TRUE; }
+    void DisableHelp() { m_bHelpEnabled = FALSE; }
+
+protected:
+    bool LabelMatches(const CString& strRoot, const CString& strLabel) const;
+
+    IAppUserInterface* m_pUI = nullptr;
+    CString m_strSuiteMenu;
+    IWavePlayer* m_pWavePlayer = nullptr;
+    std::vector<OVPaletteEntry> m_appPalette;
+    std::vector<OVPaletteEntry> m_fullPalette;
+    std::vector<OVPaletteEntry> m_atlasPalette;
+    CString m_strProfilePath;
+    CString m_strSavedProfilePath;
+    BOOL m_bProfileSet = FALSE;
+    BOOL m_bStartRefused = FALSE;
+    BOOL m_bHelpEnabled = TRUE;
+    int m_nScreenWidth = 0;
+    int m_nScreenHeight = 0;
+    int m_nScreenSizeClass = 0;
+    HMODULE m_hResourceLibrary = nullptr;
+    CStringArray m_drives;
+    std::map<WORD, int> m_discCache;
+    CString m_strEditionName;
+};
+
+

@@ -1,0 +1,63 @@
+#include "core/data/XDatabase.h"
+
+#include "core/data/DataServices.h"
+#include "platform/fs/fileapi.h"
+
+IMPLEMENT_DYNAMIC(CXDatabase, CDaoDatabase)
+
+BOOL CXDatabase::Open() {
+    CDataServices* services = GetDataServices();
+    const CString path = (services ? services->GetProgramFolder() : CString()) + OV_MAIN_DATABASE_NAME;
+    try {
+        const DWORD attributes = ::GetFileAttributes(path);
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            CString text;
+            text.Format("The Orvalen database file \"%s\" could not be found.", static_cast<LPCTSTR>(path));
+            if (services) services->ShowMessage(text, OV_MB_OK | OV_MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        if (attributes & FILE_ATTRIBUTE_READONLY) {
+            CString text;
+            text.Format("The Orvalen database file \"%s\" is read-only and connot be opened properly.",
+                        static_cast<LPCTSTR>(path));
+            if (services) services->ShowMessage(text, OV_MB_OK | OV_MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        CDaoDatabase::Open(path, FALSE, FALSE, "");
+        return TRUE;
+    } catch (CException* e) {
+        e->ReportError();
+        e->Delete();
+        return FALSE;
+    }
+}
+
+BOOL CXDatabase::BeginTrans() {
+    try {
+        m_pWorkspace->BeginTrans();
+        return TRUE;
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}
+
+BOOL CXDatabase::CommitTrans() {
+    try {
+        m_pWorkspace->CommitTrans();
+        return TRUE;
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}
+
+BOOL CXDatabase::Rollback() {
+    try {
+        m_pWorkspace->Rollback();
+        return TRUE;
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}

@@ -1,0 +1,54 @@
+#include "MainDatabaseFixture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace ov::testing {
+
+const authoring::DbCorpus& MainDatabaseTest::Corpus() {
+    static const authoring::DbCorpus corpus = [] {
+        authoring::DbCorpus c = authoring::GenerateCorpus(kFlagRows);
+        auto& flags = c["Flag File"].rows;
+        flags.push_back({"ws900001", "WS", "http://example.org/h", "1", "O'Connell harbour", "GEO", "Tides", "", "0"});
+        flags.push_back({"sy900002", "ET", "", "1", "The Silk Road (trade)", "HIS", "", "", "1200"});
+        flags.push_back({"sy900003", "ET", "", "1", "The Silk Road (cities)", "HIS", "", "", "1250"});
+        flags.push_back({"sy900004", "ET", "", "1", "Rome's roads (engineering)", "HIS", "", "", "-100"});
+        auto& keywords = c["Flag File Keyword"].rows;
+        keywords.push_back({"ws900001", "O'Connell"});
+        keywords.push_back({"ws900001", "kw1"});
+        c["Flag File MTL"].rows.push_back({"O'7", "ws900001"});
+        c["Eldertide List"] = {{"Item"}, {{"Old entry"}}};
+        return c;
+    }();
+    return corpus;
+}
+
+const std::string& MainDatabaseTest::TemplatePath() {
+    static const std::string path = [] {
+        // Kept in the test's working folder so the test programs of one run share it.
+        // Named after the test program's build, so a rebuilt writer never meets an old file.
+        const auto built = std::filesystem::last_write_time("/proc/self/exe").time_since_epoch().count();
+        const std::string target =
+            std::filesystem::absolute("main_db_template_" + std::to_string(built) + ".mdb").string();
+        if (!std::filesystem::exists(target)) {
+            const std::string temp = target + "." + std::to_string(::getpid());
+            authoring::WriteMainDatabase(temp, Corpus());
+            std::filesystem::rename(temp, target);
+        }
+        return target;
+    }();
+    return path;
+}
+
+void MainDatabaseTest::SetUp() {
+    std::filesystem::copy_file(TemplatePath(), DatabaseHostPath());
+    services.programFolder = "C:\\OV01K7MS\\";
+    services.database = &database;
+}
+
+void MainDatabaseTest::TearDown() { database.Close(); }
+
+void MainDatabaseTest::OpenDatabase() { ASSERT_TRUE(database.Open()); }
+
+} // namespace ov::testing

@@ -1,0 +1,49 @@
+#pragma once
+// The rows behind a dynaset: the query run once at open (and at each requery),
+// its bound columns kept in memory with each row's rowid when the source is a
+// single table, so positioning is O(1) and edits go back to that row.
+#include "platform/dao/src/sqlite_db.h"
+
+#include <string>
+#include <vector>
+
+namespace pl::dao {
+
+struct RowSetRequest {
+    std::string source;                 // a table name, a FROM clause or a SELECT
+    std::string filter;                 // Jet filter text, "" for none
+    std::string sort;                   // Jet sort text, "" for none
+    std::vector<std::string> columns;   // bound column names as the program spells them
+    std::vector<std::pair<std::string, Value>> params;   // named parameters and their values
+};
+
+class RowSet {
+public:
+    // Runs the query; throws SqliteError or JetSqlError and keeps nothing then.
+    void Open(SqliteDb& db, const RowSetRequest& request);
+    void Close();
+
+    size_t Count() const { return m_rowids.size(); }
+    size_t ColumnCount() const { return m_columns; }
+    const Value& Cell(size_t row, size_t column) const { return m_cells[row * m_columns + column]; }
+    // Rows can be written back only when they come from one table.
+    bool Updatable() const { return !m_table.empty(); }
+
+    void UpdateRow(size_t row, const std::vector<Value>& values);
+    // Appends the new row at the end, as a dynaset shows added records.
+    void InsertRow(const std::vector<Value>& values);
+    void DeleteRow(size_t row);
+
+private:
+    SqliteDb* m_db = nullptr;
+    std::string m_table;                // the one table, or ""
+    std::vector<std::string> m_names;   // bound column names, plain
+    size_t m_columns = 0;
+    std::vector<Value> m_cells;
+    std::vector<int64_t> m_rowids;
+};
+
+// "[Flag File].[Title]" -> "Title"; "[RIT]" -> "RIT".
+std::string PlainColumnName(std::string_view name);
+
+} // namespace pl::dao

@@ -1,0 +1,81 @@
+#pragma once
+// The one place that holds SQLite: a connection and its statements, RAII,
+// with every failure turned into an SqliteError carrying the engine's text.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pl::dao {
+
+class SqliteError : public std::runtime_error {
+public:
+    SqliteError(int code, const std::string& message) : std::runtime_error(message), m_code(code) {}
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+// A column or parameter value.
+using Value = std::variant<std::monostate, int64_t, double, std::string>;
+
+class Statement;
+
+class SqliteDb {
+public:
+    // Opens an existing file; readOnly opens it so nothing can be written.
+    SqliteDb(const std::string& hostPath, bool readOnly, bool create = false);
+    ~SqliteDb();
+    SqliteDb(const SqliteDb&) = delete;
+    SqliteDb& operator=(const SqliteDb&) = delete;
+
+    // Runs SQL text that holds no values (schema, transactions).
+    void Exec(const std::string& sql);
+    // Prepares a statement (cached by text, so a record set reopened many
+    // times pays for the parse once).
+    std::shared_ptr<Statement> Prepare(const std::string& sql);
+    // Transactions nest, as the workspace's did: each level is a savepoint.
+    void Begin();
+    void Commit();
+    void Rollback();
+    int TransactionDepth() const { return m_depth; }
+    int Changes() const;
+    int64_t LastInsertRowid() const;
+    bool InTransaction() const;
+    sqlite3* handle() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+    std::vector<std::pair<std::string, std::shared_ptr<Statement>>> m_cache;
+    int m_depth = 0;
+};
+
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Reset();                      // ready to bind and run again
+    void Bind(int index, const Value& value);  // 1-based
+    bool Step();                       // true while a row is there
+    int ColumnCount() const;
+    std::string ColumnName(int i) const;
+    Value Column(int i) const;
+    int64_t ColumnInt(int i) const;
+    std::string_view ColumnText(int i) const;
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+} // namespace pl::dao

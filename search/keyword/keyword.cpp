@@ -1,0 +1,399 @@
+#include "search/keyword/keyword.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "search/keyword/dropword.h"
+#include "search/keyword/keyword_index.h"
+#include "search/keyword/kw_list.h"
+#include "search/keyword/kw_message.h"
+#include "search/keyword/query_parser.h"
+
+namespace {
+
+const unsigned char kEndRecord[10] = {};
+const char kOutOfMemory[] = ">>> Out of memory in Keyword Search";
+
+std::vector<std::unique_ptr<KwTerm>> g_slots;
+KwTerm g_ignored;
+uint32_t g_stamp = 0;
+uint32_t g_search = 0; // number of the running (or last) search
+int g_depth = 0;       // nesting of kw_search
+bool g_failed = false;
+long g_poolCeiling = kVmReserveCeiling;
+
+KwReader g_cursorA, g_cursorB;
+KwWriter g_builder;
+KwTerm* g_building = nullptr;
+
+struct KwFailure {};
+
+void FreeContents(KwTerm& t) {
+  VM_free(t.name);
+  VM_free(t.expansion);
+  for (VMHANDLE& h : t.pages)
+    VM_free(h);
+  t = KwTerm{};
+}
+
+void ClearSlots() {
+  g_cursorA.Release();
+  g_cursorB.Release();
+  for (auto& s : g_slots)
+    FreeContents(*s);
+  g_slots.clear();
+  for (int i = 0; i < kKwTermSlots; ++i)
+    g_slots.push_back(std::make_unique<KwTerm>());
+}
+
+bool InUse(const KwTerm& t) { return g_depth > 0 && t.inUse == g_search; }
+
+} // namespace
+
+// ---- readers and writers ----
+
+KwReader& KwReader::operator=(KwReader&& o) noexcept {
+  if (this != &o) {
+    Release();
+    m_term = o.m_term;
+    m_n = o.m_n;
+    m_page = o.m_page;
+    m_handle = o.m_handle;
+    m_base = o.m_base;
+    o.m_page = -1;
+    o.m_handle = 0;
+    o.m_base = nullptr;
+  }
+  return *this;
+}
+
+void KwReader::Reset(KwTerm* term) {
+  Release();
+  m_term = term;
+  m_n = 0;
+}
+
+KwRecord KwReader::Current() {
+  if (AtEnd())
+    return KwRecord{};
+  if (m_base) // a cursor already pins a page of this list
+    return kw_decode(Address(m_n));
+  const auto* p = static_cast<const unsigned char*>(VM_deref(m_term->pages[m_n / kKwPageRecords], 0, 0));
+  if (!p) {
+    kw_show_error(kOutOfMemory);
+    return KwRecord{};
+  }
+  return kw_decode(p + (m_n % kKwPageRecords) * 10);
+}
+
+const unsigned char* KwReader::Address(uint32_t n) {
+  if (!m_term || n >= m_term->count) {
+    Release();
+    return kEndRecord;
+  }
+  long page = long(n / kKwPageRecords);
+  if (page != m_page) {
+    Release();
+    m_handle = m_term->pages[page];
+    m_base = static_cast<const unsigned char*>(VM_deref(m_handle, 0, 1));
+    if (!m_base) {
+      kw_show_error(kOutOfMemory);
+      m_handle = 0;
+      return kEndRecord;
+    }
+    m_page = page;
+  }
+  return m_base + (n % kKwPageRecords) * 10;
+}
+
+void KwReader::Release() {
+  if (m_base)
+    VM_unfreeze(m_handle);
+  m_base = nullptr;
+  m_handle = 0;
+  m_page = -1;
+}
+
+void KwWriter::Start(KwTerm* term) {
+  Finish();
+  m_term = term;
+  m_failed = false;
+}
+
+void KwWriter::Append(const unsigned char* record) {
+  if (!m_term || m_failed || m_term->count >= kKwMaxRecords)
+    return;
+  uint32_t slot = m_term->count % kKwPageRecords;
+  if (slot == 0) {
+    if (m_addr)
+      VM_unfreeze(m_page);
+    m_addr = nullptr;
+    m_page = VM_alloc(kKwPageRecords * 10, 0);
+    m_addr = m_page ? static_cast<unsigned char*>(VM_deref(m_page, 1, 1)) : nullptr;
+    if (!m_addr) {
+      VM_free(m_page);
+      m_page = 0;
+      kw_show_error(kOutOfMemory);
+      m_failed = true;
+      return;
+    }
+    m_term->pages[m_term->count / kKwPageRecords] = m_page;
+  }
+  std::memcpy(m_addr + slot * 10, record, 10);
+  ++m_term->count;
+}
+
+void KwWriter::Finish() {
+  if (!m_term)
+    return;
+  if (m_addr) {
+    uint32_t used = m_term->count % kKwPageRecords;
+    VM_unfreeze(m_page);
+    if (used != 0) {
+      std::memset(m_addr + used * 10, 0, 10);
+      VMHANDLE h = VM_realloc(m_page, (used + 1) * 10);
+      if (h)
+        m_term->pages[(m_term->count - 1) / kKwPageRecords] = h;
+      else
+        kw_show_error(kOutOfMemory); // the full page stays; nothing is lost
+    }
+  }
+  m_addr = nullptr;
+  m_page = 0;
+  m_term = nullptr;
+}
+
+// ---- term slots ----
+
+uint32_t kw_next_stamp() { return ++g_stamp; }
+
+void kw_mark_in_use(KwTerm* term) {
+  if (term && term != &g_ignored && g_depth > 0)
+    term->inUse = g_search;
+}
+
+KwTerm* kw_ignored_term() {
+  g_ignored = KwTerm{};
+  g_ignored.state = KW_IGNORED;
+  return &g_ignored;
+}
+
+KwTerm* kw_new_term(const char* name) {
+  if (g_slots.empty())
+    ClearSlots();
+  KwTerm* pick = nullptr;
+  for (auto& s : g_slots)
+    if (s->state == KW_FREE && !InUse(*s)) {
+      pick = s.get();
+      break;
+    }
+  if (!pick)
+    for (auto& s : g_slots)
+      if (!InUse(*s) && (!pick || s->stamp < pick->stamp))
+        pick = s.get();
+  if (!pick) {
+    // Every slot holds a term of the running search: make room rather than
+    // take one of them away.
+    g_slots.push_back(std::make_unique<KwTerm>());
+    pick = g_slots.back().get();
+  }
+  FreeContents(*pick);
+  pick->state = KW_MADE;
+  pick->stamp = kw_next_stamp();
+  kw_mark_in_use(pick);
+  size_t len = std::strlen(name ? name : "");
+  if (len + 1 <= kVmLargestObject)
+    pick->name = VM_alloc(unsigned(len + 1), 0);
+  char* p = pick->name ? static_cast<char*>(VM_deref(pick->name, 1, 0)) : nullptr;
+  if (p)
+    std::memcpy(p, name ? name : "", len + 1);
+  else
+    kw_show_error(kOutOfMemory);
+  return pick;
+}
+
+std::string kw_term_name(KwTerm* term) {
+  if (!term || !term->name)
+    return std::string();
+  const char* p = static_cast<const char*>(VM_deref(term->name, 0, 0));
+  return p ? std::string(p, strnlen(p, VM_size(term->name))) : std::string();
+}
+
+KwTerm* kw_find_term(const char* name) {
+  for (auto& s : g_slots) {
+    if (s->state == KW_FREE || !s->name)
+      continue;
+    const char* p = static_cast<const char*>(VM_deref(s->name, 0, 0));
+    if (p && std::strcmp(p, name) == 0) {
+      s->stamp = kw_next_stamp();
+      kw_mark_in_use(s.get());
+      return s.get();
+    }
+  }
+  return nullptr;
+}
+
+void kw_free_term(KwTerm* term) {
+  if (term && term != &g_ignored)
+    FreeContents(*term);
+}
+
+void kw_read_occurrences(KwTerm* t) {
+  const KwFile& f = kw_occurrence_file();
+  // A stored count can exceed what a term holds; keep what fits.
+  if (t->count > kKwMaxRecords)
+    t->count = kKwMaxRecords;
+  uint64_t records = kw_occurrence_records();
+  if (!f.IsOpen() || t->first > records) {
+    kw_show_error(">>> Lseek on occurrence list file failed");
+    t->count = 0;
+    return;
+  }
+  if (uint64_t(t->first) + t->count > records) {
+    kw_show_error(">>> Error reading occurrence list file");
+    t->count = uint32_t(records - t->first);
+  }
+  uint32_t wanted = t->count;
+  t->count = 0;
+  for (uint32_t k = 0; uint64_t(k) * kKwPageRecords < wanted; ++k) {
+    uint32_t real = std::min<uint32_t>(wanted - k * kKwPageRecords, kKwPageRecords);
+    uint32_t slots = real < kKwPageRecords ? real + 1 : real;
+    VMHANDLE h = VM_alloc(slots * 10, 0);
+    auto* p = h ? static_cast<unsigned char*>(VM_deref(h, 1, 1)) : nullptr;
+    if (!p) {
+      VM_free(h);
+      kw_show_error(kOutOfMemory);
+      return;
+    }
+    t->pages[k] = h;
+    size_t got = f.ReadAt((uint64_t(t->first) + uint64_t(k) * kKwPageRecords) * 10, p, size_t(real) * 10);
+    uint32_t good = uint32_t(got / 10);
+    if (good < real)
+      kw_show_error(">>> Error reading occurrence list file");
+    // A document number of 0 would end every walk early: the list ends there.
+    for (uint32_t i = 0; i < good; ++i)
+      if (p[i * 10] == 0 && p[i * 10 + 1] == 0) {
+        good = i;
+        break;
+      }
+    if (good < slots)
+      std::memset(p + good * 10, 0, 10);
+    VM_unfreeze(h);
+    t->count += good;
+    if (good < real)
+      return;
+  }
+}
+
+KwTerm* kw_term(const char* text) {
+  std::string w = text ? text : "";
+  if (w.find_first_not_of("?*#") == std::string::npos)
+    return kw_ignored_term();
+  if (w.find_first_of("?*#") != std::string::npos)
+    return nullptr; // wildcard expansion is not part of this engine yet: no hits
+  if (IsStopWord(w.c_str()))
+    return kw_ignored_term();
+  kw_entry e;
+  if (!kw_lookup(w.c_str(), &e))
+    return nullptr;
+  KwTerm* t = kw_new_term(w.c_str());
+  t->state = KW_READ;
+  t->first = e.First();
+  t->count = e.Count();
+  kw_read_occurrences(t);
+  return t;
+}
+
+// ---- start, end, search ----
+
+void kw_set_pool_ceiling(long bytes) { g_poolCeiling = bytes; }
+
+BOOL kw_init() {
+  int r = VM_init();
+  if (r == 2)
+    kw_show_error(">>> Cannot create Full Text Search swap file");
+  else if (r != 0)
+    kw_show_error(">>> Error initializing Full Text Search memory system");
+  VM_reserve_at_most(g_poolCeiling);
+  ClearSlots();
+  kw_close_index();
+  return kw_open_index();
+}
+
+void kw_end() {
+  g_cursorA.Release();
+  g_cursorB.Release();
+  g_builder.Finish();
+  g_building = nullptr;
+  ClearSlots();
+  kw_close_index();
+}
+
+KwTerm* kw_search(const char* query) {
+  bool outer = g_depth == 0;
+  if (outer) {
+    g_failed = false;
+    ++g_search;
+  }
+  ++g_depth;
+  KwTerm* result = nullptr;
+  try {
+    std::string form;
+    if (!ParseQuery(query, form))
+      g_failed = true;
+    else
+      result = kw_evaluate(form);
+  } catch (const KwFailure&) {
+    --g_depth;
+    if (!outer)
+      throw;
+    g_failed = true;
+    return nullptr;
+  }
+  --g_depth;
+  return g_failed ? nullptr : result;
+}
+
+BOOL kw_search_failed() { return g_failed ? TRUE : FALSE; }
+
+void kw_fail(const std::string& message) {
+  kw_show_box(message);
+  throw KwFailure{};
+}
+
+const unsigned char* kw_record_a(KwTerm* term, uint32_t n) {
+  if (g_cursorA.Term() != term)
+    g_cursorA.Reset(term);
+  return g_cursorA.Address(n);
+}
+void kw_release_a() { g_cursorA.Release(); }
+const unsigned char* kw_record_b(KwTerm* term, uint32_t n) {
+  if (g_cursorB.Term() != term)
+    g_cursorB.Reset(term);
+  return g_cursorB.Address(n);
+}
+void kw_release_b() { g_cursorB.Release(); }
+
+void kw_append(KwTerm* term, const unsigned char* record) {
+  if (g_building != term) {
+    g_builder.Start(term);
+    g_building = term;
+  }
+  g_builder.Append(record);
+}
+
+void kw_finish_list(KwTerm*) {
+  g_builder.Finish();
+  g_building = nullptr;
+}
+
+std::vector<KwRecord> kw_records(KwTerm* term) {
+  std::vector<KwRecord> out;
+  if (!term)
+    return out;
+  KwReader r(term);
+  for (; !r.AtEnd(); r.Next())
+    out.push_back(r.Current());
+  return out;
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The keyword engine: every intermediate result is a term, a named and cached
+// occurrence list held in swap memory in pages of 2,048 records.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/base/windef.h"
+#include "search/keyword/vmem.h"
+
+constexpr int kKwTermSlots = 45;
+constexpr uint32_t kKwPageRecords = 2048;
+constexpr int kKwTermPages = 30;
+constexpr uint32_t kKwMaxRecords = kKwPageRecords * kKwTermPages; // 61,440
+
+enum KwTermState : uint32_t {
+  KW_FREE = 0,
+  KW_READ = 1,    // a keyword's list read from the file
+  KW_MADE = 2,    // a new or computed list
+  KW_EMPTY = 3,   // no expansion selected
+  KW_IGNORED = 4, // a stop word or a pattern of wildcards only
+  KW_RESELECT = 5,
+};
+
+struct KwTerm {
+  uint32_t first = 0;  // a keyword's first record in the occurrence list
+  uint32_t count = 0;  // records in the list
+  uint32_t total1 = 0, total2 = 0; // the caller's own counts
+  uint32_t stamp = 0;
+  VMHANDLE name = 0;
+  VMHANDLE pages[kKwTermPages] = {};
+  uint32_t expCount = 0, expSize = 0;
+  VMHANDLE expansion = 0;
+  uint32_t state = KW_FREE;
+  // The search that last used the term; the terms of the running search are
+  // never taken for new ones.
+  uint32_t inUse = 0;
+};
+
+// One occurrence: document (0 ends a list), packed text location, index position.
+struct KwRecord {
+  uint16_t doc = 0;
+  uint32_t location = 0;
+  uint32_t position = 0;
+};
+
+inline KwRecord kw_decode(const unsigned char* r) {
+  KwRecord k;
+  k.doc = uint16_t(r[0] | r[1] << 8);
+  k.location = uint32_t(r[2]) | uint32_t(r[3]) << 8 | uint32_t(r[4]) << 16 | uint32_t(r[5]) << 24;
+  k.position = uint32_t(r[6]) | uint32_t(r[7]) << 8 | uint32_t(r[8]) << 16 | uint32_t(r[9]) << 24;
+  return k;
+}
+inline void kw_encode(const KwRecord& k, unsigned char* r) {
+  r[0] = uint8_t(k.doc);
+  r[1] = uint8_t(k.doc >> 8);
+  for (int i = 0; i < 4; ++i) {
+    r[2 + i] = uint8_t(k.location >> (8 * i));
+    r[6 + i] = uint8_t(k.position >> (8 * i));
+  }
+}
+
+BOOL kw_init();
+// The swap-memory pool kw_init reserves (tests and tools; 200,000 bytes by default).
+void kw_set_pool_ceiling(long bytes);
+void kw_end();
+KwTerm* kw_search(const char* query);
+// TRUE when the last kw_search failed (a parse error or an illegal switch).
+BOOL kw_search_failed();
+
+// The two read cursors: the address of record n of a term, or of the end
+// record at or past its count; the release unpins the cursor's page.
+const unsigned char* kw_record_a(KwTerm* term, uint32_t n);
+void kw_release_a();
+const unsigned char* kw_record_b(KwTerm* term, uint32_t n);
+void kw_release_b();
+
+// Building a list.
+void kw_append(KwTerm* term, const unsigned char* record);
+void kw_finish_list(KwTerm* term);
+
+KwTerm* kw_new_term(const char* name);
+KwTerm* kw_find_term(const char* name);
+void kw_free_term(KwTerm* term);
+KwTerm* kw_term(const char* text);
+void kw_read_occurrences(KwTerm* term);
+KwTerm* kw_ignored_term();
+std::string kw_term_name(KwTerm* term);
+
+// Every record of a term, in order (tests and tools).
+std::vector<KwRecord> kw_records(KwTerm* term);
+
+// Ends the running search: shows the message in a message box.
+[[noreturn]] void kw_fail(const std::string& message);
+
+// Evaluation of the engine's form (kw_evaluate.cpp).
+KwTerm* kw_evaluate(const std::string& expr);
+BOOL kw_term_length(const char* start, size_t p, size_t& length);
+KwTerm* kw_phrase(const std::string& leaf);
+KwTerm* kw_and(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::string& name);
+KwTerm* kw_not(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::string& name);
+KwTerm* kw_or(KwTerm* a, KwTerm* b, const std::string& name);
+KwTerm* kw_domain(KwTerm* a, KwTerm* b, const std::string& name);
+KwTerm* kw_tables_only(KwTerm* a, const std::string& name);
+
+// Internal to the engine: the cache stamp and the running search.
+uint32_t kw_next_stamp();
+void kw_mark_in_use(KwTerm* term);

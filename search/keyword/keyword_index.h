@@ -1,0 +1,64 @@
+#pragma once
+// The shipped index files: the keyword lists "KEYWORD.LST" and "KEYWORD.REV"
+// in 1,024-byte pages, their master indexes "KWMST.NDX" and "REVKWMST.NDX",
+// and the occurrence list "OCCURENC.LST" of 10-byte records.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/base/windef.h"
+#include "search/keyword/kw_file.h"
+#include "search/keyword/vmem.h"
+
+constexpr int kKwPageSize = 1024;
+constexpr int kKwMaxKeyword = 80;
+constexpr int kKwEntryRoom = 88;
+constexpr int kKwBufferPages = 61;
+constexpr int kKwMasterEntry = 6;
+constexpr int kKwRecordSize = 10;
+
+// One keyword entry as the lists store it: first record (32 bits), record
+// count (16 bits), text length L, L characters and a NUL.
+struct kw_entry {
+  unsigned char bytes[kKwEntryRoom] = {};
+
+  uint32_t First() const { return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24; }
+  uint32_t Count() const { return uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8; }
+  int Length() const { return bytes[6]; }
+  std::string Text() const { return std::string(reinterpret_cast<const char*>(bytes + 7), size_t(bytes[6])); }
+};
+
+// Opens the five files and loads both master indexes (the engine's start);
+// FALSE after showing what failed. The stop-word list loads in between.
+BOOL kw_open_index();
+void kw_close_index();
+
+// Candidate pages of a word in the forward (reverse = FALSE) or reverse list,
+// comparing over at most `limit` characters (negative: the key's length).
+BOOL kw_find_pages(const char* word, BOOL reverse, int limit, long& first, long& last);
+// Loads pages first..last (at most 61) into the page buffer, frozen; FALSE on failure.
+BOOL kw_load_pages(BOOL reverse, long first, long last);
+void kw_release_pages();
+// The loaded buffer: its first page, page count and address (valid while loaded).
+long kw_buffer_first();
+long kw_buffer_pages();
+const unsigned char* kw_buffer_address();
+
+// Calls f(entry address) for every whole entry of one 1,024-byte page.
+template <class F> void kw_scan_page(const unsigned char* page, F f) {
+  int off = 0;
+  while (off + 8 <= kKwPageSize) {
+    int len = page[off + 6];
+    if (len == 0 || len > kKwMaxKeyword || off + len + 8 > kKwPageSize)
+      break;
+    f(page + off);
+    off += len + 8;
+  }
+}
+
+// TRUE when the keyword exists; fills entry (may be null).
+BOOL kw_lookup(const char* word, kw_entry* entry);
+
+// The occurrence list file and its number of whole records.
+const KwFile& kw_occurrence_file();
+uint64_t kw_occurrence_records();

@@ -1,0 +1,57 @@
+#include "search/keyword/kw_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fs/path.h"
+
+bool KwFile::Open(const std::string& hostPath) {
+  Close();
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  m_fd = fd;
+  m_size = uint64_t(st.st_size);
+  return true;
+}
+
+void KwFile::Close() {
+  if (m_fd >= 0)
+    ::close(m_fd);
+  m_fd = -1;
+  m_size = 0;
+}
+
+size_t KwFile::ReadAt(uint64_t offset, void* buf, size_t n) const {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pread(m_fd, static_cast<char*>(buf) + done, n - done, off_t(offset + done));
+    if (r < 0 && errno == EINTR)
+      continue;
+    if (r <= 0)
+      break;
+    done += size_t(r);
+  }
+  return done;
+}
+
+std::string kw_host_path(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && folder[0] == '/') {
+    std::string p = folder;
+    if (p.back() != '/')
+      p += '/';
+    return p + name;
+  }
+  std::string w = folder;
+  if (!w.empty() && w.back() != '\\')
+    w += '\\';
+  auto host = pl::ToHostPath(w + name);
+  return host ? *host : std::string();
+}

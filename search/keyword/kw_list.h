@@ -1,0 +1,56 @@
+#pragma once
+// Walking and building the paged lists of terms. A reader copies each record
+// out as it goes, so any number of lists can be walked at once in a small
+// pool; the cursor form (Address) pins the page it stands on instead (pins
+// are counted, so two cursors on one list are safe). A writer pins the page
+// it fills.
+#include "search/keyword/keyword.h"
+
+class KwReader {
+public:
+  explicit KwReader(KwTerm* term = nullptr) : m_term(term) {}
+  ~KwReader() { Release(); }
+  KwReader(const KwReader&) = delete;
+  KwReader& operator=(const KwReader&) = delete;
+  KwReader(KwReader&& o) noexcept { *this = std::move(o); }
+  KwReader& operator=(KwReader&& o) noexcept;
+
+  void Reset(KwTerm* term);
+  KwTerm* Term() const { return m_term; }
+  bool AtEnd() const { return !m_term || m_n >= m_term->count; }
+  KwRecord Current();
+  void Next() { ++m_n; }
+  // Record n, or the end record at or past the count.
+  const unsigned char* Address(uint32_t n);
+  void Release();
+
+private:
+  KwTerm* m_term = nullptr;
+  uint32_t m_n = 0;
+  long m_page = -1;
+  VMHANDLE m_handle = 0;
+  const unsigned char* m_base = nullptr;
+};
+
+class KwWriter {
+public:
+  explicit KwWriter(KwTerm* term = nullptr) : m_term(term) {}
+  ~KwWriter() { Finish(); }
+  KwWriter(const KwWriter&) = delete;
+  KwWriter& operator=(const KwWriter&) = delete;
+
+  void Start(KwTerm* term);
+  void Append(const unsigned char* record);
+  void Append(const KwRecord& r) {
+    unsigned char b[10];
+    kw_encode(r, b);
+    Append(b);
+  }
+  void Finish();
+
+private:
+  KwTerm* m_term = nullptr;
+  VMHANDLE m_page = 0;
+  unsigned char* m_addr = nullptr;
+  bool m_failed = false;
+};
