@@ -17,7 +17,6 @@
 
 namespace pl::user {
 
-namespace {
 struct DialogState {
     bool ended = false;
     INT_PTR result = 0;
@@ -27,6 +26,8 @@ struct DialogState {
     HWND savedFocus = nullptr;
     UINT defId = IDOK;
 };
+
+namespace {
 std::map<HWND, DialogState>& States() {
     static std::map<HWND, DialogState> s;
     return s;
@@ -431,7 +432,7 @@ HWND CreateDialogParam(HINSTANCE inst, LPCSTR name, HWND parent, DLGPROC proc, L
     return CreateFromTemplate(inst, FromResource(*t), parent, proc, init);
 }
 
-INT_PTR RunModal(HWND dlg, HWND owner) {
+INT_PTR pl::user::RunModal(HWND dlg, HWND owner) {
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);

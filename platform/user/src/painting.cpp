@@ -1,5 +1,6 @@
 // Painting: update regions and the order of WM_NCPAINT, WM_ERASEBKGND and WM_PAINT.
 #include "platform/font/wintext.h"
+#include "platform/gdi/device.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/user/src/caret.h"
 #include "platform/user/src/paint.h"

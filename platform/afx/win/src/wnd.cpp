@@ -2,6 +2,7 @@
 // creation and destruction.
 #include "platform/afx/win/afx_winapp.h"
 #include "platform/afx/win/src/afx_internal.h"
+#include "platform/kernel/clock.h"
 #include "platform/user/desktop.h"
 
 #include <cstdio>

@@ -330,5 +330,3 @@ BOOL CWnd::OnNcActivate(BOOL) { return static_cast<BOOL>(Default()); }
 UINT CWnd::OnGetDlgCode() { return static_cast<UINT>(Default()); }
 void CWnd::OnCancelMode() { Default(); }
 
-BOOL CWnd::UpdateData(BOOL) { return TRUE; }
-void CWnd::DoDataExchange(CDataExchange*) {}
