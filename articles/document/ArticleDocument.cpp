@@ -1,8 +1,11 @@
 // CArticleDocument: loading, the record accessors and the plain-text export.
 #include "articles/document/ArticleDocument.h"
 
+#include <cstdio>
 #include <string>
 
+#include "articles/data/ArticleServices.h"
+#include "core/data/DataServices.h"
 #include "core/data/Reference.h"
 #include "core/data/ReferenceFactory.h"
 
@@ -14,6 +17,25 @@ IMPLEMENT_DYNAMIC(CArticleDocument, CObject)
 ArticleDocumentServices& DocumentServices() {
   static ArticleDocumentServices services;
   return services;
+}
+
+void ConnectArticleServices() {
+  ov::articles::ArticleServices& services = ov::articles::Services();
+  if (!services.locateStoreFolder)
+    services.locateStoreFolder = [](std::string& folder) {
+      CDataServices* app = GetDataServices();
+      CString located;
+      if (!app || !app->LocateDataFile(located, 11, 1, TRUE)) return false;
+      folder = (LPCTSTR)located;
+      return true;
+    };
+  if (!services.messageBox)
+    services.messageBox = [](const char* text, const char* caption, UINT style) {
+      if (CDataServices* app = GetDataServices())
+        app->ShowMessage(text, style);
+      else
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+    };
 }
 
 CArticleDocument::~CArticleDocument() {
@@ -44,6 +66,7 @@ BOOL CArticleDocument::Load(CReference* pRef) {
   DWORD count = pRef->GetBlockCount() & 0xFF;  // an 8-bit count; 0 stands for 255
   if (count == 0) count = 255;
 
+  if (GetDataServices()) ConnectArticleServices();
   ArticleReadOutcome outcome = ArticleReadOutcome::Read;
   std::unique_ptr<ArticleViewRecord> view = LoadArticleView(path, first, count, &outcome);
   if (!view) {

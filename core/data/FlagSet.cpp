@@ -20,7 +20,7 @@ void CFlagSet::DoFieldExchange(CDaoFieldExchange* pFX) {
     DFX_Text(pFX, "[Graphics List]", m_GraphicsList);
     DFX_Double(pFX, "[Year]", m_Year);
     pFX->SetFieldType(CDaoFieldExchange::param);
-    BindKeywordRits(pFX, m_keywordRits);
+    if (pFX->m_nOperation == CDaoFieldExchange::AddToParameterList) BindKeywordRits(pFX, m_keywordRits);
 }
 
 DWORD CFlagSet::GetCategoryBit() const {

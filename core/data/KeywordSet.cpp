@@ -72,17 +72,13 @@ void CKeywordSet::DoFieldExchange(CDaoFieldExchange* pFX) {
     DFX_Text(pFX, "[RIT]", m_RIT);
     DFX_Text(pFX, "[Keyword]", m_Keyword);
     pFX->SetFieldType(CDaoFieldExchange::param);
-    if (m_bRitFilter) BindKeywordRits(pFX, m_filterRits);
+    if (m_bRitFilter) {
+        if (pFX->m_nOperation == CDaoFieldExchange::AddToParameterList) BindKeywordRits(pFX, m_filterRits);
+    }
     else DFX_Text(pFX, "KeywordParam", m_keywordParam);
 }
 
 CString CKeywordSet::BuildFilter(const CString& strQuery) {
-    if (!IsOpen()) {
-        m_strFilter.Empty();
-        m_bRitFilter = FALSE;
-        m_nParams = 0;
-        Open(NULL, FALSE);
-    }
     const std::vector<Term> terms = SplitQuery(strQuery);
     std::vector<std::vector<CString>> lists;
     m_bRitFilter = FALSE;
@@ -91,12 +87,20 @@ CString CKeywordSet::BuildFilter(const CString& strQuery) {
         m_strFilter = "[Keyword] = [KeywordParam]";
         m_keywordParam = term.text;
         m_nParams = 1;
-        Requery();
+        // A set not yet open opens on the first term's rows rather than on
+        // the whole table, which would only be read to be replaced.
+        if (IsOpen()) Requery();
+        else Open(NULL, FALSE);
         std::vector<CString> rits;
         for (; !IsEOF(); MoveNext()) rits.push_back(m_RIT);
         lists.push_back(std::move(rits));
     }
 
+    if (!IsOpen()) {
+        m_strFilter.Empty();
+        m_nParams = 0;
+        Open(NULL, FALSE);
+    }
     std::vector<CString> result = lists.empty() ? std::vector<CString>() : lists[0];
     for (size_t i = 0; i + 1 < lists.size(); ++i) {
         const std::vector<CString>& next = lists[i + 1];

@@ -12,10 +12,15 @@ struct FieldExchangeState;
 class CDaoFieldExchange {
 public:
     enum FieldType { none = 0, outputColumn = 1, param = 2 };
+    // What this pass of DoFieldExchange does; a record set with many
+    // parameters may bind them only when the pass collects them.
+    enum DFX_Operation { AddToSelectList, AddToParameterList, Fixup, StoreField, SetFieldNull };
 
-    explicit CDaoFieldExchange(pl::dao::FieldExchangeState* pState) : m_pState(pState) {}
+    CDaoFieldExchange(pl::dao::FieldExchangeState* pState, UINT nOperation)
+        : m_nOperation(nOperation), m_pState(pState) {}
     void SetFieldType(UINT nFieldType) { m_nFieldType = nFieldType; }
     UINT m_nFieldType = none;
+    UINT m_nOperation;
 
     pl::dao::FieldExchangeState* m_pState;
 };

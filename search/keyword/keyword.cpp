@@ -58,6 +58,9 @@ KwReader& KwReader::operator=(KwReader&& o) noexcept {
     Release();
     m_term = o.m_term;
     m_n = o.m_n;
+    m_seen = o.m_seen;
+    m_seenPage = o.m_seenPage;
+    m_seenMoves = o.m_seenMoves;
     m_page = o.m_page;
     m_handle = o.m_handle;
     m_base = o.m_base;
@@ -72,19 +75,68 @@ void KwReader::Reset(KwTerm* term) {
   Release();
   m_term = term;
   m_n = 0;
+  m_seen = nullptr;
+  m_seenPage = -1;
+}
+
+// Record n (below the count) without pinning its page; null when the page
+// cannot be had.
+const unsigned char* KwReader::Unpinned(uint32_t n) {
+  long page = long(n / kKwPageRecords);
+  if (!m_term->pages[page] && !kw_load_occurrence_page(m_term, uint32_t(page)))
+    return nullptr;
+  if (m_base && page == m_page)
+    return m_base + (n % kKwPageRecords) * 10;
+  if (!m_seen || page != m_seenPage || m_seenMoves != VM_moves()) {
+    m_seen = static_cast<const unsigned char*>(VM_deref(m_term->pages[page], 0, 0));
+    m_seenPage = page;
+    m_seenMoves = VM_moves();
+    if (!m_seen) {
+      kw_show_error(kOutOfMemory);
+      return nullptr;
+    }
+  }
+  return m_seen + (n % kKwPageRecords) * 10;
 }
 
 KwRecord KwReader::Current() {
   if (AtEnd())
     return KwRecord{};
-  if (m_base) // a cursor already pins a page of this list
-    return kw_decode(Address(m_n));
-  const auto* p = static_cast<const unsigned char*>(VM_deref(m_term->pages[m_n / kKwPageRecords], 0, 0));
-  if (!p) {
-    kw_show_error(kOutOfMemory);
-    return KwRecord{};
+  const unsigned char* r = Unpinned(m_n);
+  return r ? kw_decode(r) : KwRecord{};
+}
+
+uint16_t KwReader::DocAt(uint32_t n) {
+  const unsigned char* r = Unpinned(n);
+  return r ? uint16_t(r[0] | r[1] << 8) : 0xFFFF; // unreadable: past every document
+}
+
+void KwReader::SkipToDoc(uint16_t doc) {
+  if (AtEnd() || DocAt(m_n) >= doc)
+    return;
+  // Gallop, then halve: lists are sorted by document.
+  uint32_t lo = m_n, step = 1, hi = m_n + 1;
+  while (hi < m_term->count && DocAt(hi) < doc) {
+    if (lo >= m_term->count)
+      break;
+    lo = hi;
+    step *= 2;
+    hi = lo + step;
   }
-  return kw_decode(p + (m_n % kKwPageRecords) * 10);
+  // DocAt(lo) < doc; the answer lies in (lo, hi]. A damaged page found on the
+  // way can shorten the list, so the count is looked at every time.
+  while (hi - lo > 1) {
+    if (hi > m_term->count)
+      hi = std::max(m_term->count, lo + 1);
+    if (hi - lo <= 1)
+      break;
+    uint32_t mid = lo + (hi - lo) / 2;
+    if (DocAt(mid) < doc)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  m_n = hi;
 }
 
 const unsigned char* KwReader::Address(uint32_t n) {
@@ -95,6 +147,8 @@ const unsigned char* KwReader::Address(uint32_t n) {
   long page = long(n / kKwPageRecords);
   if (page != m_page) {
     Release();
+    if (!m_term->pages[page] && !kw_load_occurrence_page(m_term, uint32_t(page)))
+      return kEndRecord;
     m_handle = m_term->pages[page];
     m_base = static_cast<const unsigned char*>(VM_deref(m_handle, 0, 1));
     if (!m_base) {
@@ -254,36 +308,39 @@ void kw_read_occurrences(KwTerm* t) {
     kw_show_error(">>> Error reading occurrence list file");
     t->count = uint32_t(records - t->first);
   }
-  uint32_t wanted = t->count;
-  t->count = 0;
-  for (uint32_t k = 0; uint64_t(k) * kKwPageRecords < wanted; ++k) {
-    uint32_t real = std::min<uint32_t>(wanted - k * kKwPageRecords, kKwPageRecords);
-    uint32_t slots = real < kKwPageRecords ? real + 1 : real;
-    VMHANDLE h = VM_alloc(slots * 10, 0);
-    auto* p = h ? static_cast<unsigned char*>(VM_deref(h, 1, 1)) : nullptr;
-    if (!p) {
-      VM_free(h);
-      kw_show_error(kOutOfMemory);
-      return;
-    }
-    t->pages[k] = h;
-    size_t got = f.ReadAt((uint64_t(t->first) + uint64_t(k) * kKwPageRecords) * 10, p, size_t(real) * 10);
-    uint32_t good = uint32_t(got / 10);
-    if (good < real)
-      kw_show_error(">>> Error reading occurrence list file");
-    // A document number of 0 would end every walk early: the list ends there.
-    for (uint32_t i = 0; i < good; ++i)
-      if (p[i * 10] == 0 && p[i * 10 + 1] == 0) {
-        good = i;
-        break;
-      }
-    if (good < slots)
-      std::memset(p + good * 10, 0, 10);
-    VM_unfreeze(h);
-    t->count += good;
-    if (good < real)
-      return;
+  // The pages are read when a walk first reaches them (kw_load_occurrence_page),
+  // so a walk that skips most of a long list never reads it.
+}
+
+bool kw_load_occurrence_page(KwTerm* t, uint32_t k) {
+  if (t->state != KW_READ || t->pages[k] || uint64_t(k) * kKwPageRecords >= t->count)
+    return t->pages[k] != 0;
+  const KwFile& f = kw_occurrence_file();
+  uint32_t real = std::min<uint32_t>(t->count - k * kKwPageRecords, kKwPageRecords);
+  uint32_t slots = real < kKwPageRecords ? real + 1 : real;
+  VMHANDLE h = VM_alloc(slots * 10, 0);
+  auto* p = h ? static_cast<unsigned char*>(VM_deref(h, 1, 1)) : nullptr;
+  if (!p) {
+    VM_free(h);
+    kw_show_error(kOutOfMemory);
+    return false;
   }
+  size_t got = f.ReadAt((uint64_t(t->first) + uint64_t(k) * kKwPageRecords) * 10, p, size_t(real) * 10);
+  uint32_t good = uint32_t(got / 10);
+  if (good < real)
+    kw_show_error(">>> Error reading occurrence list file");
+  // A document number of 0 would end every walk early: the list ends there.
+  for (uint32_t i = 0; i < good; ++i)
+    if (p[i * 10] == 0 && p[i * 10 + 1] == 0) {
+      good = i;
+      break;
+    }
+  std::memset(p + good * 10, 0, size_t(slots - good) * 10);
+  VM_unfreeze(h);
+  t->pages[k] = h;
+  if (good < real)
+    t->count = k * kKwPageRecords + good;
+  return true;
 }
 
 KwTerm* kw_term(const char* text) {
@@ -353,6 +410,12 @@ KwTerm* kw_search(const char* query) {
   }
   --g_depth;
   return g_failed ? nullptr : result;
+}
+
+void kw_clear_terms() {
+  g_builder.Finish();
+  g_building = nullptr;
+  ClearSlots();
 }
 
 BOOL kw_search_failed() { return g_failed ? TRUE : FALSE; }

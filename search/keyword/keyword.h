@@ -65,6 +65,8 @@ BOOL kw_init();
 void kw_set_pool_ceiling(long bytes);
 void kw_end();
 KwTerm* kw_search(const char* query);
+// Forgets every cached term (after the index changed, and for measuring).
+void kw_clear_terms();
 // TRUE when the last kw_search failed (a parse error or an illegal switch).
 BOOL kw_search_failed();
 
@@ -84,6 +86,8 @@ KwTerm* kw_find_term(const char* name);
 void kw_free_term(KwTerm* term);
 KwTerm* kw_term(const char* text);
 void kw_read_occurrences(KwTerm* term);
+// Reads page k of a keyword's list when it is not in memory yet; false when it cannot be had.
+bool kw_load_occurrence_page(KwTerm* term, uint32_t k);
 KwTerm* kw_ignored_term();
 std::string kw_term_name(KwTerm* term);
 

@@ -114,6 +114,16 @@ KwTerm* WalkPhrase(std::vector<Lane>& lanes, const std::string& name, Match matc
       w.Append(lanes[lo].cur);
       lanes[lo].mark = false;
     }
+    if (a.doc < b.doc) {
+      // Nothing can match before the largest record's document.
+      Lane& l = lanes[lo];
+      l.reader.Next();
+      l.reader.SkipToDoc(b.doc);
+      running = !l.reader.AtEnd();
+      if (running)
+        l.cur = l.reader.Current();
+      continue;
+    }
     running = advance(lanes[lo]);
   }
   std::vector<KwRecord> pending;
@@ -345,7 +355,28 @@ KwTerm* kw_and(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::st
   load(sb);
   bool wrote = false;
   KwRecord written;
+  // A record that is behind the other side's document and not in the
+  // document of the other side's last emitted record can never be near
+  // anything: skip such runs whole.
+  auto skippable = [](const Side& s, const Side& other) {
+    return !s.end && !s.mark && !(other.haveLast && other.last.doc == s.cur.doc) &&
+           (other.end || s.cur.doc < other.cur.doc);
+  };
   while (!sa.end || !sb.end) {
+    for (Side* s : {&sa, &sb}) {
+      Side& o = s == &sa ? sb : sa;
+      if (skippable(*s, o)) {
+        if (o.end) {
+          s->end = true;
+        } else {
+          s->r.SkipToDoc(o.cur.doc);
+          load(*s);
+        }
+        s->haveLast = false;
+      }
+    }
+    if (sa.end && sb.end)
+      break;
     if (!sa.end && !sb.end && Near(sa.cur, sb.cur, level, distance)) {
       sa.mark = sb.mark = true;
     } else {
@@ -389,7 +420,7 @@ KwTerm* kw_not(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::st
       KwRecord y = rb.Current();
       if (y.doc <= x.doc) {
         if (y.doc < x.doc) {
-          rb.Next();
+          rb.SkipToDoc(x.doc);
         } else if (Near(x, y, level, distance)) {
           ra.Next();
         } else if ((x.position >> kShift[level]) >= (y.position >> kShift[level]) + distance) {

@@ -1,7 +1,8 @@
 #pragma once
 // Walking and building the paged lists of terms. A reader copies each record
-// out as it goes, so any number of lists can be walked at once in a small
-// pool; the cursor form (Address) pins the page it stands on instead (pins
+// out and keeps the address of its page only while the memory manager has
+// moved nothing, so any number of lists can be walked at once in a small
+// pool. The cursor form (Address) pins the page it stands on instead (pins
 // are counted, so two cursors on one list are safe). A writer pins the page
 // it fills.
 #include "search/keyword/keyword.h"
@@ -20,13 +21,22 @@ public:
   bool AtEnd() const { return !m_term || m_n >= m_term->count; }
   KwRecord Current();
   void Next() { ++m_n; }
+  // Moves on to the first record whose document is at least doc.
+  void SkipToDoc(uint16_t doc);
+
   // Record n, or the end record at or past the count.
   const unsigned char* Address(uint32_t n);
   void Release();
 
 private:
+  uint16_t DocAt(uint32_t n);
+  const unsigned char* Unpinned(uint32_t n);
+
   KwTerm* m_term = nullptr;
   uint32_t m_n = 0;
+  long m_seenPage = -1;
+  unsigned long m_seenMoves = 0;
+  const unsigned char* m_seen = nullptr;
   long m_page = -1;
   VMHANDLE m_handle = 0;
   const unsigned char* m_base = nullptr;

@@ -57,6 +57,7 @@ struct State {
   VMHANDLE freeHead = 0;
   std::unique_ptr<Descriptor[]> tables[kTables];
   bool atexitDone = false;
+  unsigned long moves = 0;
   std::string folderSetting;
   VmStats stats;
 };
@@ -179,6 +180,7 @@ template <class F> void ForEachLive(F f) {
 void compact_memory() {
   State& s = S();
   ++s.stats.compactions;
+  ++s.moves;
   std::vector<Descriptor*> objects;
   ForEachLive([&](VMHANDLE, Descriptor& d) {
     if (d.flags & MT_MEMORY)
@@ -371,6 +373,7 @@ bool page_out(VMHANDLE h) {
     }
   }
   ++s.stats.pageOuts;
+  ++s.moves;
   dfree(d.addr, d.size);
   d.addr = nullptr;
   d.flags = MT_DISK;
@@ -636,6 +639,8 @@ void VM_free(VMHANDLE h) {
   free_handle(h);
 }
 
+unsigned long VM_moves() { return S().moves; }
+
 unsigned VM_size(VMHANDLE h) {
   Descriptor* d = Lookup(h);
   return d ? d->size : 0;
@@ -654,6 +659,7 @@ void VM_end() {
   });
   for (auto& t : s.tables)
     t.reset();
+  ++s.moves;
   s.oldest = s.newest = s.freeHead = 0;
   s.stats = VmStats{};
 }

@@ -33,6 +33,11 @@ void VM_end();
 // VM_end, then gives the pool back to the process heap.
 void VM_shutdown();
 
+// A number that changes whenever an unfrozen object may have moved or left
+// memory (a compaction or a page-out); while it stays the same, an address
+// from VM_deref stays good.
+unsigned long VM_moves();
+
 // Size of a live object, 0 for none.
 unsigned VM_size(VMHANDLE h);
 

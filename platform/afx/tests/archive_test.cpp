@@ -180,6 +180,41 @@ TEST(ArchiveGolden, SmallGraphReadsBackWithSharedObjects) {
     DeleteAll(items);
 }
 
+// A note of the sticky note file, whose bytes are known from that format.
+class CStickyNote : public CObject {
+    DECLARE_SERIAL(CStickyNote)
+public:
+    CString title, text, reserved;
+    DWORD rin = 0;
+    WORD pos[4] = {};
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) {
+            ar << title << text << reserved << rin << pos[0] << pos[1] << pos[2] << pos[3];
+        } else {
+            ar >> title >> text >> reserved >> rin >> pos[0] >> pos[1] >> pos[2] >> pos[3];
+        }
+    }
+};
+IMPLEMENT_SERIAL(CStickyNote, CObject, VERSIONABLE_SCHEMA | 1)
+
+TEST(ArchiveGolden, StickyNoteFileOfOneNote) {
+    CObArray notes;
+    CStickyNote note;
+    note.title = "Ab";
+    note.text = "x";
+    note.rin = 5;
+    note.pos[0] = 1;
+    note.pos[1] = 2;
+    note.pos[3] = 300;
+    notes.Add(&note);
+    Bytes expected = {0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x0B, 0x00};
+    Append(expected, "CStickyNote");
+    expected.insert(expected.end(), {0x02, 'A', 'b', 0x01, 'x', 0x00, 0x05, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                     0x02, 0x00, 0x00, 0x00, 0x2C, 0x01});
+    EXPECT_EQ(expected.size(), 37u);
+    EXPECT_EQ(Store([&](CArchive& ar) { notes.Serialize(ar); }), expected);
+}
+
 TEST(ArchiveRoundTrip, EveryPrimitive) {
     const Bytes bytes = Store([](CArchive& ar) {
         ar << BYTE(0xAB) << char(-2) << WORD(0xBEEF) << short(-3) << LONG(-4) << DWORD(0xDEADBEEF);

@@ -63,7 +63,12 @@ void Exchange(CDaoFieldExchange* pFX, LPCTSTR name, T& value, Load load, Store s
 } // namespace
 
 void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int, DWORD) {
-    Exchange(pFX, lpszName, value, [](const Value& v) { return CString(AsText(v)); },
+    Exchange(pFX, lpszName, value,
+             [](const Value& v) {
+                 // Text cells straight into the member: one copy, not two.
+                 if (auto* s = std::get_if<std::string>(&v)) return CString(std::string_view(*s));
+                 return CString(AsText(v));
+             },
              [](const CString& s) { return Value(std::string(static_cast<LPCTSTR>(s), s.GetLength())); });
 }
 

@@ -41,15 +41,15 @@ void CDaoRecordset::Requery() {
 
 void CDaoRecordset::RunQuery() {
     FieldExchangeState st;
-    CDaoFieldExchange fx(&st);
     st.op = FieldExchangeState::Op::Names;
-    DoFieldExchange(&fx);
+    CDaoFieldExchange names(&st, CDaoFieldExchange::AddToSelectList);
+    DoFieldExchange(&names);
     pl::dao::RowSetRequest request;
     request.columns = std::move(st.names);
     st = FieldExchangeState{};
     st.op = FieldExchangeState::Op::Params;
-    fx.m_nFieldType = CDaoFieldExchange::none;
-    DoFieldExchange(&fx);
+    CDaoFieldExchange params(&st, CDaoFieldExchange::AddToParameterList);
+    DoFieldExchange(&params);
     if (st.params.size() > static_cast<size_t>(m_nParams)) st.params.resize(static_cast<size_t>(m_nParams));
     request.params = std::move(st.params);
     request.source = std::string(static_cast<LPCTSTR>(m_strSQL), m_strSQL.GetLength());
@@ -69,14 +69,14 @@ void CDaoRecordset::LoadCurrent() {
     FieldExchangeState st;
     st.op = FieldExchangeState::Op::Load;
     st.cells = &m_pRows->Cell(static_cast<size_t>(m_nPos), 0);
-    CDaoFieldExchange fx(&st);
+    CDaoFieldExchange fx(&st, CDaoFieldExchange::Fixup);
     DoFieldExchange(&fx);
 }
 
 void CDaoRecordset::ClearFields() {
     FieldExchangeState st;
     st.op = FieldExchangeState::Op::Clear;
-    CDaoFieldExchange fx(&st);
+    CDaoFieldExchange fx(&st, CDaoFieldExchange::SetFieldNull);
     DoFieldExchange(&fx);
 }
 
@@ -171,7 +171,7 @@ void CDaoRecordset::Update() {
     if (m_nEditMode == 0) pl::dao::ThrowDao(pl::dao::kErrEngine, "Update or CancelUpdate without AddNew or Edit.");
     FieldExchangeState st;
     st.op = FieldExchangeState::Op::Store;
-    CDaoFieldExchange fx(&st);
+    CDaoFieldExchange fx(&st, CDaoFieldExchange::StoreField);
     DoFieldExchange(&fx);
     const int mode = m_nEditMode;
     pl::dao::Guarded([&] {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <unordered_map>
 
 namespace pl::dao {
 namespace {
@@ -151,10 +152,13 @@ RewrittenSql RewriteJetSql(std::string_view jet, JetSqlKind kind,
                            const std::vector<std::string>& paramNames) {
     const std::vector<Token> toks = Tokenize(jet);
     RewrittenSql out;
+    // Filters can name a great many parameters: look them up by hash.
+    std::unordered_map<std::string, const std::string*> params;
+    for (const std::string& p : paramNames) params.emplace(Upper(p), &p);
     auto isParam = [&](const std::string& name) -> const std::string* {
-        for (const std::string& p : paramNames)
-            if (EqualNoCase(p, name)) return &p;
-        return nullptr;
+        if (params.empty()) return nullptr;
+        const auto it = params.find(Upper(name));
+        return it == params.end() ? nullptr : it->second;
     };
     auto emit = [&](std::string_view token) {
         if (!out.sql.empty() && token != "," && token != "." && token != ")" &&

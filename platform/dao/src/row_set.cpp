@@ -3,6 +3,7 @@
 #include "platform/dao/src/jet_sql.h"
 
 #include <cctype>
+#include <unordered_map>
 
 namespace pl::dao {
 namespace {
@@ -30,17 +31,22 @@ bool StartsWithSelect(std::string_view s) {
            std::isspace(static_cast<unsigned char>(s[6]));
 }
 
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 void BindAll(Statement& stmt, const RewrittenSql& sql, const RowSetRequest& request) {
+    std::unordered_map<std::string, const Value*> values;
+    for (const auto& [name, v] : request.params) values[Upper(name)] = &v;
     int index = 1;
     for (const BindSlot& slot : sql.binds) {
         if (!slot.isParam) {
             stmt.Bind(index++, slot.text);
             continue;
         }
-        const Value* value = nullptr;
-        for (const auto& [name, v] : request.params)
-            if (EqualNoCase(name, slot.name)) value = &v;
-        stmt.Bind(index++, value ? *value : Value{});
+        const auto it = values.find(Upper(slot.name));
+        stmt.Bind(index++, it != values.end() ? *it->second : Value{});
     }
 }
 

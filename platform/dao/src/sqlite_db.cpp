@@ -27,6 +27,9 @@ SqliteDb::SqliteDb(const std::string& hostPath, bool readOnly, bool create) {
     // A name that is no column must be an error, not quietly a text literal.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // The main database is read far more than written: a page cache that
+    // holds its hot tables (16 MB) keeps repeated queries off the disk.
+    sqlite3_exec(m_db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
     // Reading the schema proves the file is a database at all; a file of
     // another kind fails here rather than on the first record set.
     try {

@@ -211,7 +211,7 @@ HRSRC FindResourceEx(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, WORD wLangua
         SetLastError(typeSeen ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
         return nullptr;
     }
-    uintptr_t module = HandleValue(hModule) ? HandleValue(hModule) : 0x10;
+    const uintptr_t module = HandleValue(hModule) ? HandleValue(hModule) : pl::res::kProgramHandle;
     auto key = std::make_pair(module, static_cast<size_t>(best));
     auto it = t.handleOf.find(key);
     if (it != t.handleOf.end())
@@ -269,5 +269,5 @@ HINSTANCE AfxGetResourceHandle() {
 void AfxSetResourceHandle(HINSTANCE hInstResource) {
     auto& t = T();
     std::lock_guard g(t.lock);
-    t.resourceHandle = HandleValue(hInstResource) ? HandleValue(hInstResource) : 0x10;
+    t.resourceHandle = HandleValue(hInstResource) ? HandleValue(hInstResource) : pl::res::kProgramHandle;
 }

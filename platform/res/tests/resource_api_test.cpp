@@ -8,6 +8,7 @@
 #include "platform/res/icon_image.h"
 #include "platform/res/menu_template.h"
 #include "platform/res/module_table.h"
+#include "platform/res/packed_dib.h"
 #include "platform/res/resource.h"
 #include "platform/res/string_table.h"
 #include "resources/pe/ResourcePayloads.h"
@@ -114,6 +115,37 @@ TEST_F(ProgramResources, Rle8BitmapDecodesToThePicture) {
     std::vector<uint8_t> pixels;
     ASSERT_TRUE(DecodeRle8(bytes.data() + 40 + 1024, bytes.size() - 40 - 1024, w, h, &pixels));
     EXPECT_EQ(pixels, Stripes(45, 33).pixels);
+}
+
+TEST_F(ProgramResources, PackedDibLayoutIsCheckedAgainstItsBytes) {
+    const auto rle8 = pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(604), RT_BITMAP);
+    auto d = pl::res::CheckPackedDib(rle8);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->width, 45);
+    EXPECT_EQ(d->colours, 256u);
+    EXPECT_EQ(d->bits, rle8.data() + 40 + 1024);
+    const auto rle4 = pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(580), RT_BITMAP);
+    d = pl::res::CheckPackedDib(rle4);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->compression, 2u);
+    EXPECT_EQ(d->colours, 16u);
+
+    std::vector<BYTE> plain(ovres::MakeDib8(Stripes(5, 3), ovres::ColourTable(256), false));
+    ASSERT_TRUE(pl::res::CheckPackedDib(plain));
+    EXPECT_EQ(pl::res::CheckPackedDib(plain)->bitsSize, 8u * 3u); // rows padded to 4 bytes
+    // Cut short, or claiming more colours or bits than it holds, it is refused.
+    EXPECT_FALSE(pl::res::CheckPackedDib(std::span<const BYTE>(plain.data(), plain.size() - 1)));
+    std::vector<BYTE> bad = plain;
+    bad[32] = 0x10;
+    bad[33] = 0x01; // 272 colours
+    EXPECT_FALSE(pl::res::CheckPackedDib(bad));
+    bad = plain;
+    bad[14] = 7; // no such depth
+    EXPECT_FALSE(pl::res::CheckPackedDib(bad));
+    bad = plain;
+    bad[0] = 0xFF; // header larger than the data
+    bad[1] = 0xFF;
+    EXPECT_FALSE(pl::res::CheckPackedDib(bad));
 }
 
 TEST_F(ProgramResources, LoadStringCopiesTruncatesAndConverts) {

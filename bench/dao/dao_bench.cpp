@@ -1,0 +1,192 @@
+// SeekPrefix and the keyword filter over 30,000 flag-file rows, each beside
+// the same work done by SQLite directly in this process. The figure is the
+// ratio of each pair (DAO time / SQLite time).
+//
+// Prefix search: open the title set sorted by title, then find the first
+// title that begins with each of a row of prefixes. SQLite side: the same
+// sorted query stepped into memory, then a binary search per prefix.
+// Keyword filter: "kw1 & kw4 | kw5" -- one query per keyword, the lists
+// combined, then the [Flag File] rows of the result read whole. SQLite side:
+// the same statements, bound and stepped by hand. Both sides run the engine
+// with the page cache the layer gives it, so the ratio is the layer's cost.
+#include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "core/data/FlagSet.h"
+#include "core/data/KeywordSet.h"
+#include "core/data/OVRecordset.h"
+#include "core/data/XDatabase.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unordered_set>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 30000;
+const char* const kPrefixes[] = {"m", "Topic 5", "1", "zz", "Bel", "q", "Xor", "Aan", "K", "~"};
+
+const std::string& DatabasePath() {
+    static const std::string path = [] {
+        const std::string p = (std::filesystem::temp_directory_path() / ("ov-dao-bench-" + std::to_string(::getpid()) + ".mdb")).string();
+        ov::authoring::WriteMainDatabase(p, ov::authoring::GenerateCorpus(kRows));
+        std::atexit([] { std::filesystem::remove(DatabasePath()); });
+        return p;
+    }();
+    return path;
+}
+
+class CTitleSet : public COVRecordset {
+public:
+    explicit CTitleSet(CXDatabase* db) : COVRecordset(db) {
+        m_nFields = 2;
+        SetSQL("SELECT [Title], [RIT] FROM [Flag File] ORDER BY [Title]");
+    }
+    void DoFieldExchange(CDaoFieldExchange* pFX) override {
+        pFX->SetFieldType(CDaoFieldExchange::outputColumn);
+        DFX_Text(pFX, "[Title]", m_Title);
+        DFX_Text(pFX, "[RIT]", m_RIT);
+    }
+    BOOL Open(LPCTSTR lpszSQL, BOOL bReadOnly) override {
+        CXRecordset::Open(lpszSQL, bReadOnly);
+        m_nRecordCount = CDaoRecordset::GetRecordCount();
+        return TRUE;
+    }
+    CString GetKeyText() override { return m_Title; }
+    BOOL CopyFields(COVRecordset*) override { return FALSE; }
+    long GetRin() override { return 0; }
+    long GetRecordCount() override { return m_nRecordCount; }
+    CString m_Title, m_RIT;
+};
+
+void BM_SeekPrefix_Dao(benchmark::State& state) {
+    COVDatabase db;
+    db.OpenHostPath(DatabasePath(), FALSE, FALSE);
+    for (auto _ : state) {
+        CTitleSet set(&db);
+        set.Open(NULL, TRUE);
+        int sum = 0;
+        for (const char* p : kPrefixes) sum += set.SeekPrefix(p);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_SeekPrefix_Dao)->Unit(benchmark::kMillisecond);
+
+int FoldCompare(const std::string& prefix, const std::string& key) {
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (i >= key.size()) return 1;
+        const int a = std::tolower(static_cast<unsigned char>(prefix[i]));
+        const int b = std::tolower(static_cast<unsigned char>(key[i]));
+        if (a != b) return a < b ? -1 : 1;
+    }
+    return 0;
+}
+
+void BM_SeekPrefix_Sqlite(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT \"Title\", \"RIT\" FROM \"Flag File\" ORDER BY \"Title\"", -1, &st, nullptr);
+        std::vector<std::pair<std::string, std::string>> rows;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                              reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        sqlite3_finalize(st);
+        int sum = 0;
+        for (const char* p : kPrefixes) {
+            const std::string prefix = p;
+            const auto at = std::partition_point(rows.begin(), rows.end(),
+                                                 [&](const auto& r) { return FoldCompare(prefix, r.first) > 0; });
+            sum += static_cast<int>(at - rows.begin()) + 1;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_SeekPrefix_Sqlite)->Unit(benchmark::kMillisecond);
+
+const char kQuery[] = "kw1 & kw4 | kw5";
+
+void BM_KeywordFilter_Dao(benchmark::State& state) {
+    COVDatabase db;
+    db.OpenHostPath(DatabasePath(), FALSE, FALSE);
+    for (auto _ : state) {
+        CFlagSet flags(&db);
+        flags.SetKeywordFilter(kQuery);
+        flags.Open(NULL, TRUE);
+        long n = 0;
+        for (; !flags.IsEOF(); flags.MoveNext()) n += flags.m_RIT.GetLength();
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_KeywordFilter_Dao)->Unit(benchmark::kMillisecond);
+
+void BM_KeywordFilter_Sqlite(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
+    auto rits = [&](const char* keyword) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT \"RIT\", \"Keyword\" FROM \"Flag File Keyword\" WHERE (\"Keyword\" = ?)", -1,
+                           &st, nullptr);
+        sqlite3_bind_text(st, 1, keyword, -1, SQLITE_STATIC);
+        std::vector<std::string> out;
+        while (sqlite3_step(st) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return out;
+    };
+    for (auto _ : state) {
+        std::vector<std::string> a = rits("kw1"), b = rits("kw4"), c = rits("kw5");
+        const std::unordered_set<std::string> bs(b.begin(), b.end());
+        a.erase(std::remove_if(a.begin(), a.end(), [&](const std::string& r) { return !bs.count(r); }), a.end());
+        a.insert(a.end(), c.begin(), c.end());
+        std::unordered_set<std::string> seen;
+        std::vector<std::string> list;
+        for (const std::string& r : a)
+            if (seen.insert(r).second) list.push_back(r);
+        std::string sql = "SELECT \"RIT\", \"Type\", \"URL\", \"Article TimeStamp\", \"Title\", \"Category\", "
+                          "\"Description\", \"Graphics List\", \"Year\" FROM \"Flag File\" WHERE (\"RIT\" IN (";
+        for (size_t i = 0; i < list.size(); ++i) sql += i ? ", ?" : "?";
+        sql += "))";
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        for (size_t i = 0; i < list.size(); ++i)
+            sqlite3_bind_text(st, static_cast<int>(i) + 1, list[i].c_str(), -1, SQLITE_STATIC);
+        long n = 0;
+        std::vector<std::string> row(9);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < 8; ++i) {
+                const unsigned char* t = sqlite3_column_text(st, i);
+                row[static_cast<size_t>(i)] = t ? reinterpret_cast<const char*>(t) : "";
+            }
+            benchmark::DoNotOptimize(sqlite3_column_double(st, 8));
+            n += static_cast<long>(row[0].size());
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(n);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_KeywordFilter_Sqlite)->Unit(benchmark::kMillisecond);
+
+// The first half alone: the three keyword queries and their combination.
+void BM_KeywordLists_Dao(benchmark::State& state) {
+    COVDatabase db;
+    db.OpenHostPath(DatabasePath(), FALSE, FALSE);
+    for (auto _ : state) {
+        CKeywordSet keywords(&db);
+        benchmark::DoNotOptimize(keywords.BuildFilter(kQuery).GetLength());
+    }
+}
+BENCHMARK(BM_KeywordLists_Dao)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

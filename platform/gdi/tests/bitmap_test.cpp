@@ -1,0 +1,299 @@
+#include "gdi_fixture.h"
+
+#include "platform/base/macros.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kBlack = 0;
+
+// A memory DC holding a new compatible bitmap filled with one colour.
+struct MemDc {
+    HDC dc;
+    HBITMAP bm, old;
+    MemDc(HDC ref, int w, int h, uint32_t fill, bool mono = false) {
+        dc = CreateCompatibleDC(ref);
+        bm = mono ? CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(ref, w, h);
+        old = static_cast<HBITMAP>(SelectObject(dc, bm));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) SetPixel(dc, x, y, pl::XrgbToColorref(fill));
+    }
+    ~MemDc() {
+        SelectObject(dc, old);
+        DeleteObject(bm);
+        DeleteDC(dc);
+    }
+    uint32_t Px(int x, int y) { return pl::ColorrefToXrgb(GetPixel(dc, x, y)); }
+};
+
+// A packed DIB: header, colour table and bits in one buffer.
+struct Dib {
+    std::vector<uint8_t> info;
+    std::vector<uint8_t> bits;
+    Dib(int w, int h, int bpp, DWORD comp, std::vector<uint32_t> table, std::vector<uint8_t> b, size_t extra = 0) {
+        info.assign(sizeof(BITMAPINFOHEADER) + extra + table.size() * 4, 0);
+        auto* hdr = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+        hdr->biSize = sizeof(BITMAPINFOHEADER);
+        hdr->biWidth = w;
+        hdr->biHeight = h;
+        hdr->biPlanes = 1;
+        hdr->biBitCount = static_cast<WORD>(bpp);
+        hdr->biCompression = comp;
+        hdr->biSizeImage = static_cast<DWORD>(b.size());
+        hdr->biClrUsed = static_cast<DWORD>(table.size());
+        for (size_t i = 0; i < table.size(); ++i) {
+            uint32_t c = table[i];
+            RGBQUAD q{static_cast<BYTE>(c & 0xFF), static_cast<BYTE>((c >> 8) & 0xFF), static_cast<BYTE>(c >> 16), 0};
+            std::memcpy(info.data() + sizeof(BITMAPINFOHEADER) + extra + i * 4, &q, 4);
+        }
+        bits = std::move(b);
+    }
+    const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(info.data()); }
+    BITMAPINFOHEADER* Header() { return reinterpret_cast<BITMAPINFOHEADER*>(info.data()); }
+};
+} // namespace
+
+TEST_F(GdiTest, TernaryRasterOperationsFollowTheirOpcode) {
+    const uint32_t P = 0x0F0F0F ^ 0x00FF00, S = 0x3355AA, D = 0x5A5A5A;
+    struct Case { DWORD rop; uint32_t expect; } cases[] = {
+        {SRCCOPY, S},           {SRCPAINT, S | D},         {SRCAND, S & D},
+        {SRCINVERT, S ^ D},     {SRCERASE, S & ~D},        {NOTSRCCOPY, ~S},
+        {NOTSRCERASE, ~(S | D)}, {MERGECOPY, P & S},       {MERGEPAINT, ~S | D},
+        {PATCOPY, P},           {PATPAINT, P | ~S | D},    {PATINVERT, P ^ D},
+        {DSTINVERT, ~D},        {BLACKNESS, 0},            {WHITENESS, 0xFFFFFF},
+        {0x00B8074A, (S & D) | (~S & P)}, {0x00E20746, (S & P) | (~S & D)}};
+    MemDc src(dc, 1, 1, S);
+    HBRUSH brush = CreateSolidBrush(pl::XrgbToColorref(P));
+    SelectObject(dc, brush);
+    for (auto& c : cases) {
+        surface.SetPixel(0, 0, D);
+        ASSERT_TRUE(BitBlt(dc, 0, 0, 1, 1, src.dc, 0, 0, c.rop));
+        EXPECT_EQ(Px(0, 0), c.expect & 0xFFFFFF) << std::hex << c.rop;
+    }
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(brush);
+    EXPECT_FALSE(PatBlt(dc, 0, 0, 1, 1, SRCCOPY)); // PatBlt takes no source
+}
+
+TEST_F(GdiTest, MonochromeConversionUsesTextAndBackgroundColours) {
+    const BYTE bits[] = {0xF0, 0x00};
+    HBITMAP mono = CreateBitmap(8, 1, 1, 1, bits);
+    HDC mdc = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mdc, mono);
+    SetTextColor(dc, RGB(255, 0, 0));
+    SetBkColor(dc, RGB(0, 255, 0));
+    BitBlt(dc, 0, 0, 8, 1, mdc, 0, 0, SRCCOPY);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(Px(x, 0), x < 4 ? kGreen : kRed) << x;
+
+    // Colour to monochrome: the source's background colour becomes white.
+    MemDc colour(dc, 8, 1, kRed);
+    SetPixel(colour.dc, 2, 0, RGB(255, 0, 255));
+    SetBkColor(colour.dc, RGB(255, 0, 255));
+    BitBlt(mdc, 0, 0, 8, 1, colour.dc, 0, 0, SRCCOPY);
+    BYTE out[2] = {};
+    EXPECT_EQ(GetBitmapBits(mono, 2, out), 2);
+    EXPECT_EQ(out[0], 0x20);
+
+    // A compatible bitmap of a memory DC holding a monochrome bitmap is monochrome.
+    BITMAP bm;
+    HBITMAP fromMono = CreateCompatibleBitmap(mdc, 4, 4);
+    GetObject(fromMono, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmBitsPixel, 1);
+    HBITMAP fromScreen = CreateCompatibleBitmap(dc, 4, 4);
+    GetObject(fromScreen, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmBitsPixel, 32);
+    EXPECT_EQ(bm.bmWidthBytes, 16);
+    EXPECT_FALSE(DeleteObject(mono)); // still selected
+    SelectObject(mdc, old);
+    EXPECT_TRUE(DeleteObject(mono));
+    DeleteObject(fromMono);
+    DeleteObject(fromScreen);
+    DeleteDC(mdc);
+}
+
+TEST_F(GdiTest, MaskedBlitsShowOnlyTheOpaquePixels) {
+    // An image of red on magenta (the transparent colour) and its mask.
+    MemDc image(dc, 4, 1, 0xFF00FF);
+    SetPixel(image.dc, 1, 0, RGB(255, 0, 0));
+    SetPixel(image.dc, 2, 0, RGB(255, 0, 0));
+    MemDc mask(dc, 4, 1, kBlack, true);
+    SetBkColor(image.dc, RGB(255, 0, 255));
+    BitBlt(mask.dc, 0, 0, 4, 1, image.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(mask.Px(0, 0), kWhite);
+    EXPECT_EQ(mask.Px(1, 0), kBlack);
+
+    surface.Fill(surface.Bounds(), kBlue);
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, RGB(255, 255, 255));
+    BitBlt(dc, 0, 0, 4, 1, image.dc, 0, 0, SRCINVERT);
+    BitBlt(dc, 0, 0, 4, 1, mask.dc, 0, 0, SRCAND);
+    BitBlt(dc, 0, 0, 4, 1, image.dc, 0, 0, SRCINVERT);
+    EXPECT_EQ(Px(0, 0), kBlue);
+    EXPECT_EQ(Px(1, 0), kRed);
+    EXPECT_EQ(Px(2, 0), kRed);
+    EXPECT_EQ(Px(3, 0), kBlue);
+
+    // The other way: mask with SRCAND, then the image on black with SRCPAINT.
+    surface.Fill(surface.Bounds(), kBlue);
+    SetPixel(image.dc, 0, 0, 0);
+    SetPixel(image.dc, 3, 0, 0);
+    BitBlt(dc, 0, 1, 4, 1, mask.dc, 0, 0, SRCAND);
+    BitBlt(dc, 0, 1, 4, 1, image.dc, 0, 0, SRCPAINT);
+    EXPECT_EQ(Px(0, 1), kBlue);
+    EXPECT_EQ(Px(1, 1), kRed);
+    EXPECT_EQ(Px(3, 1), kBlue);
+}
+
+TEST_F(GdiTest, OverlappingCopyOnOneSurfaceSeesTheOldPicture) {
+    for (int x = 0; x < 10; ++x) surface.SetPixel(x, 0, static_cast<uint32_t>(x));
+    BitBlt(dc, 2, 0, 8, 1, dc, 0, 0, SRCCOPY);
+    for (int x = 2; x < 10; ++x) EXPECT_EQ(Px(x, 0), static_cast<uint32_t>(x - 2));
+}
+
+TEST_F(GdiTest, DibsOfEveryDepthDrawTheSameColours) {
+    // Two rows of two pixels, bottom-up: file row 0 (bottom) red, green; row 1 blue, white.
+    const std::vector<uint32_t> t2 = {kRed, kGreen}, t4 = {0, kRed, kGreen, kBlue, kWhite};
+    auto rgb555 = [](uint32_t c) {
+        unsigned v = ((c >> 19) & 31) << 10 | ((c >> 11) & 31) << 5 | ((c >> 3) & 31);
+        return std::vector<uint8_t>{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+    };
+    auto rgb565 = [](uint32_t c) {
+        unsigned v = ((c >> 19) & 31) << 11 | ((c >> 10) & 63) << 5 | ((c >> 3) & 31);
+        return std::vector<uint8_t>{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+    };
+    auto row = [](std::vector<uint8_t> a, std::vector<uint8_t> b) {
+        a.insert(a.end(), b.begin(), b.end());
+        while (a.size() % 4) a.push_back(0);
+        return a;
+    };
+    auto cat = [](std::vector<uint8_t> a, std::vector<uint8_t> b) { a.insert(a.end(), b.begin(), b.end()); return a; };
+    struct Case { const char* name; Dib dib; bool mono; } cases[] = {
+        {"8-bit", Dib(2, 2, 8, BI_RGB, t4, {1, 2, 0, 0, 3, 4, 0, 0}), false},
+        {"4-bit", Dib(2, 2, 4, BI_RGB, t4, {0x12, 0, 0, 0, 0x34, 0, 0, 0}), false},
+        {"24-bit", Dib(2, 2, 24, BI_RGB, {}, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0}), false},
+        {"32-bit", Dib(2, 2, 32, BI_RGB, {}, {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0}), false},
+        {"16-bit", Dib(2, 2, 16, BI_RGB, {}, cat(row(rgb555(kRed), rgb555(kGreen)), row(rgb555(kBlue), rgb555(kWhite)))), false},
+        {"16-bit fields", Dib(2, 2, 16, BI_BITFIELDS, {}, cat(row(rgb565(kRed), rgb565(kGreen)), row(rgb565(kBlue), rgb565(kWhite))), 12), false},
+        {"1-bit", Dib(2, 2, 1, BI_RGB, t2, {0x40, 0, 0, 0, 0x80, 0, 0, 0}), true},
+    };
+    for (auto& c : cases) {
+        if (c.dib.Header()->biCompression == BI_BITFIELDS) {
+            DWORD m[3] = {0xF800, 0x07E0, 0x001F};
+            std::memcpy(c.dib.info.data() + 40, m, 12);
+        }
+        surface.Fill(surface.Bounds(), 0x123456);
+        ASSERT_EQ(StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 2, 2, c.dib.bits.data(), c.dib.Info(), DIB_RGB_COLORS, SRCCOPY), 2) << c.name;
+        if (c.mono) {
+            EXPECT_EQ(Px(0, 1), kRed) << c.name;
+            EXPECT_EQ(Px(1, 1), kGreen) << c.name;
+            EXPECT_EQ(Px(0, 0), kGreen) << c.name;
+            EXPECT_EQ(Px(1, 0), kRed) << c.name;
+            continue;
+        }
+        EXPECT_EQ(Px(0, 1), kRed) << c.name; // the file's first row is the bottom row
+        EXPECT_EQ(Px(1, 1), kGreen) << c.name;
+        EXPECT_EQ(Px(0, 0), kBlue) << c.name;
+        EXPECT_EQ(Px(1, 0), kWhite) << c.name;
+        // The same picture top-down.
+        c.dib.Header()->biHeight = -2;
+        SetDIBitsToDevice(dc, 10, 0, 2, 2, 0, 0, 0, 2, c.dib.bits.data(), c.dib.Info(), DIB_RGB_COLORS);
+        EXPECT_EQ(Px(10, 0), kRed) << c.name;
+        EXPECT_EQ(Px(11, 1), kWhite) << c.name;
+    }
+}
+
+TEST_F(GdiTest, RunLengthPicturesHonourTheirEscapes) {
+    const std::vector<uint32_t> table = {kBlack, kRed, kGreen, kBlue};
+    std::vector<uint8_t> rle8 = {
+        3, 1,                   // three red
+        0, 0,                   // end of line
+        0, 3, 2, 3, 2, 0,       // absolute: green, blue, green (padded)
+        0, 0,                   // end of line
+        0, 2, 2, 0,             // delta: two to the right
+        1, 3,                   // one blue
+        0, 1};                  // end of picture
+    Dib d(4, 3, 8, BI_RLE8, table, rle8);
+    surface.Fill(surface.Bounds(), kWhite);
+    ASSERT_EQ(StretchDIBits(dc, 0, 0, 4, 3, 0, 0, 4, 3, d.bits.data(), d.Info(), DIB_RGB_COLORS, SRCCOPY), 3);
+    const uint32_t expect[3][4] = {{kWhite, kWhite, kBlue, kWhite}, {kGreen, kBlue, kGreen, kWhite}, {kRed, kRed, kRed, kWhite}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(Px(x, y), expect[y][x]) << x << "," << y;
+
+    std::vector<uint8_t> rle4 = {0, 5, 0x12, 0x31, 0x20, 0, 0, 0, 2, 0x33, 0, 1};
+    Dib d4(5, 2, 4, BI_RLE4, table, rle4);
+    surface.Fill(surface.Bounds(), kWhite);
+    ASSERT_EQ(SetDIBitsToDevice(dc, 0, 0, 5, 2, 0, 0, 0, 2, d4.bits.data(), d4.Info(), DIB_RGB_COLORS), 2);
+    const uint32_t e4[2][5] = {{kBlue, kBlue, kWhite, kWhite, kWhite}, {kRed, kGreen, kBlue, kRed, kGreen}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(Px(x, y), e4[y][x]) << x << "," << y;
+}
+
+TEST_F(GdiTest, DamagedRunLengthPicturesStayInBounds) {
+    const std::vector<uint32_t> table = {kBlack, kRed, kGreen, kBlue};
+    struct Case { const char* name; std::vector<uint8_t> data; uint32_t bottomLeft; } cases[] = {
+        {"cut in an absolute run", {3, 1, 0, 0, 0, 3, 2}, kRed},
+        {"cut in a delta", {3, 1, 0, 2, 1}, kRed},
+        {"runs past the right edge", {255, 1, 0, 0, 255, 2, 0, 1}, kRed},
+        {"delta far outside", {0, 2, 200, 200, 9, 3, 0, 0, 4, 2}, kWhite},
+        {"odd length", {3}, kWhite},
+    };
+    for (auto& c : cases) {
+        Dib d(4, 2, 8, BI_RLE8, table, c.data); // biSizeImage is the exact size: reading past it is caught
+        surface.Fill(surface.Bounds(), kWhite);
+        StretchDIBits(dc, 0, 0, 4, 2, 0, 0, 4, 2, d.bits.data(), d.Info(), DIB_RGB_COLORS, SRCCOPY);
+        for (int x = 4; x < kW; ++x) ASSERT_EQ(Px(x, 1), kWhite) << c.name;
+        for (int y = 2; y < kH; ++y) ASSERT_EQ(Px(0, y), kWhite) << c.name;
+        EXPECT_EQ(Px(0, 1), c.bottomLeft) << c.name; // what came before the damage is kept
+    }
+}
+
+TEST_F(GdiTest, PaletteIndexedDibsUseTheSelectedPalette) {
+    struct {
+        WORD version, count;
+        PALETTEENTRY e[64];
+    } lp{0x300, 64, {}};
+    lp.e[56] = PALETTEENTRY{1, 2, 3, 0};
+    lp.e[3] = PALETTEENTRY{200, 100, 50, 0};
+    HPALETTE pal = CreatePalette(reinterpret_cast<LOGPALETTE*>(&lp));
+    HPALETTE old = SelectPalette(dc, pal, FALSE);
+    Dib d(2, 1, 8, BI_RGB, {}, {0, 1, 0, 0});
+    const WORD idx[2] = {56, 3};
+    d.info.resize(sizeof(BITMAPINFOHEADER) + 4);
+    std::memcpy(d.info.data() + sizeof(BITMAPINFOHEADER), idx, 4);
+    d.Header()->biClrUsed = 2;
+    StretchDIBits(dc, 0, 0, 2, 1, 0, 0, 2, 1, d.bits.data(), d.Info(), DIB_PAL_COLORS, SRCCOPY);
+    EXPECT_EQ(Px(0, 0), 0x010203u);
+    EXPECT_EQ(Px(1, 0), 0xC86432u);
+    SelectPalette(dc, old, FALSE);
+    DeleteObject(pal);
+}
+
+TEST_F(GdiTest, BitmapBitsRoundTripByBytesPerPixel) {
+    for (int bpp : {8, 16, 24, 32}) {
+        std::vector<uint8_t> in(static_cast<size_t>(((3 * bpp + 15) / 16) * 2) * 2, 0);
+        HBITMAP bm = CreateBitmap(3, 2, 1, static_cast<UINT>(bpp), nullptr);
+        // White and black survive every depth exactly.
+        std::fill(in.begin(), in.begin() + static_cast<ptrdiff_t>(in.size() / 2), 0xFF);
+        EXPECT_EQ(SetBitmapBits(bm, static_cast<DWORD>(in.size()), in.data()), static_cast<LONG>(in.size()));
+        std::vector<uint8_t> out(in.size(), 0x55);
+        EXPECT_EQ(GetBitmapBits(bm, static_cast<LONG>(out.size()), out.data()), static_cast<LONG>(out.size()));
+        size_t rowBytes = in.size() / 2;
+        for (size_t i = 0; i < static_cast<size_t>(3 * bpp / 8); ++i) {
+            if (bpp == 32 && i % 4 == 3)
+                continue;
+            EXPECT_EQ(out[i], 0xFF) << bpp;
+            EXPECT_EQ(out[rowBytes + i], 0) << bpp;
+        }
+        DeleteObject(bm);
+    }
+    HBITMAP c = CreateCompatibleBitmap(dc, 2, 1);
+    const uint8_t bgrx[8] = {0x30, 0x20, 0x10, 0, 1, 2, 3, 0};
+    SetBitmapBits(c, 8, bgrx);
+    HDC m = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(m, c);
+    EXPECT_EQ(GetPixel(m, 0, 0), RGB(0x10, 0x20, 0x30));
+    SelectObject(m, old);
+    DeleteDC(m);
+    DeleteObject(c);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The headless screen: a desktop in memory and a test API that feeds input
+// through the same queue a real device fills.
+#include "platform/screen/screen.h"
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace pl {
+
+class HeadlessScreen : public Screen {
+public:
+    HeadlessScreen(int width, int height);
+    ~HeadlessScreen() override;
+
+    const char* Name() const override { return "headless"; }
+    Surface& Desktop() override { return desktop_; }
+    void Present(const RECT& r) override;
+    int WaitDescriptor() override { return fd_; }
+    bool PollEvent(InputEvent& ev) override;
+    void Wake() override;
+    std::optional<std::string> GetClipboardText() override;
+    void SetClipboardText(const std::string& cp1252) override;
+
+    // ---- test API ----
+    void InjectMouseMove(int x, int y);
+    void InjectMouseButton(int x, int y, int button, bool down);
+    void InjectKey(UINT vk, bool down, UINT scan = 0, bool repeat = false);
+    void InjectChar(BYTE ch);
+    void InjectQuit();
+    // A click: button down and up at (x, y).
+    void InjectClick(int x, int y, int button = 0);
+    uint32_t Pixel(int x, int y) const { return desktop_.Pixel(x, y); }
+    bool SavePng(const std::string& path) const;
+    bool SavePng(const std::string& path, const RECT& r) const;
+    // The window manager installs these so tests can drive it through the
+    // screen; without them RunUntilIdle does nothing and AdvanceClock only
+    // moves the virtual clock.
+    void SetIdleRunner(std::function<void()> runUntilIdle);
+    void SetClockAdvancer(std::function<void(uint32_t)> advance);
+    void RunUntilIdle();
+    void AdvanceClock(uint32_t ms);
+    // The union of everything presented since the last call.
+    RECT TakePresented();
+
+private:
+    void Push(const InputEvent& ev);
+    Surface desktop_;
+    int fd_ = -1;
+    std::mutex mutex_;
+    std::deque<InputEvent> queue_;
+    int lastX_ = 0, lastY_ = 0;
+    std::optional<std::string> clipboard_;
+    std::function<void()> idle_;
+    std::function<void(uint32_t)> advance_;
+    RECT presented_{0, 0, 0, 0};
+};
+
+} // namespace pl
