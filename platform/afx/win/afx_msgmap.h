@@ -99,7 +99,18 @@ protected:                                                                      
     return &messageMap;                                                                            \
     }
 
-#define AFX_MAP_FN(type, fn) reinterpret_cast<AFX_PMSG>(static_cast<type>(&ThisClass::fn))
+// A handler of any signature stored as the one pointer type the table holds;
+// the dispatcher turns it back into the signature its entry names.
+template <typename T> inline AFX_PMSG AfxToPmsg(T pfn) {
+    static_assert(sizeof(T) == sizeof(AFX_PMSG), "message map handlers are plain member functions");
+    union {
+        T in;
+        AFX_PMSG out;
+    } u{pfn};
+    return u.out;
+}
+
+#define AFX_MAP_FN(type, fn) AfxToPmsg(static_cast<type>(&ThisClass::fn))
 
 // ---- commands and notifications
 #define ON_COMMAND(id, fn)                                                                         \

@@ -65,7 +65,6 @@ Region VisibleRegion(const Window* w, bool client, bool clipChildren, bool clipS
 
 namespace {
 Region g_damage;
-HFONT g_captionFont = nullptr;
 
 // Adds area (screen coordinates) to w's update region and to its children's.
 void Invalidate(Window* w, const Region& area, UINT flags, bool root) {
