@@ -85,6 +85,7 @@ void COVAppServices::SetProfilePath() {
         m_strSavedProfilePath = m_strProfilePath;
     m_strProfilePath = full.Left(full.GetLength() - 3) + "ini";
     m_bProfileSet = TRUE;
+    ApplyProfilePath(m_strProfilePath);
 }
 
 void COVAppServices::RestoreProfilePath() {
@@ -92,6 +93,7 @@ void COVAppServices::RestoreProfilePath() {
         return;
     m_strProfilePath = m_strSavedProfilePath;
     m_bProfileSet = FALSE;
+    ApplyProfilePath(m_strProfilePath);
 }
 
 CString* COVAppServices::GetProfileString(CString* pOut, LPCTSTR pszSection, LPCTSTR pszKey,

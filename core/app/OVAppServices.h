@@ -122,6 +122,8 @@ public:
     void DisableHelp() { m_bHelpEnabled = FALSE; }
 
 protected:
+    // The application object points the framework's profile name at the file.
+    virtual void ApplyProfilePath(const CString& strPath) { (void)strPath; }
     bool LabelMatches(const CString& strRoot, const CString& strLabel) const;
 
     IAppUserInterface* m_pUI = nullptr;
