@@ -139,6 +139,7 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
     RECT oldWindow = w->rcWindow, oldClient = w->rcClient;
     RECT oldScreen;
     GetWindowRect(hwnd, &oldScreen);
+    bool wasVisible = IsVisibleOnScreen(w);
     RECT newWindow{wp.x, wp.y, wp.x + std::max(0, wp.cx), wp.y + std::max(0, wp.cy)};
     bool sized = (newWindow.right - newWindow.left) != (oldWindow.right - oldWindow.left) ||
                  (newWindow.bottom - newWindow.top) != (oldWindow.bottom - oldWindow.top);
@@ -174,7 +175,8 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
     bool changedLook = sized || moved || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)) ||
                        !(flags & SWP_NOZORDER);
     if (changedLook && !(flags & SWP_NOREDRAW))
-        InvalidateAfterMove(w, oldScreen, sized || (flags & SWP_FRAMECHANGED));
+        InvalidateAfterMove(w, oldScreen, wasVisible, sized || (flags & SWP_FRAMECHANGED));
+    RefreshDCs();
 
     if (flags & SWP_HIDEWINDOW)
         ActivateAfterHide(w);
