@@ -63,6 +63,7 @@ struct Request {
     Kind kind = Kind::Sans;
     int weight = 400;
     bool italic = false;
+    bool msSansSerif = false;
 };
 
 // The Windows face name to a metric-compatible host family.
@@ -89,6 +90,7 @@ Request MapFace(const LOGFONT& lf) {
     if (low == "arial" || low == "ms sans serif" || low == "ms shell dlg" || low == "helv" || low == "helvetica" ||
         low == "system" || low == "tahoma" || low == "verdana") {
         r.family = "Liberation Sans";
+        r.msSansSerif = low == "ms sans serif" || low == "ms shell dlg" || low == "helv";
     } else if (low == "times new roman" || low == "times" || low == "tms rmn" || low == "ms serif") {
         r.family = "Liberation Serif";
         r.kind = Kind::Serif;
@@ -274,7 +276,8 @@ RealizedFont* Realize(const LOGFONT& lf) {
     if (lf.lfHeight < 0)
         ppem = -lf.lfHeight;
     else
-        ppem = std::max(1, Scale(lf.lfHeight ? lf.lfHeight : 16, upem, static_cast<int>(winAsc + winDesc)));
+        ppem = std::max(1, Scale((lf.lfHeight ? lf.lfHeight : 16) - (rq.msSansSerif ? 1 : 0), upem,
+                                 static_cast<int>(winAsc + winDesc)));
     ppem = std::min(ppem, 1000);
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem));
     bool faceBold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
@@ -283,6 +286,10 @@ RealizedFont* Realize(const LOGFONT& lf) {
     f.impl_->slantSynthetic = rq.italic && !faceItalic;
 
     tm.tmAscent = Scale(winAsc, ppem, upem);
+    // The dialog face was a bitmap face one pixel taller above the letters
+    // (13-pixel cells at 8 points); dialog layouts are measured in it.
+    if (rq.msSansSerif)
+        tm.tmAscent += 1;
     tm.tmDescent = Scale(winDesc, ppem, upem);
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
     tm.tmInternalLeading = tm.tmHeight - ppem;

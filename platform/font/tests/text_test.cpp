@@ -115,6 +115,13 @@ TEST_F(TextTest, MetricsAreFilledAsWindowsFillsThem) {
     GetTextMetrics(dc, &tm);
     EXPECT_EQ(tm.tmWeight, FW_BOLD);
     EXPECT_GT(bold.cx, normal.cx);
+    // The dialog face at 8 points has the 13-pixel cell dialog layouts are measured in.
+    for (int h : {-11, 13}) {
+        Use("MS Sans Serif", h);
+        GetTextMetrics(dc, &tm);
+        EXPECT_EQ(tm.tmHeight, 13) << h;
+        EXPECT_EQ(tm.tmAveCharWidth, 5) << h;
+    }
     EXPECT_EQ(pl::PointSizeToHeight(80), -11);
     EXPECT_EQ(pl::PointSizeToHeight(100), -13);
     EXPECT_EQ(pl::PointSizeToHeight(120), -16);
