@@ -226,10 +226,12 @@ namespace {
 
 using Key = std::tuple<LONG, LONG, BYTE, BYTE, BYTE, BYTE, BYTE, std::string>;
 
-std::unique_ptr<RealizedFont>& Slot(const Key& k) {
+std::map<Key, std::unique_ptr<RealizedFont>>& Cache() {
     static auto* cache = new std::map<Key, std::unique_ptr<RealizedFont>>;
-    return (*cache)[k];
+    return *cache;
 }
+
+std::unique_ptr<RealizedFont>& Slot(const Key& k) { return Cache()[k]; }
 
 // Windows' weighting of lower-case letters and the blank for the average width.
 const int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56, 56, 17, 4, 49, 56, 71, 31, 10, 18, 3, 18, 2, 166};
@@ -321,6 +323,14 @@ RealizedFont* Realize(const LOGFONT& lf) {
     f.ulThick_ = std::max(1, Scale(face->underline_thickness, ppem, upem));
     f.strikePos_ = os2 ? std::max(1, Scale(os2->yStrikeoutPosition, ppem, upem)) : tm.tmAscent / 3;
     return &f;
+}
+
+bool AddFile(const char* path) {
+    Lib();
+    if (!path || !FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path)))
+        return false;
+    Cache().clear();
+    return true;
 }
 
 RealizedFont* FontOf(HDC hdc) {

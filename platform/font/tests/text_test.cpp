@@ -262,3 +262,14 @@ TEST_F(TextTest, SymbolAndUnknownFacesStillDraw) {
         EXPECT_STREQ(name, face);
     }
 }
+
+TEST_F(TextTest, FontFilesAddedByPathAreFoundByFamily) {
+    // A copy of a face under a family nobody else has would need a font
+    // editor; an installed file added again must simply be accepted.
+    EXPECT_TRUE(pl::AddFontFile("/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"));
+    EXPECT_FALSE(pl::AddFontFile("/no/such/font.ttf"));
+    Use("Times New Roman", -16);
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    EXPECT_EQ(tm.tmPitchAndFamily, 0x17);
+}
