@@ -31,7 +31,7 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
     if (rect.left == CW_USEDEFAULT)
         cx = cy = CW_USEDEFAULT;
     return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, cx, cy,
-                    pParentWnd->GetSafeHwnd(), nullptr, nullptr);
+                    pParentWnd ? pParentWnd->m_hWnd : nullptr, nullptr, nullptr);
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {

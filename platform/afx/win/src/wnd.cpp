@@ -532,7 +532,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                     const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam) {
     return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
-                    rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(),
+                    rect.right - rect.left, rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), lpParam);
 }
 
@@ -545,9 +545,11 @@ BOOL CWnd::DestroyWindow() {
     if (!m_hWnd)
         return FALSE;
     HWND h = m_hWnd;
+    // A mapped object may be freed by its PostNcDestroy inside the call: it is
+    // not touched again. One that never saw WM_NCDESTROY lets go of it here.
+    bool mapped = FromHandlePermanent(h) == this;
     BOOL r = ::DestroyWindow(h);
-    // A window object that never saw WM_NCDESTROY (a foreign window) lets go of it here.
-    if (m_hWnd == h && !::IsWindow(h))
+    if (!mapped && m_hWnd == h && !::IsWindow(h))
         Detach();
     return r;
 }
