@@ -49,13 +49,13 @@ void Exchange(CDaoFieldExchange* pFX, LPCTSTR name, T& value, Load load, Store s
         if (isParam) st.params.emplace_back(name ? name : "", store(value));
         break;
     case FieldExchangeState::Op::Load:
-        if (isColumn) value = load(st.cells[st.column++]);
+        if (isColumn) load(value, st.cells[st.column++]);
         break;
     case FieldExchangeState::Op::Store:
         if (isColumn) st.values.push_back(store(value));
         break;
     case FieldExchangeState::Op::Clear:
-        if (isColumn) value = load(Value{});
+        if (isColumn) load(value, Value{});
         break;
     }
 }
@@ -64,30 +64,33 @@ void Exchange(CDaoFieldExchange* pFX, LPCTSTR name, T& value, Load load, Store s
 
 void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int, DWORD) {
     Exchange(pFX, lpszName, value,
-             [](const Value& v) {
-                 // Text cells straight into the member: one copy, not two.
-                 if (auto* s = std::get_if<std::string>(&v)) return CString(std::string_view(*s));
-                 return CString(AsText(v));
+             [](CString& member, const Value& v) {
+                 // Into the member's own buffer: moving along a set allocates nothing.
+                 if (auto* s = std::get_if<std::string>(&v); s && s->find('\0') == std::string::npos)
+                     member = s->c_str();
+                 else
+                     member = CString(AsText(v));
              },
              [](const CString& s) { return Value(std::string(static_cast<LPCTSTR>(s), s.GetLength())); });
 }
 
 void DFX_Long(CDaoFieldExchange* pFX, LPCTSTR lpszName, long& value, DWORD) {
-    Exchange(pFX, lpszName, value, [](const Value& v) { return static_cast<long>(static_cast<int32_t>(AsInt(v))); },
+    Exchange(pFX, lpszName, value,
+             [](long& member, const Value& v) { member = static_cast<long>(static_cast<int32_t>(AsInt(v))); },
              [](long n) { return Value(static_cast<int64_t>(n)); });
 }
 
 void DFX_Short(CDaoFieldExchange* pFX, LPCTSTR lpszName, short& value, DWORD) {
-    Exchange(pFX, lpszName, value, [](const Value& v) { return static_cast<short>(AsInt(v)); },
+    Exchange(pFX, lpszName, value, [](short& member, const Value& v) { member = static_cast<short>(AsInt(v)); },
              [](short n) { return Value(static_cast<int64_t>(n)); });
 }
 
 void DFX_Bool(CDaoFieldExchange* pFX, LPCTSTR lpszName, BOOL& value, DWORD) {
-    Exchange(pFX, lpszName, value, [](const Value& v) { return AsInt(v) != 0 ? TRUE : FALSE; },
+    Exchange(pFX, lpszName, value, [](BOOL& member, const Value& v) { member = AsInt(v) != 0 ? TRUE : FALSE; },
              [](BOOL b) { return Value(static_cast<int64_t>(b ? -1 : 0)); });
 }
 
 void DFX_Double(CDaoFieldExchange* pFX, LPCTSTR lpszName, double& value, DWORD) {
-    Exchange(pFX, lpszName, value, [](const Value& v) { return AsReal(v); },
+    Exchange(pFX, lpszName, value, [](double& member, const Value& v) { member = AsReal(v); },
              [](double d) { return Value(d); });
 }

@@ -119,6 +119,8 @@ void RowSet::Open(SqliteDb& db, const RowSetRequest& request) {
 
     std::vector<Value> cells;
     std::vector<int64_t> rowids;
+    cells.reserve(256 * at.size());
+    rowids.reserve(256);
     while (stmt->Step()) {
         rowids.push_back(table.empty() ? 0 : stmt->ColumnInt(0));
         for (int i : at) cells.push_back(stmt->Column(i));

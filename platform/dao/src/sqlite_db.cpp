@@ -24,6 +24,9 @@ SqliteDb::SqliteDb(const std::string& hostPath, bool readOnly, bool create) {
         throw SqliteError(rc, msg);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // Another program holding the file (an update in progress) is waited for
+    // a little, as the old engine waited on its locks, before it is an error.
+    sqlite3_busy_timeout(m_db, 2000);
     // A name that is no column must be an error, not quietly a text literal.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
