@@ -146,6 +146,8 @@ Value Statement::Column(int i) const {
 }
 
 int64_t Statement::ColumnInt(int i) const { return sqlite3_column_int64(m_stmt, i); }
+double Statement::ColumnReal(int i) const { return sqlite3_column_double(m_stmt, i); }
+int Statement::ColumnType(int i) const { return sqlite3_column_type(m_stmt, i); }
 
 std::string_view Statement::ColumnText(int i) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));

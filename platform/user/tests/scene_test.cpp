@@ -119,8 +119,9 @@ TEST_F(DesktopTest, SceneMatchesItsPicture) {
     auto& screen = static_cast<pl::HeadlessScreen&>(pl::GetScreen());
     RECT area{0, 0, 312, 196};
     std::string golden = std::string(USER_TEST_DIR) + "/golden/scene.png";
-    if (std::getenv("OV_UPDATE_GOLDEN"))
+    if (std::getenv("OV_UPDATE_GOLDEN")) {
         ASSERT_TRUE(screen.SavePng(golden, area));
+    }
     auto want = pl::LoadPng(golden);
     ASSERT_TRUE(want.has_value()) << golden;
     pl::Surface got(312, 196);
