@@ -269,6 +269,8 @@ protected:
 };
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+// The handle of a window object that may be absent.
+inline HWND AfxHwndOf(const CWnd* p) { return p ? p->m_hWnd : nullptr; }
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 // Registers (once) a class with the framework's window procedure and returns its name.
 LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,

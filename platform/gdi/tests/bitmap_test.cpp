@@ -333,3 +333,24 @@ TEST_F(GdiTest, DeviceBitmapsFromDibsAndSectionsShareWhatTheyShow) {
     FillRect(dc, &r, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_HIGHLIGHT + 1)));
     EXPECT_EQ(Px(1, 1), 0x000080u);
 }
+
+TEST_F(GdiTest, RandomRunLengthDataNeverLeavesItsBuffersOrRectangle) {
+    // Deterministic noise: every stream sits in a buffer of exactly its size,
+    // so a read past it or a write past the picture is caught.
+    uint32_t seed = 12345;
+    auto next = [&] { seed = seed * 1103515245u + 12345u; return (seed >> 16) & 0x7FFF; };
+    for (int i = 0; i < 1500; ++i) {
+        bool four = (i & 1) != 0;
+        int w = 1 + static_cast<int>(next() % 12), h = 1 + static_cast<int>(next() % 8);
+        std::vector<uint8_t> data(next() % 48);
+        for (auto& b : data) b = static_cast<uint8_t>(next() % 4 == 0 ? next() % 3 : next() & 0xFF);
+        Dib d(w, h, four ? 4 : 8, four ? BI_RLE4 : BI_RLE8, {kRed, kGreen, kBlue}, data);
+        surface.Fill(surface.Bounds(), kWhite);
+        StretchDIBits(dc, 1, 1, w, h, 0, 0, w, h, d.bits.data(), d.Info(), DIB_RGB_COLORS, SRCCOPY);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (x < 1 || y < 1 || x > w || y > h) {
+                    ASSERT_EQ(Px(x, y), kWhite) << i;
+                }
+    }
+}

@@ -44,7 +44,7 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE t, CWnd* parent) {
     AfxHookWindowCreate(this);
-    HWND h = ::CreateDialogIndirectParam(AfxGetInstanceHandle(), t, parent->GetSafeHwnd(), AfxDlgProc, 0);
+    HWND h = ::CreateDialogIndirectParam(AfxGetInstanceHandle(), t, AfxHwndOf(parent), AfxDlgProc, 0);
     AfxUnhookWindowCreate();
     if (!h && m_hWnd && !::IsWindow(m_hWnd))
         Detach();
@@ -56,7 +56,7 @@ BOOL CDialog::Create(UINT id, CWnd* parent) { return Create(MAKEINTRESOURCE(id),
 BOOL CDialog::Create(LPCSTR name, CWnd* parent) {
     m_lpszTemplateName = name;
     AfxHookWindowCreate(this);
-    HWND h = ::CreateDialogParam(AfxGetResourceHandle(), name, parent->GetSafeHwnd(), AfxDlgProc, 0);
+    HWND h = ::CreateDialogParam(AfxGetResourceHandle(), name, AfxHwndOf(parent), AfxDlgProc, 0);
     AfxUnhookWindowCreate();
     if (!h && m_hWnd && !::IsWindow(m_hWnd))
         Detach();
@@ -71,10 +71,10 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE t, CWnd* parent) {
 
 HWND CDialog::PreModal() {
     // The owner is the top-level window the dialog comes from, as the framework chooses it.
-    HWND owner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    HWND owner = m_pParentWnd ? AfxHwndOf(m_pParentWnd) : nullptr;
     if (!owner) {
         CWnd* main = AfxGetMainWnd();
-        owner = main ? main->GetSafeHwnd() : nullptr;
+        owner = main ? AfxHwndOf(main) : nullptr;
     }
     if (owner)
         owner = ::GetLastActivePopup(::GetAncestor(owner, GA_ROOT));
@@ -198,14 +198,14 @@ BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
 
 void CDialog::NextDlgCtrl() const { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 0, 0); }
 void CDialog::PrevDlgCtrl() const { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 1, 0); }
-void CDialog::GotoDlgCtrl(CWnd* c) { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(c->GetSafeHwnd()), 1); }
+void CDialog::GotoDlgCtrl(CWnd* c) { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(AfxHwndOf(c)), 1); }
 void CDialog::SetDefID(UINT id) { ::SendMessage(m_hWnd, DM_SETDEFID, id, 0); }
 DWORD CDialog::GetDefID() const { return static_cast<DWORD>(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0)); }
 void CDialog::MapDialogRect(LPRECT r) const { ::MapDialogRect(m_hWnd, r); }
 
 // ---- data exchange
 HWND CDataExchange::PrepareCtrl(int id) {
-    HWND h = ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), id);
+    HWND h = ::GetDlgItem(AfxHwndOf(m_pDlgWnd), id);
     m_hWndLastControl = h;
     m_bEditLastControl = FALSE;
     return h;
