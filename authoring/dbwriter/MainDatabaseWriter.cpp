@@ -167,26 +167,36 @@ void AppendRows(CDaoDatabase& db, const std::string& tableName, const DbRows& ro
 }
 
 void WriteMainDatabase(const std::string& hostPath, const DbCorpus& corpus) {
-    std::remove(hostPath.c_str());
-    CDaoDatabase db;
+    // Written beside the target and renamed into place: a failed write never
+    // leaves a half-filled database under the real name.
+    const std::string temp = hostPath + ".part";
+    std::remove(temp.c_str());
     try {
-        db.OpenHostPath(hostPath, FALSE, TRUE);
-        db.m_pWorkspace->BeginTrans();
-        for (const DbTable& t : MainDatabaseTables()) {
-            std::vector<pl::dao::ColumnDef> cols;
-            for (const DbColumn& c : t.columns) cols.push_back({c.name, DaoType(c.type)});
-            pl::dao::CreateTable(db, t.name, cols);
-            for (const char* index : t.indexes) pl::dao::CreateIndex(db, t.name, index);
+        CDaoDatabase db;
+        try {
+            db.OpenHostPath(temp, FALSE, TRUE);
+            db.m_pWorkspace->BeginTrans();
+            for (const DbTable& t : MainDatabaseTables()) {
+                std::vector<pl::dao::ColumnDef> cols;
+                for (const DbColumn& c : t.columns) cols.push_back({c.name, DaoType(c.type)});
+                pl::dao::CreateTable(db, t.name, cols);
+                for (const char* index : t.indexes) pl::dao::CreateIndex(db, t.name, index);
+            }
+        } catch (CException* e) {
+            throw std::runtime_error(hostPath + ": " + DaoMessage(e));
         }
-    } catch (CException* e) {
-        throw std::runtime_error(hostPath + ": " + DaoMessage(e));
-    }
-    for (const auto& [table, rows] : corpus) AppendRows(db, table, rows);
-    try {
-        db.m_pWorkspace->CommitTrans();
-        db.Close();
-    } catch (CException* e) {
-        throw std::runtime_error(hostPath + ": " + DaoMessage(e));
+        for (const auto& [table, rows] : corpus) AppendRows(db, table, rows);
+        try {
+            db.m_pWorkspace->CommitTrans();
+            db.Close();
+        } catch (CException* e) {
+            throw std::runtime_error(hostPath + ": " + DaoMessage(e));
+        }
+        if (std::rename(temp.c_str(), hostPath.c_str()) != 0)
+            throw std::runtime_error(hostPath + ": cannot put the new database in place");
+    } catch (...) {
+        std::remove(temp.c_str());
+        throw;
     }
 }
 

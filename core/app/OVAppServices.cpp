@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/fs/fileapi.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/kernel/environment.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/version.h"
@@ -42,6 +43,9 @@ COVAppServices::COVAppServices(IAppUserInterface* ui) : m_pUI(ui) {
 
 COVAppServices::~COVAppServices() {
     FreeResolutionLibrary();
+    for (HPALETTE& h : m_hPalette)
+        if (h)
+            DeleteObject(h);
 }
 
 CString COVAppServices::GetProgramFolder() const {
@@ -81,6 +85,7 @@ void COVAppServices::SetProfilePath() {
         m_strSavedProfilePath = m_strProfilePath;
     m_strProfilePath = full.Left(full.GetLength() - 3) + "ini";
     m_bProfileSet = TRUE;
+    ApplyProfilePath(m_strProfilePath);
 }
 
 void COVAppServices::RestoreProfilePath() {
@@ -88,6 +93,7 @@ void COVAppServices::RestoreProfilePath() {
         return;
     m_strProfilePath = m_strSavedProfilePath;
     m_bProfileSet = FALSE;
+    ApplyProfilePath(m_strProfilePath);
 }
 
 CString* COVAppServices::GetProfileString(CString* pOut, LPCTSTR pszSection, LPCTSTR pszKey,
@@ -151,7 +157,7 @@ int16_t Signed16(const BYTE* p) {
 } // namespace
 
 bool COVAppServices::ParsePaletteResource(const BYTE* pData, DWORD nSize, bool bSystemEntries,
-                                          std::vector<OVPaletteEntry>* pOut) {
+                                          std::vector<OVPaletteEntry>* pOut, const OVPaletteEntry* pSystem) {
     if (!pData || nSize < 2)
         return false;
     const int count = pData[0] | pData[1] << 8;
@@ -164,7 +170,9 @@ bool COVAppServices::ParsePaletteResource(const BYTE* pData, DWORD nSize, bool b
         const int16_t r = Signed16(e);
         if (bSystemEntries && (i == 0 || r < 0)) {
             const int index = r < 0 ? -r : r;
-            (*pOut)[i] = SystemColour(index > 255 ? 0 : index);
+            const int at = index > 255 ? 0 : index;
+            (*pOut)[i] = pSystem ? pSystem[at] : SystemColour(at);
+            (*pOut)[i].peFlags = 0;
             continue;
         }
         (*pOut)[i] = {static_cast<BYTE>(r & 0xFF), static_cast<BYTE>(Signed16(e + 2) & 0xFF),
@@ -174,6 +182,17 @@ bool COVAppServices::ParsePaletteResource(const BYTE* pData, DWORD nSize, bool b
 }
 
 BOOL COVAppServices::LoadPalette() {
+    // The system palette's colours stand behind the system entries.
+    OVPaletteEntry system[256];
+    for (int i = 0; i < 256; ++i)
+        system[i] = SystemColour(i);
+    if (HDC dc = CreateCompatibleDC(nullptr)) {
+        PALETTEENTRY entries[256];
+        if (GetSystemPaletteEntries(dc, 0, 256, entries) == 256)
+            for (int i = 0; i < 256; ++i)
+                system[i] = {entries[i].peRed, entries[i].peGreen, entries[i].peBlue, 0};
+        DeleteDC(dc);
+    }
     // Always from the program's own resources: the size-class library is not
     // loaded yet when start-up builds the palettes.
     const struct {
@@ -181,11 +200,24 @@ BOOL COVAppServices::LoadPalette() {
         bool system;
         std::vector<OVPaletteEntry>* out;
     } palettes[] = {{131, true, &m_appPalette}, {130, true, &m_fullPalette}, {135, false, &m_atlasPalette}};
-    for (const auto& p : palettes) {
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY), 0);
+    for (int k = 0; k < 3; ++k) {
+        const auto& p = palettes[k];
         const auto data = pl::res::ResourceBytes(pl::res::ProgramInstance(), MAKEINTRESOURCE(p.id), RT_RCDATA);
         if (data.empty() ||
-            !ParsePaletteResource(data.data(), static_cast<DWORD>(data.size()), p.system, p.out))
+            !ParsePaletteResource(data.data(), static_cast<DWORD>(data.size()), p.system, p.out, system))
             return FALSE;
+        auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+        lp->palVersion = 0x300;
+        lp->palNumEntries = static_cast<WORD>(p.out->size());
+        for (size_t i = 0; i < p.out->size(); ++i)
+            lp->palPalEntry[i] = {(*p.out)[i].peRed, (*p.out)[i].peGreen, (*p.out)[i].peBlue, (*p.out)[i].peFlags};
+        HPALETTE h = CreatePalette(lp);
+        if (!h)
+            return FALSE;
+        if (m_hPalette[k])
+            DeleteObject(m_hPalette[k]);
+        m_hPalette[k] = h;
     }
     return TRUE;
 }

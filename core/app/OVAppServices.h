@@ -52,10 +52,16 @@ public:
     const std::vector<OVPaletteEntry>& GetPaletteEntries() const { return m_appPalette; }
     const std::vector<OVPaletteEntry>& GetFullPaletteEntries() const { return m_fullPalette; }
     const std::vector<OVPaletteEntry>& GetAtlasPaletteEntries() const { return m_atlasPalette; }
-    // One palette resource parsed; false when it is malformed. systemColour
-    // gives the system palette's colour at an index.
+    // The logical palettes made from them (null until LoadPalette succeeds).
+    HPALETTE GetPaletteHandle() const { return m_hPalette[0]; }
+    HPALETTE GetFullPaletteHandle() const { return m_hPalette[1]; }
+    HPALETTE GetAtlasPaletteHandle() const { return m_hPalette[2]; }
+    // One palette resource parsed; false when it is malformed. With
+    // bSystemEntries, entry 0 and negative reds take their colour from
+    // pSystem (256 entries; the static colours when null).
     static bool ParsePaletteResource(const BYTE* pData, DWORD nSize, bool bSystemEntries,
-                                     std::vector<OVPaletteEntry>* pOut);
+                                     std::vector<OVPaletteEntry>* pOut,
+                                     const OVPaletteEntry* pSystem = nullptr);
 
     // Screen size and its class: 0 up to 640 pixels wide, 1 up to 1023, 2 from 1024.
     void SetScreenSize(int cx, int cy);
@@ -116,6 +122,8 @@ public:
     void DisableHelp() { m_bHelpEnabled = FALSE; }
 
 protected:
+    // The application object points the framework's profile name at the file.
+    virtual void ApplyProfilePath(const CString& strPath) { (void)strPath; }
     bool LabelMatches(const CString& strRoot, const CString& strLabel) const;
 
     IAppUserInterface* m_pUI = nullptr;
@@ -124,6 +132,7 @@ protected:
     std::vector<OVPaletteEntry> m_appPalette;
     std::vector<OVPaletteEntry> m_fullPalette;
     std::vector<OVPaletteEntry> m_atlasPalette;
+    HPALETTE m_hPalette[3] = {nullptr, nullptr, nullptr};
     CString m_strProfilePath;
     CString m_strSavedProfilePath;
     BOOL m_bProfileSet = FALSE;

@@ -7,7 +7,9 @@ IMPLEMENT_DYNAMIC(CXDatabase, CDaoDatabase)
 
 BOOL CXDatabase::Open() {
     CDataServices* services = GetDataServices();
-    const CString path = (services ? services->GetProgramFolder() : CString()) + OV_MAIN_DATABASE_NAME;
+    CString name;
+    if (!name.LoadString(IDS_OV_MAIN_DATABASE) || name.IsEmpty()) name = OV_MAIN_DATABASE_NAME;
+    const CString path = (services ? services->GetProgramFolder() : CString()) + name;
     try {
         const DWORD attributes = ::GetFileAttributes(path);
         if (attributes == INVALID_FILE_ATTRIBUTES) {

@@ -7,9 +7,12 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 namespace pl::dao {
 class SqliteDb;
 }
+class CDaoRecordset;
 
 class CDaoDatabase : public CObject {
     DECLARE_DYNAMIC(CDaoDatabase)
@@ -39,6 +42,10 @@ public:
     void OpenHostPath(const std::string& hostPath, BOOL bReadOnly, BOOL bCreate);
 
 private:
+    friend class CDaoRecordset;
+    // Closing the database closes the record sets still open on it, so none
+    // is left holding an engine that is gone.
+    std::vector<CDaoRecordset*> m_openSets;
     std::unique_ptr<pl::dao::SqliteDb> m_pDb;
     CDaoWorkspace m_defaultWorkspace;
     CString m_strName;

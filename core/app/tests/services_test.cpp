@@ -1,6 +1,7 @@
 // Folders, the profile, palettes, the screen class, swap files and sounds.
 #include "core/app/tests/AppFixture.h"
 
+#include "platform/gdi/wingdi.h"
 #include "platform/kernel/environment.h"
 #include "testing/fake_wave_player.h"
 #include "testing/temp_dir.h"
@@ -101,6 +102,12 @@ TEST_F(Services, TheProgramsPalettesLoad) {
     EXPECT_EQ(p[10].peGreen, 255);
     EXPECT_EQ(p[70].peBlue, 255); // entry 70 is system entry 252, blue
     EXPECT_EQ(p[70].peRed, 0);
+    ASSERT_NE(app->GetPaletteHandle(), nullptr);
+    PALETTEENTRY e[2];
+    ASSERT_EQ(GetPaletteEntries(app->GetFullPaletteHandle(), 56, 1, e), 1u);
+    EXPECT_EQ(e[0].peRed, 198);
+    EXPECT_EQ(e[0].peFlags, PC_NOCOLLAPSE);
+    EXPECT_EQ(GetPaletteEntries(app->GetAtlasPaletteHandle(), 0, 0, nullptr), 58u);
 }
 
 TEST_F(Services, SwapCleanUpLeavesFilesItDidNotMake) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace ov::testing {
@@ -31,11 +33,15 @@ const std::string& MainDatabaseTest::TemplatePath() {
         const auto built = std::filesystem::last_write_time("/proc/self/exe").time_since_epoch().count();
         const std::string target =
             std::filesystem::absolute("main_db_template_" + std::to_string(built) + ".mdb").string();
+        // One test program writes it while the others of the run wait.
+        const int lock = ::open((target + ".lock").c_str(), O_CREAT | O_RDWR, 0644);
+        if (lock >= 0) ::flock(lock, LOCK_EX);
         if (!std::filesystem::exists(target)) {
             const std::string temp = target + "." + std::to_string(::getpid());
             authoring::WriteMainDatabase(temp, Corpus());
             std::filesystem::rename(temp, target);
         }
+        if (lock >= 0) ::close(lock);
         return target;
     }();
     return path;

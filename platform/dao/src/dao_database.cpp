@@ -1,5 +1,6 @@
 #include "platform/dao/dao_database.h"
 
+#include "platform/dao/dao_recordset.h"
 #include "platform/dao/src/engine_guard.h"
 #include "platform/fs/path.h"
 
@@ -46,6 +47,7 @@ void CDaoDatabase::OpenHostPath(const std::string& hostPath, BOOL bReadOnly, BOO
 }
 
 void CDaoDatabase::Close() {
+    while (!m_openSets.empty()) m_openSets.back()->Close();
     if (!m_pDb) return;
     if (m_pWorkspace) m_pWorkspace->Attach(NULL);
     m_pDb.reset();

@@ -4,6 +4,8 @@
 #include "platform/dao/src/field_exchange_state.h"
 #include "platform/dao/src/row_set.h"
 
+#include <algorithm>
+
 using pl::dao::FieldExchangeState;
 
 IMPLEMENT_DYNAMIC(CDaoRecordset, CObject)
@@ -14,7 +16,7 @@ namespace {
 
 CDaoRecordset::CDaoRecordset(CDaoDatabase* pDatabase) : m_pDatabase(pDatabase) {}
 
-CDaoRecordset::~CDaoRecordset() = default;
+CDaoRecordset::~CDaoRecordset() { Close(); }
 
 BOOL CDaoRecordset::IsOpen() const { return m_pRows != nullptr; }
 
@@ -28,6 +30,10 @@ void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, int nOptions) {
 }
 
 void CDaoRecordset::Close() {
+    if (m_pRows && m_pDatabase) {
+        auto& sets = m_pDatabase->m_openSets;
+        sets.erase(std::remove(sets.begin(), sets.end(), this), sets.end());
+    }
     m_pRows.reset();
     m_nPos = -1;
     m_bDeleted = FALSE;
@@ -58,6 +64,7 @@ void CDaoRecordset::RunQuery() {
 
     auto rows = std::make_unique<pl::dao::RowSet>();
     pl::dao::Guarded([&] { rows->Open(*m_pDatabase->engine(), request); });
+    if (!m_pRows) m_pDatabase->m_openSets.push_back(this);
     m_pRows = std::move(rows);
     m_nPos = m_pRows->Count() ? 0 : -1;
     m_bDeleted = FALSE;

@@ -240,6 +240,21 @@ TEST_F(DaoTest, ReadOnlyAndBrokenFiles) {
         int);
 }
 
+TEST_F(DaoTest, ClosingTheDatabaseClosesItsRecordSets) {
+    CPeopleSet set(&database);
+    set.Open();
+    ASSERT_TRUE(set.IsOpen());
+    database.Close();
+    EXPECT_FALSE(set.IsOpen());
+    EXPECT_NE(DaoError([&] { set.AddNew(); }), "");
+    EXPECT_THROW(
+        try { set.MoveNext(); } catch (CDaoException* e) {
+            e->Delete();
+            throw 1;
+        },
+        int);
+}
+
 class CJoinSet : public CDaoRecordset {
 public:
     explicit CJoinSet(CDaoDatabase* db) : CDaoRecordset(db) { m_nFields = 2; }

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "platform/res/dialog_template.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/res/icon_image.h"
+#include "platform/res/load_bitmap.h"
 #include "platform/res/menu_template.h"
 #include "platform/res/module_table.h"
 #include "platform/res/packed_dib.h"
@@ -146,6 +148,23 @@ TEST_F(ProgramResources, PackedDibLayoutIsCheckedAgainstItsBytes) {
     bad[0] = 0xFF; // header larger than the data
     bad[1] = 0xFF;
     EXPECT_FALSE(pl::res::CheckPackedDib(bad));
+}
+
+TEST_F(ProgramResources, LoadBitmapMakesADeviceBitmapOfThePicture) {
+    HBITMAP hbm = LoadBitmap(nullptr, MAKEINTRESOURCE(604));
+    ASSERT_NE(hbm, nullptr);
+    BITMAP bm;
+    ASSERT_EQ(GetObject(hbm, sizeof bm, &bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmWidth, 45);
+    EXPECT_EQ(bm.bmHeight, 33);
+    std::vector<BYTE> pixels(static_cast<size_t>(bm.bmWidthBytes) * bm.bmHeight);
+    ASSERT_GT(GetBitmapBits(hbm, static_cast<LONG>(pixels.size()), pixels.data()), 0);
+    // Top-left pixel is index 3 of the colour table: (3, 252, 40), stored BGRX.
+    EXPECT_EQ(pixels[0], 40);
+    EXPECT_EQ(pixels[1], 252);
+    EXPECT_EQ(pixels[2], 3);
+    DeleteObject(hbm);
+    EXPECT_EQ(LoadBitmap(nullptr, MAKEINTRESOURCE(9999)), nullptr);
 }
 
 TEST_F(ProgramResources, LoadStringCopiesTruncatesAndConverts) {

@@ -1,0 +1,53 @@
+#pragma once
+// Realised fonts: a LOGFONT matched to a face file through fontconfig,
+// sized, with Windows-style metrics, one advance table that measuring and
+// drawing share, and a cache of rendered glyphs.
+#include "platform/gdi/wingdi.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pl::font {
+
+struct Glyph {
+    int left = 0, top = 0; // bitmap origin relative to the pen on the baseline
+    int width = 0, height = 0;
+    std::vector<uint8_t> bits; // one byte a pixel, 1 = ink
+};
+
+class RealizedFont {
+public:
+    ~RealizedFont();
+    const TEXTMETRIC& Metrics() const { return tm_; }
+    // The advance of one Windows-1252 character, in pixels.
+    int Advance(BYTE ch);
+    const Glyph& GlyphOf(BYTE ch);
+    const std::string& FaceName() const { return face_; }
+    int UnderlinePos() const { return ulPos_; }      // below the baseline
+    int UnderlineThickness() const { return ulThick_; }
+    int StrikePos() const { return strikePos_; }     // above the baseline
+    bool Underline() const { return tm_.tmUnderlined != 0; }
+    bool StrikeOut() const { return tm_.tmStruckOut != 0; }
+
+private:
+    friend RealizedFont* Realize(const LOGFONT& lf);
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    TEXTMETRIC tm_{};
+    std::string face_;
+    int ulPos_ = 1, ulThick_ = 1, strikePos_ = 3;
+    std::array<int, 256> advance_{};
+    std::array<bool, 256> haveAdvance_{};
+    std::array<std::unique_ptr<Glyph>, 256> glyphs_{};
+    RealizedFont();
+};
+
+// The realised font for a LOGFONT (cached; never null: a missing face falls
+// back to a sans face).
+RealizedFont* Realize(const LOGFONT& lf);
+// The realised font selected in a DC, or null for an unknown DC.
+RealizedFont* FontOf(HDC hdc);
+
+} // namespace pl::font
