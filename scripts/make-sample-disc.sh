@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # make-sample-disc.sh BUILD_DIR
 # Builds the sample disc 1 under BUILD_DIR/sample-disc and points drive D: of
-# the program's drive table at it. The content tools of other modules join in
-# when they have been built: each is called as `TOOL --disc DISC_FOLDER`.
+# the program's drive table at it. The content tools of the other modules join
+# in once they are built: the article store and link table, the keyword index
+# and the main database (which, as an installation would, also goes into the
+# program folder when none is there yet).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build=${1:?usage: make-sample-disc.sh BUILD_DIR}
@@ -15,12 +17,25 @@ fi
 mkdir -p "$disc"
 "$ovdisc" "$disc" --libraries "$build/resources/art" --texts resources/text --label OV01K7MS --drive D
 
-# Content: the article store and ROM link table, the keyword index files, the
-# main database. Each tool writes its files into the disc folder.
-for tool in authoring/articles/ovarticles authoring/keyword/ovkeyword authoring/data/ovdatabase; do
-  if [[ -x "$build/$tool" ]]; then
-    echo "make-sample-disc: $(basename "$tool")"
-    "$build/$tool" --disc "$disc"
+if [[ -x "$build/authoring/articles/ovarticles" ]]; then
+  echo "make-sample-disc: articles"
+  "$build/authoring/articles/ovarticles" --disc "$disc"
+fi
+if [[ -x "$build/authoring/keyword/ovkeyword" ]]; then
+  echo "make-sample-disc: keyword index"
+  "$build/authoring/keyword/ovkeyword" --out "$disc/INFO_DAT" --generate 300 --seed 1
+fi
+if [[ -x "$build/authoring/dbwriter/ovdbwriter" ]]; then
+  echo "make-sample-disc: main database"
+  if [[ -n "$(ls -A authoring/corpus/db 2>/dev/null)" ]]; then
+    "$build/authoring/dbwriter/ovdbwriter" "$disc/INFO_DAT/OV01K7.MDB" authoring/corpus/db
+  else
+    "$build/authoring/dbwriter/ovdbwriter" "$disc/INFO_DAT/OV01K7.MDB" --generate 200
   fi
-done
+  program=$("$ovdisc" --print-program-folder)
+  if [[ -n "$program" && ! -e "$program/ov01k7.mdb" ]]; then
+    mkdir -p "$program"
+    cp "$disc/INFO_DAT/OV01K7.MDB" "$program/ov01k7.mdb"
+  fi
+fi
 echo "make-sample-disc: disc 1 is $disc"

@@ -1,14 +1,20 @@
 // ovkeyword: writes the full-text index of a corpus.
-//   ovkeyword --out DIR (--articles FILE | --generate N [--seed S] [--vocabulary V]) [--stopwords FILE]
-// FILE is a plain-text corpus ("@ N" starts document N, "# S" section S, other
-// lines are paragraphs).
+//   ovkeyword [--articles CORPUS] --disc DISC         the index files in DISC/INFO_DAT
+//   ovkeyword --out DIR (--articles CORPUS | --generate N [--seed S] [--vocabulary V])
+//   any of them with [--stopwords FILE]
+// CORPUS is the article corpus folder (*.art, the sample disc's articles by
+// default; article n in number order is document n) or a plain-text corpus
+// file ("@ N" starts document N, "# S" section S, other lines are paragraphs).
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
+#include "authoring/articles/CorpusReader.h"
 #include "authoring/keyword/KeywordCorpus.h"
 #include "authoring/keyword/KeywordIndexBuilder.h"
 #include "search/keyword/kw_text.h"
@@ -17,8 +23,8 @@ using namespace ov::authoring;
 
 namespace {
 int Usage() {
-  std::fprintf(stderr, "usage: ovkeyword --out DIR (--articles CORPUS | --generate N [--seed S] [--vocabulary V])"
-                       " [--stopwords FILE]\n");
+  std::fprintf(stderr, "usage: ovkeyword ([--articles CORPUS] --disc DISC | --out DIR (--articles CORPUS |"
+                       " --generate N [--seed S] [--vocabulary V])) [--stopwords FILE]\n");
   return 2;
 }
 } // namespace
@@ -32,6 +38,8 @@ int main(int argc, char** argv) {
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
     if (a == "--out")
       out = value();
+    else if (a == "--disc")
+      out = value() + "/INFO_DAT";
     else if (a == "--articles" || a == "--corpus")
       corpus = value();
     else if (a == "--stopwords")
@@ -46,13 +54,27 @@ int main(int argc, char** argv) {
     else
       return Usage();
   }
-  if (out.empty() || generate == !corpus.empty() || (generate && (shape.documents < 1 || shape.documents > 65535)))
+  if (!generate && corpus.empty())
+    corpus = OV_ARTICLE_CORPUS;
+  if (out.empty() || (generate && (shape.documents < 1 || shape.documents > 65535)))
     return Usage();
   std::vector<KeywordDocument> docs;
   std::string error;
-  if (generate)
+  struct stat st;
+  if (generate) {
     docs = GenerateKeywordCorpus(shape);
-  else if (!ReadKeywordCorpus(corpus, docs, &error)) {
+  } else if (::stat(corpus.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    try {
+      auto articles = ReadCorpus(corpus);
+      if (articles.size() > 65535)
+        throw std::runtime_error("more than 65,535 articles");
+      for (size_t i = 0; i < articles.size(); ++i)
+        docs.push_back(KeywordDocumentFromArticle(articles[i], uint16_t(i + 1)));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "ovkeyword: %s\n", e.what());
+      return 1;
+    }
+  } else if (!ReadKeywordCorpus(corpus, docs, &error)) {
     std::fprintf(stderr, "ovkeyword: %s\n", error.c_str());
     return 1;
   }

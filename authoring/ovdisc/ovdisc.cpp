@@ -1,5 +1,6 @@
 // ovdisc DISC_FOLDER --libraries DIR [--texts DIR] [--label TEXT]
 //        [--drive LETTER] [--drive-table FILE]
+// ovdisc --print-program-folder    the host folder behind the program folder
 // Makes a disc folder with the layout of disc 1 and, with --drive, points that
 // drive of the program's drive table at it (the user's table unless
 // --drive-table names another file).
@@ -9,8 +10,16 @@
 
 #include "authoring/ovdisc/DiscBuilder.h"
 #include "platform/fs/drive_table.h"
+#include "platform/fs/path.h"
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--print-program-folder") == 0) {
+        const auto host = pl::ToHostPath(pl::CurrentDrives()->programFolder);
+        if (!host)
+            return 1;
+        std::printf("%s\n", host->c_str());
+        return 0;
+    }
     ovdisc::DiscSpec spec;
     char drive = 0;
     std::string table = pl::DriveSettingsPath();

@@ -102,8 +102,9 @@ void Setup() {
 
   // The peer indexes the same words at the same positions.
   auto postings = builder.Postings();
+  bool peer = !std::getenv("OV_BENCH_NO_PEER"); // for profiling our side alone
   t0 = Clock::now();
-  {
+  if (peer) {
     std::vector<Xapian::Document> xdocs(docs.size() + 1);
     for (const auto& [word, list] : postings)
       for (const auto& o : list)
@@ -114,7 +115,8 @@ void Setup() {
     db.commit();
   }
   w.peerBuild = std::chrono::duration<double>(Clock::now() - t0).count();
-  w.peer = new Xapian::Database(w.dir / "xapian");
+  if (peer)
+    w.peer = new Xapian::Database(w.dir / "xapian");
 
   std::mt19937 rng(7);
   for (int i = 0; i < 300; ++i) {

@@ -81,29 +81,31 @@ void KwReader::Reset(KwTerm* term) {
 
 // Record n (below the count) without pinning its page; null when the page
 // cannot be had.
-const unsigned char* KwReader::Unpinned(uint32_t n) {
-  long page = long(n / kKwPageRecords);
-  if (!m_term->pages[page] && !kw_load_occurrence_page(m_term, uint32_t(page)))
-    return nullptr;
-  if (m_base && page == m_page)
-    return m_base + (n % kKwPageRecords) * 10;
-  if (!m_seen || page != m_seenPage || m_seenMoves != VM_moves()) {
-    m_seen = static_cast<const unsigned char*>(VM_deref(m_term->pages[page], 0, 0));
-    m_seenPage = page;
-    m_seenMoves = VM_moves();
-    if (!m_seen) {
-      kw_show_error(kOutOfMemory);
+// The page of a list in memory: read again when it was dropped.
+const unsigned char* kw_page_address(KwTerm* t, uint32_t page, bool freeze) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!t->pages[page] && !kw_load_occurrence_page(t, page))
       return nullptr;
-    }
+    auto* p = static_cast<const unsigned char*>(VM_deref(t->pages[page], 0, freeze ? 1 : 0));
+    if (p)
+      return p;
+    if (!VM_dropped(t->pages[page]))
+      break;
+    VM_free(t->pages[page]);
+    t->pages[page] = 0;
   }
-  return m_seen + (n % kKwPageRecords) * 10;
+  kw_show_error(kOutOfMemory);
+  return nullptr;
 }
 
-KwRecord KwReader::Current() {
-  if (AtEnd())
-    return KwRecord{};
-  const unsigned char* r = Unpinned(m_n);
-  return r ? kw_decode(r) : KwRecord{};
+const unsigned char* KwReader::UnpinnedSlow(uint32_t n) {
+  long page = long(n / kKwPageRecords);
+  if (m_base && page == m_page)
+    return m_base + (n % kKwPageRecords) * 10;
+  m_seen = kw_page_address(m_term, uint32_t(page), false);
+  m_seenPage = page;
+  m_seenMoves = VM_moves();
+  return m_seen ? m_seen + (n % kKwPageRecords) * 10 : nullptr;
 }
 
 uint16_t KwReader::DocAt(uint32_t n) {
@@ -111,9 +113,34 @@ uint16_t KwReader::DocAt(uint32_t n) {
   return r ? uint16_t(r[0] | r[1] << 8) : 0xFFFF; // unreadable: past every document
 }
 
+uint16_t kw_page_first_doc(KwTerm* t, uint32_t k) {
+  if (t->pageFirstDoc[k])
+    return t->pageFirstDoc[k];
+  unsigned char b[2];
+  uint16_t doc = 0xFFFF;
+  if (kw_occurrence_file().ReadAt((uint64_t(t->first) + uint64_t(k) * kKwPageRecords) * 10, b, 2) == 2)
+    doc = uint16_t(b[0] | b[1] << 8);
+  if (doc == 0)
+    doc = 0xFFFF; // a damaged list; its page load ends it there
+  t->pageFirstDoc[k] = doc;
+  return doc;
+}
+
 void KwReader::SkipToDoc(uint16_t doc) {
   if (AtEnd() || DocAt(m_n) >= doc)
     return;
+  if (m_term->state == KW_READ) {
+    // Step over whole pages by their first documents before looking inside one.
+    uint32_t page = m_n / kKwPageRecords;
+    uint32_t pages = (m_term->count + kKwPageRecords - 1) / kKwPageRecords;
+    uint32_t q = page;
+    while (q + 1 < pages && kw_page_first_doc(m_term, q + 1) < doc)
+      ++q;
+    if (q > page)
+      m_n = q * kKwPageRecords;
+    if (AtEnd() || DocAt(m_n) >= doc)
+      return;
+  }
   // Gallop, then halve: lists are sorted by document.
   uint32_t lo = m_n, step = 1, hi = m_n + 1;
   while (hi < m_term->count && DocAt(hi) < doc) {
@@ -147,15 +174,10 @@ const unsigned char* KwReader::Address(uint32_t n) {
   long page = long(n / kKwPageRecords);
   if (page != m_page) {
     Release();
-    if (!m_term->pages[page] && !kw_load_occurrence_page(m_term, uint32_t(page)))
+    m_base = kw_page_address(m_term, uint32_t(page), true);
+    if (!m_base)
       return kEndRecord;
     m_handle = m_term->pages[page];
-    m_base = static_cast<const unsigned char*>(VM_deref(m_handle, 0, 1));
-    if (!m_base) {
-      kw_show_error(kOutOfMemory);
-      m_handle = 0;
-      return kEndRecord;
-    }
     m_page = page;
   }
   return m_base + (n % kKwPageRecords) * 10;
@@ -329,14 +351,9 @@ bool kw_load_occurrence_page(KwTerm* t, uint32_t k) {
   uint32_t good = uint32_t(got / 10);
   if (good < real)
     kw_show_error(">>> Error reading occurrence list file");
-  // A document number of 0 would end every walk early: the list ends there.
-  for (uint32_t i = 0; i < good; ++i)
-    if (p[i * 10] == 0 && p[i * 10 + 1] == 0) {
-      good = i;
-      break;
-    }
   std::memset(p + good * 10, 0, size_t(slots - good) * 10);
   VM_unfreeze(h);
+  VM_discardable(h); // the file still holds these records: drop rather than swap them
   t->pages[k] = h;
   if (good < real)
     t->count = k * kKwPageRecords + good;

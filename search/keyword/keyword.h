@@ -35,6 +35,10 @@ struct KwTerm {
   // The search that last used the term; the terms of the running search are
   // never taken for new ones.
   uint32_t inUse = 0;
+  // For a keyword's list: the document of each page's first record, read from
+  // the file when a skip needs it (0 = not read yet), so skips need not read
+  // whole pages.
+  uint16_t pageFirstDoc[kKwTermPages] = {};
 };
 
 // One occurrence: document (0 ends a list), packed text location, index position.
@@ -88,6 +92,8 @@ KwTerm* kw_term(const char* text);
 void kw_read_occurrences(KwTerm* term);
 // Reads page k of a keyword's list when it is not in memory yet; false when it cannot be had.
 bool kw_load_occurrence_page(KwTerm* term, uint32_t k);
+// The document of the first record of page k of a keyword's list (0xFFFF when unreadable).
+uint16_t kw_page_first_doc(KwTerm* term, uint32_t k);
 KwTerm* kw_ignored_term();
 std::string kw_term_name(KwTerm* term);
 

@@ -19,7 +19,12 @@ public:
   void Reset(KwTerm* term);
   KwTerm* Term() const { return m_term; }
   bool AtEnd() const { return !m_term || m_n >= m_term->count; }
-  KwRecord Current();
+  KwRecord Current() {
+    if (AtEnd())
+      return KwRecord{};
+    const unsigned char* r = Unpinned(m_n);
+    return r ? kw_decode(r) : KwRecord{};
+  }
   void Next() { ++m_n; }
   // Moves on to the first record whose document is at least doc.
   void SkipToDoc(uint16_t doc);
@@ -30,7 +35,12 @@ public:
 
 private:
   uint16_t DocAt(uint32_t n);
-  const unsigned char* Unpinned(uint32_t n);
+  const unsigned char* Unpinned(uint32_t n) {
+    if (m_seen && long(n / kKwPageRecords) == m_seenPage && m_seenMoves == VM_moves())
+      return m_seen + (n % kKwPageRecords) * 10;
+    return UnpinnedSlow(n);
+  }
+  const unsigned char* UnpinnedSlow(uint32_t n);
 
   KwTerm* m_term = nullptr;
   uint32_t m_n = 0;

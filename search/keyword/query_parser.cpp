@@ -16,6 +16,9 @@ const char* const kSymbols[14] = {"&s", "&p", "&w", "&h", "&a", "!s", "!p",
 struct UserOperator {
   const char* text; // upper case
   int code;
+  size_t length = std::strlen(text);
+  bool symbol = text[0] == '&' || text[0] == '!' || text[0] == '|';
+  bool endsInSymbol = std::strchr("/&!|", text[std::strlen(text) - 1]) != nullptr;
 };
 
 // Tried in this order at each position, so the longer spellings win.
@@ -318,10 +321,10 @@ std::string StripQuery(const std::string& in) {
 
 BOOL SplitAtUserOperator(const std::string& text, QueryOperator& op, std::string& left, std::string& right) {
   return ScanFromRight(text, op, left, right, [](const std::string& t, size_t k, QueryOperator& o, size_t& used) {
+    bool wordMayStart = k > 0 && (t[k - 1] == ' ' || t[k - 1] == ')');
     for (const UserOperator& u : kUserOperators) {
-      size_t len = std::strlen(u.text);
-      bool symbol = u.text[0] == '&' || u.text[0] == '!' || u.text[0] == '|';
-      if (!symbol && !(k > 0 && (t[k - 1] == ' ' || t[k - 1] == ')')))
+      size_t len = u.length;
+      if (!u.symbol && !wordMayStart)
         continue;
       if (t.size() - k <= len)
         continue;
@@ -332,9 +335,7 @@ BOOL SplitAtUserOperator(const std::string& text, QueryOperator& op, std::string
         continue;
       size_t j = k + len;
       unsigned count = ReadCount(t, j);
-      char last = u.text[len - 1];
-      bool endsInSymbol = std::strchr("/&!|", last) != nullptr;
-      if (!endsInSymbol && !(j < t.size() && IsSpace(t[j])))
+      if (!u.endsInSymbol && !(j < t.size() && IsSpace(t[j])))
         continue;
       o.code = u.code;
       o.count = count;

@@ -11,6 +11,10 @@
 #include "search/keyword/kw_message.h"
 #include "search/keyword/vm_swap_file.h"
 
+namespace vm_detail {
+unsigned long g_moves = 0;
+}
+
 namespace {
 
 constexpr long kGranule = 8000;
@@ -20,7 +24,11 @@ constexpr int kTables = 256;
 constexpr int kPerTable = 256;
 constexpr unsigned kCopyChunk = 2048;
 
-enum : uint8_t { MT_FREE = 0, MT_SMALL = 1, MT_MEMORY = 2, MT_DISK = 4, MT_DIRTY = 8 };
+enum : uint8_t {
+  MT_FREE = 0, MT_SMALL = 1, MT_MEMORY = 2, MT_DISK = 4, MT_DIRTY = 8,
+  MT_DISCARD = 32, // may be dropped instead of written
+  MT_DROPPED = 64, // dropped: no contents anywhere
+};
 
 struct Descriptor {
   uint8_t flags = MT_FREE;
@@ -57,15 +65,12 @@ struct State {
   VMHANDLE freeHead = 0;
   std::unique_ptr<Descriptor[]> tables[kTables];
   bool atexitDone = false;
-  unsigned long moves = 0;
   std::string folderSetting;
   VmStats stats;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State g_state;
+inline State& S() { return g_state; }
 
 void VM_error(const char* where, const char* what) {
   char buf[80];
@@ -180,7 +185,7 @@ template <class F> void ForEachLive(F f) {
 void compact_memory() {
   State& s = S();
   ++s.stats.compactions;
-  ++s.moves;
+  ++vm_detail::g_moves;
   std::vector<Descriptor*> objects;
   ForEachLive([&](VMHANDLE, Descriptor& d) {
     if (d.flags & MT_MEMORY)
@@ -361,6 +366,17 @@ bool page_out(VMHANDLE h) {
     VM_error("page_out", "can't page out frozen memory");
     return false;
   }
+  if (d.flags & MT_DISCARD) {
+    ++s.stats.drops;
+    ++vm_detail::g_moves;
+    dfree(d.addr, d.size);
+    d.addr = nullptr;
+    if (d.disk >= 0)
+      free_extent(d.size, d.disk);
+    d.disk = -1;
+    d.flags = MT_DROPPED;
+    return true;
+  }
   if (d.flags & MT_DIRTY) {
     if (d.disk < 0) {
       long long off = disk_next(d.size, d.addr);
@@ -373,7 +389,7 @@ bool page_out(VMHANDLE h) {
     }
   }
   ++s.stats.pageOuts;
-  ++s.moves;
+  ++vm_detail::g_moves;
   dfree(d.addr, d.size);
   d.addr = nullptr;
   d.flags = MT_DISK;
@@ -575,6 +591,8 @@ void* VM_deref(VMHANDLE h, int dirty, int freeze) {
       ++d->pins;
     return d->small;
   }
+  if (d->flags == MT_DROPPED)
+    return nullptr;
   if (d->flags & MT_DISK) {
     if (!page_in(h))
       return nullptr;
@@ -639,7 +657,16 @@ void VM_free(VMHANDLE h) {
   free_handle(h);
 }
 
-unsigned long VM_moves() { return S().moves; }
+void VM_discardable(VMHANDLE h) {
+  Descriptor* d = Lookup(h);
+  if (d && (d->flags & MT_MEMORY))
+    d->flags |= MT_DISCARD;
+}
+
+BOOL VM_dropped(VMHANDLE h) {
+  Descriptor* d = Lookup(h);
+  return d && d->flags == MT_DROPPED ? TRUE : FALSE;
+}
 
 unsigned VM_size(VMHANDLE h) {
   Descriptor* d = Lookup(h);
@@ -659,7 +686,7 @@ void VM_end() {
   });
   for (auto& t : s.tables)
     t.reset();
-  ++s.moves;
+  ++vm_detail::g_moves;
   s.oldest = s.newest = s.freeHead = 0;
   s.stats = VmStats{};
 }

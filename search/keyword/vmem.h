@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/windef.h"
+
 typedef unsigned short VMHANDLE;
 
 constexpr unsigned kVmLargestObject = 63000;
@@ -36,7 +38,17 @@ void VM_shutdown();
 // A number that changes whenever an unfrozen object may have moved or left
 // memory (a compaction or a page-out); while it stays the same, an address
 // from VM_deref stays good.
-unsigned long VM_moves();
+namespace vm_detail {
+extern unsigned long g_moves;
+}
+inline unsigned long VM_moves() { return vm_detail::g_moves; }
+
+// Marks an object whose contents its owner can make again (a copy of a file's
+// bytes): when memory is needed it is dropped instead of written to the swap
+// file, and VM_deref then returns null with VM_dropped true; the owner frees
+// the handle and reads the bytes again.
+void VM_discardable(VMHANDLE h);
+BOOL VM_dropped(VMHANDLE h);
 
 // Size of a live object, 0 for none.
 unsigned VM_size(VMHANDLE h);
@@ -64,6 +76,7 @@ struct VmStats {
   long compactions = 0;
   long pageOuts = 0;
   long pageIns = 0;
+  long drops = 0;
   long swapWrites = 0;
   long long swapEnd = 0;
 };
