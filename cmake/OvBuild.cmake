@@ -13,6 +13,11 @@ if(OV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Under fuzzing every library carries coverage, so the fuzzers see into the code they drive.
+if(OV_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 set(OV_WARNINGS -Wall -Wextra)
 if(OV_WERROR)
   list(APPEND OV_WARNINGS -Werror)

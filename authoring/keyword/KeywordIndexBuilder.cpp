@@ -83,15 +83,18 @@ std::vector<std::string> DefaultStopWords() {
   return w;
 }
 
-KeywordIndexBuilder::KeywordIndexBuilder() : m_stop(DefaultStopWords()) {}
+KeywordIndexBuilder::KeywordIndexBuilder() { SetStopWords(DefaultStopWords()); }
 
-void KeywordIndexBuilder::SetStopWords(std::vector<std::string> words) { m_stop = std::move(words); }
+void KeywordIndexBuilder::SetStopWords(std::vector<std::string> words) {
+  m_stop = std::move(words);
+  m_stopSet = std::set<std::string>(m_stop.begin(), m_stop.end());
+}
 
 void KeywordIndexBuilder::Add(const KeywordDocument& doc) {
   if (doc.number == 0)
     return;
   ++m_documents;
-  std::set<std::string> stop(m_stop.begin(), m_stop.end());
+  const std::set<std::string>& stop = m_stopSet;
   for (const KeywordSection& sec : doc.sections) {
     bool table = sec.section >= 200;
     unsigned sub = table ? unsigned(std::min(220 + (sec.section - 200), 255)) : unsigned(std::min(sec.section, 219));
@@ -143,7 +146,7 @@ void KeywordIndexBuilder::Add(const KeywordDocument& doc) {
 }
 
 std::map<std::string, std::vector<KeywordOccurrence>> KeywordIndexBuilder::Postings() const {
-  auto out = m_postings;
+  std::map<std::string, std::vector<KeywordOccurrence>> out(m_postings.begin(), m_postings.end());
   for (auto& [k, v] : out) {
     std::stable_sort(v.begin(), v.end(), [](const KeywordOccurrence& a, const KeywordOccurrence& b) {
       return a.doc != b.doc ? a.doc < b.doc : a.position < b.position;

@@ -5,7 +5,9 @@
 // dropword.lst.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "authoring/keyword/KeywordDocument.h"
@@ -48,7 +50,8 @@ public:
 
 private:
   std::vector<std::string> m_stop;
-  std::map<std::string, std::vector<KeywordOccurrence>> m_postings;
+  std::set<std::string> m_stopSet;
+  std::unordered_map<std::string, std::vector<KeywordOccurrence>> m_postings;
   size_t m_documents = 0;
 };
 

@@ -19,7 +19,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unordered_set>
@@ -31,14 +30,19 @@ namespace {
 constexpr int kRows = 30000;
 const char* const kPrefixes[] = {"m", "Topic 5", "1", "zz", "Bel", "q", "Xor", "Aan", "K", "~"};
 
+// The database of the run, removed again when the program ends.
+struct BenchDatabase {
+    std::string path;
+    BenchDatabase() {
+        path = (std::filesystem::temp_directory_path() / ("ov-dao-bench-" + std::to_string(::getpid()) + ".mdb")).string();
+        ov::authoring::WriteMainDatabase(path, ov::authoring::GenerateCorpus(kRows));
+    }
+    ~BenchDatabase() { std::filesystem::remove(path); }
+};
+
 const std::string& DatabasePath() {
-    static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() / ("ov-dao-bench-" + std::to_string(::getpid()) + ".mdb")).string();
-        ov::authoring::WriteMainDatabase(p, ov::authoring::GenerateCorpus(kRows));
-        std::atexit([] { std::filesystem::remove(DatabasePath()); });
-        return p;
-    }();
-    return path;
+    static const BenchDatabase db;
+    return db.path;
 }
 
 class CTitleSet : public COVRecordset {
@@ -138,7 +142,13 @@ void BM_KeywordFilter_Sqlite(benchmark::State& state) {
                            &st, nullptr);
         sqlite3_bind_text(st, 1, keyword, -1, SQLITE_STATIC);
         std::vector<std::string> out;
-        while (sqlite3_step(st) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        // The set binds both columns, so both are read here too.
+        std::string keywordText;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            keywordText = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        }
+        benchmark::DoNotOptimize(keywordText.size());
         sqlite3_finalize(st);
         return out;
     };
@@ -186,6 +196,37 @@ void BM_KeywordLists_Dao(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_KeywordLists_Dao)->Unit(benchmark::kMillisecond);
+
+void BM_KeywordLists_Sqlite(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
+    auto rits = [&](const char* keyword) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT \"RIT\", \"Keyword\" FROM \"Flag File Keyword\" WHERE (\"Keyword\" = ?)", -1,
+                           &st, nullptr);
+        sqlite3_bind_text(st, 1, keyword, -1, SQLITE_STATIC);
+        std::vector<std::string> out;
+        // The set binds both columns, so both are read here too.
+        std::string keywordText;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            keywordText = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        }
+        benchmark::DoNotOptimize(keywordText.size());
+        sqlite3_finalize(st);
+        return out;
+    };
+    for (auto _ : state) {
+        std::vector<std::string> a = rits("kw1"), b = rits("kw4"), c = rits("kw5");
+        const std::unordered_set<std::string> bs(b.begin(), b.end());
+        a.erase(std::remove_if(a.begin(), a.end(), [&](const std::string& r) { return !bs.count(r); }), a.end());
+        a.insert(a.end(), c.begin(), c.end());
+        benchmark::DoNotOptimize(a.size());
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_KeywordLists_Sqlite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

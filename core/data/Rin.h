@@ -51,7 +51,8 @@ public:
     // Online items carry this much more than the same item on the disc.
     enum { OnlineOffset = 10000000 };
 
-    CRin(long nNumber = 0) : m_nNumber(nNumber) {}
+    // Numbers are 32 bits wide, as in the files they come from.
+    CRin(long nNumber = 0) : m_nNumber(static_cast<LONG>(nNumber)) {}
     CRin(LPCTSTR pszCode, BOOL bOnline);
     CRin(const CRin& other) : CObject(), m_nNumber(other.m_nNumber) {}
     CRin& operator=(const CRin& other) {
@@ -81,5 +82,5 @@ public:
 
 private:
     BOOL HasFlag(DWORD dwFlag) const;
-    long m_nNumber;
+    LONG m_nNumber;
 };

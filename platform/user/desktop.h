@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace pl::user {
 
@@ -24,5 +26,24 @@ void AdvanceTime(uint32_t ms);
 // Destroys every window and forgets classes, timers, hooks, focus and queued
 // messages: a clean desktop for the next test.
 void Reset();
+
+// Called for every new window before its first message (the framework attaches
+// its window objects here); one hook, nullptr removes it.
+using CreationHook = void (*)(HWND hwnd, const CREATESTRUCT* cs);
+void SetCreationHook(CreationHook hook);
+
+// Message boxes as tests see them: every box's text, caption and flags, and
+// answers for the next boxes (each box is shown and painted, then answered as
+// if its button were clicked). Without an answer a box waits for the user.
+struct MessageBoxRecord {
+    std::string text;
+    std::string caption;
+    UINT type;
+};
+void AnswerNextMessageBox(int result);
+const std::vector<MessageBoxRecord>& MessageBoxLog();
+void ClearMessageBoxLog();
+// Called with the box's window just before a queued answer closes it (to look at it).
+void OnMessageBoxShown(std::function<void(HWND)> f);
 
 } // namespace pl::user

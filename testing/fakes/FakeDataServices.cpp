@@ -50,10 +50,13 @@ BOOL FakeDataServices::GetRomLinkRecord(long nRin, RomLinkRecord* pOut) {
     if (!searchEngine || !tableLoaded) return FALSE;
     auto it = romLinks.find(nRin);
     if (it == romLinks.end()) {
-        // The default items of the ranges, as the search engine answers.
-        const long defaults[] = {nRin < 1000000 ? 1L : nRin < 3000000 ? 1000001L : nRin < 4010000 ? 3000001L
-                                 : nRin < 4020000 ? 4010001L : 4020001L};
-        it = romLinks.find(defaults[0]);
+        // The default item of the number's range, as the search engine answers.
+        const long fallback = nRin < 1000000   ? 1
+                              : nRin < 3000000 ? 1000001
+                              : nRin < 4010000 ? 3000001
+                              : nRin < 4020000 ? 4010001
+                                               : 4020001;
+        it = romLinks.find(fallback);
         if (it == romLinks.end()) return FALSE;
     }
     *pOut = it->second;

@@ -39,7 +39,8 @@ public:
     FakeDataServices(const FakeDataServices&) = delete;
     FakeDataServices& operator=(const FakeDataServices&) = delete;
 
-    // The resource link table; an item the table lacks gets its range's default.
+    // The resource link table; an item the table lacks gets its range's default
+    // item (1, 1000001, 3000001, 4010001 or 4020001) when that one is listed.
     bool searchEngine = true;
     bool tableLoaded = true;
     std::map<long, RomLinkRecord> romLinks;

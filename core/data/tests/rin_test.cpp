@@ -91,7 +91,7 @@ TEST(Rin, EdgesOfTheClassRanges) {
 
 TEST(Rin, NumbersOfNoClassThrowFromEveryClassQuery) {
     for (const long n : {4000000L, 4009999L, 4070000L, 4999999L, 102000000L, 200000000L, 999999999L,
-                         1000000000L, -1L, -4010000L}) {
+                         1000000000L, -1L, -4010000L, 2147483647L}) {
         SCOPED_TRACE(n);
         const CRin rin(n);
         EXPECT_EQ(RinCause([&] { rin.GetClassIndex(); }), 1);

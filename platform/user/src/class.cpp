@@ -76,7 +76,10 @@ ATOM Register(const WNDCLASSEX& wc, bool system) {
     return atom;
 }
 
-void ResetClasses() { Classes().clear(); }
+void ResetClasses() {
+    Classes().clear();
+    ResetSystemClasses();
+}
 
 } // namespace pl::user
 

@@ -1,12 +1,16 @@
 // The whole window manager at once: clean-up when a window goes, and a reset for tests.
 #include "platform/kernel/clock.h"
 #include "platform/user/desktop.h"
+#include "platform/user/src/paint.h"
 #include "platform/user/src/queue.h"
 
 namespace pl::user {
 
 void ResetFocus();
 void ResetCursor();
+void DetachScreen();
+void ResetCaret();
+void ResetClipboard();
 
 void OnWindowDestroyed(Window* w) {
     TimersForget(w->hwnd);
@@ -27,6 +31,7 @@ int RunUntilIdle() {
         DispatchMessage(&m);
         ++n;
     }
+    FlushDamage();
     return n;
 }
 
@@ -57,6 +62,10 @@ void Reset() {
     ResetFocus();
     ResetCursor();
     ResetPaint();
+    ResetCaret();
+    ClearMessageBoxLog();
+    ResetClipboard();
+    DetachScreen();
 }
 
 } // namespace pl::user

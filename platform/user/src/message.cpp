@@ -2,6 +2,7 @@
 #include "platform/base/errors.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/desktop.h"
+#include "platform/user/src/paint.h"
 #include "platform/user/src/queue.h"
 #include "platform/user/src/screen_link.h"
 
@@ -236,6 +237,8 @@ bool Peek(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, UINT remove) {
         NoteMessage(t);
         return true;
     }
+    // Nothing to do: what was drawn goes to the screen.
+    FlushDamage();
     return false;
 }
 
@@ -397,7 +400,7 @@ BOOL TranslateMessage(const MSG* m) {
 LRESULT DispatchMessage(const MSG* m) {
     if (!m)
         return 0;
-    if (m->message == WM_TIMER && m->lParam) {
+    if ((m->message == WM_TIMER || m->message == kSystemTimer) && m->lParam) {
         // Only a callback registered with SetTimer is ever called.
         if (!IsTimerProc(m->hwnd, m->wParam, m->lParam))
             return 0;

@@ -1,9 +1,17 @@
 // The non-client area of the classic look: frame, caption and its buttons, scroll bars.
 #include "platform/user/src/nonclient.h"
 
+#include <algorithm>
+
+#include "platform/font/wintext.h"
+#include "platform/gdi/surface.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/user/src/paint.h"
 #include "platform/user/src/winpos.h"
 
 namespace pl::user {
+
+HBRUSH CheckerBrush();
 
 namespace {
 int FrameWidth(const Window* w) {
@@ -76,11 +84,208 @@ LRESULT NcHitTest(Window* w, POINT pt) {
     return HTBORDER;
 }
 
-void NcPaint(Window*) {}
+HBRUSH CheckerBrush() {
+    static HBRUSH b = nullptr;
+    if (!b) {
+        uint32_t bits[64];
+        uint32_t a = pl::ColorrefToXrgb(GetSysColor(COLOR_3DHILIGHT)), c = pl::ColorrefToXrgb(GetSysColor(COLOR_3DFACE));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                bits[y * 8 + x] = ((x + y) & 1) ? a : c;
+        HBITMAP bmp = CreateBitmap(8, 8, 1, 32, bits);
+        b = CreatePatternBrush(bmp);
+        DeleteObject(bmp);
+    }
+    return b;
+}
 
-void NcClick(Window* w, WPARAM hit, POINT) {
+namespace {
+HFONT CaptionFont() {
+    static HFONT f = nullptr;
+    if (!f)
+        f = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+    return f;
+}
+
+void Fill(HDC dc, RECT r, int color) { FillRect(dc, &r, GetSysColorBrush(color)); }
+
+// A raised 3D button face with room for a glyph.
+void ButtonFace(HDC dc, RECT r, bool pressed) {
+    Fill(dc, r, COLOR_3DFACE);
+    DrawEdge(dc, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+}
+
+void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF c) {
+    HPEN pen = CreatePen(PS_SOLID, 1, c);
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+void CloseGlyph(HDC dc, RECT r, COLORREF c) {
+    int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    for (int d = 0; d < 2; ++d) {
+        Line(dc, cx - 4 + d, cy - 3, cx + 3 + d, cy + 4, c);
+        Line(dc, cx - 4 + d, cy + 3, cx + 3 + d, cy - 4, c);
+    }
+}
+
+// A filled triangle pointing up, down, left or right, for scroll arrows.
+void Arrow(HDC dc, RECT r, int dir, COLORREF c) {
+    int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    for (int i = 0; i < 4; ++i) {
+        switch (dir) {
+        case 0: Line(dc, cx - i, cy - 2 + i, cx + i + 1, cy - 2 + i, c); break;
+        case 1: Line(dc, cx - i, cy + 1 - i, cx + i + 1, cy + 1 - i, c); break;
+        case 2: Line(dc, cx - 2 + i, cy - i, cx - 2 + i, cy + i + 1, c); break;
+        default: Line(dc, cx + 1 - i, cy - i, cx + 1 - i, cy + i + 1, c); break;
+        }
+    }
+}
+} // namespace
+
+// The parts of a scroll bar in window coordinates: arrows, then the thumb.
+void ScrollBarParts(const Window* w, bool vert, RECT* bar, RECT* arrow1, RECT* arrow2, RECT* thumb) {
+    RECT c = w->rcClient;
+    OffsetRect(&c, -w->rcWindow.left, -w->rcWindow.top);
+    RECT b = vert ? RECT{c.right, c.top, c.right + kScrollWidth, c.bottom}
+                  : RECT{c.left, c.bottom, c.right, c.bottom + kScrollHeight};
+    *bar = b;
+    int len = vert ? b.bottom - b.top : b.right - b.left;
+    int arrowLen = std::min(vert ? kScrollHeight : kScrollWidth, len / 2);
+    if (vert) {
+        *arrow1 = RECT{b.left, b.top, b.right, b.top + arrowLen};
+        *arrow2 = RECT{b.left, b.bottom - arrowLen, b.right, b.bottom};
+    } else {
+        *arrow1 = RECT{b.left, b.top, b.left + arrowLen, b.bottom};
+        *arrow2 = RECT{b.right - arrowLen, b.top, b.right, b.bottom};
+    }
+    const ScrollState& s = vert ? w->vscroll : w->hscroll;
+    int track = len - 2 * arrowLen;
+    int range = s.max - s.min + 1;
+    *thumb = RECT{0, 0, 0, 0};
+    if (track < 8 || range <= 0 || (s.page && static_cast<int>(s.page) >= range))
+        return;
+    int thumbLen = s.page ? std::max(8, MulDivRound(track, static_cast<int>(s.page), range)) : std::min(kScrollWidth, track);
+    int span = range - std::max(1, static_cast<int>(s.page));
+    int pos = span > 0 ? MulDivRound(track - thumbLen, s.pos - s.min, span) : 0;
+    if (vert)
+        *thumb = RECT{b.left, arrow1->bottom + pos, b.right, arrow1->bottom + pos + thumbLen};
+    else
+        *thumb = RECT{arrow1->right + pos, b.top, arrow1->right + pos + thumbLen, b.bottom};
+}
+
+void DrawScrollBar(HDC dc, const Window* w, bool vert) {
+    RECT bar, a1, a2, thumb;
+    ScrollBarParts(w, vert, &bar, &a1, &a2, &thumb);
+    const ScrollState& s = vert ? w->vscroll : w->hscroll;
+    ButtonFace(dc, a1, false);
+    ButtonFace(dc, a2, false);
+    COLORREF glyph = GetSysColor(COLOR_BTNTEXT);
+    COLORREF gray = GetSysColor(COLOR_GRAYTEXT);
+    Arrow(dc, a1, vert ? 0 : 2, (s.disabledArrows & ESB_DISABLE_LTUP) ? gray : glyph);
+    Arrow(dc, a2, vert ? 1 : 3, (s.disabledArrows & ESB_DISABLE_RTDN) ? gray : glyph);
+    RECT track = vert ? RECT{bar.left, a1.bottom, bar.right, a2.top} : RECT{a1.right, bar.top, a2.left, bar.bottom};
+    // The classic track is a checkerboard of face and highlight.
+    HBRUSH check = CheckerBrush();
+    FillRect(dc, &track, check ? check : GetSysColorBrush(COLOR_SCROLLBAR));
+    if (!IsRectEmpty(&thumb))
+        ButtonFace(dc, thumb, false);
+}
+
+void NcPaint(Window* w) {
+    if (!IsVisibleOnScreen(w))
+        return;
+    HWND h = w->hwnd;
+    RECT client = w->rcClient;
+    OffsetRect(&client, -w->rcWindow.left, -w->rcWindow.top);
+    RECT r{0, 0, w->rcWindow.right - w->rcWindow.left, w->rcWindow.bottom - w->rcWindow.top};
+    if (EqualRect(&r, &client))
+        return;
+    HDC dc = GetWindowDC(h);
+    // Only the frame is ours: the client area keeps what the window drew.
+    ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+    DWORD style = w->style, ex = w->exStyle;
+    bool active = GetActiveWindow() == h;
+    if ((ex & (WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME)) == WS_EX_STATICEDGE) {
+        DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    } else if ((ex & WS_EX_DLGMODALFRAME) || (style & (WS_THICKFRAME | WS_DLGFRAME))) {
+        DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+        int ring = (style & WS_THICKFRAME) ? kFrame - kDlgFrame : 0;
+        if ((style & (WS_BORDER | WS_DLGFRAME)) || (ex & WS_EX_DLGMODALFRAME))
+            ring += 1;
+        for (int i = 0; i < ring; ++i) {
+            FrameRect(dc, &r, GetSysColorBrush((style & WS_THICKFRAME) ? (active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER) : COLOR_3DFACE));
+            InflateRect(&r, -1, -1);
+        }
+    } else if (style & WS_BORDER) {
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+        InflateRect(&r, -1, -1);
+    }
+    RECT cap = CaptionRect(w);
+    if (!IsRectEmpty(&cap)) {
+        Fill(dc, cap, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        Fill(dc, RECT{cap.left, cap.bottom, cap.right, cap.bottom + 1}, COLOR_3DFACE);
+        RECT text = cap;
+        text.left += 3;
+        RECT close = CloseButtonRect(w);
+        if (!IsRectEmpty(&close)) {
+            text.right = close.left - 2;
+            ButtonFace(dc, close, false);
+            CloseGlyph(dc, close, GetSysColor(COLOR_BTNTEXT));
+            int bw = close.right - close.left;
+            if (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) {
+                RECT mx{close.left - 2 - bw, close.top, close.left - 2, close.bottom};
+                RECT mn{mx.left - bw, close.top, mx.left, close.bottom};
+                ButtonFace(dc, mx, false);
+                ButtonFace(dc, mn, false);
+                COLORREF c = GetSysColor(COLOR_BTNTEXT);
+                COLORREF off = GetSysColor(COLOR_GRAYTEXT);
+                COLORREF maxc = (style & WS_MAXIMIZEBOX) ? c : off, minc = (style & WS_MINIMIZEBOX) ? c : off;
+                RECT box{mx.left + 3, mx.top + 2, mx.right - 4, mx.bottom - 3};
+                FrameRect(dc, &box, GetSysColorBrush(COLOR_BTNTEXT));
+                Line(dc, box.left, box.top + 1, box.right, box.top + 1, maxc);
+                Line(dc, mn.left + 4, mn.bottom - 5, mn.right - 6, mn.bottom - 5, minc);
+                Line(dc, mn.left + 4, mn.bottom - 4, mn.right - 6, mn.bottom - 4, minc);
+                text.right = mn.left - 2;
+            }
+        }
+        HGDIOBJ oldFont = SelectObject(dc, CaptionFont());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        DrawText(dc, w->text.c_str(), static_cast<int>(w->text.size()), &text,
+                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+        SelectObject(dc, oldFont);
+    }
+    if (ex & WS_EX_CLIENTEDGE) {
+        RECT e = client;
+        if ((style & WS_VSCROLL) && w->vscroll.shown)
+            e.right += kScrollWidth;
+        if ((style & WS_HSCROLL) && w->hscroll.shown)
+            e.bottom += kScrollHeight;
+        InflateRect(&e, kEdge, kEdge);
+        DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT);
+    }
+    bool v = (style & WS_VSCROLL) && w->vscroll.shown, hz = (style & WS_HSCROLL) && w->hscroll.shown;
+    if (v)
+        DrawScrollBar(dc, w, true);
+    if (hz)
+        DrawScrollBar(dc, w, false);
+    if (v && hz)
+        Fill(dc, RECT{client.right, client.bottom, client.right + kScrollWidth, client.bottom + kScrollHeight}, COLOR_3DFACE);
+    ReleaseDC(h, dc);
+}
+
+void TrackWindowScrollBar(HWND hwnd, bool vert, POINT screenPt);
+
+void NcClick(Window* w, WPARAM hit, POINT pt) {
     HWND h = w->hwnd;
     switch (hit) {
+    case HTVSCROLL: TrackWindowScrollBar(h, true, pt); break;
+    case HTHSCROLL: TrackWindowScrollBar(h, false, pt); break;
     case HTCLOSE: SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0); break;
     case HTCAPTION:
         if (!(w->style & WS_CHILD))

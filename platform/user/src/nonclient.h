@@ -9,4 +9,6 @@ RECT CloseButtonRect(const Window* w);
 LRESULT NcHitTest(Window* w, POINT screenPt);
 void NcPaint(Window* w);
 void NcClick(Window* w, WPARAM hit, POINT screenPt);
+void ScrollBarParts(const Window* w, bool vert, RECT* bar, RECT* arrow1, RECT* arrow2, RECT* thumb);
+void DrawScrollBar(HDC dc, const Window* w, bool vert);
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Update regions and painting, shared by the parts of the window manager.
+// Update regions, visible regions and device contexts, shared by the parts of
+// the window manager.
+#include "platform/gdi/region.h"
 #include "platform/user/src/wnd.h"
 
 namespace pl::user {
@@ -9,4 +11,22 @@ void RedrawFrame(Window* w);
 bool EraseWithBrush(Window* w, HDC dc, HBRUSH brush);
 HBRUSH DefaultControlColor(HDC dc, UINT msg);
 void DefaultPaint(Window* w);
+
+RECT ScreenWindowRect(const Window* w);
+RECT ScreenClientRect(const Window* w);
+// What of a window (its client area or the whole window) shows on the desktop.
+pl::Region VisibleRegion(const Window* w, bool client, bool clipChildren, bool clipSiblings);
+// Marks a desktop area as needing paint in every window it touches.
+void InvalidateScreen(const pl::Region& area);
+// Everything drawn since the last flush goes to the screen.
+void AddDamage(const pl::Region& area);
+void FlushDamage();
+pl::Region RegionFromHrgn(HRGN rgn);
+HRGN HrgnFromRegion(const pl::Region& r);
+
+// Device contexts of windows (dc.cpp).
+HDC PaintDC(Window* w, const pl::Region& updateOnScreen);
+void FlushOwnDCs();
+void ForgetDCsOf(Window* w);
+void ResetDCs();
 }

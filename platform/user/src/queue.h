@@ -8,6 +8,11 @@
 
 namespace pl::user {
 
+// The window manager's own timers (the caret) arrive under this number.
+constexpr UINT kSystemTimer = 0x0118;
+UINT_PTR SetSystemTimer(UINT elapse, TIMERPROC proc);
+void KillSystemTimer(UINT_PTR id);
+
 // Input messages waiting for the program (mouse and keyboard), already aimed at their window.
 void PushInput(const MSG& m, UINT hitTest);
 // Timers: the earliest due time, and taking a due timer message.

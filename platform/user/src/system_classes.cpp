@@ -1,8 +1,37 @@
-// The system's own window classes.
+// The system's own window classes: the dialog class and the standard controls.
 #include "platform/user/src/system_classes.h"
+
+#include "platform/user/src/controls.h"
 
 namespace pl::user {
 
-void EnsureSystemClasses() {}
+namespace {
+bool g_registered = false;
+
+void Add(LPCSTR name, WNDPROC proc, UINT style, int extra, LPCSTR cursor, ATOM atom = 0) {
+    WNDCLASSEX wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = style | CS_GLOBALCLASS;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = extra;
+    wc.hCursor = LoadCursor(nullptr, cursor);
+    wc.lpszClassName = atom ? MAKEINTRESOURCE(atom) : name;
+    Register(wc, true);
+}
+} // namespace
+
+void EnsureSystemClasses() {
+    if (g_registered)
+        return;
+    g_registered = true;
+    Add(nullptr, DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA, IDC_ARROW, 0x8002);
+    Add("BUTTON", ButtonProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, 0, IDC_ARROW);
+    Add("STATIC", StaticProc, CS_DBLCLKS | CS_PARENTDC, 0, IDC_ARROW);
+    Add("EDIT", EditProc, CS_DBLCLKS | CS_PARENTDC, 0, IDC_IBEAM);
+    Add("LISTBOX", ListBoxProc, CS_DBLCLKS | CS_PARENTDC, 0, IDC_ARROW);
+    Add("SCROLLBAR", ScrollBarProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, 0, IDC_ARROW);
+}
+
+void ResetSystemClasses() { g_registered = false; }
 
 } // namespace pl::user

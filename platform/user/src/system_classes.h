@@ -6,4 +6,5 @@ namespace pl::user {
 void EnsureSystemClasses();
 ATOM Register(const WNDCLASSEX& wc, bool system);
 void ResetClasses();
+void ResetSystemClasses();
 }

@@ -16,6 +16,7 @@ struct Timer {
     TIMERPROC proc;
     uint64_t due;
     uint64_t seq;
+    bool system = false;
 };
 std::vector<Timer> g_timers;
 uint64_t g_seq = 0;
@@ -38,7 +39,7 @@ bool TakeTimer(HWND filter, UINT minMsg, UINT maxMsg, bool remove, MSG& out) {
     for (auto& t : g_timers) {
         if (t.due > now)
             continue;
-        MSG probe{t.hwnd, WM_TIMER, t.id, 0, 0, {}};
+        MSG probe{t.hwnd, t.system ? kSystemTimer : static_cast<UINT>(WM_TIMER), t.id, 0, 0, {}};
         if (!FilterMatches(filter, minMsg, maxMsg, probe))
             continue;
         if (!best || t.due < best->due || (t.due == best->due && t.seq < best->seq))
@@ -46,7 +47,7 @@ bool TakeTimer(HWND filter, UINT minMsg, UINT maxMsg, bool remove, MSG& out) {
     }
     if (!best)
         return false;
-    out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc),
+    out = MSG{best->hwnd, best->system ? kSystemTimer : static_cast<UINT>(WM_TIMER), best->id, reinterpret_cast<LPARAM>(best->proc),
               static_cast<DWORD>(now), {}};
     GetCursorPos(&out.pt);
     if (remove) {
@@ -70,6 +71,20 @@ void TimersForget(HWND hwnd) {
 }
 
 void ResetTimers() { g_timers.clear(); }
+
+UINT_PTR SetSystemTimer(UINT elapse, TIMERPROC proc) {
+    static UINT_PTR next = 0x10000;
+    UINT_PTR id = next++;
+    g_timers.push_back(Timer{nullptr, id, std::max(elapse, kMinimumElapse), proc,
+                             pl::clock::NowMs() + elapse, ++g_seq, true});
+    return id;
+}
+
+void KillSystemTimer(UINT_PTR id) {
+    g_timers.erase(std::remove_if(g_timers.begin(), g_timers.end(),
+                                  [id](const Timer& t) { return t.system && t.id == id; }),
+                   g_timers.end());
+}
 
 } // namespace pl::user
 

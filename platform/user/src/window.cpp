@@ -4,6 +4,7 @@
 #include "platform/user/src/winpos.h"
 #include "platform/user/src/wnd.h"
 #include "platform/user/src/screen_link.h"
+#include "platform/user/desktop.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +23,7 @@ std::map<uintptr_t, std::unique_ptr<Window>>& Table() {
 uintptr_t g_nextHandle = 0x00010000;
 std::unique_ptr<WindowClass> g_desktopClass;
 Window* g_desktop = nullptr;
+CreationHook g_creationHook = nullptr;
 
 LRESULT CALLBACK DesktopProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_ERASEBKGND || m == WM_NCPAINT)
@@ -98,6 +100,8 @@ void FreeWindow(Window* w) {
     Table().erase(HandleValue(h));
 }
 } // namespace
+
+void SetCreationHook(CreationHook hook) { g_creationHook = hook; }
 
 Window* Get(HWND hwnd) {
     if (!hwnd)
@@ -192,6 +196,7 @@ using namespace pl::user;
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                     int cx, int cy, HWND hParent, HMENU hMenu, HINSTANCE inst, LPVOID param) {
+    AttachToScreen();
     const WindowClass* cc = FindClass(className, inst);
     if (!cc) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
@@ -279,6 +284,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 
     CREATESTRUCT cs{param, inst, hMenu, hParent, cy, cx, y, x, static_cast<LONG>(style), windowName,
                     className, exStyle};
+    if (g_creationHook) {
+        g_creationHook(hwnd, &cs);
+        if (!(w = Get(hwnd)))
+            return nullptr;
+    }
 
     if ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD))) {
         MINMAXINFO mmi = DefaultMinMaxInfo(w);

@@ -139,6 +139,7 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
     RECT oldWindow = w->rcWindow, oldClient = w->rcClient;
     RECT oldScreen;
     GetWindowRect(hwnd, &oldScreen);
+    bool wasVisible = IsVisibleOnScreen(w);
     RECT newWindow{wp.x, wp.y, wp.x + std::max(0, wp.cx), wp.y + std::max(0, wp.cy)};
     bool sized = (newWindow.right - newWindow.left) != (oldWindow.right - oldWindow.left) ||
                  (newWindow.bottom - newWindow.top) != (oldWindow.bottom - oldWindow.top);
@@ -174,7 +175,8 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
     bool changedLook = sized || moved || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)) ||
                        !(flags & SWP_NOZORDER);
     if (changedLook && !(flags & SWP_NOREDRAW))
-        InvalidateAfterMove(w, oldScreen, sized || (flags & SWP_FRAMECHANGED));
+        InvalidateAfterMove(w, oldScreen, wasVisible, sized || (flags & SWP_FRAMECHANGED));
+    RefreshDCs();
 
     if (flags & SWP_HIDEWINDOW)
         ActivateAfterHide(w);
@@ -183,6 +185,12 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
     if (!(w = Get(hwnd)))
         return TRUE;
 
+    // The frame and background are drawn at once; the client waits for WM_PAINT.
+    if (changedLook && !(flags & (SWP_NOREDRAW | SWP_DEFERERASE | SWP_HIDEWINDOW)) && IsVisibleOnScreen(w)) {
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW | RDW_NOCHILDREN);
+        if (!(w = Get(hwnd)))
+            return TRUE;
+    }
     wp.flags = flags;
     if (w->rcClient.left - w->rcWindow.left == oldClient.left - oldWindow.left &&
         w->rcClient.top - w->rcWindow.top == oldClient.top - oldWindow.top && !moved)

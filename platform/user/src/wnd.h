@@ -1,5 +1,6 @@
 #pragma once
 // The window manager's own records of classes and windows.
+#include "platform/gdi/region.h"
 #include "platform/user/winuser.h"
 
 #include <memory>
@@ -59,8 +60,14 @@ struct Window {
     bool sentSizeMove = false;
     bool redrawOff = false; // WM_SETREDRAW FALSE
     int paintLock = 0;
-    // painting state lives in painting.cpp keyed by the window
-    void* paint = nullptr;
+    // Painting: what needs drawing, in window coordinates.
+    pl::Region update;
+    bool erase = false;
+    bool ncPaint = false;
+    bool internalPaint = false;
+    HDC ownDC = nullptr;
+    bool hasWindowRgn = false;
+    pl::Region windowShape; // window coordinates
 };
 
 // Valid windows only: nullptr once a window has had WM_NCDESTROY.
@@ -79,6 +86,16 @@ void FreeClassesOfDestroyed();
 
 LRESULT Call(Window* w, UINT msg, WPARAM wp, LPARAM lp);
 
+// a * b / c rounded half away from zero, as the system's MulDiv.
+inline int MulDivRound(int a, int b, int c) {
+    if (c == 0)
+        return -1;
+    long long p = static_cast<long long>(a) * b;
+    long long ap = p < 0 ? -p : p, ac = c < 0 ? -static_cast<long long>(c) : c;
+    long long r = (ap + ac / 2) / ac;
+    return static_cast<int>(((p < 0) != (c < 0)) ? -r : r);
+}
+
 // Frame and client geometry: the non-client border widths a style gives.
 RECT NonClientInsets(const Window* w);
 void RecalcClient(Window* w);
@@ -90,7 +107,8 @@ void QueueForget(HWND hwnd);
 void FocusForget(Window* w);
 void PaintForget(Window* w);
 void ActivateAfterHide(Window* w);
-void InvalidateAfterMove(Window* w, const RECT& oldScreenRect, bool sizeChanged);
+void InvalidateAfterMove(Window* w, const RECT& oldScreenRect, bool wasVisible, bool sizeChanged);
+void RefreshDCs();
 void ResetAll(); // test support: drop every window and queue entry
 
 } // namespace pl::user

@@ -340,9 +340,13 @@ TEST_F(KwEvaluateTest, TinyPoolGivesTheSameHitsAsARoomyOne) {
   EXPECT_TRUE(f.messages.empty()) << f.messages[0];
 }
 
-TEST_F(KwEvaluateTest, ManyLiveTermsInOneQueryAreNotEvicted) {
+TEST(KwEngineLimits, ManyLiveTermsInOneQueryAreNotEvicted) {
+  KeywordIndexBuilder b;
+  for (const auto& d : GenerateKeywordCorpus({800, 2000, 13}))
+    b.Add(d);
+  RefEngine ref{b.Postings(), {}};
   KwFixture f;
-  f.Write(*s_builder);
+  f.Write(b);
   ASSERT_TRUE(f.Start(72000));
   // Thirty words ORed: more intermediate terms than the cache has slots.
   std::string q;
@@ -350,16 +354,16 @@ TEST_F(KwEvaluateTest, ManyLiveTermsInOneQueryAreNotEvicted) {
   for (int i = 0; i < 30; ++i) {
     std::string w = CorpusWord(100 + i);
     q += (i ? " or " : "") + w;
-    expected = i ? RefEngine::Or(expected, s_ref->Word(w)) : s_ref->Word(w);
+    expected = i ? RefEngine::Or(expected, ref.Word(w)) : ref.Word(w);
   }
   KwTerm* t = kw_search(q.c_str());
   ASSERT_NE(t, nullptr);
   EXPECT_TRUE(SameList(EngineList(t), expected.list));
-  // A word ANDed with itself walks one list with both cursors.
+  // A word ANDed with itself walks one list with both sides.
   std::string w = CorpusWord(0);
   t = kw_search((w + " and " + w).c_str());
   ASSERT_NE(t, nullptr);
-  EXPECT_TRUE(SameList(EngineList(t), s_ref->Word(w).list));
+  EXPECT_TRUE(SameList(EngineList(t), ref.Word(w).list));
   EXPECT_TRUE(f.messages.empty()) << f.messages[0];
 }
 

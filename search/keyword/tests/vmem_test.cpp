@@ -249,6 +249,25 @@ TEST_F(VmemTest, ReallocThatPagesOutTheOldObjectFailsAndKeepsIt) {
   EXPECT_EQ(VM_realloc(s, 14), s);
 }
 
+TEST_F(VmemTest, DiscardableObjectIsDroppedNotWritten) {
+  ASSERT_EQ(VM_init(), 0);
+  VM_reserve_at_most(16000);
+  VMHANDLE copy = VM_alloc(6000, 1);
+  VM_discardable(copy);
+  VMHANDLE keep = VM_alloc(6000, 1);
+  std::memset(VM_deref(keep, 1, 0), 0x44, 6000);
+  for (int i = 0; i < 3; ++i)
+    VM_alloc(6000, 1); // pressure: the oldest go
+  EXPECT_EQ(VM_deref(copy, 0, 0), nullptr);
+  EXPECT_TRUE(VM_dropped(copy));
+  EXPECT_EQ(VM_stats().drops, 1);
+  auto* p = static_cast<uint8_t*>(VM_deref(keep, 0, 0));
+  ASSERT_NE(p, nullptr) << "an ordinary object comes back from the swap file";
+  EXPECT_EQ(p[5999], 0x44);
+  VM_free(copy);
+  EXPECT_FALSE(VM_dropped(copy));
+}
+
 TEST_F(VmemTest, SwapFileIsPrivateAndExclusive) {
   ASSERT_EQ(VM_init(), 0);
   std::string path = VM_swap_path();

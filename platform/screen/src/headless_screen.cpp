@@ -1,0 +1,151 @@
+// The headless screen: the desktop in memory, input from tests through the
+// same queue and wake-up descriptor a device would use.
+#include "platform/screen/headless_screen.h"
+
+#include "platform/kernel/clock.h"
+#include "platform/screen/png.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace pl {
+
+HeadlessScreen::HeadlessScreen(int width, int height) : desktop_(width, height) {
+    fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+}
+
+HeadlessScreen::~HeadlessScreen() {
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+void HeadlessScreen::Present(const RECT& r) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    if (presented_.right <= presented_.left) {
+        presented_ = r;
+    } else {
+        presented_.left = std::min(presented_.left, r.left);
+        presented_.top = std::min(presented_.top, r.top);
+        presented_.right = std::max(presented_.right, r.right);
+        presented_.bottom = std::max(presented_.bottom, r.bottom);
+    }
+}
+
+RECT HeadlessScreen::TakePresented() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    RECT r = presented_;
+    presented_ = RECT{0, 0, 0, 0};
+    return r;
+}
+
+void HeadlessScreen::Wake() {
+    uint64_t one = 1;
+    if (write(fd_, &one, sizeof one) < 0) {
+        // The counter is already huge: the descriptor is readable anyway.
+    }
+}
+
+bool HeadlessScreen::PollEvent(InputEvent& ev) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (queue_.empty()) {
+        uint64_t v;
+        if (read(fd_, &v, sizeof v) < 0) {
+            // Nothing was pending.
+        }
+        return false;
+    }
+    ev = queue_.front();
+    queue_.pop_front();
+    return true;
+}
+
+void HeadlessScreen::Push(const InputEvent& ev) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(ev);
+    }
+    Wake();
+}
+
+void HeadlessScreen::InjectMouseMove(int x, int y) {
+    InputEvent e;
+    e.kind = InputEvent::MouseMove;
+    e.x = lastX_ = x;
+    e.y = lastY_ = y;
+    Push(e);
+}
+
+void HeadlessScreen::InjectMouseButton(int x, int y, int button, bool down) {
+    InputEvent e;
+    e.kind = InputEvent::MouseButton;
+    e.x = lastX_ = x;
+    e.y = lastY_ = y;
+    e.button = button;
+    e.down = down;
+    Push(e);
+}
+
+void HeadlessScreen::InjectClick(int x, int y, int button) {
+    InjectMouseButton(x, y, button, true);
+    InjectMouseButton(x, y, button, false);
+}
+
+void HeadlessScreen::InjectKey(UINT vk, bool down, UINT scan, bool repeat) {
+    InputEvent e;
+    e.kind = InputEvent::Key;
+    e.x = lastX_;
+    e.y = lastY_;
+    e.vk = vk;
+    e.scan = scan;
+    e.down = down;
+    e.repeat = repeat;
+    Push(e);
+}
+
+void HeadlessScreen::InjectChar(BYTE ch) {
+    InputEvent e;
+    e.kind = InputEvent::Char;
+    e.x = lastX_;
+    e.y = lastY_;
+    e.ch = ch;
+    Push(e);
+}
+
+void HeadlessScreen::InjectQuit() {
+    InputEvent e;
+    e.kind = InputEvent::Quit;
+    Push(e);
+}
+
+std::optional<std::string> HeadlessScreen::GetClipboardText() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return clipboard_;
+}
+
+void HeadlessScreen::SetClipboardText(const std::string& text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    clipboard_ = text;
+}
+
+bool HeadlessScreen::SavePng(const std::string& path) const { return pl::SavePng(desktop_, desktop_.Bounds(), path); }
+bool HeadlessScreen::SavePng(const std::string& path, const RECT& r) const { return pl::SavePng(desktop_, r, path); }
+
+void HeadlessScreen::SetIdleRunner(std::function<void()> f) { idle_ = std::move(f); }
+void HeadlessScreen::SetClockAdvancer(std::function<void(uint32_t)> f) { advance_ = std::move(f); }
+void HeadlessScreen::RunUntilIdle() {
+    if (idle_)
+        idle_();
+}
+void HeadlessScreen::AdvanceClock(uint32_t ms) {
+    if (advance_)
+        advance_(ms);
+    else
+        pl::clock::Advance(ms);
+}
+
+} // namespace pl

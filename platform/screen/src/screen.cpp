@@ -1,0 +1,55 @@
+// The program's screen: chosen once, by setting or by the presence of a display.
+#include "platform/gdi/desktop_size.h"
+#include "platform/screen/headless_screen.h"
+#include "platform/screen/src/sdl_screen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace pl {
+
+namespace {
+std::unique_ptr<Screen>& Current() {
+    static std::unique_ptr<Screen> s;
+    return s;
+}
+} // namespace
+
+SIZE ScreenSizeSetting() { return DesktopSize(); }
+void SetScreenSize(int width, int height) {
+    if (!SetDesktopSize(width, height))
+        std::fprintf(stderr, "screen: %dx%d is not 640x480, 800x600 or 1024x768; size kept\n", width, height);
+}
+
+std::unique_ptr<Screen> OpenScreen(const std::string& backend) {
+    SIZE s = DesktopSize();
+    if (backend == "headless")
+        return std::make_unique<HeadlessScreen>(s.cx, s.cy);
+    if (backend == "sdl")
+        return OpenSdlScreen(s.cx, s.cy);
+    return nullptr;
+}
+
+Screen& GetScreen() {
+    auto& cur = Current();
+    if (cur)
+        return *cur;
+    const char* want = std::getenv("OV_SCREEN");
+    std::string backend = want && *want ? want : "";
+    if (backend.empty()) {
+        const char* d = std::getenv("DISPLAY");
+        const char* w = std::getenv("WAYLAND_DISPLAY");
+        backend = (d && *d) || (w && *w) ? "sdl" : "headless";
+    }
+    cur = OpenScreen(backend);
+    if (!cur) {
+        std::fprintf(stderr, "screen: cannot open \"%s\"; using the headless screen\n", backend.c_str());
+        cur = OpenScreen("headless");
+    }
+    return *cur;
+}
+
+void SetScreen(std::unique_ptr<Screen> screen) { Current() = std::move(screen); }
+
+} // namespace pl

@@ -1,0 +1,12 @@
+#pragma once
+// The X11 side of the SDL window, kept apart so X11's macros stay here.
+#include "platform/gdi/surface.h"
+
+struct SDL_Window;
+
+namespace pl::sdl {
+// The display connection's descriptor, or -1 when not on X11.
+int DisplayFd(SDL_Window* w);
+// The window's pixels from the X server; empty when not on X11.
+Surface ReadWindow(SDL_Window* w, int width, int height);
+} // namespace pl::sdl

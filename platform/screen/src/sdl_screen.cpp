@@ -1,0 +1,333 @@
+// The SDL screen: a window showing the desktop scaled to fit, mouse,
+// keyboard and text input, the text clipboard. The event loop polls one
+// descriptor (an epoll set of the display connection and a wake-up eventfd),
+// so it sleeps until something happens.
+#include "platform/screen/src/sdl_screen.h"
+
+#include "platform/base/cp1252.h"
+#include "platform/screen/src/sdl_display.h"
+#define OV_HOST_LEAK_SUPPRESSIONS
+#include "platform/gdi/host_leaks.h"
+
+#include <SDL2/SDL.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+
+namespace pl {
+
+namespace {
+
+UINT VirtualKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<UINT>('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<UINT>('0' + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<UINT>(0x70 + (k - SDLK_F1));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return static_cast<UINT>(0x61 + (k - SDLK_KP_1));
+    switch (k) {
+    case SDLK_KP_0: return 0x60;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return 0x0D;
+    case SDLK_ESCAPE: return 0x1B;
+    case SDLK_BACKSPACE: return 0x08;
+    case SDLK_TAB: return 0x09;
+    case SDLK_SPACE: return 0x20;
+    case SDLK_PAGEUP: return 0x21;
+    case SDLK_PAGEDOWN: return 0x22;
+    case SDLK_END: return 0x23;
+    case SDLK_HOME: return 0x24;
+    case SDLK_LEFT: return 0x25;
+    case SDLK_UP: return 0x26;
+    case SDLK_RIGHT: return 0x27;
+    case SDLK_DOWN: return 0x28;
+    case SDLK_INSERT: return 0x2D;
+    case SDLK_DELETE: return 0x2E;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
+    case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
+    case SDLK_LALT: case SDLK_RALT: return 0x12;
+    case SDLK_PAUSE: return 0x13;
+    case SDLK_CAPSLOCK: return 0x14;
+    case SDLK_KP_MULTIPLY: return 0x6A;
+    case SDLK_KP_PLUS: return 0x6B;
+    case SDLK_KP_MINUS: return 0x6D;
+    case SDLK_KP_PERIOD: return 0x6E;
+    case SDLK_KP_DIVIDE: return 0x6F;
+    case SDLK_SEMICOLON: return 0xBA;
+    case SDLK_EQUALS: return 0xBB;
+    case SDLK_COMMA: return 0xBC;
+    case SDLK_MINUS: return 0xBD;
+    case SDLK_PERIOD: return 0xBE;
+    case SDLK_SLASH: return 0xBF;
+    case SDLK_BACKQUOTE: return 0xC0;
+    case SDLK_LEFTBRACKET: return 0xDB;
+    case SDLK_BACKSLASH: return 0xDC;
+    case SDLK_RIGHTBRACKET: return 0xDD;
+    case SDLK_QUOTE: return 0xDE;
+    default: return 0;
+    }
+}
+
+// USB usage codes (SDL scancodes) to the PC's set-1 scan codes; 0x100 marks
+// extended keys.
+UINT ScanCode(SDL_Scancode s) {
+    static const unsigned short kMain[] = {
+        0, 0, 0, 0, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19,
+        0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09,
+        0x0A, 0x0B, 0x1C, 0x01, 0x0E, 0x0F, 0x39, 0x0C, 0x0D, 0x1A, 0x1B, 0x2B, 0x2B, 0x27, 0x28, 0x29, 0x33, 0x34,
+        0x35, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44, 0x57, 0x58, 0x137, 0x46, 0x45, 0x152,
+        0x147, 0x149, 0x153, 0x14F, 0x151, 0x14D, 0x14B, 0x150, 0x148};
+    if (s < static_cast<int>(sizeof kMain / sizeof kMain[0]))
+        return kMain[s];
+    switch (s) {
+    case SDL_SCANCODE_LCTRL: return 0x1D;
+    case SDL_SCANCODE_LSHIFT: return 0x2A;
+    case SDL_SCANCODE_LALT: return 0x38;
+    case SDL_SCANCODE_RCTRL: return 0x11D;
+    case SDL_SCANCODE_RSHIFT: return 0x36;
+    case SDL_SCANCODE_RALT: return 0x138;
+    case SDL_SCANCODE_KP_ENTER: return 0x11C;
+    default: return 0;
+    }
+}
+
+class SdlScreen : public Screen {
+public:
+    SdlScreen(int w, int h) : desktop_(w, h) {}
+    ~SdlScreen() override {
+        if (tex_) SDL_DestroyTexture(tex_);
+        if (ren_) SDL_DestroyRenderer(ren_);
+        if (win_) SDL_DestroyWindow(win_);
+        if (wake_ >= 0) close(wake_);
+        if (timer_ >= 0) close(timer_);
+        if (ep_ >= 0) close(ep_);
+        // The video subsystem stays up: quitting it unloads the display
+        // libraries SDL opened, and another screen may open later.
+    }
+
+    bool Open() {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "screen: SDL: %s\n", SDL_GetError());
+            return false;
+        }
+        int w = desktop_.Width(), h = desktop_.Height();
+        win_ = SDL_CreateWindow("Orvalen 2001", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+        if (!win_)
+            return false;
+        // The software renderer keeps what is shown exactly the desktop's pixels.
+        ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
+        if (!ren_)
+            return false;
+        SDL_RenderSetLogicalSize(ren_, w, h);
+        tex_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!tex_)
+            return false;
+        SDL_StartTextInput();
+        ep_ = epoll_create1(EPOLL_CLOEXEC);
+        wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        Watch(wake_);
+        int xfd = sdl::DisplayFd(win_);
+        if (xfd >= 0) {
+            Watch(xfd);
+        } else {
+            // Not on X11: no descriptor to wait on, so look for events at 100 Hz.
+            timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+            itimerspec its{{0, 10'000'000}, {0, 10'000'000}};
+            timerfd_settime(timer_, 0, &its, nullptr);
+            Watch(timer_);
+        }
+        Present(desktop_.Bounds());
+        return true;
+    }
+
+    const char* Name() const override { return "sdl"; }
+    Surface& Desktop() override { return desktop_; }
+
+    void Present(const RECT& rr) override {
+        RECT r{std::max<LONG>(rr.left, 0), std::max<LONG>(rr.top, 0), std::min<LONG>(rr.right, desktop_.Width()),
+               std::min<LONG>(rr.bottom, desktop_.Height())};
+        if (r.right > r.left && r.bottom > r.top) {
+            SDL_Rect sr{r.left, r.top, r.right - r.left, r.bottom - r.top};
+            SDL_UpdateTexture(tex_, &sr, desktop_.Row(r.top) + r.left, static_cast<int>(desktop_.Stride() * 4));
+        }
+        SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
+        SDL_RenderClear(ren_);
+        SDL_RenderCopy(ren_, tex_, nullptr, nullptr);
+        SDL_RenderPresent(ren_);
+        // Drawing may have read events into the library's queue, where the
+        // descriptor no longer shows them.
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            Wake();
+    }
+
+    int WaitDescriptor() override { return ep_; }
+
+    bool PollEvent(InputEvent& ev) override {
+        Drain(wake_);
+        if (timer_ >= 0)
+            Drain(timer_);
+        if (pending_.empty()) {
+            SDL_Event e;
+            while (pending_.empty() && SDL_PollEvent(&e))
+                Translate(e);
+        }
+        if (pending_.empty())
+            return false;
+        ev = pending_.front();
+        pending_.pop_front();
+        if (!pending_.empty())
+            Wake();
+        return true;
+    }
+
+    void Wake() override {
+        uint64_t one = 1;
+        if (write(wake_, &one, sizeof one) < 0) {
+            // Already signalled.
+        }
+    }
+
+    std::optional<std::string> GetClipboardText() override {
+        if (!SDL_HasClipboardText())
+            return std::nullopt;
+        char* t = SDL_GetClipboardText();
+        if (!t)
+            return std::nullopt;
+        std::string s = Utf8ToCp1252(t);
+        SDL_free(t);
+        return s;
+    }
+
+    void SetClipboardText(const std::string& text) override { SDL_SetClipboardText(Cp1252ToUtf8(text).c_str()); }
+
+    SDL_Window* Window() { return win_; }
+
+private:
+    void Watch(int fd) {
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.fd = fd;
+        epoll_ctl(ep_, EPOLL_CTL_ADD, fd, &e);
+    }
+    static void Drain(int fd) {
+        uint64_t v;
+        while (read(fd, &v, sizeof v) > 0) {
+        }
+    }
+    int Clamp(int v, int hi) { return std::clamp(v, 0, hi - 1); }
+    void Add(InputEvent e) {
+        if (e.kind != InputEvent::MouseMove && e.kind != InputEvent::MouseButton) {
+            e.x = x_;
+            e.y = y_;
+        }
+        pending_.push_back(e);
+    }
+    void Translate(const SDL_Event& e) {
+        InputEvent ev;
+        switch (e.type) {
+        case SDL_QUIT:
+            ev.kind = InputEvent::Quit;
+            Add(ev);
+            break;
+        case SDL_MOUSEMOTION:
+            ev.kind = InputEvent::MouseMove;
+            ev.x = x_ = Clamp(e.motion.x, desktop_.Width());
+            ev.y = y_ = Clamp(e.motion.y, desktop_.Height());
+            Add(ev);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            ev.kind = InputEvent::MouseButton;
+            ev.x = x_ = Clamp(e.button.x, desktop_.Width());
+            ev.y = y_ = Clamp(e.button.y, desktop_.Height());
+            ev.button = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
+            ev.down = e.type == SDL_MOUSEBUTTONDOWN;
+            Add(ev);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            ev.kind = InputEvent::Key;
+            ev.vk = VirtualKey(e.key.keysym.sym);
+            ev.scan = ScanCode(e.key.keysym.scancode);
+            ev.down = e.type == SDL_KEYDOWN;
+            ev.repeat = e.key.repeat != 0;
+            if (ev.vk == 0)
+                break;
+            Add(ev);
+            if (!ev.down)
+                break;
+            // Characters that arrive as no text input.
+            BYTE ch = 0;
+            switch (ev.vk) {
+            case 0x0D: ch = 0x0D; break;
+            case 0x08: ch = 0x08; break;
+            case 0x09: ch = 0x09; break;
+            case 0x1B: ch = 0x1B; break;
+            default:
+                if ((e.key.keysym.mod & KMOD_CTRL) && ev.vk >= 'A' && ev.vk <= 'Z')
+                    ch = static_cast<BYTE>(ev.vk - 'A' + 1);
+            }
+            if (ch) {
+                InputEvent c;
+                c.kind = InputEvent::Char;
+                c.ch = ch;
+                Add(c);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            for (char b : Utf8ToCp1252(e.text.text)) {
+                InputEvent c;
+                c.kind = InputEvent::Char;
+                c.ch = static_cast<BYTE>(b);
+                Add(c);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                SDL_RenderClear(ren_);
+                SDL_RenderCopy(ren_, tex_, nullptr, nullptr);
+                SDL_RenderPresent(ren_);
+            }
+            break;
+        default: break;
+        }
+    }
+
+    Surface desktop_;
+    SDL_Window* win_ = nullptr;
+    SDL_Renderer* ren_ = nullptr;
+    SDL_Texture* tex_ = nullptr;
+    int ep_ = -1, wake_ = -1, timer_ = -1;
+    int x_ = 0, y_ = 0;
+    std::deque<InputEvent> pending_;
+};
+
+} // namespace
+
+std::unique_ptr<Screen> OpenSdlScreen(int width, int height) {
+    auto s = std::make_unique<SdlScreen>(width, height);
+    if (!s->Open())
+        return nullptr;
+    return s;
+}
+
+Surface ReadSdlWindowPixels(Screen& screen) {
+    auto* s = dynamic_cast<SdlScreen*>(&screen);
+    if (!s)
+        return Surface();
+    return sdl::ReadWindow(s->Window(), s->Desktop().Width(), s->Desktop().Height());
+}
+
+} // namespace pl

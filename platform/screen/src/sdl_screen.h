@@ -1,0 +1,11 @@
+#pragma once
+// The real-window screen over SDL2.
+#include "platform/screen/screen.h"
+
+namespace pl {
+// Null when no window can be opened (no display).
+std::unique_ptr<Screen> OpenSdlScreen(int width, int height);
+// For checks under a virtual X server: the window's pixels as the X server
+// holds them, top row first (0x00RRGGBB); empty when not on X11.
+Surface ReadSdlWindowPixels(Screen& screen);
+} // namespace pl

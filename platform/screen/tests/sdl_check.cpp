@@ -1,0 +1,61 @@
+// Under a virtual X server: the SDL window shows the same pixels as the
+// headless desktop of the same scene.
+#include "platform/gdi/desktop_size.h"
+#include "platform/gdi/device.h"
+#include "platform/gdi/tests/scene.h"
+#include "platform/screen/headless_screen.h"
+#include "platform/screen/src/sdl_screen.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <cstdlib>
+
+namespace {
+void Draw(pl::Surface& desk) {
+    desk.Fill(desk.Bounds(), 0x008080);
+    RECT area{40, 30, 40 + kSceneWidth, 30 + kSceneHeight};
+    HDC dc = pl::CreateDeviceDC(desk, POINT{area.left, area.top}, pl::Region(area));
+    DrawScene(dc);
+    pl::DeleteDeviceDC(dc);
+}
+} // namespace
+
+TEST(SdlScreen, WindowShowsTheHeadlessPixels) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    pl::SetDesktopSize(640, 480);
+    auto sdl = pl::OpenScreen("sdl");
+    ASSERT_TRUE(sdl) << "cannot open the SDL screen";
+    pl::HeadlessScreen headless(640, 480);
+    Draw(headless.Desktop());
+    Draw(sdl->Desktop());
+    sdl->Present(sdl->Desktop().Bounds());
+    // Let the window map and settle: wait on the descriptor, never spin.
+    pl::Surface shown;
+    for (int i = 0; i < 50; ++i) {
+        pollfd p{sdl->WaitDescriptor(), POLLIN, 0};
+        poll(&p, 1, 100);
+        pl::InputEvent e;
+        while (sdl->PollEvent(e)) {
+        }
+        sdl->Present(sdl->Desktop().Bounds());
+        shown = pl::ReadSdlWindowPixels(*sdl);
+        if (!shown.Empty() && shown.SamePixels(headless.Desktop()))
+            break;
+    }
+    ASSERT_FALSE(shown.Empty()) << "not an X11 window";
+    int differ = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) differ += shown.Pixel(x, y) != headless.Pixel(x, y);
+    EXPECT_EQ(differ, 0);
+
+    // A wake-up from the program makes the descriptor readable.
+    sdl->Wake();
+    pollfd p{sdl->WaitDescriptor(), POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 1000), 1);
+    sdl->SetClipboardText("Orvalen \xE9");
+    auto clip = sdl->GetClipboardText();
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(*clip, "Orvalen \xE9");
+}
