@@ -19,6 +19,11 @@ class CFrameWnd;
 #define WF_CONTINUEMODAL 0x0010
 #define WF_OLECTLCONTAINER 0x0100
 
+// RunModalLoop flags
+#define MLF_NOIDLEMSG 0x0001
+#define MLF_NOKICKIDLE 0x0002
+#define MLF_SHOWONIDLE 0x0004
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 public:
@@ -194,6 +199,14 @@ public:
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
     virtual void DoDataExchange(CDataExchange* pDX);
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
+
+    // ---- modal loops
+    // Pumps the program's messages until EndModalLoop, or until the window goes
+    // (then -1, or the value EndModalLoop gave). Loops nest; each ends in turn.
+    virtual int RunModalLoop(DWORD dwFlags = 0);
+    virtual BOOL ContinueModal();
+    virtual void EndModalLoop(int nResult);
+    int m_nModalResult = -1;
 
     // ---- caret
     void CreateSolidCaret(int nWidth, int nHeight);

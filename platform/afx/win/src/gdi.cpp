@@ -4,6 +4,7 @@
 #include "platform/afx/win/src/afx_internal.h"
 #include "platform/res/resource.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CGdiObject, CObject)
@@ -371,7 +372,10 @@ void CDC::FrameRect(LPCRECT r, CBrush* b) { ::FrameRect(m_hDC, r, static_cast<HB
 void CDC::InvertRect(LPCRECT r) { ::InvertRect(m_hDC, r); }
 void CDC::FillSolidRect(LPCRECT r, COLORREF c) {
     COLORREF old = ::SetBkColor(m_hDC, c);
-    ::ExtTextOut(m_hDC, 0, 0, ETO_OPAQUE, r, nullptr, 0, nullptr);
+    // Draw3dRect's right and bottom edges come with negative extents.
+    RECT n{std::min(r->left, r->right), std::min(r->top, r->bottom), std::max(r->left, r->right),
+           std::max(r->top, r->bottom)};
+    ::ExtTextOut(m_hDC, 0, 0, ETO_OPAQUE, &n, nullptr, 0, nullptr);
     ::SetBkColor(m_hDC, old);
 }
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c) {
