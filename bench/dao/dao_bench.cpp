@@ -19,7 +19,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unordered_set>
@@ -31,14 +30,19 @@ namespace {
 constexpr int kRows = 30000;
 const char* const kPrefixes[] = {"m", "Topic 5", "1", "zz", "Bel", "q", "Xor", "Aan", "K", "~"};
 
+// The database of the run, removed again when the program ends.
+struct BenchDatabase {
+    std::string path;
+    BenchDatabase() {
+        path = (std::filesystem::temp_directory_path() / ("ov-dao-bench-" + std::to_string(::getpid()) + ".mdb")).string();
+        ov::authoring::WriteMainDatabase(path, ov::authoring::GenerateCorpus(kRows));
+    }
+    ~BenchDatabase() { std::filesystem::remove(path); }
+};
+
 const std::string& DatabasePath() {
-    static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() / ("ov-dao-bench-" + std::to_string(::getpid()) + ".mdb")).string();
-        ov::authoring::WriteMainDatabase(p, ov::authoring::GenerateCorpus(kRows));
-        std::atexit([] { std::filesystem::remove(DatabasePath()); });
-        return p;
-    }();
-    return path;
+    static const BenchDatabase db;
+    return db.path;
 }
 
 class CTitleSet : public COVRecordset {

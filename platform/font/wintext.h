@@ -122,4 +122,8 @@ namespace pl {
 LONG PointSizeToHeight(int points10, int dpi = 96);
 // A font of points10 tenths of a point in the named face (regular weight).
 HFONT CreatePointFont(int points10, LPCSTR faceName, int dpi = 96);
+// Makes the faces of a font file (a host path) available by their family
+// names, e.g. a face shipped in the program's data folder. Fonts realised
+// before are matched again on next use.
+bool AddFontFile(const char* hostPath);
 } // namespace pl

@@ -2,6 +2,7 @@
 // store; byte 1: the block count (0 read as 255); the rest: the file.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "articles/data/ArticleServices.h"
@@ -15,6 +16,10 @@ void Setup() {
   char pattern[] = "/tmp/ov-fuzz-store-XXXXXX";
   if (!mkdtemp(pattern)) std::abort();
   g_root = pattern;
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(g_root, ec);
+  });
   pl::DriveTable table;
   table.drives.clear();
   table.Set({'C', g_root, pl::DriveKind::Fixed, "", ""});

@@ -2,11 +2,6 @@
 // CDialog with modal loops of its own, and the data exchange the dialogs use.
 #include "platform/afx/win/afx_wnd.h"
 
-// RunModalLoop flags
-#define MLF_NOIDLEMSG 0x0001
-#define MLF_NOKICKIDLE 0x0002
-#define MLF_SHOWONIDLE 0x0004
-
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:
@@ -31,11 +26,6 @@ public:
     DWORD GetDefID() const;
     void MapDialogRect(LPRECT lpRect) const;
 
-    // Runs messages until EndModalLoop; returns its result.
-    int RunModalLoop(DWORD dwFlags = 0);
-    virtual BOOL ContinueModal();
-    virtual void EndModalLoop(int nResult);
-
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 
@@ -43,7 +33,6 @@ public:
     UINT m_nIDHelp = 0;
     LPCDLGTEMPLATE m_lpDialogTemplate = nullptr;
     CWnd* m_pParentWnd = nullptr;
-    int m_nModalResult = -1;
 
 protected:
     friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);

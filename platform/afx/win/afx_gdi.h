@@ -229,6 +229,9 @@ protected:
     BOOL m_bTemp = FALSE;
 };
 
+inline HGDIOBJ AfxHandleOf(const CGdiObject* p) { return p ? p->m_hObject : nullptr; }
+inline HDC AfxHdcOf(const CDC* p) { return p ? p->m_hDC : nullptr; }
+
 class CPaintDC : public CDC {
     DECLARE_DYNAMIC(CPaintDC)
 public:

@@ -19,6 +19,11 @@ class CFrameWnd;
 #define WF_CONTINUEMODAL 0x0010
 #define WF_OLECTLCONTAINER 0x0100
 
+// RunModalLoop flags
+#define MLF_NOIDLEMSG 0x0001
+#define MLF_NOKICKIDLE 0x0002
+#define MLF_SHOWONIDLE 0x0004
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 public:
@@ -195,6 +200,14 @@ public:
     virtual void DoDataExchange(CDataExchange* pDX);
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
+    // ---- modal loops
+    // Pumps the program's messages until EndModalLoop, or until the window goes
+    // (then -1, or the value EndModalLoop gave). Loops nest; each ends in turn.
+    virtual int RunModalLoop(DWORD dwFlags = 0);
+    virtual BOOL ContinueModal();
+    virtual void EndModalLoop(int nResult);
+    int m_nModalResult = -1;
+
     // ---- caret
     void CreateSolidCaret(int nWidth, int nHeight);
     void CreateGrayCaret(int nWidth, int nHeight);
@@ -269,6 +282,8 @@ protected:
 };
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+// The handle of a window object that may be absent.
+inline HWND AfxHwndOf(const CWnd* p) { return p ? p->m_hWnd : nullptr; }
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 // Registers (once) a class with the framework's window procedure and returns its name.
 LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,

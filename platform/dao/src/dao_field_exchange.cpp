@@ -5,33 +5,43 @@
 #include <cstdlib>
 #include <string>
 
+using pl::dao::CellView;
 using pl::dao::FieldExchangeState;
 using pl::dao::Value;
 
 namespace {
 
-std::string AsText(const Value& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return *s;
-    if (auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
-    if (auto* d = std::get_if<double>(&v)) {
+std::string AsText(const CellView& v) {
+    switch (v.kind) {
+    case CellView::Kind::Text: return std::string(v.text, v.len);
+    case CellView::Kind::Int: return std::to_string(v.i);
+    case CellView::Kind::Real: {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.15g", *d);
+        std::snprintf(buf, sizeof buf, "%.15g", v.d);
         return buf;
+    }
+    case CellView::Kind::Null: break;
     }
     return {};
 }
 
-int64_t AsInt(const Value& v) {
-    if (auto* i = std::get_if<int64_t>(&v)) return *i;
-    if (auto* d = std::get_if<double>(&v)) return static_cast<int64_t>(*d);
-    if (auto* s = std::get_if<std::string>(&v)) return std::strtoll(s->c_str(), nullptr, 10);
+int64_t AsInt(const CellView& v) {
+    switch (v.kind) {
+    case CellView::Kind::Int: return v.i;
+    case CellView::Kind::Real: return static_cast<int64_t>(v.d);
+    case CellView::Kind::Text: return std::strtoll(v.text, nullptr, 10);
+    case CellView::Kind::Null: break;
+    }
     return 0;
 }
 
-double AsReal(const Value& v) {
-    if (auto* d = std::get_if<double>(&v)) return *d;
-    if (auto* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
-    if (auto* s = std::get_if<std::string>(&v)) return std::strtod(s->c_str(), nullptr);
+double AsReal(const CellView& v) {
+    switch (v.kind) {
+    case CellView::Kind::Real: return v.d;
+    case CellView::Kind::Int: return static_cast<double>(v.i);
+    case CellView::Kind::Text: return std::strtod(v.text, nullptr);
+    case CellView::Kind::Null: break;
+    }
     return 0;
 }
 
@@ -49,13 +59,13 @@ void Exchange(CDaoFieldExchange* pFX, LPCTSTR name, T& value, Load load, Store s
         if (isParam) st.params.emplace_back(name ? name : "", store(value));
         break;
     case FieldExchangeState::Op::Load:
-        if (isColumn) load(value, st.cells[st.column++]);
+        if (isColumn) load(value, st.rows->Cell(st.row, st.column++));
         break;
     case FieldExchangeState::Op::Store:
         if (isColumn) st.values.push_back(store(value));
         break;
     case FieldExchangeState::Op::Clear:
-        if (isColumn) load(value, Value{});
+        if (isColumn) load(value, CellView{});
         break;
     }
 }
@@ -64,10 +74,10 @@ void Exchange(CDaoFieldExchange* pFX, LPCTSTR name, T& value, Load load, Store s
 
 void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int, DWORD) {
     Exchange(pFX, lpszName, value,
-             [](CString& member, const Value& v) {
+             [](CString& member, const CellView& v) {
                  // Into the member's own buffer: moving along a set allocates nothing.
-                 if (auto* s = std::get_if<std::string>(&v); s && s->find('\0') == std::string::npos)
-                     member = s->c_str();
+                 if (v.kind == CellView::Kind::Text && std::char_traits<char>::length(v.text) == v.len)
+                     member = v.text;
                  else
                      member = CString(AsText(v));
              },
@@ -76,21 +86,21 @@ void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int, DWO
 
 void DFX_Long(CDaoFieldExchange* pFX, LPCTSTR lpszName, long& value, DWORD) {
     Exchange(pFX, lpszName, value,
-             [](long& member, const Value& v) { member = static_cast<long>(static_cast<int32_t>(AsInt(v))); },
+             [](long& member, const CellView& v) { member = static_cast<long>(static_cast<int32_t>(AsInt(v))); },
              [](long n) { return Value(static_cast<int64_t>(n)); });
 }
 
 void DFX_Short(CDaoFieldExchange* pFX, LPCTSTR lpszName, short& value, DWORD) {
-    Exchange(pFX, lpszName, value, [](short& member, const Value& v) { member = static_cast<short>(AsInt(v)); },
+    Exchange(pFX, lpszName, value, [](short& member, const CellView& v) { member = static_cast<short>(AsInt(v)); },
              [](short n) { return Value(static_cast<int64_t>(n)); });
 }
 
 void DFX_Bool(CDaoFieldExchange* pFX, LPCTSTR lpszName, BOOL& value, DWORD) {
-    Exchange(pFX, lpszName, value, [](BOOL& member, const Value& v) { member = AsInt(v) != 0 ? TRUE : FALSE; },
+    Exchange(pFX, lpszName, value, [](BOOL& member, const CellView& v) { member = AsInt(v) != 0 ? TRUE : FALSE; },
              [](BOOL b) { return Value(static_cast<int64_t>(b ? -1 : 0)); });
 }
 
 void DFX_Double(CDaoFieldExchange* pFX, LPCTSTR lpszName, double& value, DWORD) {
-    Exchange(pFX, lpszName, value, [](double& member, const Value& v) { member = AsReal(v); },
+    Exchange(pFX, lpszName, value, [](double& member, const CellView& v) { member = AsReal(v); },
              [](double d) { return Value(d); });
 }

@@ -75,7 +75,8 @@ void CDaoRecordset::RunQuery() {
 void CDaoRecordset::LoadCurrent() {
     FieldExchangeState st;
     st.op = FieldExchangeState::Op::Load;
-    st.cells = &m_pRows->Cell(static_cast<size_t>(m_nPos), 0);
+    st.rows = m_pRows.get();
+    st.row = static_cast<size_t>(m_nPos);
     CDaoFieldExchange fx(&st, CDaoFieldExchange::Fixup);
     DoFieldExchange(&fx);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // What one run of a record set's DoFieldExchange does.
+#include "platform/dao/src/row_set.h"
 #include "platform/dao/src/sqlite_db.h"
 
 #include <string>
@@ -19,7 +20,8 @@ struct FieldExchangeState {
     Op op = Op::Names;
     std::vector<std::string> names;
     std::vector<std::pair<std::string, Value>> params;
-    const Value* cells = nullptr;   // Load: the row's cells in column order
+    const RowSet* rows = nullptr;   // Load: the set and the row read
+    size_t row = 0;
     std::vector<Value> values;      // Store
     size_t column = 0;
 };

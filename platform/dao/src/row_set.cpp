@@ -117,25 +117,75 @@ void RowSet::Open(SqliteDb& db, const RowSetRequest& request) {
         for (size_t i = 0; i < names.size(); ++i) at.push_back(static_cast<int>(i) + offset);
     }
 
-    std::vector<Value> cells;
-    std::vector<int64_t> rowids;
-    cells.reserve(256 * at.size());
-    rowids.reserve(256);
-    while (stmt->Step()) {
-        rowids.push_back(table.empty() ? 0 : stmt->ColumnInt(0));
-        for (int i : at) cells.push_back(stmt->Column(i));
+    m_cells.reserve(256 * at.size());
+    m_rowids.reserve(256);
+    try {
+        while (stmt->Step()) {
+            m_rowids.push_back(table.empty() ? 0 : stmt->ColumnInt(0));
+            for (int i : at) {
+                StoredCell c;
+                switch (stmt->ColumnType(i)) {
+                case 1: c.kind = CellView::Kind::Int; c.i = stmt->ColumnInt(i); break;
+                case 2: c.kind = CellView::Kind::Real; c.d = stmt->ColumnReal(i); break;
+                case 5: break;
+                default: StoreText(c, stmt->ColumnText(i)); break;
+                }
+                m_cells.push_back(c);
+            }
+        }
+    } catch (...) {
+        stmt->Reset();
+        Close();
+        throw;
     }
     stmt->Reset();
     m_db = &db;
     m_table = table;
     m_names = std::move(names);
     m_columns = m_names.size();
-    m_cells = std::move(cells);
-    m_rowids = std::move(rowids);
+}
+
+void RowSet::StoreText(StoredCell& c, std::string_view text) {
+    c.kind = CellView::Kind::Text;
+    c.off = m_text.size();
+    c.len = static_cast<uint32_t>(text.size());
+    m_text.append(text.data(), text.size());
+    m_text.push_back('\0');
+}
+
+RowSet::StoredCell RowSet::Store(const Value& v) {
+    StoredCell c;
+    if (auto* i = std::get_if<int64_t>(&v)) {
+        c.kind = CellView::Kind::Int;
+        c.i = *i;
+    } else if (auto* d = std::get_if<double>(&v)) {
+        c.kind = CellView::Kind::Real;
+        c.d = *d;
+    } else if (auto* t = std::get_if<std::string>(&v)) {
+        StoreText(c, *t);
+    }
+    return c;
+}
+
+CellView RowSet::Cell(size_t row, size_t column) const {
+    const StoredCell& c = m_cells[row * m_columns + column];
+    CellView v;
+    v.kind = c.kind;
+    switch (c.kind) {
+    case CellView::Kind::Int: v.i = c.i; break;
+    case CellView::Kind::Real: v.d = c.d; break;
+    case CellView::Kind::Text:
+        v.text = m_text.data() + c.off;
+        v.len = c.len;
+        break;
+    case CellView::Kind::Null: break;
+    }
+    return v;
 }
 
 void RowSet::Close() {
     m_db = nullptr;
+    m_text.clear();
     m_table.clear();
     m_names.clear();
     m_columns = 0;
@@ -153,7 +203,7 @@ void RowSet::UpdateRow(size_t row, const std::vector<Value>& values) {
     stmt->Bind(static_cast<int>(values.size()) + 1, m_rowids[row]);
     stmt->Step();
     stmt->Reset();
-    for (size_t i = 0; i < m_columns; ++i) m_cells[row * m_columns + i] = values[i];
+    for (size_t i = 0; i < m_columns; ++i) m_cells[row * m_columns + i] = Store(values[i]);
 }
 
 void RowSet::InsertRow(const std::vector<Value>& values) {
@@ -168,7 +218,7 @@ void RowSet::InsertRow(const std::vector<Value>& values) {
     stmt->Step();
     stmt->Reset();
     m_rowids.push_back(m_db->LastInsertRowid());
-    m_cells.insert(m_cells.end(), values.begin(), values.end());
+    for (const Value& v : values) m_cells.push_back(Store(v));
 }
 
 void RowSet::DeleteRow(size_t row) {

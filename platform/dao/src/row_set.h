@@ -17,6 +17,17 @@ struct RowSetRequest {
     std::vector<std::pair<std::string, Value>> params;   // named parameters and their values
 };
 
+// One cell as the field exchange reads it; text points into the row set and
+// holds until the set changes.
+struct CellView {
+    enum class Kind : uint8_t { Null, Int, Real, Text };
+    Kind kind = Kind::Null;
+    int64_t i = 0;
+    double d = 0;
+    const char* text = nullptr;   // NUL-terminated
+    size_t len = 0;
+};
+
 class RowSet {
 public:
     // Runs the query; throws SqliteError or JetSqlError and keeps nothing then.
@@ -25,7 +36,7 @@ public:
 
     size_t Count() const { return m_rowids.size(); }
     size_t ColumnCount() const { return m_columns; }
-    const Value& Cell(size_t row, size_t column) const { return m_cells[row * m_columns + column]; }
+    CellView Cell(size_t row, size_t column) const;
     // Rows can be written back only when they come from one table.
     bool Updatable() const { return !m_table.empty(); }
 
@@ -39,7 +50,22 @@ private:
     std::string m_table;                // the one table, or ""
     std::vector<std::string> m_names;   // bound column names, plain
     size_t m_columns = 0;
-    std::vector<Value> m_cells;
+    // Cells are small and fixed; their texts live end to end in one buffer,
+    // so reading a set of thousands of rows makes no allocation per field.
+    struct StoredCell {
+        CellView::Kind kind = CellView::Kind::Null;
+        uint32_t len = 0;
+        union {
+            int64_t i;
+            double d;
+            uint64_t off;
+        };
+        StoredCell() : i(0) {}
+    };
+    StoredCell Store(const Value& v);
+    void StoreText(StoredCell& c, std::string_view text);
+    std::vector<StoredCell> m_cells;
+    std::string m_text;
     std::vector<int64_t> m_rowids;
 };
 

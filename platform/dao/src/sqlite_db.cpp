@@ -24,6 +24,9 @@ SqliteDb::SqliteDb(const std::string& hostPath, bool readOnly, bool create) {
         throw SqliteError(rc, msg);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // Another program holding the file (an update in progress) is waited for
+    // a little, as the old engine waited on its locks, before it is an error.
+    sqlite3_busy_timeout(m_db, 2000);
     // A name that is no column must be an error, not quietly a text literal.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -143,6 +146,8 @@ Value Statement::Column(int i) const {
 }
 
 int64_t Statement::ColumnInt(int i) const { return sqlite3_column_int64(m_stmt, i); }
+double Statement::ColumnReal(int i) const { return sqlite3_column_double(m_stmt, i); }
+int Statement::ColumnType(int i) const { return sqlite3_column_type(m_stmt, i); }
 
 std::string_view Statement::ColumnText(int i) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));

@@ -71,6 +71,9 @@ public:
     std::string ColumnName(int i) const;
     Value Column(int i) const;
     int64_t ColumnInt(int i) const;
+    double ColumnReal(int i) const;
+    // SQLite's type codes: 1 integer, 2 real, 3 text, 4 blob, 5 null.
+    int ColumnType(int i) const;
     std::string_view ColumnText(int i) const;
 
 private:

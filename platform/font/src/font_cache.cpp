@@ -63,6 +63,7 @@ struct Request {
     Kind kind = Kind::Sans;
     int weight = 400;
     bool italic = false;
+    bool msSansSerif = false;
 };
 
 // The Windows face name to a metric-compatible host family.
@@ -89,6 +90,7 @@ Request MapFace(const LOGFONT& lf) {
     if (low == "arial" || low == "ms sans serif" || low == "ms shell dlg" || low == "helv" || low == "helvetica" ||
         low == "system" || low == "tahoma" || low == "verdana") {
         r.family = "Liberation Sans";
+        r.msSansSerif = low == "ms sans serif" || low == "ms shell dlg" || low == "helv";
     } else if (low == "times new roman" || low == "times" || low == "tms rmn" || low == "ms serif") {
         r.family = "Liberation Serif";
         r.kind = Kind::Serif;
@@ -224,10 +226,12 @@ namespace {
 
 using Key = std::tuple<LONG, LONG, BYTE, BYTE, BYTE, BYTE, BYTE, std::string>;
 
-std::unique_ptr<RealizedFont>& Slot(const Key& k) {
+std::map<Key, std::unique_ptr<RealizedFont>>& Cache() {
     static auto* cache = new std::map<Key, std::unique_ptr<RealizedFont>>;
-    return (*cache)[k];
+    return *cache;
 }
+
+std::unique_ptr<RealizedFont>& Slot(const Key& k) { return Cache()[k]; }
 
 // Windows' weighting of lower-case letters and the blank for the average width.
 const int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56, 56, 17, 4, 49, 56, 71, 31, 10, 18, 3, 18, 2, 166};
@@ -274,7 +278,8 @@ RealizedFont* Realize(const LOGFONT& lf) {
     if (lf.lfHeight < 0)
         ppem = -lf.lfHeight;
     else
-        ppem = std::max(1, Scale(lf.lfHeight ? lf.lfHeight : 16, upem, static_cast<int>(winAsc + winDesc)));
+        ppem = std::max(1, Scale((lf.lfHeight ? lf.lfHeight : 16) - (rq.msSansSerif ? 1 : 0), upem,
+                                 static_cast<int>(winAsc + winDesc)));
     ppem = std::min(ppem, 1000);
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem));
     bool faceBold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
@@ -283,6 +288,10 @@ RealizedFont* Realize(const LOGFONT& lf) {
     f.impl_->slantSynthetic = rq.italic && !faceItalic;
 
     tm.tmAscent = Scale(winAsc, ppem, upem);
+    // The dialog face was a bitmap face one pixel taller above the letters
+    // (13-pixel cells at 8 points); dialog layouts are measured in it.
+    if (rq.msSansSerif)
+        tm.tmAscent += 1;
     tm.tmDescent = Scale(winDesc, ppem, upem);
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
     tm.tmInternalLeading = tm.tmHeight - ppem;
@@ -314,6 +323,14 @@ RealizedFont* Realize(const LOGFONT& lf) {
     f.ulThick_ = std::max(1, Scale(face->underline_thickness, ppem, upem));
     f.strikePos_ = os2 ? std::max(1, Scale(os2->yStrikeoutPosition, ppem, upem)) : tm.tmAscent / 3;
     return &f;
+}
+
+bool AddFile(const char* path) {
+    Lib();
+    if (!path || !FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path)))
+        return false;
+    Cache().clear();
+    return true;
 }
 
 RealizedFont* FontOf(HDC hdc) {

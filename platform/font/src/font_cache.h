@@ -47,6 +47,8 @@ private:
 // The realised font for a LOGFONT (cached; never null: a missing face falls
 // back to a sans face).
 RealizedFont* Realize(const LOGFONT& lf);
+// Adds a font file's faces and forgets the realised fonts.
+bool AddFile(const char* hostPath);
 // The realised font selected in a DC, or null for an unknown DC.
 RealizedFont* FontOf(HDC hdc);
 

@@ -114,6 +114,8 @@ LONG PointSizeToHeight(int points10, int dpi) {
     return -std::abs(h);
 }
 
+bool AddFontFile(const char* hostPath) { return pl::font::AddFile(hostPath); }
+
 HFONT CreatePointFont(int points10, LPCSTR faceName, int dpi) {
     LOGFONT lf{};
     lf.lfHeight = PointSizeToHeight(points10, dpi);

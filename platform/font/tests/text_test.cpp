@@ -115,6 +115,13 @@ TEST_F(TextTest, MetricsAreFilledAsWindowsFillsThem) {
     GetTextMetrics(dc, &tm);
     EXPECT_EQ(tm.tmWeight, FW_BOLD);
     EXPECT_GT(bold.cx, normal.cx);
+    // The dialog face at 8 points has the 13-pixel cell dialog layouts are measured in.
+    for (int h : {-11, 13}) {
+        Use("MS Sans Serif", h);
+        GetTextMetrics(dc, &tm);
+        EXPECT_EQ(tm.tmHeight, 13) << h;
+        EXPECT_EQ(tm.tmAveCharWidth, 5) << h;
+    }
     EXPECT_EQ(pl::PointSizeToHeight(80), -11);
     EXPECT_EQ(pl::PointSizeToHeight(100), -13);
     EXPECT_EQ(pl::PointSizeToHeight(120), -16);
@@ -254,4 +261,15 @@ TEST_F(TextTest, SymbolAndUnknownFacesStillDraw) {
         GetTextFace(dc, LF_FACESIZE, name);
         EXPECT_STREQ(name, face);
     }
+}
+
+TEST_F(TextTest, FontFilesAddedByPathAreFoundByFamily) {
+    // A copy of a face under a family nobody else has would need a font
+    // editor; an installed file added again must simply be accepted.
+    EXPECT_TRUE(pl::AddFontFile("/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"));
+    EXPECT_FALSE(pl::AddFontFile("/no/such/font.ttf"));
+    Use("Times New Roman", -16);
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    EXPECT_EQ(tm.tmPitchAndFamily, 0x17);
 }

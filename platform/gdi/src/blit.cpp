@@ -47,6 +47,20 @@ BOOL Blit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx
     const uint32_t fg = Resolve(dst, dst.st.textColor), bg = Resolve(dst, dst.st.bkColor);
     const bool stretch = needS && (sw != dw || sh != dh);
     Region area = dst.Clip().Intersect(Region(RECT{dx, dy, dx + dw, dy + dh}));
+    // Plain copies of like pixels go row by row.
+    if (op == 0xCC && !stretch && !mirrorX && !mirrorY && !mask && src->mono == dstMono) {
+        for (const RECT& rc : area.Rects())
+            target->Copy(rc.left, rc.top, *sp, RECT{sx + rc.left - dx, sy + rc.top - dy, sx + rc.right - dx, sy + rc.bottom - dy});
+        return TRUE;
+    }
+    // A solid brush is one colour for the whole operation.
+    bool solidP = false;
+    uint32_t solid = 0;
+    if (needP)
+        if (Brush* b = Find<Brush>(dst.st.brush); b && (b->style == BS_SOLID || b->style == BS_NULL)) {
+            solidP = true;
+            solid = b->style == BS_SOLID ? Resolve(dst, b->color) : 0;
+        }
     for (const RECT& rc : area.Rects()) {
         for (int y = rc.top; y < rc.bottom; ++y) {
             uint32_t* row = target->Row(y);
@@ -74,7 +88,9 @@ BOOL Blit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx
                     else if (!src->mono && dstMono)
                         s = s == src->background ? 0xFFFFFF : 0; // the background colour becomes white
                 }
-                if (needP) {
+                if (solidP) {
+                    p = solid;
+                } else if (needP) {
                     bool ok;
                     p = PatternAt(dst, dst.st.brush, x, y, ok);
                 }

@@ -74,8 +74,8 @@ bool Dc::Mono() {
 const Region& Dc::Clip() {
     Surface* s = Target();
     RECT b = s ? s->Bounds() : RECT{0, 0, 0, 0};
-    // Memory DCs are cheap to recompute and their bitmap may change under us.
-    if (clipValid_ && !memory)
+    // Selecting a bitmap, moving the DC or changing its clip invalidates this.
+    if (clipValid_)
         return clip_;
     Region r = memory ? Region(b) : visible.Intersect(b);
     if (st.hasClip) {

@@ -297,3 +297,60 @@ TEST_F(GdiTest, BitmapBitsRoundTripByBytesPerPixel) {
     DeleteDC(m);
     DeleteObject(c);
 }
+
+TEST_F(GdiTest, DeviceBitmapsFromDibsAndSectionsShareWhatTheyShow) {
+    // CreateDIBitmap with CBM_INIT: a bottom-up 8-bit picture becomes a device bitmap.
+    Dib d(2, 2, 8, BI_RGB, {kRed, kGreen, kBlue, kWhite}, {0, 1, 0, 0, 2, 3, 0, 0});
+    HBITMAP bm = CreateDIBitmap(dc, d.Header(), CBM_INIT, d.bits.data(), d.Info(), DIB_RGB_COLORS);
+    ASSERT_NE(bm, nullptr);
+    HDC m = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(m, bm);
+    EXPECT_EQ(GetPixel(m, 0, 1), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(m, 1, 0), RGB(255, 255, 255));
+    SelectObject(m, old);
+    DeleteObject(bm);
+
+    // A 32-bit section: the program's writes and GDI's drawing meet in one buffer.
+    BITMAPINFOHEADER h{sizeof(BITMAPINFOHEADER), 4, 3, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP sec = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(sec, nullptr);
+    auto* px = static_cast<uint32_t*>(bits);
+    px[0] = 0x00ABCDEF; // bottom-up: the first row in memory is the bottom row
+    old = SelectObject(m, sec);
+    EXPECT_EQ(GetPixel(m, 0, 2), RGB(0xAB, 0xCD, 0xEF));
+    SetPixel(m, 3, 0, RGB(1, 2, 3));
+    EXPECT_EQ(px[2 * 4 + 3], 0x010203u);
+    h.biBitCount = 8;
+    EXPECT_EQ(CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+    EXPECT_EQ(bits, nullptr);
+    SelectObject(m, old);
+    DeleteObject(sec);
+    DeleteDC(m);
+
+    // A system-colour index plus one stands for its brush.
+    RECT r{0, 0, 2, 2};
+    FillRect(dc, &r, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_HIGHLIGHT + 1)));
+    EXPECT_EQ(Px(1, 1), 0x000080u);
+}
+
+TEST_F(GdiTest, RandomRunLengthDataNeverLeavesItsBuffersOrRectangle) {
+    // Deterministic noise: every stream sits in a buffer of exactly its size,
+    // so a read past it or a write past the picture is caught.
+    uint32_t seed = 12345;
+    auto next = [&] { seed = seed * 1103515245u + 12345u; return (seed >> 16) & 0x7FFF; };
+    for (int i = 0; i < 1500; ++i) {
+        bool four = (i & 1) != 0;
+        int w = 1 + static_cast<int>(next() % 12), h = 1 + static_cast<int>(next() % 8);
+        std::vector<uint8_t> data(next() % 48);
+        for (auto& b : data) b = static_cast<uint8_t>(next() % 4 == 0 ? next() % 3 : next() & 0xFF);
+        Dib d(w, h, four ? 4 : 8, four ? BI_RLE4 : BI_RLE8, {kRed, kGreen, kBlue}, data);
+        surface.Fill(surface.Bounds(), kWhite);
+        StretchDIBits(dc, 1, 1, w, h, 0, 0, w, h, d.bits.data(), d.Info(), DIB_RGB_COLORS, SRCCOPY);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (x < 1 || y < 1 || x > w || y > h) {
+                    ASSERT_EQ(Px(x, y), kWhite) << i;
+                }
+    }
+}

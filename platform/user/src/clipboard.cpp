@@ -46,6 +46,17 @@ std::string ClipboardTextNow() {
     return it == g_data.end() ? std::string() : TextOf(static_cast<HGLOBAL>(it->second));
 }
 
+void ResetClipboard() {
+    for (auto& [f, h] : g_data)
+        if (f == CF_TEXT)
+            GlobalFree(static_cast<HGLOBAL>(h));
+    g_data.clear();
+    if (g_textCopy)
+        GlobalFree(g_textCopy);
+    g_textCopy = nullptr;
+    g_open = false;
+}
+
 } // namespace pl::user
 
 using namespace pl::user;

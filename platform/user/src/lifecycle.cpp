@@ -10,6 +10,7 @@ void ResetFocus();
 void ResetCursor();
 void DetachScreen();
 void ResetCaret();
+void ResetClipboard();
 
 void OnWindowDestroyed(Window* w) {
     TimersForget(w->hwnd);
@@ -63,6 +64,7 @@ void Reset() {
     ResetPaint();
     ResetCaret();
     ClearMessageBoxLog();
+    ResetClipboard();
     DetachScreen();
 }
 

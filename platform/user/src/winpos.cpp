@@ -185,6 +185,12 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
     if (!(w = Get(hwnd)))
         return TRUE;
 
+    // The frame and background are drawn at once; the client waits for WM_PAINT.
+    if (changedLook && !(flags & (SWP_NOREDRAW | SWP_DEFERERASE | SWP_HIDEWINDOW)) && IsVisibleOnScreen(w)) {
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW | RDW_NOCHILDREN);
+        if (!(w = Get(hwnd)))
+            return TRUE;
+    }
     wp.flags = flags;
     if (w->rcClient.left - w->rcWindow.left == oldClient.left - oldWindow.left &&
         w->rcClient.top - w->rcWindow.top == oldClient.top - oldWindow.top && !moved)

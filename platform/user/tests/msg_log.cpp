@@ -1,5 +1,7 @@
 #include "platform/user/tests/msg_log.h"
 
+#include "platform/screen/headless_screen.h"
+
 namespace usertest {
 
 std::string MessageName(UINT m) {
@@ -35,12 +37,13 @@ static LRESULT CALLBACK LoggedProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     Log& log = TheLog();
     log.Add(h, m);
     LRESULT r = 0;
-    if (log.handler && log.handler(h, m, w, l, &r))
+    if (!log.naming && log.handler && log.handler(h, m, w, l, &r))
         return r;
     return DefWindowProc(h, m, w, l);
 }
 
 void DesktopTest::SetUp() {
+    pl::SetScreen(std::make_unique<pl::HeadlessScreen>(1024, 768));
     pl::user::Reset();
     pl::clock::UseVirtual(true);
     log = Log{};

@@ -24,11 +24,24 @@ struct Log {
     // Lets a test act on a message; returns true if it handled it (result in *r).
     std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT*)> handler;
 
+    bool naming = false;
     void Add(HWND h, UINT m) {
+        if (naming)
+            return;
         if (!only.empty() && std::find(only.begin(), only.end(), m) == only.end())
             return;
         auto it = names.find(h);
-        lines.push_back((it == names.end() ? std::string("?") : it->second) + ":" + MessageName(m));
+        std::string name = it == names.end() ? std::string("?") : it->second;
+        if (it == names.end() && !naming) {
+            // A window not named yet goes by its title.
+            naming = true;
+            char buf[64] = "";
+            GetWindowText(h, buf, sizeof buf);
+            naming = false;
+            if (buf[0])
+                name = buf;
+        }
+        lines.push_back(name + ":" + MessageName(m));
     }
     std::string Joined() const {
         std::string s;

@@ -19,7 +19,7 @@ TEST_F(WindowTest, VisibleTopLevelIsShownActivatedAndFocusedBeforeItsFirstSize) 
     EXPECT_EQ(log.Joined(),
               "top:GETMINMAXINFO top:NCCREATE top:NCCALCSIZE top:CREATE top:SHOWWINDOW "
               "top:WINDOWPOSCHANGING top:ACTIVATEAPP top:NCACTIVATE top:ACTIVATE top:SETFOCUS "
-              "top:WINDOWPOSCHANGED top:SIZE top:MOVE");
+              "top:NCPAINT top:ERASEBKGND top:WINDOWPOSCHANGED top:SIZE top:MOVE");
     EXPECT_EQ(GetActiveWindow(), h);
     EXPECT_EQ(GetFocus(), h);
 }
@@ -129,7 +129,7 @@ TEST_F(WindowTest, SetWindowPosLetsWindowPosChangingEditThePlacement) {
     EXPECT_EQ(r.left, 5);
     EXPECT_EQ(r.right - r.left, 150);
     EXPECT_EQ(r.bottom - r.top, 120);
-    EXPECT_EQ(log.Joined(), "w:WINDOWPOSCHANGING w:NCCALCSIZE w:WINDOWPOSCHANGED w:MOVE w:SIZE");
+    EXPECT_EQ(log.Joined(), "w:WINDOWPOSCHANGING w:NCCALCSIZE w:WINDOWPOSCHANGED w:MOVE w:SIZE"); // hidden: nothing drawn
 }
 
 TEST_F(WindowTest, ZOrderChildrenInCreationOrderAndTopLevelNewestFirst) {

@@ -99,7 +99,7 @@ void CWaitCursor::Restore() { AfxGetApp() ? AfxGetApp()->DoWaitCursor(0) : void(
 
 void CCmdUI::Enable(BOOL bOn) {
     if (m_pOther) {
-        HWND h = m_pOther->GetSafeHwnd();
+        HWND h = AfxHwndOf(m_pOther);
         if (!bOn && ::GetFocus() == h)
             ::SetFocus(::GetParent(h));
         ::EnableWindow(h, bOn);
@@ -109,14 +109,14 @@ void CCmdUI::Enable(BOOL bOn) {
 
 void CCmdUI::SetCheck(int nCheck) {
     if (m_pOther)
-        ::SendMessage(m_pOther->GetSafeHwnd(), BM_SETCHECK, static_cast<WPARAM>(nCheck), 0);
+        ::SendMessage(AfxHwndOf(m_pOther), BM_SETCHECK, static_cast<WPARAM>(nCheck), 0);
 }
 
 void CCmdUI::SetRadio(BOOL bOn) { SetCheck(bOn ? 1 : 0); }
 
 void CCmdUI::SetText(LPCSTR text) {
     if (m_pOther)
-        ::SetWindowText(m_pOther->GetSafeHwnd(), text);
+        ::SetWindowText(AfxHwndOf(m_pOther), text);
 }
 
 BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {

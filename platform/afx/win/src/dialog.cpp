@@ -44,7 +44,7 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE t, CWnd* parent) {
     AfxHookWindowCreate(this);
-    HWND h = ::CreateDialogIndirectParam(AfxGetInstanceHandle(), t, parent->GetSafeHwnd(), AfxDlgProc, 0);
+    HWND h = ::CreateDialogIndirectParam(AfxGetInstanceHandle(), t, AfxHwndOf(parent), AfxDlgProc, 0);
     AfxUnhookWindowCreate();
     if (!h && m_hWnd && !::IsWindow(m_hWnd))
         Detach();
@@ -56,7 +56,7 @@ BOOL CDialog::Create(UINT id, CWnd* parent) { return Create(MAKEINTRESOURCE(id),
 BOOL CDialog::Create(LPCSTR name, CWnd* parent) {
     m_lpszTemplateName = name;
     AfxHookWindowCreate(this);
-    HWND h = ::CreateDialogParam(AfxGetResourceHandle(), name, parent->GetSafeHwnd(), AfxDlgProc, 0);
+    HWND h = ::CreateDialogParam(AfxGetResourceHandle(), name, AfxHwndOf(parent), AfxDlgProc, 0);
     AfxUnhookWindowCreate();
     if (!h && m_hWnd && !::IsWindow(m_hWnd))
         Detach();
@@ -71,10 +71,10 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE t, CWnd* parent) {
 
 HWND CDialog::PreModal() {
     // The owner is the top-level window the dialog comes from, as the framework chooses it.
-    HWND owner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    HWND owner = m_pParentWnd ? AfxHwndOf(m_pParentWnd) : nullptr;
     if (!owner) {
         CWnd* main = AfxGetMainWnd();
-        owner = main ? main->GetSafeHwnd() : nullptr;
+        owner = main ? AfxHwndOf(main) : nullptr;
     }
     if (owner)
         owner = ::GetLastActivePopup(::GetAncestor(owner, GA_ROOT));
@@ -111,72 +111,6 @@ INT_PTR CDialog::DoModal() {
     return m_nModalResult;
 }
 
-BOOL CDialog::ContinueModal() { return (m_nFlags & WF_CONTINUEMODAL) != 0; }
-
-void CDialog::EndModalLoop(int nResult) {
-    m_nModalResult = nResult;
-    if (m_nFlags & WF_CONTINUEMODAL) {
-        m_nFlags &= ~static_cast<UINT>(WF_CONTINUEMODAL);
-        // Wake the loop so it sees the change.
-        ::PostMessage(m_hWnd, WM_NULL, 0, 0);
-    }
-}
-
-int CDialog::RunModalLoop(DWORD flags) {
-    BOOL idle = TRUE;
-    LONG idleCount = 0;
-    BOOL shown = (GetStyle() & WS_VISIBLE) != 0;
-    HWND parent = ::GetParent(m_hWnd);
-    m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
-    CWinThread* thread = AfxGetThread();
-    MSG msg;
-    for (;;) {
-        while (idle && !::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!shown && (flags & MLF_SHOWONIDLE)) {
-                ShowWindow(SW_SHOWNORMAL);
-                UpdateWindow();
-                shown = TRUE;
-            }
-            if (parent && !(flags & MLF_NOIDLEMSG) && idleCount == 0)
-                ::SendMessage(parent, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(m_hWnd));
-            if ((flags & MLF_NOKICKIDLE) || !::SendMessage(m_hWnd, WM_KICKIDLE, MSGF_DIALOGBOX, idleCount++))
-                idle = FALSE;
-            if (!ContinueModal())
-                goto done;
-        }
-        do {
-            BOOL ok = thread ? thread->PumpMessage() : FALSE;
-            if (!thread) {
-                ok = ::GetMessage(&msg, nullptr, 0, 0);
-                if (ok && !PreTranslateMessage(&msg)) {
-                    ::TranslateMessage(&msg);
-                    ::DispatchMessage(&msg);
-                }
-            }
-            if (!ok) {
-                // WM_QUIT ends the loop and goes on to the outer loops.
-                AfxPostQuitMessage(static_cast<int>(thread ? thread->m_msgCur.wParam : msg.wParam));
-                m_nFlags &= ~static_cast<UINT>(WF_MODALLOOP);
-                return -1;
-            }
-            if (!shown && (flags & MLF_SHOWONIDLE) && thread &&
-                (thread->m_msgCur.message == 0x0118 || thread->m_msgCur.message == WM_SYSKEYDOWN)) {
-                ShowWindow(SW_SHOWNORMAL);
-                shown = TRUE;
-            }
-            if (!ContinueModal())
-                goto done;
-            if (thread && thread->IsIdleMessage(&thread->m_msgCur)) {
-                idle = TRUE;
-                idleCount = 0;
-            }
-        } while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
-    }
-done:
-    m_nFlags &= ~static_cast<UINT>(WF_MODALLOOP);
-    return m_nModalResult;
-}
-
 void CDialog::EndDialog(int nResult) {
     if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL))
         EndModalLoop(nResult);
@@ -198,14 +132,14 @@ BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
 
 void CDialog::NextDlgCtrl() const { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 0, 0); }
 void CDialog::PrevDlgCtrl() const { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 1, 0); }
-void CDialog::GotoDlgCtrl(CWnd* c) { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(c->GetSafeHwnd()), 1); }
+void CDialog::GotoDlgCtrl(CWnd* c) { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(AfxHwndOf(c)), 1); }
 void CDialog::SetDefID(UINT id) { ::SendMessage(m_hWnd, DM_SETDEFID, id, 0); }
 DWORD CDialog::GetDefID() const { return static_cast<DWORD>(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0)); }
 void CDialog::MapDialogRect(LPRECT r) const { ::MapDialogRect(m_hWnd, r); }
 
 // ---- data exchange
 HWND CDataExchange::PrepareCtrl(int id) {
-    HWND h = ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), id);
+    HWND h = ::GetDlgItem(AfxHwndOf(m_pDlgWnd), id);
     m_hWndLastControl = h;
     m_bEditLastControl = FALSE;
     return h;

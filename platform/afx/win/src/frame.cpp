@@ -27,11 +27,13 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
 
 BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                        CWnd* pParentWnd, LPCSTR, DWORD dwExStyle, CCreateContext*) {
-    int cx = rect.right - rect.left, cy = rect.bottom - rect.top;
-    if (rect.left == CW_USEDEFAULT)
-        cx = cy = CW_USEDEFAULT;
+    int cx = CW_USEDEFAULT, cy = CW_USEDEFAULT;
+    if (rect.left != CW_USEDEFAULT) {
+        cx = rect.right - rect.left;
+        cy = rect.bottom - rect.top;
+    }
     return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, cx, cy,
-                    pParentWnd->GetSafeHwnd(), nullptr, nullptr);
+                    AfxHwndOf(pParentWnd), nullptr, nullptr);
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {

@@ -4,6 +4,7 @@
 #include "platform/afx/win/src/afx_internal.h"
 #include "platform/res/resource.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CGdiObject, CObject)
@@ -121,7 +122,7 @@ BOOL CPen::CreatePenIndirect(LPLOGPEN lp) { return Attach(::CreatePenIndirect(lp
 
 CBrush::CBrush(COLORREF c) { CreateSolidBrush(c); }
 BOOL CBrush::CreateSolidBrush(COLORREF c) { return Attach(::CreateSolidBrush(c)); }
-BOOL CBrush::CreatePatternBrush(CBitmap* b) { return Attach(::CreatePatternBrush(static_cast<HBITMAP>(b->GetSafeHandle()))); }
+BOOL CBrush::CreatePatternBrush(CBitmap* b) { return Attach(::CreatePatternBrush(static_cast<HBITMAP>(AfxHandleOf(b)))); }
 BOOL CBrush::CreateSysColorBrush(int i) { return Attach(::CreateSolidBrush(::GetSysColor(i))); }
 BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lb) { return Attach(::CreateBrushIndirect(lb)); }
 
@@ -131,11 +132,11 @@ BOOL CFont::CreateFont(int h, int w, int esc, int ori, int weight, BYTE it, BYTE
     return Attach(::CreateFont(h, w, esc, ori, weight, it, ul, so, cs, op, cp, q, pf, face));
 }
 BOOL CFont::CreatePointFont(int points10, LPCSTR face, CDC* pDC) {
-    int dpi = pDC && pDC->GetSafeHdc() ? pDC->GetDeviceCaps(LOGPIXELSY) : 96;
+    int dpi = pDC && AfxHdcOf(pDC) ? pDC->GetDeviceCaps(LOGPIXELSY) : 96;
     return Attach(pl::CreatePointFont(points10, face, dpi));
 }
 BOOL CFont::CreatePointFontIndirect(const LOGFONT* lf, CDC* pDC) {
-    int dpi = pDC && pDC->GetSafeHdc() ? pDC->GetDeviceCaps(LOGPIXELSY) : 96;
+    int dpi = pDC && AfxHdcOf(pDC) ? pDC->GetDeviceCaps(LOGPIXELSY) : 96;
     LOGFONT l = *lf;
     // lfHeight carries tenths of a point here.
     long tenths = l.lfHeight < 0 ? -l.lfHeight : l.lfHeight;
@@ -148,7 +149,7 @@ BOOL CBitmap::CreateBitmap(int w, int h, UINT planes, UINT bits, const void* p) 
 }
 BOOL CBitmap::CreateBitmapIndirect(LPBITMAP b) { return Attach(::CreateBitmapIndirect(b)); }
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int w, int h) {
-    return Attach(::CreateCompatibleBitmap(dc ? dc->GetSafeHdc() : nullptr, w, h));
+    return Attach(::CreateCompatibleBitmap(dc ? AfxHdcOf(dc) : nullptr, w, h));
 }
 BOOL CBitmap::LoadBitmap(UINT id) { return LoadBitmap(MAKEINTRESOURCE(id)); }
 BOOL CBitmap::LoadBitmap(LPCSTR name) {
@@ -201,11 +202,11 @@ BOOL CRgn::CreateEllipticRgnIndirect(LPCRECT r) { return Attach(::CreateElliptic
 BOOL CRgn::CreateRoundRectRgn(int a, int b, int c, int d, int e, int f) { return Attach(::CreateRoundRectRgn(a, b, c, d, e, f)); }
 BOOL CRgn::CreatePolygonRgn(LPPOINT p, int n, int mode) { return Attach(::CreatePolygonRgn(p, n, mode)); }
 int CRgn::CombineRgn(CRgn* a, CRgn* b, int mode) {
-    return ::CombineRgn(static_cast<HRGN>(m_hObject), static_cast<HRGN>(a->GetSafeHandle()),
-                        b ? static_cast<HRGN>(b->GetSafeHandle()) : nullptr, mode);
+    return ::CombineRgn(static_cast<HRGN>(m_hObject), static_cast<HRGN>(AfxHandleOf(a)),
+                        b ? static_cast<HRGN>(AfxHandleOf(b)) : nullptr, mode);
 }
-int CRgn::CopyRgn(CRgn* src) { return ::CombineRgn(static_cast<HRGN>(m_hObject), static_cast<HRGN>(src->GetSafeHandle()), nullptr, RGN_COPY); }
-BOOL CRgn::EqualRgn(CRgn* o) const { return ::EqualRgn(static_cast<HRGN>(m_hObject), static_cast<HRGN>(o->GetSafeHandle())); }
+int CRgn::CopyRgn(CRgn* src) { return ::CombineRgn(static_cast<HRGN>(m_hObject), static_cast<HRGN>(AfxHandleOf(src)), nullptr, RGN_COPY); }
+BOOL CRgn::EqualRgn(CRgn* o) const { return ::EqualRgn(static_cast<HRGN>(m_hObject), static_cast<HRGN>(AfxHandleOf(o))); }
 int CRgn::OffsetRgn(int x, int y) { return ::OffsetRgn(static_cast<HRGN>(m_hObject), x, y); }
 int CRgn::GetRgnBox(LPRECT r) const { return ::GetRgnBox(static_cast<HRGN>(m_hObject), r); }
 BOOL CRgn::PtInRegion(int x, int y) const { return ::PtInRegion(static_cast<HRGN>(m_hObject), x, y); }
@@ -269,7 +270,7 @@ HDC CDC::Detach() {
     return h;
 }
 
-BOOL CDC::CreateCompatibleDC(CDC* pDC) { return Attach(::CreateCompatibleDC(pDC ? pDC->GetSafeHdc() : nullptr)); }
+BOOL CDC::CreateCompatibleDC(CDC* pDC) { return Attach(::CreateCompatibleDC(pDC ? AfxHdcOf(pDC) : nullptr)); }
 BOOL CDC::DeleteDC() {
     if (!m_hDC)
         return FALSE;
@@ -281,15 +282,15 @@ BOOL CDC::RestoreDC(int n) { return ::RestoreDC(m_hDC, n); }
 int CDC::GetDeviceCaps(int i) const { return ::GetDeviceCaps(m_hDC, i); }
 
 CGdiObject* CDC::SelectStockObject(int i) { return CGdiObject::FromHandle(::SelectObject(m_hDC, ::GetStockObject(i))); }
-CPen* CDC::SelectObject(CPen* p) { return static_cast<CPen*>(CGdiObject::FromHandle(::SelectObject(m_hDC, p->GetSafeHandle()))); }
-CBrush* CDC::SelectObject(CBrush* p) { return static_cast<CBrush*>(CGdiObject::FromHandle(::SelectObject(m_hDC, p->GetSafeHandle()))); }
-CFont* CDC::SelectObject(CFont* p) { return static_cast<CFont*>(CGdiObject::FromHandle(::SelectObject(m_hDC, p->GetSafeHandle()))); }
-CBitmap* CDC::SelectObject(CBitmap* p) { return static_cast<CBitmap*>(CGdiObject::FromHandle(::SelectObject(m_hDC, p->GetSafeHandle()))); }
-int CDC::SelectObject(CRgn* r) { return ::SelectClipRgn(m_hDC, static_cast<HRGN>(r->GetSafeHandle())); }
-CGdiObject* CDC::SelectObject(CGdiObject* p) { return CGdiObject::FromHandle(::SelectObject(m_hDC, p->GetSafeHandle())); }
+CPen* CDC::SelectObject(CPen* p) { return static_cast<CPen*>(CGdiObject::FromHandle(::SelectObject(m_hDC, AfxHandleOf(p)))); }
+CBrush* CDC::SelectObject(CBrush* p) { return static_cast<CBrush*>(CGdiObject::FromHandle(::SelectObject(m_hDC, AfxHandleOf(p)))); }
+CFont* CDC::SelectObject(CFont* p) { return static_cast<CFont*>(CGdiObject::FromHandle(::SelectObject(m_hDC, AfxHandleOf(p)))); }
+CBitmap* CDC::SelectObject(CBitmap* p) { return static_cast<CBitmap*>(CGdiObject::FromHandle(::SelectObject(m_hDC, AfxHandleOf(p)))); }
+int CDC::SelectObject(CRgn* r) { return ::SelectClipRgn(m_hDC, static_cast<HRGN>(AfxHandleOf(r))); }
+CGdiObject* CDC::SelectObject(CGdiObject* p) { return CGdiObject::FromHandle(::SelectObject(m_hDC, AfxHandleOf(p))); }
 HGDIOBJ CDC::SelectObject(HGDIOBJ h) { return ::SelectObject(m_hDC, h); }
 CPalette* CDC::SelectPalette(CPalette* p, BOOL bg) {
-    return static_cast<CPalette*>(CGdiObject::FromHandle(::SelectPalette(m_hDC, static_cast<HPALETTE>(p->GetSafeHandle()), bg)));
+    return static_cast<CPalette*>(CGdiObject::FromHandle(::SelectPalette(m_hDC, static_cast<HPALETTE>(AfxHandleOf(p)), bg)));
 }
 UINT CDC::RealizePalette() { return ::RealizePalette(m_hDC); }
 CFont* CDC::GetCurrentFont() const { return static_cast<CFont*>(CGdiObject::FromHandle(::GetCurrentObject(m_hDC, OBJ_FONT))); }
@@ -338,7 +339,7 @@ CPoint CDC::SetBrushOrg(int x, int y) {
 void CDC::LPtoDP(LPPOINT p, int n) const { ::LPtoDP(m_hDC, p, n); }
 void CDC::DPtoLP(LPPOINT p, int n) const { ::DPtoLP(m_hDC, p, n); }
 
-int CDC::SelectClipRgn(CRgn* r) { return ::SelectClipRgn(m_hDC, r ? static_cast<HRGN>(r->GetSafeHandle()) : nullptr); }
+int CDC::SelectClipRgn(CRgn* r) { return ::SelectClipRgn(m_hDC, r ? static_cast<HRGN>(AfxHandleOf(r)) : nullptr); }
 int CDC::ExcludeClipRect(int a, int b, int c, int d) { return ::ExcludeClipRect(m_hDC, a, b, c, d); }
 int CDC::ExcludeClipRect(LPCRECT r) { return ::ExcludeClipRect(m_hDC, r->left, r->top, r->right, r->bottom); }
 int CDC::IntersectClipRect(int a, int b, int c, int d) { return ::IntersectClipRect(m_hDC, a, b, c, d); }
@@ -366,12 +367,15 @@ BOOL CDC::Ellipse(int a, int b, int c, int d) { return ::Ellipse(m_hDC, a, b, c,
 BOOL CDC::Ellipse(LPCRECT r) { return ::Ellipse(m_hDC, r->left, r->top, r->right, r->bottom); }
 BOOL CDC::RoundRect(int a, int b, int c, int d, int e, int f) { return ::RoundRect(m_hDC, a, b, c, d, e, f); }
 
-void CDC::FillRect(LPCRECT r, CBrush* b) { ::FillRect(m_hDC, r, static_cast<HBRUSH>(b->GetSafeHandle())); }
-void CDC::FrameRect(LPCRECT r, CBrush* b) { ::FrameRect(m_hDC, r, static_cast<HBRUSH>(b->GetSafeHandle())); }
+void CDC::FillRect(LPCRECT r, CBrush* b) { ::FillRect(m_hDC, r, static_cast<HBRUSH>(AfxHandleOf(b))); }
+void CDC::FrameRect(LPCRECT r, CBrush* b) { ::FrameRect(m_hDC, r, static_cast<HBRUSH>(AfxHandleOf(b))); }
 void CDC::InvertRect(LPCRECT r) { ::InvertRect(m_hDC, r); }
 void CDC::FillSolidRect(LPCRECT r, COLORREF c) {
     COLORREF old = ::SetBkColor(m_hDC, c);
-    ::ExtTextOut(m_hDC, 0, 0, ETO_OPAQUE, r, nullptr, 0, nullptr);
+    // Draw3dRect's right and bottom edges come with negative extents.
+    RECT n{std::min(r->left, r->right), std::min(r->top, r->bottom), std::max(r->left, r->right),
+           std::max(r->top, r->bottom)};
+    ::ExtTextOut(m_hDC, 0, 0, ETO_OPAQUE, &n, nullptr, 0, nullptr);
     ::SetBkColor(m_hDC, old);
 }
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c) {
@@ -389,18 +393,18 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF tl, COLORREF br) {
 }
 BOOL CDC::DrawEdge(LPRECT r, UINT e, UINT f) { return ::DrawEdge(m_hDC, r, e, f); }
 void CDC::DrawFocusRect(LPCRECT r) { ::DrawFocusRect(m_hDC, r); }
-BOOL CDC::FillRgn(CRgn* r, CBrush* b) { return ::FillRgn(m_hDC, static_cast<HRGN>(r->GetSafeHandle()), static_cast<HBRUSH>(b->GetSafeHandle())); }
-BOOL CDC::FrameRgn(CRgn* r, CBrush* b, int w, int h) { return ::FrameRgn(m_hDC, static_cast<HRGN>(r->GetSafeHandle()), static_cast<HBRUSH>(b->GetSafeHandle()), w, h); }
-BOOL CDC::PaintRgn(CRgn* r) { return ::PaintRgn(m_hDC, static_cast<HRGN>(r->GetSafeHandle())); }
-BOOL CDC::InvertRgn(CRgn* r) { return ::InvertRgn(m_hDC, static_cast<HRGN>(r->GetSafeHandle())); }
+BOOL CDC::FillRgn(CRgn* r, CBrush* b) { return ::FillRgn(m_hDC, static_cast<HRGN>(AfxHandleOf(r)), static_cast<HBRUSH>(AfxHandleOf(b))); }
+BOOL CDC::FrameRgn(CRgn* r, CBrush* b, int w, int h) { return ::FrameRgn(m_hDC, static_cast<HRGN>(AfxHandleOf(r)), static_cast<HBRUSH>(AfxHandleOf(b)), w, h); }
+BOOL CDC::PaintRgn(CRgn* r) { return ::PaintRgn(m_hDC, static_cast<HRGN>(AfxHandleOf(r))); }
+BOOL CDC::InvertRgn(CRgn* r) { return ::InvertRgn(m_hDC, static_cast<HRGN>(AfxHandleOf(r))); }
 COLORREF CDC::SetPixel(int x, int y, COLORREF c) { return ::SetPixel(m_hDC, x, y, c); }
 COLORREF CDC::GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
 BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop) { return ::PatBlt(m_hDC, x, y, w, h, rop); }
 BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, DWORD rop) {
-    return ::BitBlt(m_hDC, x, y, w, h, src ? src->GetSafeHdc() : nullptr, sx, sy, rop);
+    return ::BitBlt(m_hDC, x, y, w, h, src ? AfxHdcOf(src) : nullptr, sx, sy, rop);
 }
 BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, int sw, int sh, DWORD rop) {
-    return ::StretchBlt(m_hDC, x, y, w, h, src ? src->GetSafeHdc() : nullptr, sx, sy, sw, sh, rop);
+    return ::StretchBlt(m_hDC, x, y, w, h, src ? AfxHdcOf(src) : nullptr, sx, sy, sw, sh, rop);
 }
 BOOL CDC::TextOut(int x, int y, LPCSTR s, int n) { return ::TextOut(m_hDC, x, y, s, n); }
 BOOL CDC::TextOut(int x, int y, const CString& s) { return ::TextOut(m_hDC, x, y, s, s.GetLength()); }
@@ -418,27 +422,27 @@ UINT CDC::SetTextAlign(UINT f) { return ::SetTextAlign(m_hDC, f); }
 UINT CDC::GetTextAlign() const { return ::GetTextAlign(m_hDC); }
 int CDC::GetTextFace(int n, LPSTR f) const { return ::GetTextFace(m_hDC, n, f); }
 
-CPaintDC::CPaintDC(CWnd* w) : m_hWnd(w->GetSafeHwnd()) { Attach(::BeginPaint(m_hWnd, &m_ps)); }
+CPaintDC::CPaintDC(CWnd* w) : m_hWnd(AfxHwndOf(w)) { Attach(::BeginPaint(m_hWnd, &m_ps)); }
 CPaintDC::~CPaintDC() {
     Detach();
     ::EndPaint(m_hWnd, &m_ps);
 }
-CClientDC::CClientDC(CWnd* w) : m_hWnd(w ? w->GetSafeHwnd() : nullptr) { Attach(::GetDC(m_hWnd)); }
+CClientDC::CClientDC(CWnd* w) : m_hWnd(w ? AfxHwndOf(w) : nullptr) { Attach(::GetDC(m_hWnd)); }
 CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
-CWindowDC::CWindowDC(CWnd* w) : m_hWnd(w ? w->GetSafeHwnd() : nullptr) { Attach(::GetWindowDC(m_hWnd)); }
+CWindowDC::CWindowDC(CWnd* w) : m_hWnd(w ? AfxHwndOf(w) : nullptr) { Attach(::GetWindowDC(m_hWnd)); }
 CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }
 
 // ---- CWnd's painting wrappers need the DC classes.
 CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
 CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
-int CWnd::ReleaseDC(CDC* dc) { return ::ReleaseDC(m_hWnd, dc->GetSafeHdc()); }
-void CWnd::InvalidateRgn(CRgn* r, BOOL e) { ::InvalidateRgn(m_hWnd, static_cast<HRGN>(r->GetSafeHandle()), e); }
-void CWnd::ValidateRgn(CRgn* r) { ::ValidateRgn(m_hWnd, r ? static_cast<HRGN>(r->GetSafeHandle()) : nullptr); }
+int CWnd::ReleaseDC(CDC* dc) { return ::ReleaseDC(m_hWnd, AfxHdcOf(dc)); }
+void CWnd::InvalidateRgn(CRgn* r, BOOL e) { ::InvalidateRgn(m_hWnd, static_cast<HRGN>(AfxHandleOf(r)), e); }
+void CWnd::ValidateRgn(CRgn* r) { ::ValidateRgn(m_hWnd, r ? static_cast<HRGN>(AfxHandleOf(r)) : nullptr); }
 BOOL CWnd::RedrawWindow(LPCRECT r, CRgn* rgn, UINT f) {
-    return ::RedrawWindow(m_hWnd, r, rgn ? static_cast<HRGN>(rgn->GetSafeHandle()) : nullptr, f);
+    return ::RedrawWindow(m_hWnd, r, rgn ? static_cast<HRGN>(AfxHandleOf(rgn)) : nullptr, f);
 }
 int CWnd::ScrollWindowEx(int dx, int dy, LPCRECT s, LPCRECT c, CRgn* u, LPRECT ur, UINT f) {
-    return ::ScrollWindowEx(m_hWnd, dx, dy, s, c, u ? static_cast<HRGN>(u->GetSafeHandle()) : nullptr, ur, f);
+    return ::ScrollWindowEx(m_hWnd, dx, dy, s, c, u ? static_cast<HRGN>(AfxHandleOf(u)) : nullptr, ur, f);
 }
-void CWnd::SetFont(CFont* f, BOOL redraw) { SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(f->GetSafeHandle()), redraw); }
+void CWnd::SetFont(CFont* f, BOOL redraw) { SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(AfxHandleOf(f)), redraw); }
 CFont* CWnd::GetFont() const { return CFont::FromHandle(reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0))); }

@@ -23,7 +23,7 @@ int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
 
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
     // From the window the message is for up to its top-level window.
-    HWND stop = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+    HWND stop = m_pMainWnd ? AfxHwndOf(m_pMainWnd) : nullptr;
     for (HWND h = pMsg->hwnd; h; h = ::GetParent(h)) {
         if (CWnd* w = CWnd::FromHandlePermanent(h))
             if (w->PreTranslateMessage(pMsg))
@@ -63,7 +63,7 @@ BOOL CWinThread::IsIdleMessage(MSG* pMsg) {
 
 BOOL CWinThread::OnIdle(LONG lCount) {
     if (lCount <= 0) {
-        if (m_pMainWnd && m_pMainWnd->GetSafeHwnd() && ::IsWindowVisible(m_pMainWnd->m_hWnd)) {
+        if (m_pMainWnd && AfxHwndOf(m_pMainWnd) && ::IsWindowVisible(m_pMainWnd->m_hWnd)) {
             AfxCallWndProc(m_pMainWnd, m_pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
             m_pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
         }
@@ -147,7 +147,7 @@ void CWinApp::DoWaitCursor(int nCode) {
 
 int CWinApp::DoMessageBox(LPCSTR prompt, UINT nType, UINT) {
     CWnd* main = GetMainWnd();
-    HWND owner = main ? main->GetSafeHwnd() : nullptr;
+    HWND owner = main ? AfxHwndOf(main) : nullptr;
     if (owner)
         owner = ::GetLastActivePopup(owner);
     if (owner && !::IsWindowEnabled(owner))

@@ -125,7 +125,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
 }
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
-    HWND h = ::GetDlgItem(pParent->GetSafeHwnd(), static_cast<int>(nID));
+    HWND h = ::GetDlgItem(AfxHwndOf(pParent), static_cast<int>(nID));
     return h ? SubclassWindow(h) : FALSE;
 }
 
@@ -532,7 +532,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                     const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam) {
     return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
-                    rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(),
+                    rect.right - rect.left, rect.bottom - rect.top, AfxHwndOf(pParentWnd),
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), lpParam);
 }
 
@@ -545,10 +545,15 @@ BOOL CWnd::DestroyWindow() {
     if (!m_hWnd)
         return FALSE;
     HWND h = m_hWnd;
+    bool mapped = FromHandlePermanent(h) == this;
     BOOL r = ::DestroyWindow(h);
-    // A window object that never saw WM_NCDESTROY (a foreign window) lets go of it here.
-    if (m_hWnd == h && !::IsWindow(h))
-        Detach();
+    // The object may be gone (PostNcDestroy deleted it): only the map is safe to ask.
+    if (mapped) {
+        if (FromHandlePermanent(h) == this)
+            Detach();
+    } else if (!::IsWindow(h)) {
+        m_hWnd = nullptr;
+    }
     return r;
 }
 

@@ -29,7 +29,7 @@ BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
 BOOL CWnd::EnableWindow(BOOL b) { return ::EnableWindow(m_hWnd, b); }
 BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
 BOOL CWnd::IsZoomed() const { return ::IsZoomed(m_hWnd); }
-BOOL CWnd::IsChild(const CWnd* p) const { return ::IsChild(m_hWnd, p->GetSafeHwnd()); }
+BOOL CWnd::IsChild(const CWnd* p) const { return ::IsChild(m_hWnd, AfxHwndOf(p)); }
 void CWnd::SetWindowText(LPCSTR s) { ::SetWindowText(m_hWnd, s); }
 int CWnd::GetWindowText(LPSTR buf, int n) const { return ::GetWindowText(m_hWnd, buf, n); }
 void CWnd::GetWindowText(CString& s) const {
@@ -94,21 +94,21 @@ void CWnd::ClientToScreen(LPPOINT p) const { ::ClientToScreen(m_hWnd, p); }
 void CWnd::ClientToScreen(LPRECT r) const { ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(r), 2); }
 void CWnd::ScreenToClient(LPPOINT p) const { ::ScreenToClient(m_hWnd, p); }
 void CWnd::ScreenToClient(LPRECT r) const { ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(r), 2); }
-void CWnd::MapWindowPoints(CWnd* to, LPPOINT p, UINT n) const { ::MapWindowPoints(m_hWnd, to->GetSafeHwnd(), p, n); }
+void CWnd::MapWindowPoints(CWnd* to, LPPOINT p, UINT n) const { ::MapWindowPoints(m_hWnd, AfxHwndOf(to), p, n); }
 void CWnd::MapWindowPoints(CWnd* to, LPRECT r) const {
-    ::MapWindowPoints(m_hWnd, to->GetSafeHwnd(), reinterpret_cast<LPPOINT>(r), 2);
+    ::MapWindowPoints(m_hWnd, AfxHwndOf(to), reinterpret_cast<LPPOINT>(r), 2);
 }
 BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* p) const { return ::GetWindowPlacement(m_hWnd, p); }
 BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* p) { return ::SetWindowPlacement(m_hWnd, p); }
 int CWnd::SetWindowRgn(HRGN r, BOOL b) { return ::SetWindowRgn(m_hWnd, r, b); }
 
 CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
-CWnd* CWnd::SetParent(CWnd* p) { return FromHandle(::SetParent(m_hWnd, p->GetSafeHwnd())); }
+CWnd* CWnd::SetParent(CWnd* p) { return FromHandle(::SetParent(m_hWnd, AfxHwndOf(p))); }
 CWnd* CWnd::GetOwner() const {
     HWND o = ::GetWindow(m_hWnd, GW_OWNER);
     return FromHandle(o ? o : ::GetParent(m_hWnd));
 }
-void CWnd::SetOwner(CWnd* p) { ::SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(p->GetSafeHwnd())); }
+void CWnd::SetOwner(CWnd* p) { ::SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(AfxHwndOf(p))); }
 CWnd* CWnd::GetTopLevelParent() const { return FromHandle(::GetAncestor(m_hWnd, GA_ROOT)); }
 CWnd* CWnd::GetTopLevelOwner() const { return FromHandle(::GetAncestor(m_hWnd, GA_ROOTOWNER)); }
 
@@ -230,8 +230,8 @@ void CWnd::SetDlgItemInt(int id, UINT v, BOOL bSigned) {
     ::SetWindowText(::GetDlgItem(m_hWnd, id), buf);
 }
 
-CWnd* CWnd::GetNextDlgTabItem(CWnd* c, BOOL prev) const { return FromHandle(::GetNextDlgTabItem(m_hWnd, c->GetSafeHwnd(), prev)); }
-CWnd* CWnd::GetNextDlgGroupItem(CWnd* c, BOOL prev) const { return FromHandle(::GetNextDlgGroupItem(m_hWnd, c->GetSafeHwnd(), prev)); }
+CWnd* CWnd::GetNextDlgTabItem(CWnd* c, BOOL prev) const { return FromHandle(::GetNextDlgTabItem(m_hWnd, AfxHwndOf(c), prev)); }
+CWnd* CWnd::GetNextDlgGroupItem(CWnd* c, BOOL prev) const { return FromHandle(::GetNextDlgGroupItem(m_hWnd, AfxHwndOf(c), prev)); }
 
 int CWnd::SetScrollPos(int bar, int pos, BOOL redraw) { return ::SetScrollPos(m_hWnd, bar, pos, redraw); }
 int CWnd::GetScrollPos(int bar) const { return ::GetScrollPos(m_hWnd, bar); }

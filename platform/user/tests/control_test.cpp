@@ -1,0 +1,152 @@
+// The standard controls: edit limits and filters with their notifications, the
+// owner-drawn variable list box, buttons and dialog-manager keys.
+#include "platform/user/tests/msg_log.h"
+
+using namespace usertest;
+
+namespace {
+
+class ControlTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        parent = Make("parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    }
+    void Type(HWND h, const std::string& s) {
+        for (unsigned char c : s)
+            SendMessage(h, WM_CHAR, c, 1);
+    }
+    std::string Text(HWND h) {
+        char buf[256];
+        GetWindowText(h, buf, sizeof buf);
+        return buf;
+    }
+    HWND parent{};
+};
+
+TEST_F(ControlTest, EditKeepsToItsLimitFiltersAndNotifiesChanges) {
+    struct Case {
+        DWORD style;
+        int limit;
+        const char* typed;
+        const char* want;
+    } cases[] = {{0, 5, "abcdefg", "abcde"},
+                 {ES_NUMBER, 0, "1a2b3", "123"},
+                 {ES_UPPERCASE, 0, "mixed Case", "MIXED CASE"},
+                 {ES_READONLY, 0, "nothing", ""}};
+    for (const Case& c : cases) {
+        HWND e = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | c.style, 10, 10,
+                                200, 20, parent, reinterpret_cast<HMENU>(7), nullptr, nullptr);
+        if (c.limit)
+            SendMessage(e, EM_LIMITTEXT, static_cast<WPARAM>(c.limit), 0);
+        int changes = 0, maxtext = 0;
+        log.handler = [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT*) {
+            if (m == WM_COMMAND && LOWORD(w) == 7) {
+                changes += HIWORD(w) == EN_CHANGE;
+                maxtext += HIWORD(w) == EN_MAXTEXT;
+            }
+            return false;
+        };
+        Type(e, c.typed);
+        EXPECT_EQ(Text(e), c.want) << c.typed;
+        EXPECT_EQ(changes, static_cast<int>(std::string(c.want).size())) << c.typed;
+        EXPECT_EQ(maxtext > 0, c.limit > 0) << c.typed;
+        log.handler = nullptr;
+        DestroyWindow(e);
+    }
+}
+
+TEST_F(ControlTest, EditSelectionReplaceAndClipboard) {
+    HWND e = CreateWindowEx(0, "EDIT", "hello world", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 200, 20,
+                            parent, reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    SendMessage(e, EM_SETSEL, 6, -1);
+    DWORD a = 0, b = 0;
+    SendMessage(e, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    EXPECT_EQ(a, 6u);
+    EXPECT_EQ(b, 11u);
+    SendMessage(e, WM_CUT, 0, 0);
+    EXPECT_EQ(Text(e), "hello ");
+    SendMessage(e, EM_SETSEL, 0, 0);
+    SendMessage(e, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(e), "worldhello ");
+    SendMessage(e, EM_SETSEL, 0, 5);
+    SendMessage(e, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("big "));
+    EXPECT_EQ(Text(e), "big hello ");
+}
+
+std::vector<int> g_heights = {10, 30, 20, 40};
+
+TEST_F(ControlTest, OwnerDrawVariableListMeasuresEachItemAndPlacesThem) {
+    std::vector<std::string> drawn;
+    log.handler = [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT* r) {
+        if (m == WM_MEASUREITEM) {
+            auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+            mis->itemHeight = static_cast<UINT>(g_heights[mis->itemData]);
+            *r = TRUE;
+            return true;
+        }
+        if (m == WM_DRAWITEM) {
+            auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(l);
+            drawn.push_back(std::to_string(dis->itemID) + ((dis->itemState & ODS_SELECTED) ? "s" : ""));
+            *r = TRUE;
+            return true;
+        }
+        if (m == WM_COMMAND && HIWORD(0) == 0)
+            return false;
+        return false;
+    };
+    HWND lb = CreateWindowEx(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWVARIABLE | LBS_NOTIFY |
+                                 LBS_NOINTEGRALHEIGHT, 10, 10, 150, 60, parent, reinterpret_cast<HMENU>(9), nullptr, nullptr);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(SendMessage(lb, LB_ADDSTRING, 0, i), i);
+    RECT r;
+    SendMessage(lb, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.top, 40);
+    EXPECT_EQ(r.bottom, 60);
+    EXPECT_EQ(SendMessage(lb, LB_GETITEMDATA, 3, 0), 3);
+    EXPECT_TRUE(IsWindowVisible(lb));
+    // A click on the second item selects it and tells the parent.
+    int selchange = 0;
+    auto old = log.handler;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT* res) {
+        if (m == WM_COMMAND && LOWORD(w) == 9 && HIWORD(w) == LBN_SELCHANGE)
+            ++selchange;
+        return old(h, m, w, l, res);
+    };
+    SendMessage(lb, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 15));
+    SendMessage(lb, WM_LBUTTONUP, 0, MAKELPARAM(5, 15));
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(selchange, 1);
+    drawn.clear();
+    UpdateWindow(lb);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"0", "1s", "2"}));
+    SendMessage(lb, WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), 2); // scrolled so the last item shows whole
+}
+
+TEST_F(ControlTest, SortedListsAndAutoButtons) {
+    HWND lb = CreateWindowEx(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_HASSTRINGS, 10, 10, 150, 60,
+                             parent, nullptr, nullptr, nullptr);
+    for (const char* s : {"pear", "Apple", "fig"})
+        SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    char buf[32];
+    SendMessage(lb, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buf));
+    EXPECT_STREQ(buf, "Apple");
+    EXPECT_EQ(SendMessage(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("PEAR")), 2);
+    HWND r1 = CreateWindowEx(0, "BUTTON", "one", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, 10, 100, 80,
+                             16, parent, reinterpret_cast<HMENU>(11), nullptr, nullptr);
+    HWND r2 = CreateWindowEx(0, "BUTTON", "two", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 10, 120, 80, 16, parent,
+                             reinterpret_cast<HMENU>(12), nullptr, nullptr);
+    HWND cb = CreateWindowEx(0, "BUTTON", "check", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTOCHECKBOX, 10, 140, 80, 16,
+                             parent, reinterpret_cast<HMENU>(13), nullptr, nullptr);
+    SendMessage(r1, BM_CLICK, 0, 0);
+    SendMessage(r2, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessage(r1, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessage(r2, BM_GETCHECK, 0, 0), BST_CHECKED);
+    SendMessage(cb, BM_CLICK, 0, 0);
+    EXPECT_EQ(IsDlgButtonChecked(parent, 13), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(SendMessage(r2, BM_GETCHECK, 0, 0), BST_CHECKED); // another group
+}
+
+} // namespace
