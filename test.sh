@@ -6,7 +6,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 jobs=$(nproc)
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs" --timeout 600
+ctest --preset asan -j "$jobs" --timeout 180
 # Further suites (fuzzing, screen comparisons) live in scripts/test.d.
 for extra in scripts/test.d/*.sh; do
   [[ -e "$extra" ]] || continue

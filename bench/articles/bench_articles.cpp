@@ -169,6 +169,12 @@ void BM_ZlibRawInflateFromFile(benchmark::State& state) {
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)store.sizes.at((int)state.range(0)));
 }
 
+// The part of every article's fixed cost that is finding the store's host file.
+void BM_StorePathResolution(benchmark::State& state) {
+  TheStore();
+  for (auto _ : state) benchmark::DoNotOptimize(pl::ToHostPath("D:\\INFO_DAT\\ov.dat"));
+}
+
 void Runs(benchmark::internal::Benchmark* b) {
   for (int blocks : {1, 2, 4, 8, 16, 32, 64, 128, 255}) b->Arg(blocks);
 }
@@ -178,4 +184,5 @@ void Runs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ReferenceToParsedRecord)->Apply(Runs);
 BENCHMARK(BM_ZlibRawInflate)->Apply(Runs);
 BENCHMARK(BM_ZlibRawInflateFromFile)->Apply(Runs);
+BENCHMARK(BM_StorePathResolution);
 BENCHMARK_MAIN();

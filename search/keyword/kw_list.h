@@ -26,6 +26,9 @@ public:
     return r ? kw_decode(r) : KwRecord{};
   }
   void Next() { ++m_n; }
+  // The current record in place, null at the end or when its page cannot be
+  // had; good until the next call that may move memory.
+  const unsigned char* Raw() { return AtEnd() ? nullptr : Unpinned(m_n); }
   // Moves on to the first record whose document is at least doc.
   void SkipToDoc(uint16_t doc);
 

@@ -27,7 +27,9 @@ LRESULT CALLBACK FeatureProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 class Windows : public AppFixture {
 protected:
     void SetUp() override {
-        pl::SetScreen(std::make_unique<pl::HeadlessScreen>(800, 600));
+        auto screen = std::make_unique<pl::HeadlessScreen>(800, 600);
+        headless = screen.get();
+        pl::SetScreen(std::move(screen));
         pl::user::Reset();
         pl::user::ClearMessageBoxLog();
         AppFixture::SetUp();
@@ -50,6 +52,7 @@ protected:
         drives->File('D', "INFO_DAT/RESOURCE/" + name, std::string(bytes.begin(), bytes.end()));
     }
     CAppWindowsUI windows;
+    pl::HeadlessScreen* headless = nullptr;
 };
 
 TEST_F(Windows, TheCopyWindowCopiesAndClosesItself) {
@@ -64,6 +67,17 @@ TEST_F(Windows, TheCopyWindowCopiesAndClosesItself) {
 TEST_F(Windows, AFailedCopyIsReportedAsFailed) {
     LibraryOnDisc("OV_RES1.DLL");
     ovapp_testing::g_copyFailsAfter = 1000;
+    // While the first box is up, the copy window stands painted behind it.
+    uint32_t background = 0;
+    bool looked = false;
+    pl::user::OnMessageBoxShown([&](HWND) {
+        if (looked)
+            return;
+        looked = true;
+        if (const char* out = std::getenv("OV_COPY_WINDOW_PNG"))
+            headless->SavePng(out);
+        background = headless->Pixel(400, 350) & 0xFFFFFF; // below the two lines of text
+    });
     pl::user::AnswerNextMessageBox(IDOK);
     pl::user::AnswerNextMessageBox(IDOK);
     app->SetScreenSize(800, 600);
@@ -73,6 +87,9 @@ TEST_F(Windows, AFailedCopyIsReportedAsFailed) {
     EXPECT_EQ(log[0].text, "Copy file failed:  D:\\info_dat\\Resource\\ov_res1.dll");
     EXPECT_EQ(log[1].text, "Copying resource .DLL: D:\\info_dat\\Resource\\ov_res1.dll failed.\n");
     EXPECT_FALSE(ov::testing::HostFileExists(drives->programFolder() + "/ov_res1.dll"));
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(background, 0xC6C6DEu); // PALETTERGB(198, 198, 222)
+    pl::user::OnMessageBoxShown(nullptr);
 }
 
 TEST_F(Windows, TheDiscPromptAnsweredCancelAndOk) {

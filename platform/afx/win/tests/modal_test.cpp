@@ -58,6 +58,32 @@ TEST_F(ModalTest, ShowOnIdleShowsAHiddenWindowOnceTheQueueIsEmpty) {
     EXPECT_TRUE(visibleWhenTimerFired);
 }
 
+TEST_F(ModalTest, QuitInsideANestedLoopEndsItAndReachesTheOuterLoop) {
+    TestWnd outer, inner;
+    ASSERT_TRUE(outer.Make("outer"));
+    ASSERT_TRUE(inner.Make("inner"));
+    int innerResult = 0;
+    outer.onTimer = [&](UINT_PTR id) {
+        outer.KillTimer(id);
+        innerResult = inner.RunModalLoop();
+    };
+    inner.onTimer = [&](UINT_PTR id) {
+        inner.KillTimer(id);
+        ::PostQuitMessage(9);
+    };
+    outer.SetTimer(1, 10, nullptr);
+    inner.SetTimer(2, 20, nullptr);
+    EXPECT_EQ(outer.RunModalLoop(), -1);
+    EXPECT_EQ(innerResult, -1);
+    // Left once, with its code, for the program's own loop outside both.
+    MSG m{};
+    ASSERT_TRUE(::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(m.wParam, 9u);
+    EXPECT_FALSE(::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(outer.m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL), 0u);
+}
+
 // Frees itself when its window goes, and notes every message it is given.
 class SelfDeleting : public CWnd {
 public:
