@@ -285,7 +285,9 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             PostMessage(h, msg, wp, lp);
         return TRUE;
     }
-    if (hwnd && !Get(hwnd)) {
+    // Other threads do not look into the window table; a message for a window
+    // that is gone by then is dropped when it is dispatched.
+    if (hwnd && OnUiThread() && !Get(hwnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
