@@ -368,6 +368,11 @@ BOOL SplitAtOperator(const std::string& text, QueryOperator& op, std::string& le
 }
 
 BOOL SplitScope(const std::string& text, int& index, unsigned& count, std::string& content) {
+  // Stripping leaves blanks and parentheses off the front, or leaves a "(":
+  // a text whose first other character is no scope letter has no scope.
+  size_t f = text.find_first_not_of(" \t(");
+  if (f == std::string::npos || !std::strchr("nwspha", text[f]) || text[f] == '\0')
+    return FALSE;
   std::string t = StripQuery(text);
   if (t.size() < 5)
     return FALSE;
