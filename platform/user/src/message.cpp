@@ -42,17 +42,16 @@ int g_quitCode = 0;
 MSG g_last{};
 int g_inSend = 0;
 std::function<bool()> g_blockHandler;
-int g_wakeFd = -1;
 
 std::thread::id& UiThread() {
     static std::thread::id id = std::this_thread::get_id();
     return id;
 }
 
+// Made once, whichever thread asks first: posting threads and the UI thread must share it.
 int WakeFd() {
-    if (g_wakeFd < 0)
-        g_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    return g_wakeFd;
+    static const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return fd;
 }
 
 void DrainWake() {
@@ -286,7 +285,9 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             PostMessage(h, msg, wp, lp);
         return TRUE;
     }
-    if (hwnd && !Get(hwnd)) {
+    // Other threads do not look into the window table; a message for a window
+    // that is gone by then is dropped when it is dispatched.
+    if (hwnd && OnUiThread() && !Get(hwnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }

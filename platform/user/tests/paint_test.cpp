@@ -144,3 +144,22 @@ TEST_F(PaintTest, CloseBoxClosesTheWindow) {
 }
 
 } // namespace
+
+namespace {
+using usertest::DesktopTest;
+
+TEST_F(DesktopTest, TransparentCoverTakesClicksButLetsTheWindowBelowDraw) {
+    HWND main = Make("main", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
+    HWND cover = Make("cover", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, main, 0, WS_EX_TRANSPARENT);
+    pl::user::RunUntilIdle();
+    HDC dc = GetDC(main);
+    RECT r{10, 10, 20, 20};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &r, red);
+    DeleteObject(red);
+    ReleaseDC(main, dc);
+    auto& screen = static_cast<pl::HeadlessScreen&>(pl::GetScreen());
+    EXPECT_EQ(pl::XrgbToColorref(screen.Pixel(15, 15)), RGB(255, 0, 0));
+    EXPECT_EQ(WindowFromPoint(POINT{15, 15}), cover);
+}
+} // namespace
