@@ -23,7 +23,7 @@ if [[ -x "$build/authoring/articles/ovarticles" ]]; then
 fi
 if [[ -x "$build/authoring/keyword/ovkeyword" ]]; then
   echo "make-sample-disc: keyword index"
-  "$build/authoring/keyword/ovkeyword" --out "$disc/INFO_DAT" --generate 300 --seed 1
+  "$build/authoring/keyword/ovkeyword" --disc "$disc"
 fi
 if [[ -x "$build/authoring/dbwriter/ovdbwriter" ]]; then
   echo "make-sample-disc: main database"

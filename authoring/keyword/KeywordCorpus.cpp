@@ -4,6 +4,8 @@
 #include <fstream>
 #include <random>
 
+#include "authoring/keyword/TableBlockText.h"
+
 namespace ov::authoring {
 
 std::string CorpusWord(int rank) {
@@ -128,6 +130,11 @@ KeywordDocument KeywordDocumentFromArticle(const ArticleSource& article, uint16_
       sec.paragraphs.push_back(p.type == 3 ? std::string() : p.text);
     doc.sections.push_back(std::move(sec));
   }
+  // Tables are sections 200 and up, one paragraph per text item; a block
+  // whose counts do not fit it is left out rather than read past its end.
+  for (size_t t = 0; t < article.tables.size() && t < 20; ++t)
+    if (auto text = TableBlockText(article.tables[t].data))
+      doc.sections.push_back(KeywordSection{int(200 + t), TableBlockItems(*text)});
   return doc;
 }
 

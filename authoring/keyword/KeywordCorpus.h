@@ -27,7 +27,8 @@ std::string CorpusWord(int rank);
 // and above a table), every other non-empty line is one paragraph.
 bool ReadKeywordCorpus(const std::string& hostPath, std::vector<KeywordDocument>& docs, std::string* error);
 
-// The text paragraphs of an article's sections (pictures hold no text).
+// The text paragraphs of an article's sections (pictures hold no text) and
+// the text items of its tables.
 KeywordDocument KeywordDocumentFromArticle(const ArticleSource& article, uint16_t number);
 
 } // namespace ov::authoring

@@ -26,6 +26,8 @@ bool EndsSentence(const std::string& text, size_t end, const std::string& raw) {
   return q < text.size() && (text[q] == '.' || text[q] == '!' || text[q] == '?');
 }
 
+bool IsBlankInTable(unsigned char c) { return c == 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 struct Pages {
   std::string list;   // the pages end to end
   std::string master; // 6 bytes a page
@@ -103,6 +105,17 @@ void KeywordIndexBuilder::Add(const KeywordDocument& doc) {
     for (const std::string& text : sec.paragraphs) {
       unsigned sentence = 0, word = 0;
       size_t i = 0;
+      // A table position counts the characters that are not blank, as the
+      // table window finds it again.
+      size_t counted = 0;
+      unsigned nonBlank = 0;
+      auto offsetOf = [&](size_t at) {
+        if (!table)
+          return base + unsigned(at);
+        for (; counted < at; ++counted)
+          nonBlank += IsBlankInTable((unsigned char)text[counted]) ? 0 : 1;
+        return base + nonBlank;
+      };
       while (i < text.size()) {
         size_t len = 0;
         unsigned char c = (unsigned char)text[i];
@@ -128,7 +141,7 @@ void KeywordIndexBuilder::Add(const KeywordDocument& doc) {
           if (key.size() <= kMaxKeyword && !stop.count(key)) {
             KeywordOccurrence o;
             o.doc = doc.number;
-            o.location = PackTextLocation(unsigned(sec.section), base + unsigned(at), unsigned(std::min<size_t>(len, 127)));
+            o.location = PackTextLocation(unsigned(sec.section), offsetOf(at), unsigned(std::min<size_t>(len, 127)));
             o.position = PackIndexPosition(word, sentence, paragraph, sub);
             m_postings[key].push_back(o);
           }
@@ -139,7 +152,7 @@ void KeywordIndexBuilder::Add(const KeywordDocument& doc) {
           word = 0;
         }
       }
-      base += unsigned(text.size());
+      base = offsetOf(text.size());
       paragraph = std::min(paragraph + 1, 1023u);
     }
   }

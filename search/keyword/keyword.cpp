@@ -138,8 +138,33 @@ void KwReader::SkipToDoc(uint16_t doc) {
       ++q;
     if (q > page)
       m_n = q * kKwPageRecords;
-    if (AtEnd() || DocAt(m_n) >= doc)
+    // The answer is in page q or starts the next one: search the page where it lies.
+    const unsigned char* r = Unpinned(m_n);
+    if (!r || AtEnd())
+      return; // an unreadable page stops the walk there, a damaged one shortens the list
+    uint32_t first = q * kKwPageRecords;
+    const unsigned char* base = r - size_t(m_n - first) * 10;
+    uint32_t e = std::min(m_term->count, first + kKwPageRecords) - first;
+    auto docAt = [base](uint32_t i) { return uint16_t(base[i * 10] | base[i * 10 + 1] << 8); };
+    uint32_t lo = m_n - first;
+    if (docAt(lo) >= doc)
       return;
+    uint32_t step = 1, hi = lo + 1;
+    while (hi < e && docAt(hi) < doc) {
+      lo = hi;
+      step *= 2;
+      hi = lo + step;
+    }
+    hi = std::min(hi, e);
+    while (hi - lo > 1) {
+      uint32_t mid = lo + (hi - lo) / 2;
+      if (docAt(mid) < doc)
+        lo = mid;
+      else
+        hi = mid;
+    }
+    m_n = first + hi;
+    return;
   }
   // Gallop, then halve: lists are sorted by document.
   uint32_t lo = m_n, step = 1, hi = m_n + 1;
@@ -347,7 +372,22 @@ bool kw_load_occurrence_page(KwTerm* t, uint32_t k) {
     kw_show_error(kOutOfMemory);
     return false;
   }
-  size_t got = f.ReadAt((uint64_t(t->first) + uint64_t(k) * kKwPageRecords) * 10, p, size_t(real) * 10);
+  uint64_t at = (uint64_t(t->first) + uint64_t(k) * kKwPageRecords) * 10;
+  size_t got;
+  bool next = k + 1 < kKwTermPages && uint64_t(k + 1) * kKwPageRecords < t->count && !t->pageFirstDoc[k + 1];
+  if (next) {
+    // The next page's first document comes with this read, so stepping on to
+    // it costs no read of its own.
+    unsigned char b[10];
+    got = f.ReadAt(at, p, size_t(real) * 10, b, 10);
+    if (got == size_t(real) * 10 + 10) {
+      uint16_t doc = uint16_t(b[0] | b[1] << 8);
+      t->pageFirstDoc[k + 1] = doc ? doc : 0xFFFF; // a damaged list; its page load ends it there
+    }
+    got = std::min(got, size_t(real) * 10);
+  } else {
+    got = f.ReadAt(at, p, size_t(real) * 10);
+  }
   uint32_t good = uint32_t(got / 10);
   if (good < real)
     kw_show_error(">>> Error reading occurrence list file");

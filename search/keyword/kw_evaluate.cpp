@@ -236,6 +236,83 @@ KwTerm* Combine(const QueryOperator& op, KwTerm* a, KwTerm* b, const std::string
   }
 }
 
+uint16_t RawDoc(const unsigned char* r) { return uint16_t(r[0] | r[1] << 8); }
+uint32_t RawPosition(const unsigned char* r) {
+  return uint32_t(r[6]) | uint32_t(r[7]) << 8 | uint32_t(r[8]) << 16 | uint32_t(r[9]) << 24;
+}
+uint32_t RawLocation(const unsigned char* r) {
+  return uint32_t(r[2]) | uint32_t(r[3]) << 8 | uint32_t(r[4]) << 16 | uint32_t(r[5]) << 24;
+}
+
+// AND over whole articles: every record of both lists in the documents they
+// share, in reading order. The lists leapfrog by document, so only the pages
+// the walk lands on are read, and records go to the result as they stand.
+KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
+  KwTerm* t = kw_new_term(name.c_str());
+  KwWriter w(t);
+  KwReader ra(a), rb(b);
+  bool wrote = false;
+  uint16_t lastDoc = 0;
+  uint32_t lastLocation = 0;
+  const unsigned char* x = ra.Raw();
+  const unsigned char* y = rb.Raw();
+  unsigned long moves = VM_moves();
+  // After one side moves: its record again, and the other's too when memory moved.
+  auto moved = [&](KwReader& r) {
+    (&r == &ra ? x : y) = r.Raw(); // may read a page, and so move others
+    if (VM_moves() != moves) {
+      x = ra.Raw();
+      y = rb.Raw();
+      moves = VM_moves();
+    }
+  };
+  // Records in the same place are written once.
+  auto put = [&](const unsigned char* r) {
+    uint16_t doc = RawDoc(r);
+    uint32_t location = RawLocation(r);
+    if (wrote && doc == lastDoc && location == lastLocation)
+      return;
+    unsigned char copy[10];
+    std::memcpy(copy, r, 10); // the writer may move the page r stands on
+    w.Append(copy);
+    wrote = true;
+    lastDoc = doc;
+    lastLocation = location;
+  };
+  while (x && y) {
+    uint16_t da = RawDoc(x), db = RawDoc(y);
+    if (da != db) {
+      // The side behind catches up: a few records in place first, as the
+      // next document is often close, then a search.
+      KwReader& r = da < db ? ra : rb;
+      const unsigned char* p = da < db ? x : y;
+      uint16_t target = da < db ? db : da;
+      uint32_t left = r.LeftInPage(), k = 0, near = left < 8 ? left : 8;
+      while (k < near && RawDoc(p + 10 * k) < target)
+        ++k;
+      r.Skip(k);
+      if (k == near)
+        r.SkipToDoc(target);
+      moved(r);
+      continue;
+    }
+    // Both in one document: merge its two runs; on a tie the second list goes first.
+    const uint16_t doc = da;
+    for (;;) {
+      bool inA = x && RawDoc(x) == doc, inB = y && RawDoc(y) == doc;
+      if (!inA && !inB)
+        break;
+      bool takeA = inA && (!inB || RawPosition(x) < RawPosition(y));
+      KwReader& r = takeA ? ra : rb;
+      put(takeA ? x : y);
+      r.Next();
+      moved(r);
+    }
+  }
+  w.Finish();
+  return t;
+}
+
 } // namespace
 
 BOOL kw_term_length(const char* start, size_t p, size_t& length) {
@@ -336,6 +413,8 @@ KwTerm* kw_and(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::st
     return b;
   if (b->state == KW_IGNORED)
     return a;
+  if (level == kArticle)
+    return AndInArticle(a, b, name);
   KwTerm* t = kw_new_term(name.c_str());
   KwWriter w(t);
   struct Side {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "platform/fs/path.h"
@@ -40,6 +41,20 @@ size_t KwFile::ReadAt(uint64_t offset, void* buf, size_t n) const {
     done += size_t(r);
   }
   return done;
+}
+
+size_t KwFile::ReadAt(uint64_t offset, void* buf, size_t n, void* more, size_t moreBytes) const {
+  iovec v[2] = {{buf, n}, {more, moreBytes}};
+  ssize_t r;
+  do
+    r = ::preadv(m_fd, v, 2, off_t(offset));
+  while (r < 0 && errno == EINTR);
+  size_t got = r > 0 ? size_t(r) : 0;
+  if (got < n) // a short read: finish the first part the ordinary way
+    return got + ReadAt(offset + got, static_cast<char*>(buf) + got, n - got);
+  if (got < n + moreBytes)
+    got += ReadAt(offset + got, static_cast<char*>(more) + (got - n), n + moreBytes - got);
+  return got;
 }
 
 std::string kw_host_path(const std::string& folder, const std::string& name) {

@@ -17,6 +17,8 @@ public:
   uint64_t Size() const { return m_size; }
   // Bytes read at offset (fewer at the end of the file or on an error).
   size_t ReadAt(uint64_t offset, void* buf, size_t n) const;
+  // Bytes read at offset into buf, then on into more (one call for both).
+  size_t ReadAt(uint64_t offset, void* buf, size_t n, void* more, size_t moreBytes) const;
 
 private:
   int m_fd = -1;

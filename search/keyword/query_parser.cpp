@@ -301,8 +301,8 @@ void StripQuery(const std::string& in, std::string& out) {
     while (e > b && IsBlank(in[e - 1]))
       --e;
     if (e - b >= 2 && in[b] == '(' && in[e - 1] == ')') {
-      std::string inner = in.substr(b, e - b);
-      if (CloseOf(inner, 0) == inner.size()) {
+      // The outer pair goes when the parenthesis at b closes at e.
+      if (CloseOf(in, b) == e) {
         ++b;
         --e;
         continue;
@@ -322,9 +322,12 @@ std::string StripQuery(const std::string& in) {
 BOOL SplitAtUserOperator(const std::string& text, QueryOperator& op, std::string& left, std::string& right) {
   return ScanFromRight(text, op, left, right, [](const std::string& t, size_t k, QueryOperator& o, size_t& used) {
     bool wordMayStart = k > 0 && (t[k - 1] == ' ' || t[k - 1] == ')');
+    char first = kw_upper_char(t[k]);
+    if (!wordMayStart && first != '&' && first != '!' && first != '|')
+      return 0; // only a symbol can stand inside a word
     for (const UserOperator& u : kUserOperators) {
       size_t len = u.length;
-      if (!u.symbol && !wordMayStart)
+      if (u.text[0] != first || (!u.symbol && !wordMayStart))
         continue;
       if (t.size() - k <= len)
         continue;
@@ -365,6 +368,11 @@ BOOL SplitAtOperator(const std::string& text, QueryOperator& op, std::string& le
 }
 
 BOOL SplitScope(const std::string& text, int& index, unsigned& count, std::string& content) {
+  // Stripping leaves blanks and parentheses off the front, or leaves a "(":
+  // a text whose first other character is no scope letter has no scope.
+  size_t f = text.find_first_not_of(" \t(");
+  if (f == std::string::npos || !std::strchr("nwspha", text[f]) || text[f] == '\0')
+    return FALSE;
   std::string t = StripQuery(text);
   if (t.size() < 5)
     return FALSE;
