@@ -4,6 +4,7 @@
 #include "platform/user/desktop.h"
 #include "platform/user/src/paint.h"
 #include "platform/user/src/queue.h"
+#include "platform/user/src/raw_input.h"
 #include "platform/user/src/screen_link.h"
 
 #include <deque>
@@ -37,6 +38,7 @@ std::mutex g_postLock; // guards g_posted and g_crossSends; the rest is the UI t
 std::deque<MSG> g_posted;
 std::deque<std::shared_ptr<CrossSend>> g_crossSends;
 std::deque<Input> g_input;
+std::deque<RawInput> g_raw; // device events not yet made into messages
 bool g_quit = false;
 int g_quitCode = 0;
 MSG g_last{};
@@ -106,6 +108,8 @@ bool FilterMatches(HWND filter, UINT minMsg, UINT maxMsg, const MSG& m) {
 
 void PushInput(const MSG& m, UINT hit) { g_input.push_back({m, hit}); }
 
+void PushRawInput(const RawInput& in) { g_raw.push_back(in); }
+
 void NoteMessage(const MSG& m) { g_last = m; }
 
 void QueueForget(HWND hwnd) {
@@ -122,6 +126,7 @@ void ResetQueue() {
     std::lock_guard lock(g_postLock);
     g_posted.clear();
     g_input.clear();
+    g_raw.clear();
     g_quit = false;
     g_quitCode = 0;
     g_blockHandler = nullptr;
@@ -130,7 +135,7 @@ void ResetQueue() {
 
 bool HasQueuedWork() {
     std::lock_guard lock(g_postLock);
-    return !g_posted.empty() || !g_input.empty() || g_quit || !g_crossSends.empty();
+    return !g_posted.empty() || !g_input.empty() || !g_raw.empty() || g_quit || !g_crossSends.empty();
 }
 
 // Blocks the UI thread until something may have arrived. In virtual time the
@@ -202,6 +207,12 @@ bool Peek(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, UINT remove) {
             g_quit = false;
         NoteMessage(*out);
         return true;
+    }
+    // Make the next device event a message once those already made are taken.
+    while (g_input.empty() && !g_raw.empty()) {
+        RawInput raw = g_raw.front();
+        g_raw.pop_front();
+        HandleRawInput(raw);
     }
     for (size_t i = 0; i < g_input.size(); ++i) {
         Input in = g_input[i];

@@ -163,3 +163,27 @@ TEST_F(DesktopTest, TransparentCoverTakesClicksButLetsTheWindowBelowDraw) {
     EXPECT_EQ(WindowFromPoint(POINT{15, 15}), cover);
 }
 } // namespace
+
+namespace {
+using usertest::DesktopTest;
+TEST_F(DesktopTest, DraggingTheCaptionMovesTheWindowAndTheFrameSizesIt) {
+    HWND top = Make("top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+    pl::user::RunUntilIdle();
+    auto& screen = static_cast<pl::HeadlessScreen&>(pl::GetScreen());
+    screen.InjectMouseButton(200, 110, 0, true); // on the caption
+    screen.InjectMouseMove(230, 150);
+    screen.InjectMouseButton(230, 150, 0, false);
+    screen.RunUntilIdle();
+    RECT r;
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left, 130);
+    EXPECT_EQ(r.top, 140);
+    screen.InjectMouseButton(r.right - 1, 250, 0, true); // the right edge of the thick frame
+    screen.InjectMouseMove(r.right + 49, 250);
+    screen.InjectMouseButton(r.right + 49, 250, 0, false);
+    screen.RunUntilIdle();
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.right - r.left, 350);
+    EXPECT_EQ(r.bottom - r.top, 200);
+}
+} // namespace
