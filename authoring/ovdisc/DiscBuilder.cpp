@@ -30,9 +30,9 @@ const std::vector<std::string>& DataFolders() {
     return folders;
 }
 
-bool BuildDisc(const DiscSpec& spec, std::string* error) {
+bool BuildDisc(const DiscOptions& options, std::string* error) {
     std::error_code ec;
-    const fs::path root(spec.folder);
+    const fs::path root(options.folder);
     const fs::path data = root / "INFO_DAT";
     for (const std::string& sub : DataFolders()) {
         fs::create_directories(data / sub, ec);
@@ -44,20 +44,20 @@ bool BuildDisc(const DiscSpec& spec, std::string* error) {
     for (int k = 0; k < 3; ++k) {
         const std::string name = "ov_res" + std::to_string(k) + ".dll";
         std::string upper = "OV_RES" + std::to_string(k) + ".DLL";
-        if (!Copy(fs::path(spec.libraryFolder) / name, data / "RESOURCE" / upper, error))
+        if (!Copy(fs::path(options.libraryFolder) / name, data / "RESOURCE" / upper, error))
             return false;
     }
-    if (!Copy(fs::path(spec.libraryFolder) / "splash.bmp", data / "SPLASH.BMP", error))
+    if (!Copy(fs::path(options.libraryFolder) / "splash.bmp", data / "SPLASH.BMP", error))
         return false;
-    if (!spec.textFolder.empty()) {
+    if (!options.textFolder.empty()) {
         for (const char* name : {"ov01crd.htm", "ov01ack.htm"}) {
             std::string upper = name;
             for (char& c : upper)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (!Copy(fs::path(spec.textFolder) / name, data / upper, error))
+            if (!Copy(fs::path(options.textFolder) / name, data / upper, error))
                 return false;
         }
-        if (!Copy(fs::path(spec.textFolder) / "README.TXT", root / "README.TXT", error))
+        if (!Copy(fs::path(options.textFolder) / "README.TXT", root / "README.TXT", error))
             return false;
     }
     return true;

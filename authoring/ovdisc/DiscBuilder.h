@@ -6,7 +6,7 @@
 
 namespace ovdisc {
 
-struct DiscSpec {
+struct DiscOptions {
     std::string folder;        // host folder of the disc's root
     std::string libraryFolder; // where ov_res0.dll, ov_res1.dll, ov_res2.dll and splash.bmp are
     std::string textFolder;    // credits, acknowledgments and the disc's README
@@ -17,7 +17,7 @@ struct DiscSpec {
 const std::vector<std::string>& DataFolders();
 
 // Builds (or refreshes) the disc folder; files already there from other tools stay.
-bool BuildDisc(const DiscSpec& spec, std::string* error);
+bool BuildDisc(const DiscOptions& options, std::string* error);
 
 // Sets drive `letter` of the drive table file `settingsPath` to the disc folder,
 // as a CD-ROM drive with the label; other drives of the file are kept. A

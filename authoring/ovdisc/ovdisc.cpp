@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", host->c_str());
         return 0;
     }
-    ovdisc::DiscSpec spec;
+    ovdisc::DiscOptions options;
     char drive = 0;
     std::string table = pl::DriveSettingsPath();
     for (int i = 1; i < argc; ++i) {
@@ -33,35 +33,35 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--libraries")
-            spec.libraryFolder = value();
+            options.libraryFolder = value();
         else if (a == "--texts")
-            spec.textFolder = value();
+            options.textFolder = value();
         else if (a == "--label")
-            spec.label = value();
+            options.label = value();
         else if (a == "--drive")
             drive = value()[0];
         else if (a == "--drive-table")
             table = value();
-        else if (spec.folder.empty() && a[0] != '-')
-            spec.folder = a;
+        else if (options.folder.empty() && a[0] != '-')
+            options.folder = a;
         else {
             std::fprintf(stderr, "ovdisc: unknown argument %s\n", a.c_str());
             return 2;
         }
     }
-    if (spec.folder.empty() || spec.libraryFolder.empty() || (drive && !std::isalpha(static_cast<unsigned char>(drive)))) {
+    if (options.folder.empty() || options.libraryFolder.empty() || (drive && !std::isalpha(static_cast<unsigned char>(drive)))) {
         std::fprintf(stderr, "usage: ovdisc DISC_FOLDER --libraries DIR [--texts DIR] [--label TEXT] "
                              "[--drive LETTER] [--drive-table FILE]\n");
         return 2;
     }
     std::string error;
-    if (!ovdisc::BuildDisc(spec, &error) ||
-        (drive && !ovdisc::PointDrive(table, drive, spec.folder, spec.label, &error))) {
+    if (!ovdisc::BuildDisc(options, &error) ||
+        (drive && !ovdisc::PointDrive(table, drive, options.folder, options.label, &error))) {
         std::fprintf(stderr, "ovdisc: %s\n", error.c_str());
         return 1;
     }
     if (drive)
         std::printf("ovdisc: %c: is now %s, labelled %s\n", std::toupper(static_cast<unsigned char>(drive)),
-                    spec.folder.c_str(), spec.label.c_str());
+                    options.folder.c_str(), options.label.c_str());
     return 0;
 }

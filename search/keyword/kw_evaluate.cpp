@@ -254,6 +254,18 @@ KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
   bool wrote = false;
   uint16_t lastDoc = 0;
   uint32_t lastLocation = 0;
+  const unsigned char* x = ra.Raw();
+  const unsigned char* y = rb.Raw();
+  unsigned long moves = VM_moves();
+  // After one side moves: its record again, and the other's too when memory moved.
+  auto moved = [&](KwReader& r) {
+    (&r == &ra ? x : y) = r.Raw(); // may read a page, and so move others
+    if (VM_moves() != moves) {
+      x = ra.Raw();
+      y = rb.Raw();
+      moves = VM_moves();
+    }
+  };
   // Records in the same place are written once.
   auto put = [&](const unsigned char* r) {
     uint16_t doc = RawDoc(r);
@@ -267,23 +279,21 @@ KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
     lastDoc = doc;
     lastLocation = location;
   };
-  const unsigned char* x = ra.Raw();
-  const unsigned char* y = rb.Raw();
   while (x && y) {
     uint16_t da = RawDoc(x), db = RawDoc(y);
     if (da != db) {
-      // The side behind catches up: a few steps first, as the next document is often close.
+      // The side behind catches up: a few records in place first, as the
+      // next document is often close, then a search.
       KwReader& r = da < db ? ra : rb;
-      const unsigned char*& p = da < db ? x : y;
+      const unsigned char* p = da < db ? x : y;
       uint16_t target = da < db ? db : da;
-      for (int i = 0; i < 4 && p && RawDoc(p) < target; ++i) {
-        r.Next();
-        p = r.Raw();
-      }
-      if (p && RawDoc(p) < target)
+      uint32_t left = r.LeftInPage(), k = 0, near = left < 8 ? left : 8;
+      while (k < near && RawDoc(p + 10 * k) < target)
+        ++k;
+      r.Skip(k);
+      if (k == near)
         r.SkipToDoc(target);
-      x = ra.Raw();
-      y = rb.Raw();
+      moved(r);
       continue;
     }
     // Both in one document: merge its two runs; on a tie the second list goes first.
@@ -296,8 +306,7 @@ KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
       KwReader& r = takeA ? ra : rb;
       put(takeA ? x : y);
       r.Next();
-      x = ra.Raw();
-      y = rb.Raw();
+      moved(r);
     }
   }
   w.Finish();

@@ -26,6 +26,13 @@ public:
     return r ? kw_decode(r) : KwRecord{};
   }
   void Next() { ++m_n; }
+  // Records from the current one to the end of its page, within the count:
+  // those that stand after Raw() in memory.
+  uint32_t LeftInPage() const {
+    uint32_t end = (m_n / kKwPageRecords + 1) * kKwPageRecords;
+    return AtEnd() ? 0 : (end < m_term->count ? end : m_term->count) - m_n;
+  }
+  void Skip(uint32_t n) { m_n += n; }
   // The current record in place, null at the end or when its page cannot be
   // had; good until the next call that may move memory.
   const unsigned char* Raw() { return AtEnd() ? nullptr : Unpinned(m_n); }

@@ -15,9 +15,9 @@ TEST(OvDisc, BuildsTheLayoutAndTheProgramFindsItThroughItsDrive) {
     for (int k = 0; k < 3; ++k)
         ov::testing::WriteHostFile(work / ("libs/ov_res" + std::to_string(k) + ".dll"), "MZ" + std::to_string(k));
     ov::testing::WriteHostFile(work / "libs/splash.bmp", "BM");
-    ovdisc::DiscSpec spec{work / "disc", work / "libs", OV_TEXT_DIR, "OV01K7MS"};
+    ovdisc::DiscOptions options{work / "disc", work / "libs", OV_TEXT_DIR, "OV01K7MS"};
     std::string error;
-    ASSERT_TRUE(ovdisc::BuildDisc(spec, &error)) << error;
+    ASSERT_TRUE(ovdisc::BuildDisc(options, &error)) << error;
     for (const std::string& sub : ovdisc::DataFolders())
         EXPECT_TRUE(ov::testing::HostFileExists(work / ("disc/INFO_DAT/" + sub))) << sub;
     EXPECT_EQ(ov::testing::ReadHostFile(work / "disc/INFO_DAT/RESOURCE/OV_RES1.DLL"), "MZ1");
@@ -48,9 +48,9 @@ TEST(OvDisc, BuildsTheLayoutAndTheProgramFindsItThroughItsDrive) {
 
 TEST(OvDisc, MissingLibrariesAreReported) {
     ov::testing::TempDir work;
-    ovdisc::DiscSpec spec{work / "disc", work / "nolibs", "", "OV01K7MS"};
+    ovdisc::DiscOptions options{work / "disc", work / "nolibs", "", "OV01K7MS"};
     std::string error;
-    EXPECT_FALSE(ovdisc::BuildDisc(spec, &error));
+    EXPECT_FALSE(ovdisc::BuildDisc(options, &error));
     EXPECT_NE(error.find("ov_res0.dll"), std::string::npos);
 }
 

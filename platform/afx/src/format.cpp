@@ -35,9 +35,9 @@ double AsReal(const FormatArg& a) {
 }
 
 template <class... V>
-void Append(std::string& out, const std::string& spec, V... v) {
+void Append(std::string& out, const std::string& directive, V... v) {
     char small[256];
-    const int n = std::snprintf(small, sizeof small, spec.c_str(), v...);
+    const int n = std::snprintf(small, sizeof small, directive.c_str(), v...);
     if (n < 0)
         return;
     if (static_cast<size_t>(n) < sizeof small) {
@@ -45,7 +45,7 @@ void Append(std::string& out, const std::string& spec, V... v) {
         return;
     }
     std::string big(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), spec.c_str(), v...);
+    std::snprintf(big.data(), big.size(), directive.c_str(), v...);
     out.append(big.data(), n);
 }
 
@@ -73,24 +73,24 @@ void FormatInto(std::string& out, const char* fmt, const FormatArg* args, size_t
             ++p;
             continue;
         }
-        std::string spec = "%";
+        std::string directive = "%";
         while (*p && std::strchr("-+ #0", *p))
-            spec += *p++;
+            directive += *p++;
         if (*p == '*') {
-            spec += std::to_string(static_cast<int>(AsSigned(take())));
+            directive += std::to_string(static_cast<int>(AsSigned(take())));
             ++p;
         } else {
             while (*p >= '0' && *p <= '9')
-                spec += *p++;
+                directive += *p++;
         }
         if (*p == '.') {
-            spec += *p++;
+            directive += *p++;
             if (*p == '*') {
-                spec += std::to_string(static_cast<int>(AsSigned(take())));
+                directive += std::to_string(static_cast<int>(AsSigned(take())));
                 ++p;
             } else {
                 while (*p >= '0' && *p <= '9')
-                    spec += *p++;
+                    directive += *p++;
             }
         }
         Size size = Size::Default;
@@ -129,7 +129,7 @@ void FormatInto(std::string& out, const char* fmt, const FormatArg* args, size_t
                 w = static_cast<int8_t>(v);
             else if (size != Size::LongLong)
                 w = static_cast<int32_t>(v);
-            Append(out, spec + "lld", w);
+            Append(out, directive + "lld", w);
             break;
         }
         case 'u':
@@ -144,23 +144,23 @@ void FormatInto(std::string& out, const char* fmt, const FormatArg* args, size_t
                 w = static_cast<uint8_t>(v);
             else if (size != Size::LongLong)
                 w = static_cast<uint32_t>(v);
-            Append(out, spec + "ll" + conv, w);
+            Append(out, directive + "ll" + conv, w);
             break;
         }
         case 'c':
-        case 'C': Append(out, spec + "c", static_cast<int>(static_cast<unsigned char>(AsSigned(take())))); break;
+        case 'C': Append(out, directive + "c", static_cast<int>(static_cast<unsigned char>(AsSigned(take())))); break;
         case 's':
         case 'S': {
             const FormatArg& a = take();
             const char* text = a.kind == FormatArg::Kind::Text && a.text ? a.text : "(null)";
-            Append(out, spec + "s", text);
+            Append(out, directive + "s", text);
             break;
         }
         case 'e':
         case 'E':
         case 'f':
         case 'g':
-        case 'G': Append(out, spec + conv, AsReal(take())); break;
+        case 'G': Append(out, directive + conv, AsReal(take())); break;
         case 'p': {
             const FormatArg& a = take();
             const uintptr_t v = a.kind == FormatArg::Kind::Pointer ? reinterpret_cast<uintptr_t>(a.ptr)

@@ -2,7 +2,10 @@
 
 #include "platform/dao/src/jet_sql.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
 
 namespace pl::dao {
@@ -36,41 +39,26 @@ std::string Upper(std::string s) {
     return s;
 }
 
-void BindAll(Statement& stmt, const RewrittenSql& sql, const RowSetRequest& request) {
-    std::unordered_map<std::string, const Value*> values;
-    for (const auto& [name, v] : request.params) values[Upper(name)] = &v;
-    int index = 1;
-    for (const BindSlot& slot : sql.binds) {
-        if (!slot.isParam) {
-            stmt.Bind(index++, slot.text);
-            continue;
-        }
-        const auto it = values.find(Upper(slot.name));
-        stmt.Bind(index++, it != values.end() ? *it->second : Value{});
-    }
-}
+// A request turned into SQLite's terms: the rewritten text and, for each
+// "?", which parameter of the request it takes (-1 for a text literal).
+struct CompiledQuery {
+    RewrittenSql sql;
+    std::vector<int> paramOf;
+    std::string table;
+    bool query = false;
+    std::vector<std::string> names;
+};
 
-} // namespace
-
-std::string PlainColumnName(std::string_view name) {
-    const size_t dot = name.rfind("].");
-    if (dot != std::string_view::npos) name.remove_prefix(dot + 2);
-    else if (name.find('[') == std::string_view::npos && name.find('.') != std::string_view::npos)
-        name.remove_prefix(name.rfind('.') + 1);
-    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
-    return std::string(name);
-}
-
-void RowSet::Open(SqliteDb& db, const RowSetRequest& request) {
-    Close();
+std::shared_ptr<const CompiledQuery> Compile(const RowSetRequest& request) {
+    auto q = std::make_shared<CompiledQuery>();
     std::vector<std::string> paramNames;
+    paramNames.reserve(request.params.size());
     for (const auto& p : request.params) paramNames.push_back(p.first);
 
     std::string table = BareTableName(request.source);
     const bool query = StartsWithSelect(request.source);
-    RewrittenSql sql;
-    std::vector<std::string> names;
-    for (const std::string& c : request.columns) names.push_back(PlainColumnName(c));
+    RewrittenSql& sql = q->sql;
+    for (const std::string& c : request.columns) q->names.push_back(PlainColumnName(c));
 
     if (query) {
         // The program's own query, wrapped so filter and sort apply to its result.
@@ -99,8 +87,81 @@ void RowSet::Open(SqliteDb& db, const RowSetRequest& request) {
         AppendRewritten(sql, RewriteJetSql(request.sort, JetSqlKind::OrderList, paramNames));
     }
 
-    auto stmt = db.Prepare(sql.sql);
-    BindAll(*stmt, sql, request);
+    // A name given twice takes its last value; a name never given binds Null.
+    std::unordered_map<std::string, int> index;
+    for (size_t i = 0; i < request.params.size(); ++i) index[Upper(request.params[i].first)] = static_cast<int>(i);
+    for (const BindSlot& slot : sql.binds) {
+        if (!slot.isParam) {
+            q->paramOf.push_back(-1);
+            continue;
+        }
+        const auto it = index.find(Upper(slot.name));
+        q->paramOf.push_back(it != index.end() ? it->second : -2);
+    }
+    q->table = std::move(table);
+    q->query = query;
+    return q;
+}
+
+// The same request comes again and again (a requery, a set reopened for each
+// query of the reader's): its rewrite is looked up rather than redone.
+std::shared_ptr<const CompiledQuery> CompileCached(const RowSetRequest& request) {
+    std::string key;
+    key.reserve(request.source.size() + request.filter.size() + request.sort.size() + 16 * request.params.size() + 64);
+    auto add = [&](std::string_view part) {
+        key += std::to_string(part.size());
+        key += ':';
+        key += part;
+    };
+    add(request.source);
+    add(request.filter);
+    add(request.sort);
+    key += '|';
+    for (const std::string& c : request.columns) add(c);
+    key += '|';
+    for (const auto& p : request.params) add(p.first);
+
+    thread_local std::unordered_map<std::string, std::shared_ptr<const CompiledQuery>> cache;
+    if (const auto it = cache.find(key); it != cache.end()) return it->second;
+    auto q = Compile(request);
+    if (cache.size() >= 64) cache.clear();
+    cache.emplace(std::move(key), q);
+    return q;
+}
+
+void BindAll(Statement& stmt, const CompiledQuery& q, const RowSetRequest& request) {
+    static const Value kNull;
+    for (size_t i = 0; i < q.paramOf.size(); ++i) {
+        const int at = static_cast<int>(i) + 1;
+        const int from = q.paramOf[i];
+        if (from == -1) stmt.BindUnowned(at, std::string_view(q.sql.binds[i].text));
+        else stmt.BindUnowned(at, from >= 0 ? request.params[static_cast<size_t>(from)].second : kNull);
+    }
+}
+
+} // namespace
+
+std::string PlainColumnName(std::string_view name) {
+    const size_t dot = name.rfind("].");
+    if (dot != std::string_view::npos) name.remove_prefix(dot + 2);
+    else if (name.find('[') == std::string_view::npos && name.find('.') != std::string_view::npos)
+        name.remove_prefix(name.rfind('.') + 1);
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+    return std::string(name);
+}
+
+void RowSet::Open(SqliteDb& db, const RowSetRequest& request) {
+    Close();
+    const std::shared_ptr<const CompiledQuery> compiled = CompileCached(request);
+    const CompiledQuery& q = *compiled;
+    const std::string& table = q.table;
+    const bool query = q.query;
+    const std::vector<std::string>& names = q.names;
+
+    auto stmt = db.Prepare(q.sql.sql);
+    // The request outlives the stepping below and every exit resets the
+    // statement, so its texts are bound where they stand.
+    BindAll(*stmt, q, request);
 
     // Where each bound column stands in the result.
     std::vector<int> at;
@@ -141,16 +202,28 @@ void RowSet::Open(SqliteDb& db, const RowSetRequest& request) {
     stmt->Reset();
     m_db = &db;
     m_table = table;
-    m_names = std::move(names);
+    m_names = names;
     m_columns = m_names.size();
 }
 
 void RowSet::StoreText(StoredCell& c, std::string_view text) {
     c.kind = CellView::Kind::Text;
-    c.off = m_text.size();
     c.len = static_cast<uint32_t>(text.size());
-    m_text.append(text.data(), text.size());
-    m_text.push_back('\0');
+    // Texts go end to end into blocks that never move, so a growing set
+    // copies no text twice and a cell's pointer holds while the set is open.
+    const size_t need = text.size() + 1;
+    if (m_blockLeft < need) {
+        const size_t size = std::max(kTextBlock, need);
+        m_blocks.emplace_back(new char[size]);
+        m_blockNext = m_blocks.back().get();
+        m_blockLeft = size;
+    }
+    char* p = m_blockNext;
+    if (!text.empty()) std::memcpy(p, text.data(), text.size());
+    p[text.size()] = '\0';
+    m_blockNext += need;
+    m_blockLeft -= need;
+    c.p = p;
 }
 
 RowSet::StoredCell RowSet::Store(const Value& v) {
@@ -175,7 +248,7 @@ CellView RowSet::Cell(size_t row, size_t column) const {
     case CellView::Kind::Int: v.i = c.i; break;
     case CellView::Kind::Real: v.d = c.d; break;
     case CellView::Kind::Text:
-        v.text = m_text.data() + c.off;
+        v.text = c.p;
         v.len = c.len;
         break;
     case CellView::Kind::Null: break;
@@ -185,7 +258,9 @@ CellView RowSet::Cell(size_t row, size_t column) const {
 
 void RowSet::Close() {
     m_db = nullptr;
-    m_text.clear();
+    m_blocks.clear();
+    m_blockNext = nullptr;
+    m_blockLeft = 0;
     m_table.clear();
     m_names.clear();
     m_columns = 0;

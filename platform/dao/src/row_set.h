@@ -4,6 +4,7 @@
 // single table, so positioning is O(1) and edits go back to that row.
 #include "platform/dao/src/sqlite_db.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,22 +51,26 @@ private:
     std::string m_table;                // the one table, or ""
     std::vector<std::string> m_names;   // bound column names, plain
     size_t m_columns = 0;
-    // Cells are small and fixed; their texts live end to end in one buffer,
-    // so reading a set of thousands of rows makes no allocation per field.
+    // Cells are small and fixed; their texts live end to end in large
+    // blocks, so reading a set of thousands of rows makes no allocation per
+    // field.
     struct StoredCell {
         CellView::Kind kind = CellView::Kind::Null;
         uint32_t len = 0;
         union {
             int64_t i;
             double d;
-            uint64_t off;
+            const char* p;
         };
         StoredCell() : i(0) {}
     };
     StoredCell Store(const Value& v);
     void StoreText(StoredCell& c, std::string_view text);
     std::vector<StoredCell> m_cells;
-    std::string m_text;
+    static constexpr size_t kTextBlock = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_blockNext = nullptr;
+    size_t m_blockLeft = 0;
     std::vector<int64_t> m_rowids;
 };
 

@@ -119,6 +119,16 @@ void Statement::Bind(int index, const Value& value) {
     if (rc != SQLITE_OK) Fail(m_db, rc);
 }
 
+void Statement::BindUnowned(int index, std::string_view text) {
+    const int rc = sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    if (rc != SQLITE_OK) Fail(m_db, rc);
+}
+
+void Statement::BindUnowned(int index, const Value& value) {
+    if (auto* s = std::get_if<std::string>(&value)) BindUnowned(index, std::string_view(*s));
+    else Bind(index, value);
+}
+
 bool Statement::Step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;

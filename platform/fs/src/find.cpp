@@ -77,14 +77,14 @@ HANDLE FindFirstFile(LPCSTR lpFileName, LPWIN32_FIND_DATA lpFindFileData) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    std::string spec = lpFileName;
-    for (char& c : spec)
+    std::string request = lpFileName;
+    for (char& c : request)
         if (c == '/')
             c = '\\';
-    size_t slash = spec.rfind('\\');
-    size_t colon = spec.size() >= 2 && spec[1] == ':' ? 2 : 0;
+    size_t slash = request.rfind('\\');
+    size_t colon = request.size() >= 2 && request[1] == ':' ? 2 : 0;
     size_t cut = slash == std::string::npos ? colon : slash + 1;
-    std::string folder = spec.substr(0, cut), pattern = spec.substr(cut);
+    std::string folder = request.substr(0, cut), pattern = request.substr(cut);
     if (pattern.empty()) {
         // "c:\folder\" names nothing to find, as on Windows.
         SetLastError(ERROR_FILE_NOT_FOUND);

@@ -4,6 +4,7 @@
 #include "platform/user/desktop.h"
 #include "platform/user/src/paint.h"
 #include "platform/user/src/queue.h"
+#include "platform/user/src/raw_input.h"
 #include "platform/user/src/screen_link.h"
 
 #include <deque>
@@ -37,22 +38,22 @@ std::mutex g_postLock; // guards g_posted and g_crossSends; the rest is the UI t
 std::deque<MSG> g_posted;
 std::deque<std::shared_ptr<CrossSend>> g_crossSends;
 std::deque<Input> g_input;
+std::deque<RawInput> g_raw; // device events not yet made into messages
 bool g_quit = false;
 int g_quitCode = 0;
 MSG g_last{};
 int g_inSend = 0;
 std::function<bool()> g_blockHandler;
-int g_wakeFd = -1;
 
 std::thread::id& UiThread() {
     static std::thread::id id = std::this_thread::get_id();
     return id;
 }
 
+// Made once, whichever thread asks first: posting threads and the UI thread must share it.
 int WakeFd() {
-    if (g_wakeFd < 0)
-        g_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    return g_wakeFd;
+    static const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return fd;
 }
 
 void DrainWake() {
@@ -107,6 +108,8 @@ bool FilterMatches(HWND filter, UINT minMsg, UINT maxMsg, const MSG& m) {
 
 void PushInput(const MSG& m, UINT hit) { g_input.push_back({m, hit}); }
 
+void PushRawInput(const RawInput& in) { g_raw.push_back(in); }
+
 void NoteMessage(const MSG& m) { g_last = m; }
 
 void QueueForget(HWND hwnd) {
@@ -123,6 +126,7 @@ void ResetQueue() {
     std::lock_guard lock(g_postLock);
     g_posted.clear();
     g_input.clear();
+    g_raw.clear();
     g_quit = false;
     g_quitCode = 0;
     g_blockHandler = nullptr;
@@ -131,7 +135,7 @@ void ResetQueue() {
 
 bool HasQueuedWork() {
     std::lock_guard lock(g_postLock);
-    return !g_posted.empty() || !g_input.empty() || g_quit || !g_crossSends.empty();
+    return !g_posted.empty() || !g_input.empty() || !g_raw.empty() || g_quit || !g_crossSends.empty();
 }
 
 // Blocks the UI thread until something may have arrived. In virtual time the
@@ -203,6 +207,12 @@ bool Peek(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, UINT remove) {
             g_quit = false;
         NoteMessage(*out);
         return true;
+    }
+    // Make the next device event a message once those already made are taken.
+    while (g_input.empty() && !g_raw.empty()) {
+        RawInput raw = g_raw.front();
+        g_raw.pop_front();
+        HandleRawInput(raw);
     }
     for (size_t i = 0; i < g_input.size(); ++i) {
         Input in = g_input[i];
@@ -286,7 +296,9 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             PostMessage(h, msg, wp, lp);
         return TRUE;
     }
-    if (hwnd && !Get(hwnd)) {
+    // Other threads do not look into the window table; a message for a window
+    // that is gone by then is dropped when it is dispatched.
+    if (hwnd && OnUiThread() && !Get(hwnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }

@@ -281,6 +281,65 @@ void NcPaint(Window* w) {
 
 void TrackWindowScrollBar(HWND hwnd, bool vert, POINT screenPt);
 
+// Dragging the caption moves the window, dragging a thick frame's edge sizes
+// it, until the button is released (Escape puts it back).
+void MoveSizeLoop(HWND h, WPARAM hit, POINT start) {
+    RECT orig;
+    GetWindowRect(h, &orig);
+    HWND parent = GetParent(h);
+    bool child = (GetWindowLong(h, GWL_STYLE) & WS_CHILD) != 0;
+    MINMAXINFO mmi{};
+    if (Window* w = Get(h))
+        mmi = DefaultMinMaxInfo(w);
+    SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    SendMessage(h, WM_ENTERSIZEMOVE, 0, 0);
+    SetCapture(h);
+    auto place = [&](RECT r) {
+        if (child) {
+            MapWindowPoints(nullptr, parent, reinterpret_cast<LPPOINT>(&r), 2);
+        }
+        SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    MSG m;
+    while (GetCapture() == h && IsWindow(h)) {
+        if (!GetMessage(&m, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
+            place(orig);
+            break;
+        }
+        bool up = m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP;
+        if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE || up) {
+            int dx = m.pt.x - start.x, dy = m.pt.y - start.y;
+            RECT r = orig;
+            if (hit == HTCAPTION) {
+                OffsetRect(&r, dx, dy);
+            } else {
+                if (hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT)
+                    r.left = std::min(r.left + dx, r.right - mmi.ptMinTrackSize.x);
+                if (hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT)
+                    r.right = std::max(r.right + dx, r.left + mmi.ptMinTrackSize.x);
+                if (hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT)
+                    r.top = std::min(r.top + dy, r.bottom - mmi.ptMinTrackSize.y);
+                if (hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT)
+                    r.bottom = std::max(r.bottom + dy, r.top + mmi.ptMinTrackSize.y);
+            }
+            place(r);
+            if (up)
+                break;
+            continue;
+        }
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    if (GetCapture() == h)
+        ReleaseCapture();
+    if (IsWindow(h))
+        SendMessage(h, WM_EXITSIZEMOVE, 0, 0);
+}
+
 void NcClick(Window* w, WPARAM hit, POINT pt) {
     HWND h = w->hwnd;
     switch (hit) {
@@ -290,7 +349,17 @@ void NcClick(Window* w, WPARAM hit, POINT pt) {
     case HTCAPTION:
         if (!(w->style & WS_CHILD))
             SetActiveWindow(h);
+        if (IsWindow(h) && !(GetWindowLong(h, GWL_STYLE) & (WS_MAXIMIZE | WS_MINIMIZE)))
+            MoveSizeLoop(h, hit, pt);
         break;
+    case HTLEFT:
+    case HTRIGHT:
+    case HTTOP:
+    case HTBOTTOM:
+    case HTTOPLEFT:
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+    case HTBOTTOMRIGHT: MoveSizeLoop(h, hit, pt); break;
     default: break;
     }
 }

@@ -53,7 +53,8 @@ Region VisibleRegion(const Window* w, bool client, bool clipChildren, bool clipS
             for (Window* s : p->children) {
                 if (s == cur)
                     break;
-                if (s->style & WS_VISIBLE)
+                // A transparent window lets what is under it show and be drawn.
+                if ((s->style & WS_VISIBLE) && !(s->exStyle & WS_EX_TRANSPARENT))
                     vis = vis.Subtract(ShapeOnScreen(s));
             }
         vis = vis.Intersect(Region(p == Desktop() ? p->rcWindow : ScreenClientRect(p)));

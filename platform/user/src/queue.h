@@ -25,6 +25,8 @@ HWND NextPaintWindow(HWND filter);
 bool CallMouseHook(const MSG& m, UINT hitTest, bool remove);
 // Raw events from the screen become messages here.
 void PumpScreenEvents();
+struct RawInput;
+void PushRawInput(const RawInput& in);
 int ScreenWaitFd();
 void OnMessageRemoved(const MSG& m); // key state
 bool FilterMatches(HWND filter, UINT minMsg, UINT maxMsg, const MSG& m);

@@ -56,6 +56,8 @@ void PumpScreenEvents() {
         return;
     pl::InputEvent ev;
     while (g_screen->PollEvent(ev)) {
+        // Device events wait as they came; each becomes a message only when the
+        // program asks for input, so capture set meanwhile applies to the next.
         RawInput in;
         in.kind = static_cast<RawInput::Kind>(ev.kind);
         in.x = ev.x;
@@ -64,7 +66,7 @@ void PumpScreenEvents() {
         in.down = ev.down;
         in.vk = ev.vk;
         in.ch = ev.ch;
-        HandleRawInput(in);
+        PushRawInput(in);
     }
 }
 

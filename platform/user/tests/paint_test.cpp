@@ -144,3 +144,46 @@ TEST_F(PaintTest, CloseBoxClosesTheWindow) {
 }
 
 } // namespace
+
+namespace {
+using usertest::DesktopTest;
+
+TEST_F(DesktopTest, TransparentCoverTakesClicksButLetsTheWindowBelowDraw) {
+    HWND main = Make("main", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
+    HWND cover = Make("cover", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, main, 0, WS_EX_TRANSPARENT);
+    pl::user::RunUntilIdle();
+    HDC dc = GetDC(main);
+    RECT r{10, 10, 20, 20};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &r, red);
+    DeleteObject(red);
+    ReleaseDC(main, dc);
+    auto& screen = static_cast<pl::HeadlessScreen&>(pl::GetScreen());
+    EXPECT_EQ(pl::XrgbToColorref(screen.Pixel(15, 15)), RGB(255, 0, 0));
+    EXPECT_EQ(WindowFromPoint(POINT{15, 15}), cover);
+}
+} // namespace
+
+namespace {
+using usertest::DesktopTest;
+TEST_F(DesktopTest, DraggingTheCaptionMovesTheWindowAndTheFrameSizesIt) {
+    HWND top = Make("top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+    pl::user::RunUntilIdle();
+    auto& screen = static_cast<pl::HeadlessScreen&>(pl::GetScreen());
+    screen.InjectMouseButton(200, 110, 0, true); // on the caption
+    screen.InjectMouseMove(230, 150);
+    screen.InjectMouseButton(230, 150, 0, false);
+    screen.RunUntilIdle();
+    RECT r;
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left, 130);
+    EXPECT_EQ(r.top, 140);
+    screen.InjectMouseButton(r.right - 1, 250, 0, true); // the right edge of the thick frame
+    screen.InjectMouseMove(r.right + 49, 250);
+    screen.InjectMouseButton(r.right + 49, 250, 0, false);
+    screen.RunUntilIdle();
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.right - r.left, 350);
+    EXPECT_EQ(r.bottom - r.top, 200);
+}
+} // namespace
