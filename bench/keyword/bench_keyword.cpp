@@ -182,10 +182,17 @@ void BM_Xapian(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Ours)->DenseRange(0, kClasses - 1)->Iterations(600)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Xapian)->DenseRange(0, kClasses - 1)->Iterations(600)->Unit(benchmark::kMicrosecond);
+// Ten passes over the 300 queries of a class, so a moment of load on a shared
+// machine moves the percentiles little.
+constexpr int kIterations = 3000;
 
 int main(int argc, char** argv) {
+  // Each class runs on both sides one after the other, so a change in the
+  // machine's load between the runs weighs on both alike.
+  for (int c = 0; c < kClasses; ++c) {
+    benchmark::RegisterBenchmark("BM_Ours", BM_Ours)->Arg(c)->Iterations(kIterations)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_Xapian", BM_Xapian)->Arg(c)->Iterations(kIterations)->Unit(benchmark::kMicrosecond);
+  }
   benchmark::Initialize(&argc, argv);
   Setup();
   benchmark::RunSpecifiedBenchmarks();

@@ -18,6 +18,11 @@ namespace pl {
 // not a Windows path this view can hold (UNC names, device names).
 std::optional<std::string> ToHostPath(std::string_view windowsPath);
 
+// Forgets the host folders' names kept between lookups; the layer calls it
+// after it creates, renames or removes an entry (changes made by others are
+// seen from the folders' times).
+void ForgetHostFolderNames();
+
 // An absolute, normalised Windows path: "X:\a\b", backslashes, no "." or ".."
 // components; a trailing backslash is kept. Nothing for unusable input.
 std::optional<std::string> FullWindowsPath(std::string_view windowsPath);

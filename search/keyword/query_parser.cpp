@@ -1,5 +1,6 @@
 #include "search/keyword/query_parser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -58,10 +59,11 @@ unsigned ReadCount(const std::string& t, size_t& j) {
 
 // Index just past the parenthesis that closes the one at `open`, honouring
 // quotes; npos when it never closes.
-size_t CloseOf(const std::string& t, size_t open) {
+size_t CloseOf(const std::string& t, size_t open, size_t end = std::string::npos) {
   int depth = 0;
   bool quoted = false;
-  for (size_t i = open; i < t.size(); ++i) {
+  end = std::min(end, t.size());
+  for (size_t i = open; i < end; ++i) {
     char c = t[i];
     if (c == '"')
       quoted = !quoted;
@@ -83,10 +85,35 @@ bool TooLong(const std::string& s) {
 // The shared backward scan of both splitters. `tryAt` looks for an operator
 // at a position outside quotes and parentheses and returns its length, 0 for
 // none, or -1 to stop the scan without a split.
+// StripQuery of in[b, e).
+void StripRange(const std::string& in, size_t b, size_t e, std::string& out) {
+  for (;;) {
+    while (b < e && IsBlank(in[b]))
+      ++b;
+    while (e > b && IsBlank(in[e - 1]))
+      --e;
+    // The outer pair goes when the parenthesis at b closes at e.
+    if (e - b >= 2 && in[b] == '(' && in[e - 1] == ')' && CloseOf(in, b, e) == e) {
+      ++b;
+      --e;
+      continue;
+    }
+    break;
+  }
+  out.assign(in, b, e - b);
+}
+
+bool NeedsStrip(const std::string& s) {
+  return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back()) || (s.front() == '(' && s.back() == ')'));
+}
+
 template <class TryAt>
 BOOL ScanFromRight(const std::string& text, QueryOperator& op, std::string& left, std::string& right,
                    TryAt tryAt) {
-  std::string t = StripQuery(text);
+  std::string stripped;
+  if (NeedsStrip(text))
+    StripRange(text, 0, text.size(), stripped);
+  const std::string& t = NeedsStrip(text) ? stripped : text;
   int depth = 0;
   bool quoted = false;
   for (size_t k = t.size(); k-- > 0;) {
@@ -118,8 +145,11 @@ BOOL ScanFromRight(const std::string& text, QueryOperator& op, std::string& left
       continue;
     if (k == 0)
       return FALSE;
-    left = StripQuery(t.substr(0, k));
-    right = StripQuery(t.substr(k + used));
+    std::string lo, ro; // text may be left or right itself
+    StripRange(t, 0, k, lo);
+    StripRange(t, std::min(k + used, t.size()), t.size(), ro);
+    left = std::move(lo);
+    right = std::move(ro);
     return TRUE;
   }
   if (depth > 0)
@@ -294,23 +324,9 @@ void ReportQueryError(const char* message) {
 }
 
 void StripQuery(const std::string& in, std::string& out) {
-  size_t b = 0, e = in.size();
-  for (;;) {
-    while (b < e && IsBlank(in[b]))
-      ++b;
-    while (e > b && IsBlank(in[e - 1]))
-      --e;
-    if (e - b >= 2 && in[b] == '(' && in[e - 1] == ')') {
-      // The outer pair goes when the parenthesis at b closes at e.
-      if (CloseOf(in, b) == e) {
-        ++b;
-        --e;
-        continue;
-      }
-    }
-    break;
-  }
-  out = in.substr(b, e - b);
+  std::string s;
+  StripRange(in, 0, in.size(), s);
+  out = std::move(s);
 }
 
 std::string StripQuery(const std::string& in) {

@@ -1,5 +1,6 @@
 #include "platform/fs/crt_io.h"
 
+#include "platform/fs/src/host_folder_names.h"
 #include "platform/base/types.h"
 #include "platform/fs/path.h"
 #include "platform/fs/src/file_info.h"
@@ -78,7 +79,8 @@ int _sopen(const char* path, int oflag, int /*shflag*/, int pmode) {
     if (writes && !WriteAllowed(t))
         return -1;
     mode_t mode = (pmode & _S_IWRITE) ? 0666 : 0444;
-    return ::open(t.host.c_str(), HostFlags(oflag), mode);
+    int fd = ::open(t.host.c_str(), HostFlags(oflag), mode);
+    return (oflag & _O_CREAT) ? pl::AfterFolderChange(fd) : fd;
 }
 
 int _open(const char* path, int oflag, int pmode) { return _sopen(path, oflag, _SH_DENYNO, pmode); }
@@ -133,21 +135,21 @@ int _unlink(const char* path) {
         errno = EACCES; // the runtime refuses read-only files
         return -1;
     }
-    return ::unlink(t.host.c_str());
+    return pl::AfterFolderChange(::unlink(t.host.c_str()));
 }
 
 int _mkdir(const char* path) {
     Target t;
     if (!Resolve(path, t) || !WriteAllowed(t))
         return -1;
-    return ::mkdir(t.host.c_str(), 0755);
+    return pl::AfterFolderChange(::mkdir(t.host.c_str(), 0755));
 }
 
 int _rmdir(const char* path) {
     Target t;
     if (!Resolve(path, t) || !WriteAllowed(t))
         return -1;
-    return ::rmdir(t.host.c_str());
+    return pl::AfterFolderChange(::rmdir(t.host.c_str()));
 }
 
 static char* TemplateTail(char* templ) {
@@ -191,7 +193,7 @@ int ov_mkstemp(char* templ) {
         Target t;
         if (!Resolve(templ, t) || !WriteAllowed(t))
             return -1;
-        int fd = ::open(t.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = pl::AfterFolderChange(::open(t.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -299,5 +301,5 @@ int ov_rename(const char* oldName, const char* newName) {
             return -1;
         }
     }
-    return ::rename(from.host.c_str(), to.host.c_str());
+    return pl::AfterFolderChange(::rename(from.host.c_str(), to.host.c_str()));
 }

@@ -1,5 +1,6 @@
 #include "platform/fs/fileapi.h"
 
+#include "platform/fs/src/host_folder_names.h"
 #include "platform/fs/drive_table.h"
 #include "platform/fs/host_file.h"
 #include "platform/fs/ini_text.h"
@@ -208,12 +209,12 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) 
         if (!same && (S_ISDIR(ds.st_mode) || !(ds.st_mode & S_IWUSR)))
             return Refuse(ERROR_ACCESS_DENIED);
     }
-    if (::rename(src->host.c_str(), dst->host.c_str()) == 0)
+    if (AfterFolderChange(::rename(src->host.c_str(), dst->host.c_str())) == 0)
         return TRUE;
     if (errno == EXDEV && (dwFlags & MOVEFILE_COPY_ALLOWED) && !S_ISDIR(ss.st_mode)) {
         if (!CopyFile(src->full.c_str(), dst->full.c_str(), !(dwFlags & MOVEFILE_REPLACE_EXISTING)))
             return FALSE;
-        if (::unlink(src->host.c_str()) != 0)
+        if (AfterFolderChange(::unlink(src->host.c_str())) != 0)
             return Refuse(host::ErrnoToWin32(errno));
         return TRUE;
     }
@@ -234,7 +235,7 @@ BOOL DeleteFile(LPCSTR lpFileName) {
     // Windows refuses to delete folders and read-only files here.
     if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)))
         return Refuse(ERROR_ACCESS_DENIED);
-    if (::unlink(r->host.c_str()) != 0)
+    if (AfterFolderChange(::unlink(r->host.c_str())) != 0)
         return Refuse(HostError(errno, r->host));
     return TRUE;
 }
@@ -243,7 +244,7 @@ BOOL CreateDirectory(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
     auto r = Resolve(lpPathName);
     if (!r || !Writable(*r))
         return FALSE;
-    if (::mkdir(r->host.c_str(), 0755) != 0)
+    if (AfterFolderChange(::mkdir(r->host.c_str(), 0755)) != 0)
         return Refuse(errno == ENOENT ? ERROR_PATH_NOT_FOUND : host::ErrnoToWin32(errno));
     return TRUE;
 }
@@ -252,7 +253,7 @@ BOOL RemoveDirectory(LPCSTR lpPathName) {
     auto r = Resolve(lpPathName);
     if (!r || !Writable(*r))
         return FALSE;
-    if (::rmdir(r->host.c_str()) != 0)
+    if (AfterFolderChange(::rmdir(r->host.c_str())) != 0)
         return Refuse(errno == ENOTDIR ? ERROR_DIRECTORY : HostError(errno, r->host));
     return TRUE;
 }
@@ -421,7 +422,7 @@ UINT GetTempFileName(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPS
             SetLastError(ERROR_FILENAME_EXCED_RANGE);
             return 0;
         }
-        int fd = ::open(r->host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = AfterFolderChange(::open(r->host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (fd >= 0) {
             ::close(fd);
             std::strcpy(lpTempFileName, name.c_str());

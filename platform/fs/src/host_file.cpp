@@ -1,5 +1,6 @@
 #include "platform/fs/host_file.h"
 
+#include "platform/fs/src/host_folder_names.h"
 #include "platform/base/errors.h"
 
 #include <atomic>
@@ -88,7 +89,7 @@ bool ReplaceFileWith(const std::string& path, const std::function<bool(int fd)>&
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".~%08x", rd());
         temp = path + suffix;
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        fd = AfterFolderChange(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (fd < 0 && errno != EEXIST)
             return false;
     }
@@ -99,7 +100,7 @@ bool ReplaceFileWith(const std::string& path, const std::function<bool(int fd)>&
         int e = errno;
         if (fd >= 0)
             ::close(fd);
-        ::unlink(temp.c_str());
+        AfterFolderChange(::unlink(temp.c_str()));
         errno = e;
         return false;
     };
@@ -122,7 +123,7 @@ bool ReplaceFileWith(const std::string& path, const std::function<bool(int fd)>&
         return fail();
     }
     fd = -1;
-    if (Injected(ReplaceStep::Rename) || ::rename(temp.c_str(), path.c_str()) != 0)
+    if (Injected(ReplaceStep::Rename) || AfterFolderChange(::rename(temp.c_str(), path.c_str())) != 0)
         return fail();
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
@@ -141,7 +142,7 @@ bool MakeFolders(const std::string& path, mode_t mode) {
     size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0)
         MakeFolders(path.substr(0, slash), 0755);
-    return ::mkdir(path.c_str(), mode) == 0 || errno == EEXIST;
+    return AfterFolderChange(::mkdir(path.c_str(), mode)) == 0 || errno == EEXIST;
 }
 
 unsigned long ErrnoToWin32(int err) {

@@ -3,8 +3,8 @@
 #include "platform/base/cp1252.h"
 #include "platform/fs/drive_table.h"
 #include "platform/fs/ini_text.h"
+#include "platform/fs/src/host_folder_names.h"
 
-#include <dirent.h>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -127,27 +127,6 @@ static bool ValidName(const std::string& name) {
     return true;
 }
 
-// The host entry of folder `dir` that is `name` without regard to case.
-static std::optional<std::string> MatchEntry(const std::string& dir, const std::string& name) {
-    std::string exact = Cp1252ToUtf8(name);
-    struct stat st {};
-    if (::lstat((dir + "/" + exact).c_str(), &st) == 0)
-        return exact;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d)
-        return std::nullopt;
-    std::optional<std::string> best;
-    while (dirent* e = ::readdir(d)) {
-        std::string host = e->d_name;
-        if (host == "." || host == "..")
-            continue;
-        if (EqualNoCase(Utf8ToCp1252(host), name) && (!best || host < *best))
-            best = host; // of two that differ only in case, the first in byte order
-    }
-    ::closedir(d);
-    return best;
-}
-
 std::optional<std::string> ToHostPath(std::string_view windowsPath) {
     auto parts = SplitWindowsPath(windowsPath);
     if (!parts)
@@ -156,16 +135,30 @@ std::optional<std::string> ToHostPath(std::string_view windowsPath) {
     const DriveEntry* drive = table->Find(parts->drive);
     if (!drive)
         return std::nullopt;
-    std::string host = drive->hostRoot;
-    while (host.size() > 1 && host.back() == '/')
-        host.pop_back();
-    bool matching = true;
-    for (const std::string& name : parts->names) {
+    std::string root = drive->hostRoot;
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    for (const std::string& name : parts->names)
         if (!ValidName(name))
             return std::nullopt;
+
+    if (auto kept = MatchKeptHostPath(root, parts->names))
+        return kept;
+    // Callers mostly ask in the disc's own case: when the path exists as
+    // given, every component matched itself.
+    std::string host = root;
+    for (const std::string& name : parts->names)
+        host = (host == "/" ? "" : host) + "/" + Cp1252ToUtf8(name);
+    struct stat st {};
+    if (parts->names.empty() || ::lstat(host.c_str(), &st) == 0)
+        return host;
+
+    host = root;
+    bool matching = true;
+    for (const std::string& name : parts->names) {
         std::string base = host == "/" ? "" : host;
         if (matching) {
-            if (auto m = MatchEntry(host, name)) {
+            if (auto m = MatchHostFolderEntry(host, name)) {
                 host = base + "/" + *m;
                 continue;
             }

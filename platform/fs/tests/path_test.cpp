@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 using ov::testing::DriveFixture;
 
 TEST(PathTest, MixedCaseNamesFindUpperCaseDiscFiles) {
@@ -53,4 +59,45 @@ TEST(PathTest, NamesAreWindows1252OnTheProgramsSideAndUtf8OnTheHost) {
     DriveFixture fx;
     std::string host = fx.File('D', "INFO_DAT/CAF\xC3\x89.TXT", "x"); // "CAFÉ.TXT" in UTF-8
     EXPECT_EQ(pl::ToHostPath("d:\\info_dat\\caf\xE9.txt"), host);       // "café.txt" in cp1252
+}
+
+// Names kept from earlier lookups must not hide what another program did to
+// the folder since: each step changes the disc folder on the host directly
+// and looks up at once, in the folder's own case and in others.
+TEST(PathTest, HostChangesAfterALookupAreSeenByTheNext) {
+    DriveFixture fx;
+    std::string folder = fx.discRoot() + "/INFO_DAT";
+    std::string store = fx.File('D', "INFO_DAT/OV.DAT", "x");
+    for (bool settled : {false, true}) {
+        SCOPED_TRACE(settled ? "folder settled before the first lookup" : "folder just made");
+        if (settled)
+            std::this_thread::sleep_for(std::chrono::milliseconds(60)); // old enough to be kept
+        auto touch = [&](const char* name) {
+            int fd = ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ASSERT_GE(fd, 0) << name;
+            ::close(fd);
+        };
+        EXPECT_EQ(pl::ToHostPath("d:\\info_dat\\ov.dat"), store);
+        EXPECT_EQ(pl::ToHostPath("D:\\Info_Dat\\ab.txt"), folder + "/ab.txt");
+        touch("AB.TXT");
+        EXPECT_EQ(pl::ToHostPath("D:\\Info_Dat\\ab.txt"), folder + "/AB.TXT");
+        ASSERT_EQ(::rename((folder + "/AB.TXT").c_str(), (folder + "/Cd.Txt").c_str()), 0);
+        EXPECT_EQ(pl::ToHostPath("d:\\info_dat\\AB.txt"), folder + "/AB.txt");
+        EXPECT_EQ(pl::ToHostPath("d:\\info_dat\\CD.TXT"), folder + "/Cd.Txt");
+        touch("cd.txt"); // of two that differ only in case, the first in byte order
+        EXPECT_EQ(pl::ToHostPath("d:\\info_dat\\cD.tXT"), folder + "/Cd.Txt");
+        EXPECT_EQ(pl::ToHostPath("d:\\info_dat\\cd.txt"), folder + "/cd.txt");
+        ASSERT_EQ(::unlink((folder + "/Cd.Txt").c_str()), 0);
+        EXPECT_EQ(pl::ToHostPath("d:\\info_dat\\CD.TXT"), folder + "/cd.txt");
+        ASSERT_EQ(::unlink((folder + "/cd.txt").c_str()), 0);
+        EXPECT_EQ(pl::ToHostPath("d:\\info_dat\\CD.TXT"), folder + "/CD.TXT");
+        // A folder replaced by another of the same name.
+        ASSERT_EQ(::rename(folder.c_str(), (fx.discRoot() + "/OLD").c_str()), 0);
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        EXPECT_EQ(pl::ToHostPath("d:\\info_dat\\ov.dat"), folder + "/ov.dat");
+        EXPECT_EQ(pl::ToHostPath("d:\\old\\ov.dat"), fx.discRoot() + "/OLD/OV.DAT");
+        ASSERT_EQ(::rmdir(folder.c_str()), 0);
+        ASSERT_EQ(::rename((fx.discRoot() + "/OLD").c_str(), folder.c_str()), 0);
+        EXPECT_EQ(pl::ToHostPath("d:\\Info_Dat\\Ov.Dat"), store);
+    }
 }

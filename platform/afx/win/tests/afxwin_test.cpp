@@ -246,3 +246,18 @@ TEST_F(AfxTest, RunCallsOnIdleWithRisingCountsAndEndsWhenTheMainWindowCloses) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(AfxTest, WaitCursorCountsAndRestores) {
+    CWinApp app("Orvalen 2001");
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    {
+        CWaitCursor wait;
+        EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_WAIT));
+        app.BeginWaitCursor();
+        app.EndWaitCursor();
+        EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_WAIT)); // the outer wait is still on
+    }
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
+}
+} // namespace
