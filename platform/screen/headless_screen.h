@@ -22,6 +22,8 @@ public:
     void Wake() override;
     std::optional<std::string> GetClipboardText() override;
     void SetClipboardText(const std::string& cp1252) override;
+    void SetPointer(const PointerShape& shape) override { pointer_ = shape; }
+    void ShowPointer(bool visible) override { pointerVisible_ = visible; }
 
     // ---- test API ----
     void InjectMouseMove(int x, int y);
@@ -43,6 +45,9 @@ public:
     void AdvanceClock(uint32_t ms);
     // The union of everything presented since the last call.
     RECT TakePresented();
+    // The pointer as the window manager last set it.
+    const PointerShape& Pointer() const { return pointer_; }
+    bool PointerVisible() const { return pointerVisible_; }
 
 private:
     void Push(const InputEvent& ev);
@@ -55,6 +60,8 @@ private:
     std::function<void()> idle_;
     std::function<void(uint32_t)> advance_;
     RECT presented_{0, 0, 0, 0};
+    PointerShape pointer_;
+    bool pointerVisible_ = true;
 };
 
 } // namespace pl

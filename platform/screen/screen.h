@@ -3,6 +3,7 @@
 // composes, raw device input and the text clipboard. Two backends share this
 // interface: headless (tests) and a real SDL window.
 #include "platform/gdi/surface.h"
+#include "platform/screen/pointer.h"
 
 #include <memory>
 #include <optional>
@@ -41,6 +42,10 @@ public:
     // The text clipboard in Windows-1252.
     virtual std::optional<std::string> GetClipboardText() = 0;
     virtual void SetClipboardText(const std::string& cp1252) = 0;
+    // The host pointer over the desktop: its shape and whether it shows. The
+    // pointer is never drawn into the desktop picture.
+    virtual void SetPointer(const PointerShape& shape) = 0;
+    virtual void ShowPointer(bool visible) = 0;
 };
 
 // The desktop size: OV_SCREEN_SIZE=WxH (640x480, 800x600, 1024x768) or the

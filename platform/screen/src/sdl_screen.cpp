@@ -6,6 +6,7 @@
 
 #include "platform/base/cp1252.h"
 #include "platform/screen/src/sdl_display.h"
+#include "platform/screen/src/sdl_pointer.h"
 #define OV_HOST_LEAK_SUPPRESSIONS
 #include "platform/gdi/host_leaks.h"
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 namespace pl {
@@ -102,6 +104,7 @@ class SdlScreen : public Screen {
 public:
     SdlScreen(int w, int h) : desktop_(w, h) {}
     ~SdlScreen() override {
+        pointer_.reset();
         if (tex_) SDL_DestroyTexture(tex_);
         if (ren_) SDL_DestroyRenderer(ren_);
         if (win_) SDL_DestroyWindow(win_);
@@ -210,9 +213,20 @@ public:
 
     void SetClipboardText(const std::string& text) override { SDL_SetClipboardText(Cp1252ToUtf8(text).c_str()); }
 
+    void SetPointer(const PointerShape& shape) override { pointer_->Set(shape, Scale()); }
+    void ShowPointer(bool visible) override { pointer_->Show(visible); }
+
     SDL_Window* Window() { return win_; }
 
 private:
+    // How much larger the desktop shows than its pixels (letterboxed to fit).
+    double Scale() const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(win_, &ww, &wh);
+        if (ww <= 0 || wh <= 0)
+            return 1.0;
+        return std::min(static_cast<double>(ww) / desktop_.Width(), static_cast<double>(wh) / desktop_.Height());
+    }
     void Watch(int fd) {
         epoll_event e{};
         e.events = EPOLLIN;
@@ -300,6 +314,8 @@ private:
                 SDL_RenderCopy(ren_, tex_, nullptr, nullptr);
                 SDL_RenderPresent(ren_);
             }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                pointer_->Rescale(Scale());
             break;
         default: break;
         }
@@ -312,6 +328,7 @@ private:
     int ep_ = -1, wake_ = -1, timer_ = -1;
     int x_ = 0, y_ = 0;
     std::deque<InputEvent> pending_;
+    std::unique_ptr<sdl::Pointer> pointer_ = std::make_unique<sdl::Pointer>();
 };
 
 } // namespace

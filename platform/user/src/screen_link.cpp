@@ -26,11 +26,14 @@ void AttachToScreen() {
         h->SetIdleRunner([] { RunUntilIdle(); });
         h->SetClockAdvancer([](uint32_t ms) { AdvanceTime(ms); });
     }
+    ApplyPointer();
     // A new screen shows nothing yet: the whole desktop wants painting.
     InvalidateScreen(pl::Region(RECT{0, 0, d.Width(), d.Height()}));
 }
 
 void DetachScreen() { g_screen = nullptr; }
+
+pl::Screen* AttachedScreen() { return g_screen; }
 
 pl::Screen* CurrentScreen() {
     AttachToScreen();

@@ -9,6 +9,10 @@ SIZE ScreenSize();
 pl::Surface& ScreenSurface();
 void PresentScreen(const RECT& r);
 pl::Screen* CurrentScreen();
+// The attached screen without attaching one; null before the first.
+pl::Screen* AttachedScreen();
+// Shows the current cursor on the attached screen.
+void ApplyPointer();
 void AttachToScreen();
 DWORD UiThreadId();
 bool OnUiThread();

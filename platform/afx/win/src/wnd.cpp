@@ -248,6 +248,16 @@ static const AFX_MSGMAP_ENTRY* FindWindowMessage(const AFX_MSGMAP* map, UINT mes
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     LRESULT lResult = 0;
+    // While the program is busy the hourglass stays, wherever the mouse goes.
+    if (message == WM_SETCURSOR) {
+        CWinApp* app = AfxGetApp();
+        if (app && app->m_nWaitCursorCount > 0) {
+            app->RestoreWaitCursor();
+            if (pResult)
+                *pResult = TRUE;
+            return TRUE;
+        }
+    }
     if (message == WM_COMMAND) {
         if (OnCommand(wParam, lParam)) {
             if (pResult)

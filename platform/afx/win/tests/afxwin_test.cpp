@@ -257,6 +257,13 @@ TEST_F(AfxTest, WaitCursorCountsAndRestores) {
         app.BeginWaitCursor();
         app.EndWaitCursor();
         EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_WAIT)); // the outer wait is still on
+        // Moving over a window keeps the hourglass while the program is busy.
+        CWnd w;
+        ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), "busy", WS_POPUP | WS_VISIBLE, CRect(10, 10, 110, 90),
+                               nullptr, 0));
+        w.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(w.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_WAIT));
+        w.DestroyWindow();
     }
     EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
 }
