@@ -56,7 +56,12 @@ CString KeywordRitFilter(size_t nRits) {
     // A text code never holds "<", so this selects no row.
     if (nRits == 0) return "[RIT] = '<none>'";
     std::string filter = "[RIT] In (";
-    for (size_t i = 0; i < nRits; ++i) filter += (i ? ", [" : "[") + RitParamName(i) + "]";
+    filter.reserve(filter.size() + nRits * 20);
+    for (size_t i = 0; i < nRits; ++i) {
+        filter += i ? ", [KeywordRit" : "[KeywordRit";
+        filter += std::to_string(i + 1);
+        filter += ']';
+    }
     filter += ")";
     return CString(filter);
 }
@@ -126,9 +131,8 @@ CString CKeywordSet::BuildFilter(const CString& strQuery) {
     RitSet seen;
     for (const CString& r : result)
         if (seen.emplace(static_cast<LPCTSTR>(r), r.GetLength()).second) m_filterRits.push_back(r);
-    result = m_filterRits;
-    m_strFilter = KeywordRitFilter(result.size());
+    m_strFilter = KeywordRitFilter(m_filterRits.size());
     m_bRitFilter = TRUE;
-    m_nParams = static_cast<int>(result.size());
+    m_nParams = static_cast<int>(m_filterRits.size());
     return m_strFilter;
 }

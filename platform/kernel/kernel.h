@@ -5,5 +5,6 @@
 #include "platform/kernel/environment.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/kernel_object.h"
+#include "platform/kernel/muldiv.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/version.h"

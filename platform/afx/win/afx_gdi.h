@@ -6,6 +6,8 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/user/winuser.h"
 
+#include <typeinfo>
+
 class CWnd;
 
 class CGdiObject : public CObject {
@@ -17,6 +19,17 @@ public:
     HGDIOBJ GetSafeHandle() const;
     operator HGDIOBJ() const { return GetSafeHandle(); }
     static CGdiObject* PASCAL FromHandle(HGDIOBJ h);
+    // The wrapper of a handle as a T. A handle whose permanent owner is of
+    // another class (a CGdiObject made from a stock pen, say) gets a typed
+    // temporary of its own instead of a bad cast.
+    template <class T> static T* PASCAL FromHandleAs(HGDIOBJ h) {
+        CGdiObject* o = FromHandle(h);
+        if (!o)
+            return nullptr;
+        if (T* t = dynamic_cast<T*>(o))
+            return t;
+        return static_cast<T*>(TypedTemporary(h, typeid(T), [] { return static_cast<CGdiObject*>(new T); }));
+    }
     static void PASCAL DeleteTempMap();
     BOOL Attach(HGDIOBJ h);
     HGDIOBJ Detach();
@@ -24,6 +37,9 @@ public:
     int GetObject(int nCount, LPVOID lpObject) const;
     BOOL CreateStockObject(int nIndex);
     BOOL UnrealizeObject();
+
+private:
+    static CGdiObject* TypedTemporary(HGDIOBJ h, const std::type_info& type, CGdiObject* (*make)());
 };
 
 class CPen : public CGdiObject {
@@ -31,7 +47,7 @@ class CPen : public CGdiObject {
 public:
     CPen() = default;
     CPen(int nPenStyle, int nWidth, COLORREF crColor);
-    static CPen* PASCAL FromHandle(HPEN h) { return static_cast<CPen*>(CGdiObject::FromHandle(h)); }
+    static CPen* PASCAL FromHandle(HPEN h) { return CGdiObject::FromHandleAs<CPen>(h); }
     BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
     BOOL CreatePenIndirect(LPLOGPEN lpLogPen);
     operator HPEN() const { return static_cast<HPEN>(GetSafeHandle()); }
@@ -42,7 +58,7 @@ class CBrush : public CGdiObject {
 public:
     CBrush() = default;
     explicit CBrush(COLORREF crColor);
-    static CBrush* PASCAL FromHandle(HBRUSH h) { return static_cast<CBrush*>(CGdiObject::FromHandle(h)); }
+    static CBrush* PASCAL FromHandle(HBRUSH h) { return CGdiObject::FromHandleAs<CBrush>(h); }
     BOOL CreateSolidBrush(COLORREF crColor);
     BOOL CreatePatternBrush(class CBitmap* pBitmap);
     BOOL CreateSysColorBrush(int nIndex);
@@ -53,7 +69,7 @@ public:
 class CFont : public CGdiObject {
     DECLARE_DYNAMIC(CFont)
 public:
-    static CFont* PASCAL FromHandle(HFONT h) { return static_cast<CFont*>(CGdiObject::FromHandle(h)); }
+    static CFont* PASCAL FromHandle(HFONT h) { return CGdiObject::FromHandleAs<CFont>(h); }
     BOOL CreateFontIndirect(const LOGFONT* lpLogFont);
     BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
                     BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
@@ -68,7 +84,7 @@ public:
 class CBitmap : public CGdiObject {
     DECLARE_DYNAMIC(CBitmap)
 public:
-    static CBitmap* PASCAL FromHandle(HBITMAP h) { return static_cast<CBitmap*>(CGdiObject::FromHandle(h)); }
+    static CBitmap* PASCAL FromHandle(HBITMAP h) { return CGdiObject::FromHandleAs<CBitmap>(h); }
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
     BOOL CreateBitmapIndirect(LPBITMAP lpBitmap);
     BOOL CreateCompatibleBitmap(class CDC* pDC, int nWidth, int nHeight);
@@ -83,7 +99,7 @@ public:
 class CPalette : public CGdiObject {
     DECLARE_DYNAMIC(CPalette)
 public:
-    static CPalette* PASCAL FromHandle(HPALETTE h) { return static_cast<CPalette*>(CGdiObject::FromHandle(h)); }
+    static CPalette* PASCAL FromHandle(HPALETTE h) { return CGdiObject::FromHandleAs<CPalette>(h); }
     BOOL CreatePalette(LPLOGPALETTE lpLogPalette);
     UINT GetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors) const;
     UINT SetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors);
@@ -96,7 +112,7 @@ public:
 class CRgn : public CGdiObject {
     DECLARE_DYNAMIC(CRgn)
 public:
-    static CRgn* PASCAL FromHandle(HRGN h) { return static_cast<CRgn*>(CGdiObject::FromHandle(h)); }
+    static CRgn* PASCAL FromHandle(HRGN h) { return CGdiObject::FromHandleAs<CRgn>(h); }
     BOOL CreateRectRgn(int x1, int y1, int x2, int y2);
     BOOL CreateRectRgnIndirect(LPCRECT lpRect);
     BOOL CreateEllipticRgn(int x1, int y1, int x2, int y2);

@@ -76,10 +76,12 @@ void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int, DWO
     Exchange(pFX, lpszName, value,
              [](CString& member, const CellView& v) {
                  // Into the member's own buffer: moving along a set allocates nothing.
-                 if (v.kind == CellView::Kind::Text && std::char_traits<char>::length(v.text) == v.len)
+                 // A text with a NUL inside comes out short there and is copied whole.
+                 if (v.kind == CellView::Kind::Text) {
                      member = v.text;
-                 else
-                     member = CString(AsText(v));
+                     if (static_cast<size_t>(member.GetLength()) == v.len) return;
+                 }
+                 member = CString(AsText(v));
              },
              [](const CString& s) { return Value(std::string(static_cast<LPCTSTR>(s), s.GetLength())); });
 }

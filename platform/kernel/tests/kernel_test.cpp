@@ -1,6 +1,7 @@
 #include "platform/kernel/command_line.h"
 #include "platform/kernel/environment.h"
 #include "platform/kernel/global_memory.h"
+#include "platform/kernel/muldiv.h"
 #include "platform/kernel/version.h"
 #include "testing/drive_fixture.h"
 
@@ -107,4 +108,22 @@ TEST(CommandLineTest, SplitsAsWindowsPrograms) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(pl::SplitCommandLine(c.line), c.args) << c.line;
+}
+
+TEST(MulDivTest, RoundsHalfAwayFromZeroAndRefusesWhatCannotBe) {
+    struct Case {
+        int a, b, c, want;
+    } cases[] = {
+        {10, 3, 4, 8},                 // 7.5 rounds up
+        {-10, 3, 4, -8},               // and away from zero below it
+        {10, -3, 4, -8},
+        {-10, -3, -4, -8},
+        {9, 1, 2, 5},
+        {8, 96, 72, 11},               // 8 points at 96 dpi
+        {0x7fffffff, 2, 2, 0x7fffffff}, // the product needs 64 bits
+        {0x7fffffff, 2, 1, -1},         // the result does not fit
+        {5, 5, 0, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.want) << c.a << "*" << c.b << "/" << c.c;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The window manager's own records of classes and windows.
+#include "platform/kernel/muldiv.h"
 #include "platform/gdi/region.h"
 #include "platform/user/winuser.h"
 
@@ -86,15 +87,8 @@ void FreeClassesOfDestroyed();
 
 LRESULT Call(Window* w, UINT msg, WPARAM wp, LPARAM lp);
 
-// a * b / c rounded half away from zero, as the system's MulDiv.
-inline int MulDivRound(int a, int b, int c) {
-    if (c == 0)
-        return -1;
-    long long p = static_cast<long long>(a) * b;
-    long long ap = p < 0 ? -p : p, ac = c < 0 ? -static_cast<long long>(c) : c;
-    long long r = (ap + ac / 2) / ac;
-    return static_cast<int>(((p < 0) != (c < 0)) ? -r : r);
-}
+// a * b / c rounded half away from zero: the kernel's MulDiv.
+inline int MulDivRound(int a, int b, int c) { return MulDiv(a, b, c); }
 
 // Frame and client geometry: the non-client border widths a style gives.
 RECT NonClientInsets(const Window* w);

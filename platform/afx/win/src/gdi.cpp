@@ -5,6 +5,8 @@
 #include "platform/res/resource.h"
 
 #include <algorithm>
+#include <map>
+#include <typeindex>
 #include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CGdiObject, CObject)
@@ -79,12 +81,33 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ h) {
     return o;
 }
 
+namespace {
+std::map<std::pair<HGDIOBJ, std::type_index>, CGdiObject*>& TypedTemps() {
+    static std::map<std::pair<HGDIOBJ, std::type_index>, CGdiObject*> m;
+    return m;
+}
+} // namespace
+
+CGdiObject* CGdiObject::TypedTemporary(HGDIOBJ h, const std::type_info& type, CGdiObject* (*make)()) {
+    CGdiObject*& o = TypedTemps()[{h, std::type_index(type)}];
+    if (!o) {
+        o = make();
+        o->m_hObject = h;
+    }
+    return o;
+}
+
 void PASCAL CGdiObject::DeleteTempMap() {
     for (auto& [h, o] : ObjectsTemp()) {
         o->m_hObject = nullptr; // temporary wrappers never own the object
         delete o;
     }
     ObjectsTemp().clear();
+    for (auto& [key, o] : TypedTemps()) {
+        o->m_hObject = nullptr;
+        delete o;
+    }
+    TypedTemps().clear();
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ h) {
@@ -282,19 +305,19 @@ BOOL CDC::RestoreDC(int n) { return ::RestoreDC(m_hDC, n); }
 int CDC::GetDeviceCaps(int i) const { return ::GetDeviceCaps(m_hDC, i); }
 
 CGdiObject* CDC::SelectStockObject(int i) { return CGdiObject::FromHandle(::SelectObject(m_hDC, ::GetStockObject(i))); }
-CPen* CDC::SelectObject(CPen* p) { return static_cast<CPen*>(CGdiObject::FromHandle(::SelectObject(m_hDC, AfxHandleOf(p)))); }
-CBrush* CDC::SelectObject(CBrush* p) { return static_cast<CBrush*>(CGdiObject::FromHandle(::SelectObject(m_hDC, AfxHandleOf(p)))); }
-CFont* CDC::SelectObject(CFont* p) { return static_cast<CFont*>(CGdiObject::FromHandle(::SelectObject(m_hDC, AfxHandleOf(p)))); }
-CBitmap* CDC::SelectObject(CBitmap* p) { return static_cast<CBitmap*>(CGdiObject::FromHandle(::SelectObject(m_hDC, AfxHandleOf(p)))); }
+CPen* CDC::SelectObject(CPen* p) { return CGdiObject::FromHandleAs<CPen>((::SelectObject(m_hDC, AfxHandleOf(p)))); }
+CBrush* CDC::SelectObject(CBrush* p) { return CGdiObject::FromHandleAs<CBrush>((::SelectObject(m_hDC, AfxHandleOf(p)))); }
+CFont* CDC::SelectObject(CFont* p) { return CGdiObject::FromHandleAs<CFont>((::SelectObject(m_hDC, AfxHandleOf(p)))); }
+CBitmap* CDC::SelectObject(CBitmap* p) { return CGdiObject::FromHandleAs<CBitmap>((::SelectObject(m_hDC, AfxHandleOf(p)))); }
 int CDC::SelectObject(CRgn* r) { return ::SelectClipRgn(m_hDC, static_cast<HRGN>(AfxHandleOf(r))); }
 CGdiObject* CDC::SelectObject(CGdiObject* p) { return CGdiObject::FromHandle(::SelectObject(m_hDC, AfxHandleOf(p))); }
 HGDIOBJ CDC::SelectObject(HGDIOBJ h) { return ::SelectObject(m_hDC, h); }
 CPalette* CDC::SelectPalette(CPalette* p, BOOL bg) {
-    return static_cast<CPalette*>(CGdiObject::FromHandle(::SelectPalette(m_hDC, static_cast<HPALETTE>(AfxHandleOf(p)), bg)));
+    return CGdiObject::FromHandleAs<CPalette>((::SelectPalette(m_hDC, static_cast<HPALETTE>(AfxHandleOf(p)), bg)));
 }
 UINT CDC::RealizePalette() { return ::RealizePalette(m_hDC); }
-CFont* CDC::GetCurrentFont() const { return static_cast<CFont*>(CGdiObject::FromHandle(::GetCurrentObject(m_hDC, OBJ_FONT))); }
-CBitmap* CDC::GetCurrentBitmap() const { return static_cast<CBitmap*>(CGdiObject::FromHandle(::GetCurrentObject(m_hDC, OBJ_BITMAP))); }
+CFont* CDC::GetCurrentFont() const { return CGdiObject::FromHandleAs<CFont>((::GetCurrentObject(m_hDC, OBJ_FONT))); }
+CBitmap* CDC::GetCurrentBitmap() const { return CGdiObject::FromHandleAs<CBitmap>((::GetCurrentObject(m_hDC, OBJ_BITMAP))); }
 
 COLORREF CDC::GetBkColor() const { return ::GetBkColor(m_hDC); }
 COLORREF CDC::SetBkColor(COLORREF c) { return ::SetBkColor(m_hDC, c); }

@@ -130,3 +130,19 @@ TEST_F(AfxDcTest, TemporariesAreSharedAndNeverOwnTheirHandle) {
 }
 
 } // namespace
+
+TEST_F(AfxDcTest, AHandleOwnedByAnotherClassComesBackInTheClassAskedFor) {
+    CGdiObject plain;
+    ASSERT_TRUE(plain.CreateStockObject(BLACK_PEN));
+    HPEN pen = static_cast<HPEN>(plain.m_hObject);
+    EXPECT_EQ(CGdiObject::FromHandle(pen), &plain);
+    CPen* typed = CPen::FromHandle(pen);
+    ASSERT_NE(typed, nullptr);
+    EXPECT_NE(static_cast<CGdiObject*>(typed), &plain);
+    EXPECT_EQ(typed->m_hObject, pen);
+    EXPECT_EQ(CPen::FromHandle(pen), typed); // shared until idle
+    EXPECT_TRUE(typed->IsKindOf(RUNTIME_CLASS(CPen)));
+    CGdiObject::DeleteTempMap();
+    EXPECT_EQ(plain.m_hObject, pen); // the owner keeps its handle
+    plain.Detach();
+}
