@@ -6,6 +6,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include "platform/fs/host_file.h"
 #include "platform/fs/path.h"
 
 bool KwFile::Open(const std::string& hostPath) {
@@ -31,16 +32,7 @@ void KwFile::Close() {
 }
 
 size_t KwFile::ReadAt(uint64_t offset, void* buf, size_t n) const {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t r = ::pread(m_fd, static_cast<char*>(buf) + done, n - done, off_t(offset + done));
-    if (r < 0 && errno == EINTR)
-      continue;
-    if (r <= 0)
-      break;
-    done += size_t(r);
-  }
-  return done;
+  return pl::host::ReadAt(m_fd, offset, buf, n);
 }
 
 size_t KwFile::ReadAt(uint64_t offset, void* buf, size_t n, void* more, size_t moreBytes) const {

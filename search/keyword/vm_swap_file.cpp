@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/fs/drive_table.h"
+#include "platform/fs/host_file.h"
 #include "platform/fs/path.h"
 #include "search/keyword/kw_message.h"
 
@@ -52,29 +53,11 @@ std::string WithOwnFolder(std::string base) {
 } // namespace
 
 size_t SwapFile::Read(long long offset, void* buf, size_t n) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t r = ::pread(m_fd, static_cast<char*>(buf) + done, n - done, off_t(offset + done));
-    if (r < 0 && errno == EINTR)
-      continue;
-    if (r <= 0)
-      break;
-    done += size_t(r);
-  }
-  return done;
+  return pl::host::ReadAt(m_fd, static_cast<uint64_t>(offset), buf, n);
 }
 
 size_t SwapFile::Write(long long offset, const void* data, size_t n) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t r = ::pwrite(m_fd, static_cast<const char*>(data) + done, n - done, off_t(offset + done));
-    if (r < 0 && errno == EINTR)
-      continue;
-    if (r <= 0)
-      break;
-    done += size_t(r);
-  }
-  return done;
+  return pl::host::WriteAt(m_fd, static_cast<uint64_t>(offset), data, n);
 }
 
 void SwapFile::Close() {

@@ -67,7 +67,8 @@ private:
     StoredCell Store(const Value& v);
     void StoreText(StoredCell& c, std::string_view text);
     std::vector<StoredCell> m_cells;
-    static constexpr size_t kTextBlock = 64 * 1024;
+    // Under the allocator's threshold for large frees, which sweep its whole cache.
+    static constexpr size_t kTextBlock = 16 * 1024 - 64;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     char* m_blockNext = nullptr;
     size_t m_blockLeft = 0;

@@ -120,6 +120,36 @@ TEST_F(DaoTest, FiltersSortsAndParameters) {
     EXPECT_EQ(set.GetRecordCount(), 5);
 }
 
+// A set run again and again reuses the work of turning its request into the
+// engine's terms; each run must still read with its own values and literals.
+TEST_F(DaoTest, RepeatedQueriesReadTheirOwnValues) {
+    CPeopleSet a(&database), b(&database);
+    for (CPeopleSet* set : {&a, &b}) {
+        set->m_strFilter = "[Name] <> 'carla' And [Age] Between [Low] And [High]";
+        set->m_strSort = "[Age]";
+        set->m_nParams = 3;
+    }
+    a.m_Low = 20, a.m_High = 50;
+    b.m_Low = 40, b.m_High = 60;
+    a.Open();
+    b.Open();
+    EXPECT_EQ(a.Names(), (std::vector<std::string>{"O'Hara", "anna", "Bert"}));
+    EXPECT_EQ(b.Names(), (std::vector<std::string>{"Bert"}));
+    a.m_Low = 0, a.m_High = 30;
+    a.Requery();
+    EXPECT_EQ(a.Names(), (std::vector<std::string>{"Dirk", "O'Hara"}));
+    // The same parameter names in other spellings, and a refused filter stays refused.
+    CPeopleSet c(&database);
+    c.m_strFilter = "[Age] Between [LOW] And [high]";
+    c.m_nParams = 3;
+    c.m_Low = 50, c.m_High = 99;
+    c.Open();
+    EXPECT_EQ(c.Names(), (std::vector<std::string>{"carla"}));
+    c.m_strFilter = "[Name] = 'a'; DROP TABLE People";
+    EXPECT_NE(DaoError([&] { c.Requery(); }), "");
+    EXPECT_NE(DaoError([&] { c.Requery(); }), "");
+}
+
 TEST_F(DaoTest, Positioning) {
     CPeopleSet set(&database);
     set.m_strSort = "[Age]";

@@ -3,6 +3,7 @@
 #include "platform/base/cp1252.h"
 #include "platform/res/module_table.h"
 #include "platform/res/resource.h"
+#include "platform/res/src/word_reader.h"
 
 namespace pl::res {
 
@@ -10,40 +11,7 @@ namespace {
 
 constexpr DWORD kSetFont = 0x40; // DS_SETFONT
 
-struct Reader {
-    std::span<const BYTE> d;
-    size_t at = 0;
-    bool Word(WORD* out) {
-        if (at + 2 > d.size())
-            return false;
-        *out = static_cast<WORD>(d[at] | d[at + 1] << 8);
-        at += 2;
-        return true;
-    }
-    bool Dword(DWORD* out) {
-        WORD lo, hi;
-        if (!Word(&lo) || !Word(&hi))
-            return false;
-        *out = static_cast<DWORD>(lo) | static_cast<DWORD>(hi) << 16;
-        return true;
-    }
-    bool Short(short* out) {
-        WORD w;
-        if (!Word(&w))
-            return false;
-        *out = static_cast<short>(w);
-        return true;
-    }
-    bool Text(std::string* out) {
-        for (;;) {
-            WORD c;
-            if (!Word(&c))
-                return false;
-            if (c == 0)
-                return true;
-            *out += static_cast<char>(UnicodeToCp1252(c));
-        }
-    }
+struct Reader : WordReader {
     bool Name(TemplateName* out) {
         WORD first;
         if (!Word(&first))

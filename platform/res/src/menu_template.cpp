@@ -3,6 +3,7 @@
 #include "platform/base/cp1252.h"
 #include "platform/res/module_table.h"
 #include "platform/res/resource.h"
+#include "platform/res/src/word_reader.h"
 
 namespace pl::res {
 
@@ -12,26 +13,7 @@ constexpr int kMaxDepth = 16;
 constexpr WORD MF_POPUP = 0x10;
 constexpr WORD MF_END = 0x80;
 
-struct Reader {
-    std::span<const BYTE> d;
-    size_t at = 0;
-    bool Word(WORD* out) {
-        if (at + 2 > d.size())
-            return false;
-        *out = static_cast<WORD>(d[at] | d[at + 1] << 8);
-        at += 2;
-        return true;
-    }
-    bool Text(std::string* out) {
-        for (;;) {
-            WORD c;
-            if (!Word(&c))
-                return false;
-            if (c == 0)
-                return true;
-            *out += static_cast<char>(UnicodeToCp1252(c));
-        }
-    }
+struct Reader : WordReader {
     bool Items(std::vector<MenuTemplateItem>* out, int depth) {
         if (depth > kMaxDepth)
             return false;
