@@ -42,6 +42,7 @@ using RitSet = std::unordered_set<std::string>;
 
 RitSet ToSet(const std::vector<CString>& list) {
     RitSet set;
+    set.reserve(list.size());
     for (const CString& r : list) set.emplace(static_cast<LPCTSTR>(r), r.GetLength());
     return set;
 }
@@ -97,6 +98,7 @@ CString CKeywordSet::BuildFilter(const CString& strQuery) {
         if (IsOpen()) Requery();
         else Open(NULL, FALSE);
         std::vector<CString> rits;
+        rits.reserve(static_cast<size_t>(GetRecordCount()));
         for (; !IsEOF(); MoveNext()) rits.push_back(m_RIT);
         lists.push_back(std::move(rits));
     }
@@ -106,7 +108,7 @@ CString CKeywordSet::BuildFilter(const CString& strQuery) {
         m_nParams = 0;
         Open(NULL, FALSE);
     }
-    std::vector<CString> result = lists.empty() ? std::vector<CString>() : lists[0];
+    std::vector<CString> result = lists.empty() ? std::vector<CString>() : std::move(lists[0]);
     for (size_t i = 0; i + 1 < lists.size(); ++i) {
         const std::vector<CString>& next = lists[i + 1];
         const RitSet nextSet = ToSet(next);
@@ -129,6 +131,8 @@ CString CKeywordSet::BuildFilter(const CString& strQuery) {
     // The same RIT twice selects the same row: the filter names each once.
     m_filterRits.clear();
     RitSet seen;
+    seen.reserve(result.size());
+    m_filterRits.reserve(result.size());
     for (const CString& r : result)
         if (seen.emplace(static_cast<LPCTSTR>(r), r.GetLength()).second) m_filterRits.push_back(r);
     m_strFilter = KeywordRitFilter(m_filterRits.size());

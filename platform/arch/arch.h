@@ -60,6 +60,7 @@ class ALFile : public ALStorage {
 
  private:
   int mFd = -1;
+  long mPos = 0;  // where the next read starts
   [[maybe_unused]] int mBufferSize;  // reads go straight to the file
 };
 

@@ -26,12 +26,14 @@ int ALFile::Open() {
 int ALFile::Close() {
   if (mFd >= 0) ::close(mFd);
   mFd = -1;
+  mPos = 0;
   return AL_SUCCESS;
 }
 
 int ALFile::Seek(long address) {
   if (mFd < 0) return mStatus = AL_NOT_OPEN;
-  if (address < 0 || lseek(mFd, address, SEEK_SET) < 0) return mStatus = AL_SEEK_ERROR;
+  if (address < 0) return mStatus = AL_SEEK_ERROR;
+  mPos = address;  // reads say where they read: one call less per article
   return AL_SUCCESS;
 }
 
@@ -39,10 +41,11 @@ long ALFile::ReadBuffer(BYTE* buffer, long n) {
   if (mFd < 0) return mStatus = AL_NOT_OPEN;
   long total = 0;
   while (total < n) {
-    ssize_t got = ::read(mFd, buffer + total, (size_t)(n - total));
+    ssize_t got = ::pread(mFd, buffer + total, (size_t)(n - total), (off_t)mPos);
     if (got < 0) return mStatus = AL_READ_ERROR;
     if (got == 0) break;
     total += got;
+    mPos += got;
   }
   return total;
 }

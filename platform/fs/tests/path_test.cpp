@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using ov::testing::DriveFixture;
 
@@ -100,4 +102,36 @@ TEST(PathTest, HostChangesAfterALookupAreSeenByTheNext) {
         ASSERT_EQ(::rename((fx.discRoot() + "/OLD").c_str(), folder.c_str()), 0);
         EXPECT_EQ(pl::ToHostPath("d:\\Info_Dat\\Ov.Dat"), store);
     }
+}
+
+// Lookups from several threads while the folder changes under them: the names
+// they ask for stay, so every answer is the same.
+TEST(PathTest, LookupsFromSeveralThreadsWhileTheFolderChanges) {
+    DriveFixture fx;
+    std::string a = fx.File('D', "INFO_DAT/OV.DAT", "x");
+    std::string b = fx.File('D', "INFO_DAT/Movies/AM000001.MOV", "m");
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&] {
+            for (int i = 0; i < 300; ++i) {
+                if (pl::ToHostPath("d:\\info_dat\\ov.dat") != a)
+                    ++wrong;
+                if (pl::ToHostPath("D:\\INFO_DAT\\MOVIES\\am000001.mov") != b)
+                    ++wrong;
+            }
+        });
+    std::string other = fx.discRoot() + "/INFO_DAT/Movies/TEMP.TMP";
+    for (int i = 0; i < 100; ++i) {
+        int fd = ::open(other.c_str(), O_WRONLY | O_CREAT, 0644);
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(other.c_str());
+        if (i % 10 == 0)
+            pl::ForgetHostFolderNames();
+    }
+    for (std::thread& r : readers)
+        r.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
