@@ -7,6 +7,8 @@
 #include "platform/screen/src/sdl_screen.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <poll.h>
 
 #include <cstdlib>
@@ -58,4 +60,18 @@ TEST(SdlScreen, WindowShowsTheHeadlessPixels) {
     auto clip = sdl->GetClipboardText();
     ASSERT_TRUE(clip);
     EXPECT_EQ(*clip, "Orvalen \xE9");
+
+    // Pointer shapes go to the host pointer, old ones freed; the picture stays.
+    auto pic = std::make_shared<pl::PointerImage>();
+    pic->width = pic->height = 16;
+    pic->hotSpot = {3, 4};
+    pic->argb.assign(256, 0xFF102030u);
+    for (int idc : {32513, 32642, 32516, 32649})
+        sdl->SetPointer(pl::PointerShape{idc, nullptr});
+    sdl->SetPointer(pl::PointerShape{0, pic});
+    sdl->ShowPointer(false);
+    sdl->ShowPointer(true);
+    sdl->SetPointer(pl::PointerShape{});
+    sdl->Present(sdl->Desktop().Bounds());
+    EXPECT_TRUE(pl::ReadSdlWindowPixels(*sdl).SamePixels(headless.Desktop()));
 }
