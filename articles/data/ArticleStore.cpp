@@ -2,16 +2,13 @@
 // the previous article and the session's notes stay (the program goes on).
 #include "articles/data/ArticleStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "articles/data/ArticleServices.h"
 #include "platform/arch/arch.h"
-#include "platform/fs/path.h"
+#include "platform/fs/crt_io.h"
 
 using ov::articles::Services;
 
@@ -73,8 +70,7 @@ std::unique_ptr<ArticleRecord> ReadArticleRecord(const char* path, DWORD firstBl
   const bool store = std::strstr(path, "ov.dat") != nullptr;
   int fd = -1;
   if (!store) {
-    std::optional<std::string> host = pl::ToHostPath(path);
-    if (host) fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    fd = _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0) {
       ArticleFatalError(WithPath("Unable to access single article RCV file: %s", path).c_str());
       return Fail(outcome, ArticleReadOutcome::Shown);
@@ -83,7 +79,7 @@ std::unique_ptr<ArticleRecord> ReadArticleRecord(const char* path, DWORD firstBl
   struct Closer {
     int& fd;
     ~Closer() {
-      if (fd >= 0) ::close(fd);
+      if (fd >= 0) _close(fd);
     }
   } closer{fd};
 
@@ -102,7 +98,7 @@ std::unique_ptr<ArticleRecord> ReadArticleRecord(const char* path, DWORD firstBl
     const DWORD want = want64 < record->slot[0].size ? (DWORD)want64 : record->slot[0].size;
     DWORD got = 0;
     while (got < want) {
-      const ssize_t n = ::read(fd, record->Buffer() + got, want - got);
+      const int n = _read(fd, record->Buffer() + got, want - got);
       if (n < 0) {
         ArticleFatalError("Unable to READ single article RCV file");
         return Fail(outcome, ArticleReadOutcome::Shown);
