@@ -79,7 +79,12 @@ BOOL CreateProcess(LPCSTR lpApplicationName, LPSTR lpCommandLine,
 // process ended by a signal reports 128 + the signal number).
 BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
 
+DWORD GetCurrentProcessId();
+
 namespace pl {
+// Whether the process with this id still runs; one that exists but is not
+// ours to signal counts as running.
+bool ProcessRunning(DWORD processId);
 // The host executable a program name resolves to (see above), or nothing.
 std::optional<std::string> FindProgram(const std::string& windowsName);
 } // namespace pl

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <climits>
 #include <cstdlib>
@@ -292,3 +293,13 @@ BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {
     *lpExitCode = process->ExitCode();
     return TRUE;
 }
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+
+namespace pl {
+bool ProcessRunning(DWORD processId) {
+    if (processId == 0 || processId > static_cast<DWORD>(INT_MAX))
+        return false;
+    return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno != ESRCH;
+}
+} // namespace pl

@@ -97,3 +97,17 @@ TEST(ProcessTest, StartsThatFail) {
     EXPECT_FALSE(CloseHandle(MakeHandle<HANDLE>(0x999)));
     EXPECT_EQ(WaitForSingleObject(MakeHandle<HANDLE>(0x999), 0), WAIT_FAILED);
 }
+
+TEST(ProcessTest, RunningProcessesAreToldFromEndedOnes) {
+    DriveFixture fx;
+    EXPECT_TRUE(pl::ProcessRunning(GetCurrentProcessId()));
+    EXPECT_TRUE(pl::ProcessRunning(1)); // not ours to signal, but running
+    EXPECT_FALSE(pl::ProcessRunning(0));
+    EXPECT_FALSE(pl::ProcessRunning(0x80000000u));
+
+    Started p("sh -c \"exit 0\"");
+    ASSERT_TRUE(p.ok) << GetLastError();
+    EXPECT_EQ(WaitForSingleObject(p.pi.hProcess, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(p.ExitCode(), 0u);
+    EXPECT_FALSE(pl::ProcessRunning(p.pi.dwProcessId));
+}

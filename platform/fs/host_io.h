@@ -1,0 +1,44 @@
+#pragma once
+// Descriptor calls on host paths, for the program's own working files that
+// live outside the drive table (index files, virtual-memory swap files):
+// opening, two-part positioned reads, private files and folders, listing.
+// Failures answer -1 or false with errno set.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace pl::host {
+
+// Opens a regular file for reading (not inherited by child processes) and
+// answers its size; -1 when it cannot be opened or is not a regular file.
+int OpenRegularFile(const std::string& path, uint64_t& size);
+
+// Reads n bytes into buf and then moreBytes into more from one position, as
+// one transfer where the host allows; fewer only at the end of the file or on
+// an error.
+size_t ReadAt(int fd, uint64_t offset, void* buf, size_t n, void* more, size_t moreBytes);
+
+// Creates a new file for reading and writing, readable and writable by us
+// alone; fails (EEXIST) when the name exists, even as a symbolic link.
+int CreatePrivateFile(const std::string& path);
+
+void CloseFile(int fd);
+
+// Removes a file; true when it is gone, also when it was not there.
+bool RemoveFile(const std::string& path);
+
+// Creates one folder (its parent must exist); false with errno, EEXIST when
+// the name is taken.
+bool MakeFolder(const std::string& path, mode_t mode);
+
+// Makes sure path is a folder for us alone: created with mode 0700 when
+// missing; an existing one must be a real folder (not a symbolic link) owned
+// by us, and is closed to others if it was open.
+bool MakePrivateFolder(const std::string& path);
+
+// The names in a folder, without "." and ".."; false when it cannot be read.
+bool FolderEntries(const std::string& path, std::vector<std::string>& names);
+
+} // namespace pl::host
