@@ -1,35 +1,20 @@
 #include "search/keyword/vm_swap_file.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 #include "platform/fs/drive_table.h"
 #include "platform/fs/host_file.h"
+#include "platform/fs/host_io.h"
 #include "platform/fs/path.h"
+#include "platform/kernel/process.h"
 #include "search/keyword/kw_message.h"
 
 namespace {
 
 const char kOwnFolder[] = "ov01k7ms-vm";
-
-// A folder we made or that is ours alone: a real directory, owned by us,
-// closed to others.
-bool OwnFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-    return false;
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-    return false;
-  if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0)
-    return false;
-  return true;
-}
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -61,14 +46,13 @@ size_t SwapFile::Write(long long offset, const void* data, size_t n) {
 }
 
 void SwapFile::Close() {
-  if (m_fd >= 0)
-    ::close(m_fd);
+  pl::host::CloseFile(m_fd);
   m_fd = -1;
 }
 
 bool SwapFile::CloseAndRemove() {
   Close();
-  bool ok = m_path.empty() || ::unlink(m_path.c_str()) == 0 || errno == ENOENT;
+  bool ok = m_path.empty() || pl::host::RemoveFile(m_path);
   m_path.clear();
   return ok;
 }
@@ -83,7 +67,7 @@ std::string SwapFolder(const std::string& windowsSetting, bool report) {
   if (base.empty())
     base = Env("TEMP");
   if (!base.empty()) {
-    if (::mkdir(base.c_str(), 0700) != 0 && errno == ENOENT) {
+    if (!pl::host::MakeFolder(base, 0700) && errno == ENOENT) {
       if (report)
         kw_show_box("Failed to create this directory for the virtual memory file.\n" + base +
                     "\n Please specify a valid directory path in the Preferences box. \nWill Try to continue.");
@@ -92,11 +76,11 @@ std::string SwapFolder(const std::string& windowsSetting, bool report) {
   }
   if (!base.empty()) {
     std::string own = WithOwnFolder(base);
-    if (OwnFolder(own))
+    if (pl::host::MakePrivateFolder(own))
       return own;
   }
   std::string own = WithOwnFolder(ProgramTemp());
-  return OwnFolder(own) ? own : std::string();
+  return pl::host::MakePrivateFolder(own) ? own : std::string();
 }
 
 int MakeSwapFile(const std::string& windowsSetting, SwapFile& file) {
@@ -106,11 +90,11 @@ int MakeSwapFile(const std::string& windowsSetting, SwapFile& file) {
   static std::minstd_rand rng{std::random_device{}()};
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = "vm" + std::to_string(::getpid()) + "-";
+    std::string name = "vm" + std::to_string(GetCurrentProcessId()) + "-";
     for (int i = 0; i < 6; ++i)
       name += kChars[rng() % 36];
     std::string path = folder + "/" + name;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int fd = pl::host::CreatePrivateFile(path);
     if (fd >= 0) {
       file.Adopt(fd, path);
       return 0;
@@ -125,11 +109,10 @@ void RemoveStaleSwapFiles(const std::string& windowsSetting) {
   std::string folder = SwapFolder(windowsSetting, false);
   if (folder.empty())
     return;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir)
+  std::vector<std::string> names;
+  if (!pl::host::FolderEntries(folder, names))
     return;
-  while (dirent* e = ::readdir(dir)) {
-    std::string name = e->d_name;
+  for (const std::string& name : names) {
     if (name.size() < 10 || name.compare(0, 2, "vm") != 0)
       continue;
     size_t dash = name.find('-');
@@ -137,11 +120,10 @@ void RemoveStaleSwapFiles(const std::string& windowsSetting) {
       continue;
     char* end = nullptr;
     long pid = std::strtol(name.c_str() + 2, &end, 10);
-    if (end != name.c_str() + dash || pid <= 0)
+    if (end != name.c_str() + dash || pid <= 0 || pid > 0x7fffffffL)
       continue;
-    if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+    if (pl::ProcessRunning(DWORD(pid)))
       continue;
-    ::unlink((folder + "/" + name).c_str());
+    pl::host::RemoveFile(folder + "/" + name);
   }
-  ::closedir(dir);
 }
