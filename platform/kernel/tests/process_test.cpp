@@ -51,7 +51,8 @@ TEST(ProcessTest, ExitCodeOfAHostProgram) {
 
 TEST(ProcessTest, WaitingWithATimeoutWhileItRuns) {
     DriveFixture fx;
-    Started p("sh -c \"sleep 10\"");
+    // exec, so no orphaned sleep keeps the test's output open after the kill.
+    Started p("sh -c \"exec sleep 10\"");
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(WaitForSingleObject(p.pi.hProcess, 30), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_EQ(p.ExitCode(), static_cast<DWORD>(STILL_ACTIVE));
