@@ -2,8 +2,6 @@
 // Small host-file helpers for the layer's own files (settings, profiles):
 // whole-file reads and writes that replace a file so a crash loses nothing.
 #include <cerrno>
-#include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,12 +21,6 @@ bool ReplaceFile(const std::string& path, std::string_view content, mode_t mode 
 // The same with the content written by `write` into the temporary file's
 // descriptor (false with errno set on failure).
 bool ReplaceFileWith(const std::string& path, const std::function<bool(int fd)>& write, mode_t mode);
-
-// Positioned reads and writes that carry on through interruptions and short
-// transfers; they answer the bytes moved, fewer only at the end of the file or
-// on an error (errno tells which).
-size_t ReadAt(int fd, uint64_t offset, void* buf, size_t n);
-size_t WriteAt(int fd, uint64_t offset, const void* data, size_t n);
 
 // Creates a folder and its missing parents.
 bool MakeFolders(const std::string& path, mode_t mode = 0755);

@@ -15,6 +15,12 @@ namespace pl::host {
 // answers its size; -1 when it cannot be opened or is not a regular file.
 int OpenRegularFile(const std::string& path, uint64_t& size);
 
+// Positioned reads and writes that carry on through interruptions and short
+// transfers; they answer the bytes moved, fewer only at the end of the file or
+// on an error (errno tells which).
+size_t ReadAt(int fd, uint64_t offset, void* buf, size_t n);
+size_t WriteAt(int fd, uint64_t offset, const void* data, size_t n);
+
 // Reads n bytes into buf and then moreBytes into more from one position, as
 // one transfer where the host allows; fewer only at the end of the file or on
 // an error.

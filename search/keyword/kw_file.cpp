@@ -1,6 +1,5 @@
 #include "search/keyword/kw_file.h"
 
-#include "platform/fs/host_file.h"
 #include "platform/fs/host_io.h"
 #include "platform/fs/path.h"
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/fs/drive_table.h"
-#include "platform/fs/host_file.h"
 #include "platform/fs/host_io.h"
 #include "platform/fs/path.h"
 #include "platform/kernel/process.h"

@@ -28,6 +28,32 @@ int OpenRegularFile(const std::string& path, uint64_t& size) {
     return fd;
 }
 
+size_t ReadAt(int fd, uint64_t offset, void* buf, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+        ssize_t r = ::pread(fd, static_cast<char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        done += static_cast<size_t>(r);
+    }
+    return done;
+}
+
+size_t WriteAt(int fd, uint64_t offset, const void* data, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+        ssize_t r = ::pwrite(fd, static_cast<const char*>(data) + done, n - done, static_cast<off_t>(offset + done));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        done += static_cast<size_t>(r);
+    }
+    return done;
+}
+
 size_t ReadAt(int fd, uint64_t offset, void* buf, size_t n, void* more, size_t moreBytes) {
     iovec v[2] = {{buf, n}, {more, moreBytes}};
     ssize_t r;

@@ -325,17 +325,13 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             Notify(h, BN_KILLFOCUS);
         return 0;
     case WM_ENABLE: InvalidateRect(h, nullptr, FALSE); return 0;
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProc(h, msg, wp, lp);
-        InvalidateRect(h, nullptr, TRUE);
+    case WM_SETTEXT: return SetTextAndRepaint(h, wp, lp);
+    case WM_SETFONT:
+    case WM_GETFONT: {
+        LRESULT r = 0;
+        FontMessage(h, msg, wp, lp, s.font, &r);
         return r;
     }
-    case WM_SETFONT:
-        s.font = reinterpret_cast<HFONT>(wp);
-        if (lp)
-            InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
     case BM_GETCHECK: return s.check;
     case BM_SETCHECK:
         if (IsCheck(type) || IsRadio(type) || (GetWindowLong(h, GWL_STYLE) & BS_PUSHLIKE) || type == BS_OWNERDRAW) {

@@ -16,6 +16,11 @@ HFONT ControlFont(HFONT set);
 // Asks the parent for the colours of a control (WM_CTLCOLOR*); returns the brush.
 HBRUSH ControlColors(HWND ctl, HDC dc, UINT msg);
 void Notify(HWND ctl, WORD code);
+// WM_SETFONT and WM_GETFONT for a control that keeps its font in `font`:
+// true when msg is one of them, with the answer in *result.
+bool FontMessage(HWND ctl, UINT msg, WPARAM wp, LPARAM lp, HFONT& font, LRESULT* result);
+// WM_SETTEXT for a control that draws its window text: store it, repaint all.
+LRESULT SetTextAndRepaint(HWND ctl, WPARAM wp, LPARAM lp);
 std::string WindowTextOf(HWND h);
 // The clipboard as text (clipboard.cpp).
 HGLOBAL GlobalAllocText(const std::string& s);

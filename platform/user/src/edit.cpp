@@ -294,11 +294,11 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(s.text.size());
     case WM_SETFONT:
-        s.font = reinterpret_cast<HFONT>(wp);
-        if (lp)
-            InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
+    case WM_GETFONT: {
+        LRESULT r = 0;
+        FontMessage(h, msg, wp, lp, s.font, &r);
+        return r;
+    }
     case WM_SETFOCUS: {
         s.focus = true;
         Measure m(h, s.font);

@@ -101,17 +101,13 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_ENABLE: InvalidateRect(h, nullptr, FALSE); return 0;
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProc(h, msg, wp, lp);
-        InvalidateRect(h, nullptr, TRUE);
+    case WM_SETTEXT: return SetTextAndRepaint(h, wp, lp);
+    case WM_SETFONT:
+    case WM_GETFONT: {
+        LRESULT r = 0;
+        FontMessage(h, msg, wp, lp, s.font, &r);
         return r;
     }
-    case WM_SETFONT:
-        s.font = reinterpret_cast<HFONT>(wp);
-        if (lp)
-            InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
     case STM_SETICON:
     case STM_SETIMAGE: {
         HANDLE old = s.image;
@@ -123,6 +119,26 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case STM_GETIMAGE: return reinterpret_cast<LRESULT>(s.image);
     default: return DefWindowProc(h, msg, wp, lp);
     }
+}
+
+bool FontMessage(HWND ctl, UINT msg, WPARAM wp, LPARAM lp, HFONT& font, LRESULT* result) {
+    if (msg == WM_GETFONT) {
+        *result = reinterpret_cast<LRESULT>(font);
+        return true;
+    }
+    if (msg != WM_SETFONT)
+        return false;
+    font = reinterpret_cast<HFONT>(wp);
+    if (lp)
+        InvalidateRect(ctl, nullptr, TRUE);
+    *result = 0;
+    return true;
+}
+
+LRESULT SetTextAndRepaint(HWND ctl, WPARAM wp, LPARAM lp) {
+    LRESULT r = DefWindowProc(ctl, WM_SETTEXT, wp, lp);
+    InvalidateRect(ctl, nullptr, TRUE);
+    return r;
 }
 
 HFONT ControlFont(HFONT set) {

@@ -2,6 +2,7 @@
 #include "platform/afx/win/afx_gdi.h"
 #include "platform/afx/win/afx_wnd.h"
 #include "platform/afx/win/src/afx_internal.h"
+#include "platform/res/load_bitmap.h"
 #include "platform/res/resource.h"
 
 #include <algorithm>
@@ -176,32 +177,8 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int w, int h) {
 }
 BOOL CBitmap::LoadBitmap(UINT id) { return LoadBitmap(MAKEINTRESOURCE(id)); }
 BOOL CBitmap::LoadBitmap(LPCSTR name) {
-    // A bitmap resource is a packed DIB: header, colour table, bits.
-    HINSTANCE inst = AfxGetResourceHandle();
-    HRSRC r = ::FindResource(inst, name, RT_BITMAP);
-    if (!r)
-        return FALSE;
-    DWORD size = ::SizeofResource(inst, r);
-    auto* p = static_cast<const BYTE*>(::LockResource(::LoadResource(inst, r)));
-    if (!p || size < sizeof(BITMAPINFOHEADER))
-        return FALSE;
-    const auto* bih = reinterpret_cast<const BITMAPINFOHEADER*>(p);
-    if (bih->biSize < sizeof(BITMAPINFOHEADER) || bih->biSize > size)
-        return FALSE;
-    size_t colors = bih->biClrUsed ? bih->biClrUsed : (bih->biBitCount <= 8 ? (1u << bih->biBitCount) : 0);
-    size_t offset = bih->biSize + colors * sizeof(RGBQUAD) + (bih->biCompression == BI_BITFIELDS ? 12 : 0);
-    if (offset > size || colors > 256)
-        return FALSE;
-    if (bih->biCompression == BI_RGB) {
-        long long stride = ((static_cast<long long>(bih->biWidth) * bih->biBitCount + 31) / 32) * 4;
-        long long rows = bih->biHeight < 0 ? -static_cast<long long>(bih->biHeight) : bih->biHeight;
-        if (bih->biWidth <= 0 || stride * rows > static_cast<long long>(size - offset))
-            return FALSE;
-    }
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP bmp = ::CreateDIBitmap(screen, bih, CBM_INIT, p + offset, reinterpret_cast<const BITMAPINFO*>(p),
-                                   DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, screen);
+    // The resource layer checks the packed DIB against the resource's bytes.
+    HBITMAP bmp = ::LoadBitmap(AfxGetResourceHandle(), name);
     return bmp ? Attach(bmp) : FALSE;
 }
 DWORD CBitmap::GetBitmapBits(DWORD n, LPVOID p) const { return static_cast<DWORD>(::GetBitmapBits(static_cast<HBITMAP>(m_hObject), static_cast<LONG>(n), p)); }
