@@ -31,7 +31,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
-    ON_WM_TIMER()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 class COvApp : public CWinApp {

@@ -12,7 +12,8 @@ static std::string HexAround(std::string_view s, size_t at) {
     std::string out;
     char buf[8];
     for (size_t i = from; i < to; ++i) {
-        std::snprintf(buf, sizeof buf, i == at ? "[%02x]" : " %02x", static_cast<unsigned char>(s[i]));
+        std::snprintf(buf, sizeof buf, i == at ? "[%02x]" : " %02x",
+                      static_cast<unsigned char>(s[i]));
         out += buf;
     }
     return out.empty() ? "(end)" : out;
@@ -65,11 +66,14 @@ static std::vector<std::string> Lines(std::string_view s, bool ignoreLineEnds) {
             return std::string("(no line)");
         std::string s;
         for (char c : v[k])
-            s += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+            s += c == '\r'   ? std::string("\\r")
+                 : c == '\n' ? std::string("\\n")
+                             : std::string(1, c);
         return "\"" + s + "\"";
     };
-    return ::testing::AssertionFailure() << "texts differ at line " << (i + 1) << "\n  expected: "
-                                         << show(a, i) << "\n  actual:   " << show(b, i);
+    return ::testing::AssertionFailure()
+           << "texts differ at line " << (i + 1) << "\n  expected: " << show(a, i)
+           << "\n  actual:   " << show(b, i);
 }
 
 } // namespace ov::testing

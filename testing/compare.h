@@ -16,5 +16,6 @@ namespace ov::testing {
 
 } // namespace ov::testing
 
-#define EXPECT_BYTES_EQ(expected, actual) EXPECT_TRUE(::ov::testing::BytesEqual((expected), (actual)))
+#define EXPECT_BYTES_EQ(expected, actual)                                                          \
+    EXPECT_TRUE(::ov::testing::BytesEqual((expected), (actual)))
 #define EXPECT_TEXT_EQ(expected, actual) EXPECT_TRUE(::ov::testing::TextEqual((expected), (actual)))

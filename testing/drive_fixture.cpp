@@ -41,8 +41,8 @@ std::optional<std::string> DriveFixture::MakeIsoImage(const std::string& sourceF
     if (std::system("command -v xorriso >/dev/null 2>&1") != 0)
         return std::nullopt;
     std::string iso = m_dir / (std::string(label) + ".iso");
-    std::string cmd = "xorriso -as mkisofs -quiet -V '" + std::string(label) + "' -o '" + iso + "' '" +
-                      sourceFolder + "' >/dev/null 2>&1";
+    std::string cmd = "xorriso -as mkisofs -quiet -V '" + std::string(label) + "' -o '" + iso +
+                      "' '" + sourceFolder + "' >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0)
         return std::nullopt;
     return iso;
@@ -58,6 +58,8 @@ std::optional<std::string> DriveFixture::AddIsoDrive(char letter, std::string_vi
     return iso;
 }
 
-void DriveFixture::Apply() { pl::SetDrives(m_table); }
+void DriveFixture::Apply() {
+    pl::SetDrives(m_table);
+}
 
 } // namespace ov::testing

@@ -35,7 +35,8 @@ public:
     std::string File(char letter, std::string_view relative, std::string_view bytes);
     // Makes an ISO 9660 image of a host folder with a volume label, with
     // xorriso; nothing when xorriso is missing or fails (tests then skip).
-    std::optional<std::string> MakeIsoImage(const std::string& sourceFolder, std::string_view label);
+    std::optional<std::string> MakeIsoImage(const std::string& sourceFolder,
+                                            std::string_view label);
     // A CD-ROM drive whose label comes from an image of the disc folder.
     std::optional<std::string> AddIsoDrive(char letter, std::string_view label);
     pl::DriveTable& table() { return m_table; }

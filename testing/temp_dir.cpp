@@ -17,7 +17,9 @@ TempDir::TempDir() {
     m_path = templ;
 }
 
-TempDir::~TempDir() { RemoveTree(m_path); }
+TempDir::~TempDir() {
+    RemoveTree(m_path);
+}
 
 std::string TempDir::operator/(std::string_view relative) const {
     return m_path + "/" + std::string(relative);

@@ -25,87 +25,90 @@ inline constexpr int kMaxRemainingStrings = 500;
 
 // Where one section's parts start; shared by the section views of a record.
 struct ArticleSectionDescriptor {
-  const BYTE* header = nullptr;
-  const BYTE* paragraphs = nullptr;
-  const BYTE* runs = nullptr;
-  const BYTE* skipped = nullptr;
-  const BYTE* indents = nullptr;
-  const BYTE* text = nullptr;
+    const BYTE* header = nullptr;
+    const BYTE* paragraphs = nullptr;
+    const BYTE* runs = nullptr;
+    const BYTE* skipped = nullptr;
+    const BYTE* indents = nullptr;
+    const BYTE* text = nullptr;
 };
 
 struct ArticleBufferSlot {
-  std::unique_ptr<BYTE[]> memory;
-  DWORD size = 0;
-  DWORD reserved = 0;
+    std::unique_ptr<BYTE[]> memory;
+    DWORD size = 0;
+    DWORD reserved = 0;
 };
 
 struct ArticleRecord {
-  DWORD tag = kArticleRecordTag;
-  DWORD reserved0 = 0;
-  DWORD one = 1;
-  DWORD reserved1 = 0;
-  DWORD firstBlock = 0;
-  DWORD constant600 = 600;
-  ArticleBufferSlot slot[2];
-  // How many bytes of the buffer the store or the file delivered.
-  DWORD dataLength = 0;
+    DWORD tag = kArticleRecordTag;
+    DWORD reserved0 = 0;
+    DWORD one = 1;
+    DWORD reserved1 = 0;
+    DWORD firstBlock = 0;
+    DWORD constant600 = 600;
+    ArticleBufferSlot slot[2];
+    // How many bytes of the buffer the store or the file delivered.
+    DWORD dataLength = 0;
 
-  // Parse results (offsets from the record start).
-  DWORD sectionTable = 0, tableList = 0, mediaTable = 0, linkTable = 0, relatedTable = 0;
-  DWORD linkPositionTable = 0, spareTable = 0, tablesEnd = 0, unused = 0;
-  int year = 0;
-  const char* title = nullptr;
-  std::vector<const char*> sectionTitles;
-  const BYTE* idMap = nullptr;
-  std::vector<const char*> tableTitles;
-  std::vector<const char*> popupTitles;
-  std::vector<const char*> mediaCaptions;
-  std::vector<const char*> linkTexts;
-  std::vector<const char*> relatedTexts;
-  // Before 1998 a null pointer follows the last one.
-  std::vector<const char*> relatedLinkTexts;
-  std::vector<const char*> remainingStrings;
-  DWORD textStart = 0;
-  DWORD zero0 = 0;
-  ArticleSectionDescriptor section;
-  DWORD zero1 = 0;
+    // Parse results (offsets from the record start).
+    DWORD sectionTable = 0, tableList = 0, mediaTable = 0, linkTable = 0, relatedTable = 0;
+    DWORD linkPositionTable = 0, spareTable = 0, tablesEnd = 0, unused = 0;
+    int year = 0;
+    const char* title = nullptr;
+    std::vector<const char*> sectionTitles;
+    const BYTE* idMap = nullptr;
+    std::vector<const char*> tableTitles;
+    std::vector<const char*> popupTitles;
+    std::vector<const char*> mediaCaptions;
+    std::vector<const char*> linkTexts;
+    std::vector<const char*> relatedTexts;
+    // Before 1998 a null pointer follows the last one.
+    std::vector<const char*> relatedLinkTexts;
+    std::vector<const char*> remainingStrings;
+    DWORD textStart = 0;
+    DWORD zero0 = 0;
+    ArticleSectionDescriptor section;
+    DWORD zero1 = 0;
 
-  // Why the last parse refused the record (for the log; the user sees the load message).
-  std::string parseError;
+    // Why the last parse refused the record (for the log; the user sees the load message).
+    std::string parseError;
 
-  // Allocates the decompression buffer in the first slot (only dataLength bytes of it are ever read).
-  bool AllocateBuffer();
-  BYTE* Buffer() { return slot[0].memory.get(); }
-  const BYTE* Buffer() const { return slot[0].memory.get(); }
+    // Allocates the decompression buffer in the first slot (only dataLength bytes of it are ever
+    // read).
+    bool AllocateBuffer();
+    BYTE* Buffer() { return slot[0].memory.get(); }
+    const BYTE* Buffer() const { return slot[0].memory.get(); }
 
-  // Header fields (valid once the record holds at least a header).
-  int SectionCount() const { return Buffer()[40]; }
-  int TableCount() const { return Buffer()[41]; }
-  int LinkCount() const { return ov::articles::ReadWord(Buffer() + 42); }
-  int RelatedCount() const { return ov::articles::ReadWord(Buffer() + 44); }
-  int LinkPositionCount() const { return ov::articles::ReadWord(Buffer() + 46); }
-  int StringAreaLength() const { return ov::articles::ReadWord(Buffer() + 48); }
-  DWORD SectionDataEnd() const { return ov::articles::ReadDword(Buffer() + 50); }
-  int SpareCount() const { return (signed char)Buffer()[55]; }
-  int MediaCount() const { return ov::articles::ReadWord(Buffer() + 72); }
-  int RelatedLinkCount() const { return ov::articles::ReadWord(Buffer() + 74); }
-  int PopupCount() const { return ov::articles::ReadWord(Buffer() + 76); }
-  DWORD PictureBlockLength() const { return ov::articles::ReadDword(Buffer() + 78); }
+    // Header fields (valid once the record holds at least a header).
+    int SectionCount() const { return Buffer()[40]; }
+    int TableCount() const { return Buffer()[41]; }
+    int LinkCount() const { return ov::articles::ReadWord(Buffer() + 42); }
+    int RelatedCount() const { return ov::articles::ReadWord(Buffer() + 44); }
+    int LinkPositionCount() const { return ov::articles::ReadWord(Buffer() + 46); }
+    int StringAreaLength() const { return ov::articles::ReadWord(Buffer() + 48); }
+    DWORD SectionDataEnd() const { return ov::articles::ReadDword(Buffer() + 50); }
+    int SpareCount() const { return (signed char)Buffer()[55]; }
+    int MediaCount() const { return ov::articles::ReadWord(Buffer() + 72); }
+    int RelatedLinkCount() const { return ov::articles::ReadWord(Buffer() + 74); }
+    int PopupCount() const { return ov::articles::ReadWord(Buffer() + 76); }
+    DWORD PictureBlockLength() const { return ov::articles::ReadDword(Buffer() + 78); }
 
-  // Table entries by index; callers pass an index below the count.
-  const BYTE* SectionEntry(int i) const { return Buffer() + sectionTable + 8 * i; }
-  const BYTE* TableEntry(int i) const { return Buffer() + tableList + 8 * i; }
-  const BYTE* MediaEntry(int i) const { return Buffer() + mediaTable + 10 * i; }
-  const BYTE* LinkEntry(int i) const { return Buffer() + linkTable + 10 * i; }
-  const BYTE* RelatedEntry(int i) const { return Buffer() + relatedTable + 6 * i; }
-  const BYTE* LinkPositionEntry(int i) const { return Buffer() + linkPositionTable + 4 * i; }
+    // Table entries by index; callers pass an index below the count.
+    const BYTE* SectionEntry(int i) const { return Buffer() + sectionTable + 8 * i; }
+    const BYTE* TableEntry(int i) const { return Buffer() + tableList + 8 * i; }
+    const BYTE* MediaEntry(int i) const { return Buffer() + mediaTable + 10 * i; }
+    const BYTE* LinkEntry(int i) const { return Buffer() + linkTable + 10 * i; }
+    const BYTE* RelatedEntry(int i) const { return Buffer() + relatedTable + 6 * i; }
+    const BYTE* LinkPositionEntry(int i) const { return Buffer() + linkPositionTable + 4 * i; }
 
-  // The picture block: the last bytes of the section data.
-  const BYTE* PictureBlock() const;
+    // The picture block: the last bytes of the section data.
+    const BYTE* PictureBlock() const;
 };
 
 // The section header's layout by edition.
-inline constexpr int SectionHeaderSize(int year) { return year < 1998 ? 22 : 10; }
+inline constexpr int SectionHeaderSize(int year) {
+    return year < 1998 ? 22 : 10;
+}
 
 // Fills the parse results from the record's buffer. Every count, offset and
 // length is checked against its capacity and the delivered bytes; FALSE (with

@@ -13,133 +13,147 @@
 using ov::articles::Services;
 
 void ArticleFatalError(const char* text) {
-  if (Services().messageBox)
-    Services().messageBox(text, "ERROR", kArticleErrorStyle);
-  else
-    std::fprintf(stderr, "ERROR: %s\n", text);
+    if (Services().messageBox)
+        Services().messageBox(text, "ERROR", kArticleErrorStyle);
+    else
+        std::fprintf(stderr, "ERROR: %s\n", text);
 }
 
 namespace {
 
 std::string WithPath(const char* format, const char* path) {
-  char text[1024];
-  std::snprintf(text, sizeof text, format, path);
-  return text;
+    char text[1024];
+    std::snprintf(text, sizeof text, format, path);
+    return text;
 }
 
 std::unique_ptr<ArticleRecord> Fail(ArticleReadOutcome* outcome, ArticleReadOutcome why) {
-  if (outcome) *outcome = why;
-  return nullptr;
+    if (outcome)
+        *outcome = why;
+    return nullptr;
 }
 
 // The store's run: one raw deflate stream of at most blockCount blocks.
-bool ReadStoreRun(const char* path, const std::string& storeFile, ArticleRecord& record, DWORD firstBlock,
-                  DWORD blockCount, ArticleReadOutcome* outcome) {
-  ALFile file(storeFile.c_str(), 4096, 3);
-  if (file.Open() != AL_SUCCESS) {
-    ArticleFatalError(WithPath("Unable to access article file: %s", path).c_str());
-    if (outcome) *outcome = ArticleReadOutcome::Shown;
-    return false;
-  }
-  ALWinMemory memory("RCVBuf", (char*)record.Buffer(), record.slot[0].size, 2);
-  memory.Open();
-  int status = AL_SEEK_ERROR;
-  {
-    ALPkDecompressor decompressor;
-    const uint64_t offset = (uint64_t)firstBlock * 512, length = (uint64_t)blockCount * 512;
-    if (offset <= 0x7FFFFFFF && file.Seek((long)offset) == AL_SUCCESS)
-      status = decompressor.Decompress(file, memory, (long)(length < 0x7FFFFFFF ? length : 0x7FFFFFFF));
-  }
-  file.Close();
-  record.dataLength = (DWORD)memory.GetSize();
-  if (status != AL_SUCCESS) {
-    ov::articles::LogArticleProblem("article store: block " + std::to_string(firstBlock) +
-                                    ": damaged compressed run (status " + std::to_string(status) + ")");
-    if (outcome) *outcome = ArticleReadOutcome::NoRecord;
-    return false;
-  }
-  return true;
+bool ReadStoreRun(const char* path, const std::string& storeFile, ArticleRecord& record,
+                  DWORD firstBlock, DWORD blockCount, ArticleReadOutcome* outcome) {
+    ALFile file(storeFile.c_str(), 4096, 3);
+    if (file.Open() != AL_SUCCESS) {
+        ArticleFatalError(WithPath("Unable to access article file: %s", path).c_str());
+        if (outcome)
+            *outcome = ArticleReadOutcome::Shown;
+        return false;
+    }
+    ALWinMemory memory("RCVBuf", (char*)record.Buffer(), record.slot[0].size, 2);
+    memory.Open();
+    int status = AL_SEEK_ERROR;
+    {
+        ALPkDecompressor decompressor;
+        const uint64_t offset = (uint64_t)firstBlock * 512, length = (uint64_t)blockCount * 512;
+        if (offset <= 0x7FFFFFFF && file.Seek((long)offset) == AL_SUCCESS)
+            status = decompressor.Decompress(file, memory,
+                                             (long)(length < 0x7FFFFFFF ? length : 0x7FFFFFFF));
+    }
+    file.Close();
+    record.dataLength = (DWORD)memory.GetSize();
+    if (status != AL_SUCCESS) {
+        ov::articles::LogArticleProblem("article store: block " + std::to_string(firstBlock) +
+                                        ": damaged compressed run (status " +
+                                        std::to_string(status) + ")");
+        if (outcome)
+            *outcome = ArticleReadOutcome::NoRecord;
+        return false;
+    }
+    return true;
 }
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<ArticleRecord> ReadArticleRecord(const char* path, DWORD firstBlock, DWORD blockCount,
-                                                 ArticleReadOutcome* outcome) {
-  if (outcome) *outcome = ArticleReadOutcome::Read;
-  if (!path) path = "";
-  const bool store = std::strstr(path, "ov.dat") != nullptr;
-  int fd = -1;
-  if (!store) {
-    fd = _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-    if (fd < 0) {
-      ArticleFatalError(WithPath("Unable to access single article RCV file: %s", path).c_str());
-      return Fail(outcome, ArticleReadOutcome::Shown);
+std::unique_ptr<ArticleRecord> ReadArticleRecord(const char* path, DWORD firstBlock,
+                                                 DWORD blockCount, ArticleReadOutcome* outcome) {
+    if (outcome)
+        *outcome = ArticleReadOutcome::Read;
+    if (!path)
+        path = "";
+    const bool store = std::strstr(path, "ov.dat") != nullptr;
+    int fd = -1;
+    if (!store) {
+        fd = _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+        if (fd < 0) {
+            ArticleFatalError(
+                WithPath("Unable to access single article RCV file: %s", path).c_str());
+            return Fail(outcome, ArticleReadOutcome::Shown);
+        }
     }
-  }
-  struct Closer {
-    int& fd;
-    ~Closer() {
-      if (fd >= 0) _close(fd);
+    struct Closer {
+        int& fd;
+        ~Closer() {
+            if (fd >= 0)
+                _close(fd);
+        }
+    } closer{fd};
+
+    std::unique_ptr<ArticleRecord> record(new (std::nothrow) ArticleRecord);
+    if (!record || !record->AllocateBuffer())
+        return Fail(outcome, ArticleReadOutcome::NoRecord);
+    record->firstBlock = firstBlock;
+
+    if (store) {
+        std::string folder;
+        if (!Services().locateStoreFolder || !Services().locateStoreFolder(folder))
+            return Fail(outcome, ArticleReadOutcome::Abandoned);
+        if (!ReadStoreRun(path, folder + "ov.dat", *record, firstBlock, blockCount, outcome))
+            return nullptr;
+    } else {
+        // The file holds the record itself; a short file is read to its end.
+        const uint64_t want64 = (uint64_t)blockCount * 512;
+        const DWORD want = want64 < record->slot[0].size ? (DWORD)want64 : record->slot[0].size;
+        DWORD got = 0;
+        while (got < want) {
+            const int n = _read(fd, record->Buffer() + got, want - got);
+            if (n < 0) {
+                ArticleFatalError("Unable to READ single article RCV file");
+                return Fail(outcome, ArticleReadOutcome::Shown);
+            }
+            if (n == 0)
+                break;
+            got += (DWORD)n;
+        }
+        record->dataLength = got;
     }
-  } closer{fd};
 
-  std::unique_ptr<ArticleRecord> record(new (std::nothrow) ArticleRecord);
-  if (!record || !record->AllocateBuffer()) return Fail(outcome, ArticleReadOutcome::NoRecord);
-  record->firstBlock = firstBlock;
-
-  if (store) {
-    std::string folder;
-    if (!Services().locateStoreFolder || !Services().locateStoreFolder(folder))
-      return Fail(outcome, ArticleReadOutcome::Abandoned);
-    if (!ReadStoreRun(path, folder + "ov.dat", *record, firstBlock, blockCount, outcome)) return nullptr;
-  } else {
-    // The file holds the record itself; a short file is read to its end.
-    const uint64_t want64 = (uint64_t)blockCount * 512;
-    const DWORD want = want64 < record->slot[0].size ? (DWORD)want64 : record->slot[0].size;
-    DWORD got = 0;
-    while (got < want) {
-      const int n = _read(fd, record->Buffer() + got, want - got);
-      if (n < 0) {
-        ArticleFatalError("Unable to READ single article RCV file");
-        return Fail(outcome, ArticleReadOutcome::Shown);
-      }
-      if (n == 0) break;
-      got += (DWORD)n;
+    if (!ParseArticleRecord(*record)) {
+        ov::articles::LogArticleProblem(std::string("article record ") + path + " (block " +
+                                        std::to_string(firstBlock) + "): " + record->parseError);
+        return Fail(outcome, ArticleReadOutcome::NoRecord);
     }
-    record->dataLength = got;
-  }
-
-  if (!ParseArticleRecord(*record)) {
-    ov::articles::LogArticleProblem(std::string("article record ") + path + " (block " + std::to_string(firstBlock) +
-                                    "): " + record->parseError);
-    return Fail(outcome, ArticleReadOutcome::NoRecord);
-  }
-  return record;
+    return record;
 }
 
 std::unique_ptr<ArticleViewRecord> CreateArticleView(std::unique_ptr<ArticleRecord> record) {
-  std::unique_ptr<ArticleViewRecord> view(new (std::nothrow) ArticleViewRecord);
-  if (!view) {
-    ArticleFatalError("Unable to alloc artlview record");
-    return nullptr;
-  }
-  view->record = std::move(record);
-  return view;
+    std::unique_ptr<ArticleViewRecord> view(new (std::nothrow) ArticleViewRecord);
+    if (!view) {
+        ArticleFatalError("Unable to alloc artlview record");
+        return nullptr;
+    }
+    view->record = std::move(record);
+    return view;
 }
 
-std::unique_ptr<ArticleViewRecord> LoadArticleView(const char* path, DWORD firstBlock, DWORD blockCount,
-                                                   ArticleReadOutcome* outcome) {
-  ArticleReadOutcome how = ArticleReadOutcome::Read;
-  std::unique_ptr<ArticleRecord> record = ReadArticleRecord(path, firstBlock, blockCount, &how);
-  if (!record && how == ArticleReadOutcome::NoRecord) {
-    ArticleFatalError("Unable to access article data");
-    how = ArticleReadOutcome::Shown;
-  }
-  std::unique_ptr<ArticleViewRecord> view;
-  if (record) {
-    view = CreateArticleView(std::move(record));
-    if (!view) how = ArticleReadOutcome::Shown;
-  }
-  if (outcome) *outcome = how;
-  return view;
+std::unique_ptr<ArticleViewRecord> LoadArticleView(const char* path, DWORD firstBlock,
+                                                   DWORD blockCount, ArticleReadOutcome* outcome) {
+    ArticleReadOutcome how = ArticleReadOutcome::Read;
+    std::unique_ptr<ArticleRecord> record = ReadArticleRecord(path, firstBlock, blockCount, &how);
+    if (!record && how == ArticleReadOutcome::NoRecord) {
+        ArticleFatalError("Unable to access article data");
+        how = ArticleReadOutcome::Shown;
+    }
+    std::unique_ptr<ArticleViewRecord> view;
+    if (record) {
+        view = CreateArticleView(std::move(record));
+        if (!view)
+            how = ArticleReadOutcome::Shown;
+    }
+    if (outcome)
+        *outcome = how;
+    return view;
 }

@@ -8,24 +8,26 @@
 inline constexpr DWORD kArticleViewTag = 0x4156;
 
 struct ArticleViewRecord {
-  DWORD tag = kArticleViewTag;
-  std::unique_ptr<ArticleRecord> record;
-  DWORD cleared[8] = {};
+    DWORD tag = kArticleViewTag;
+    std::unique_ptr<ArticleRecord> record;
+    DWORD cleared[8] = {};
 };
 
 // How a read ended.
 enum class ArticleReadOutcome {
-  Read,
-  Shown,      // failed, and its message has been shown
-  NoRecord,   // failed without a message yet (no memory, a damaged stream or record)
-  Abandoned,  // the locator was refused; it has spoken to the reader already
+    Read,
+    Shown,     // failed, and its message has been shown
+    NoRecord,  // failed without a message yet (no memory, a damaged stream or record)
+    Abandoned, // the locator was refused; it has spoken to the reader already
 };
 
 // NULL when the article cannot be read; outcome says whether a message was shown.
-std::unique_ptr<ArticleRecord> ReadArticleRecord(const char* path, DWORD firstBlock, DWORD blockCount,
+std::unique_ptr<ArticleRecord> ReadArticleRecord(const char* path, DWORD firstBlock,
+                                                 DWORD blockCount,
                                                  ArticleReadOutcome* outcome = nullptr);
 std::unique_ptr<ArticleViewRecord> CreateArticleView(std::unique_ptr<ArticleRecord> record);
-std::unique_ptr<ArticleViewRecord> LoadArticleView(const char* path, DWORD firstBlock, DWORD blockCount,
+std::unique_ptr<ArticleViewRecord> LoadArticleView(const char* path, DWORD firstBlock,
+                                                   DWORD blockCount,
                                                    ArticleReadOutcome* outcome = nullptr);
 
 // Shows a reading failure in a system-modal stop box captioned "ERROR". The

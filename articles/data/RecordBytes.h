@@ -4,20 +4,23 @@
 
 namespace ov::articles {
 
-inline WORD ReadWord(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
+inline WORD ReadWord(const BYTE* p) {
+    return (WORD)(p[0] | (p[1] << 8));
+}
 inline DWORD ReadDword(const BYTE* p) {
-  return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
+    return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
 }
 inline void WriteWord(BYTE* p, WORD v) {
-  p[0] = (BYTE)v;
-  p[1] = (BYTE)(v >> 8);
+    p[0] = (BYTE)v;
+    p[1] = (BYTE)(v >> 8);
 }
 
 // The number formed by the leading decimal digits of a short field (0 when none).
 inline int LeadingNumber(const BYTE* p, int width) {
-  int value = 0;
-  for (int i = 0; i < width && p[i] >= '0' && p[i] <= '9'; ++i) value = value * 10 + (p[i] - '0');
-  return value;
+    int value = 0;
+    for (int i = 0; i < width && p[i] >= '0' && p[i] <= '9'; ++i)
+        value = value * 10 + (p[i] - '0');
+    return value;
 }
 
-}  // namespace ov::articles
+} // namespace ov::articles

@@ -11,54 +11,60 @@
 namespace ov::authoring {
 namespace {
 void MustWrite(const std::string& path, const std::vector<uint8_t>& bytes) {
-  if (!WriteHostFile(path, bytes)) throw std::runtime_error("cannot write " + path);
+    if (!WriteHostFile(path, bytes))
+        throw std::runtime_error("cannot write " + path);
 }
 std::string RinName(uint32_t rin) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%06u", rin);
-  return name;
+    char name[32];
+    std::snprintf(name, sizeof name, "%06u", rin);
+    return name;
 }
-}  // namespace
+} // namespace
 
-ArticleDiscResult WriteArticleDisc(const std::vector<ArticleSource>& articles, const std::string& outFolder) {
-  std::filesystem::create_directories(outFolder);
-  ArticleStoreWriter store;
-  ArticleDiscResult result;
-  for (const ArticleSource& a : articles) {
-    StoreRun run = store.Add(WriteArticleRecord(a));
-    result.links.push_back({(int32_t)a.rin, 1, 0, 0, 1, (int32_t)run.firstBlock, (int)run.blockCount});
-  }
-  MustWrite(outFolder + "/OV.DAT", store.Bytes());
-  const std::string links = FormatRomLinks(result.links);
-  MustWrite(outFolder + "/ROM_LINK.DAT", std::vector<uint8_t>(links.begin(), links.end()));
-  result.storeBytes = store.Bytes().size();
-  return result;
+ArticleDiscResult WriteArticleDisc(const std::vector<ArticleSource>& articles,
+                                   const std::string& outFolder) {
+    std::filesystem::create_directories(outFolder);
+    ArticleStoreWriter store;
+    ArticleDiscResult result;
+    for (const ArticleSource& a : articles) {
+        StoreRun run = store.Add(WriteArticleRecord(a));
+        result.links.push_back(
+            {(int32_t)a.rin, 1, 0, 0, 1, (int32_t)run.firstBlock, (int)run.blockCount});
+    }
+    MustWrite(outFolder + "/OV.DAT", store.Bytes());
+    const std::string links = FormatRomLinks(result.links);
+    MustWrite(outFolder + "/ROM_LINK.DAT", std::vector<uint8_t>(links.begin(), links.end()));
+    result.storeBytes = store.Bytes().size();
+    return result;
 }
 
 void WriteRcvFiles(const std::vector<ArticleSource>& articles, const std::string& outFolder) {
-  std::filesystem::create_directories(outFolder);
-  for (const ArticleSource& a : articles) MustWrite(outFolder + "/" + RinName(a.rin) + ".rcv", WriteArticleRecord(a));
+    std::filesystem::create_directories(outFolder);
+    for (const ArticleSource& a : articles)
+        MustWrite(outFolder + "/" + RinName(a.rin) + ".rcv", WriteArticleRecord(a));
 }
 
 void WriteFuzzSeeds(const std::vector<ArticleSource>& articles, const std::string& recordFolder,
                     const std::string& storeFolder) {
-  std::filesystem::create_directories(recordFolder);
-  std::filesystem::create_directories(storeFolder);
-  std::vector<ArticleSource> all = articles;
-  for (int year : {1997, 1999, 2001}) all.push_back(SampleArticle(year));
-  for (size_t i = 0; i < all.size(); ++i) {
-    std::vector<uint8_t> record = WriteArticleRecord(all[i]);
-    MustWrite(recordFolder + "/record-" + std::to_string(i), record);
-    // Store seeds: a mode byte (0 the store, 1 a single-article file), the block count, the file.
-    ArticleStoreWriter store;
-    StoreRun run = store.Add(record);
-    std::vector<uint8_t> seed{0, (uint8_t)run.blockCount};
-    seed.insert(seed.end(), store.Bytes().begin(), store.Bytes().end());
-    MustWrite(storeFolder + "/store-" + std::to_string(i), seed);
-    seed = {1, 0};
-    seed.insert(seed.end(), record.begin(), record.end());
-    MustWrite(storeFolder + "/rcv-" + std::to_string(i), seed);
-  }
+    std::filesystem::create_directories(recordFolder);
+    std::filesystem::create_directories(storeFolder);
+    std::vector<ArticleSource> all = articles;
+    for (int year : {1997, 1999, 2001})
+        all.push_back(SampleArticle(year));
+    for (size_t i = 0; i < all.size(); ++i) {
+        std::vector<uint8_t> record = WriteArticleRecord(all[i]);
+        MustWrite(recordFolder + "/record-" + std::to_string(i), record);
+        // Store seeds: a mode byte (0 the store, 1 a single-article file), the block count, the
+        // file.
+        ArticleStoreWriter store;
+        StoreRun run = store.Add(record);
+        std::vector<uint8_t> seed{0, (uint8_t)run.blockCount};
+        seed.insert(seed.end(), store.Bytes().begin(), store.Bytes().end());
+        MustWrite(storeFolder + "/store-" + std::to_string(i), seed);
+        seed = {1, 0};
+        seed.insert(seed.end(), record.begin(), record.end());
+        MustWrite(storeFolder + "/rcv-" + std::to_string(i), seed);
+    }
 }
 
-}  // namespace ov::authoring
+} // namespace ov::authoring

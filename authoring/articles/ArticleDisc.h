@@ -10,18 +10,19 @@
 namespace ov::authoring {
 
 struct ArticleDiscResult {
-  std::vector<RomLinkEntry> links;  // one per article, in RIN order
-  size_t storeBytes = 0;
+    std::vector<RomLinkEntry> links; // one per article, in RIN order
+    size_t storeBytes = 0;
 };
 
 // Writes outFolder/OV.DAT and outFolder/ROM_LINK.DAT (host folders, upper case
 // as on a pressed disc); throws
 // std::runtime_error with the reason on a bad article or a write error.
-ArticleDiscResult WriteArticleDisc(const std::vector<ArticleSource>& articles, const std::string& outFolder);
+ArticleDiscResult WriteArticleDisc(const std::vector<ArticleSource>& articles,
+                                   const std::string& outFolder);
 // Writes outFolder/NNNNNN.rcv for each article: the uncompressed record.
 void WriteRcvFiles(const std::vector<ArticleSource>& articles, const std::string& outFolder);
 // Fuzzer seeds: records of every edition and the corpus, and small stores.
 void WriteFuzzSeeds(const std::vector<ArticleSource>& articles, const std::string& recordFolder,
                     const std::string& storeFolder);
 
-}  // namespace ov::authoring
+} // namespace ov::authoring

@@ -9,4 +9,4 @@ namespace ov::authoring {
 
 std::vector<uint8_t> WriteArticleRecord(const ArticleSource& article);
 
-}  // namespace ov::authoring
+} // namespace ov::authoring

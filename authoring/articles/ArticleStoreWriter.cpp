@@ -9,37 +9,43 @@
 namespace ov::authoring {
 
 std::vector<uint8_t> DeflateRaw(const std::vector<uint8_t>& bytes) {
-  z_stream z{};
-  if (deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
-  std::vector<uint8_t> out(deflateBound(&z, (uLong)bytes.size()) + 16);
-  z.next_in = const_cast<Bytef*>(bytes.data());
-  z.avail_in = (uInt)bytes.size();
-  z.next_out = out.data();
-  z.avail_out = (uInt)out.size();
-  const int rc = deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  if (rc != Z_STREAM_END) throw std::runtime_error("deflate did not finish");
-  return out;
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2");
+    std::vector<uint8_t> out(deflateBound(&z, (uLong)bytes.size()) + 16);
+    z.next_in = const_cast<Bytef*>(bytes.data());
+    z.avail_in = (uInt)bytes.size();
+    z.next_out = out.data();
+    z.avail_out = (uInt)out.size();
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END)
+        throw std::runtime_error("deflate did not finish");
+    return out;
 }
 
 StoreRun ArticleStoreWriter::Add(const std::vector<uint8_t>& record) {
-  std::vector<uint8_t> stream = DeflateRaw(record);
-  const size_t blocks = (stream.size() + 511) / 512;
-  if (blocks > 255) throw std::length_error("compressed article needs more than 255 blocks");
-  StoreRun run{BlockCount(), (uint32_t)(blocks ? blocks : 1)};
-  stream.resize(run.blockCount * 512, 0);
-  m_bytes.insert(m_bytes.end(), stream.begin(), stream.end());
-  return run;
+    std::vector<uint8_t> stream = DeflateRaw(record);
+    const size_t blocks = (stream.size() + 511) / 512;
+    if (blocks > 255)
+        throw std::length_error("compressed article needs more than 255 blocks");
+    StoreRun run{BlockCount(), (uint32_t)(blocks ? blocks : 1)};
+    stream.resize(run.blockCount * 512, 0);
+    m_bytes.insert(m_bytes.end(), stream.begin(), stream.end());
+    return run;
 }
 
 bool WriteHostFile(const std::string& hostPath, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(hostPath.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && written;
+    FILE* f = std::fopen(hostPath.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written;
 }
 
-bool ArticleStoreWriter::Save(const std::string& hostPath) const { return WriteHostFile(hostPath, m_bytes); }
+bool ArticleStoreWriter::Save(const std::string& hostPath) const {
+    return WriteHostFile(hostPath, m_bytes);
+}
 
-}  // namespace ov::authoring
+} // namespace ov::authoring

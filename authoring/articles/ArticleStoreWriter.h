@@ -8,27 +8,27 @@
 namespace ov::authoring {
 
 struct StoreRun {
-  uint32_t firstBlock = 0;
-  uint32_t blockCount = 0;  // 1 to 255
+    uint32_t firstBlock = 0;
+    uint32_t blockCount = 0; // 1 to 255
 };
 
 // Raw deflate of a byte string (level 9).
 std::vector<uint8_t> DeflateRaw(const std::vector<uint8_t>& bytes);
 
 class ArticleStoreWriter {
- public:
-  // Appends one record; throws std::length_error when its stream needs more than 255 blocks.
-  StoreRun Add(const std::vector<uint8_t>& record);
-  const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-  uint32_t BlockCount() const { return (uint32_t)(m_bytes.size() / 512); }
-  // Writes the store to a host file; false on any write error.
-  bool Save(const std::string& hostPath) const;
+public:
+    // Appends one record; throws std::length_error when its stream needs more than 255 blocks.
+    StoreRun Add(const std::vector<uint8_t>& record);
+    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+    uint32_t BlockCount() const { return (uint32_t)(m_bytes.size() / 512); }
+    // Writes the store to a host file; false on any write error.
+    bool Save(const std::string& hostPath) const;
 
- private:
-  std::vector<uint8_t> m_bytes;
+private:
+    std::vector<uint8_t> m_bytes;
 };
 
 // Writes bytes to a host file as they stand (a single-article .rcv file is the record itself).
 bool WriteHostFile(const std::string& hostPath, const std::vector<uint8_t>& bytes);
 
-}  // namespace ov::authoring
+} // namespace ov::authoring

@@ -13,258 +13,291 @@ namespace ov::authoring {
 namespace {
 
 std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+    size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
 struct Builder {
-  ArticleSource a;
-  std::string name;
-  int line = 0;
-  std::map<std::string, size_t> linkIndex;
-  ParagraphSource pending;  // the paragraph being gathered
-  bool gathering = false;
+    ArticleSource a;
+    std::string name;
+    int line = 0;
+    std::map<std::string, size_t> linkIndex;
+    ParagraphSource pending; // the paragraph being gathered
+    bool gathering = false;
 
-  [[noreturn]] void Fail(const std::string& why) const {
-    throw std::runtime_error(name + ":" + std::to_string(line) + ": " + why);
-  }
-
-  SectionSource& Section() {
-    if (a.sections.empty()) Fail("text before the first section");
-    return a.sections.back();
-  }
-
-  // Markup to plain text, style runs and link positions.
-  void AddText(const std::string& raw) {
-    const int sectionIndex = (int)a.sections.size() - 1;
-    size_t sectionOffset = 0;
-    for (const ParagraphSource& p : Section().paragraphs) sectionOffset += p.type == 3 ? 0 : p.text.size();
-    std::vector<std::pair<int, std::string>> pieces;  // style (-1 plain), text
-    for (size_t i = 0; i < raw.size();) {
-      if (raw.compare(i, 2, "[[") == 0) {
-        size_t bar = raw.find('|', i), end = raw.find("]]", i);
-        if (bar == std::string::npos || end == std::string::npos || bar > end) Fail("unclosed link");
-        std::string target = raw.substr(i + 2, bar - i - 2), shown = raw.substr(bar + 1, end - bar - 1);
-        size_t digits = target.find_first_not_of("0123456789");
-        std::string number = target.substr(0, digits), suffix = digits == std::string::npos ? "" : target.substr(digits);
-        if (number.empty() || number.size() > 6) Fail("link target needs a RIN of up to six digits");
-        std::string link = "ov://" + std::string(6 - number.size(), '0') + number + suffix;
-        size_t at = sectionOffset + pending.text.size();
-        for (auto& piece : pieces) at += piece.second.size();
-        auto [it, added] = linkIndex.emplace(link, a.links.size());
-        if (added) a.links.push_back({link, {}});
-        const uint32_t length = (uint32_t)std::min<size_t>(shown.size(), 127);
-        a.links[it->second].positions.push_back((uint32_t)sectionIndex | ((uint32_t)at & 0x1FFFF) << 8 | length << 25);
-        pieces.push_back({-1, shown});
-        i = end + 2;
-      } else if (raw[i] == '*' || raw[i] == '_') {
-        size_t end = raw.find(raw[i], i + 1);
-        if (end == std::string::npos) Fail(std::string("unclosed ") + raw[i]);
-        pieces.push_back({raw[i] == '*' ? 0 : 2, raw.substr(i + 1, end - i - 1)});
-        i = end + 1;
-      } else {
-        size_t next = raw.find_first_of("[*_", i + 1);
-        while (next != std::string::npos && raw[next] == '[' && raw.compare(next, 2, "[[") != 0)
-          next = raw.find_first_of("[*_", next + 1);
-        if (next == std::string::npos) next = raw.size();
-        pieces.push_back({-1, raw.substr(i, next - i)});
-        i = next;
-      }
+    [[noreturn]] void Fail(const std::string& why) const {
+        throw std::runtime_error(name + ":" + std::to_string(line) + ": " + why);
     }
-    for (auto& [style, text] : pieces) {
-      if (text.empty()) continue;
-      for (size_t done = 0; done < text.size();) {
-        size_t n = std::min<size_t>(text.size() - done, style < 0 ? 0x7FFF : 0x7FF);
-        pending.runs.push_back(style < 0 ? (uint16_t)(n << 1) : (uint16_t)(n << 5 | style << 1 | 1));
-        done += n;
-      }
-      pending.text += text;
+
+    SectionSource& Section() {
+        if (a.sections.empty())
+            Fail("text before the first section");
+        return a.sections.back();
     }
-  }
 
-  void EndParagraph() {
-    if (!gathering) return;
-    if (pending.text.empty() && pending.type == 0) Fail("empty paragraph");
-    Section().paragraphs.push_back(pending);
-    pending = {};
-    gathering = false;
-  }
+    // Markup to plain text, style runs and link positions.
+    void AddText(const std::string& raw) {
+        const int sectionIndex = (int)a.sections.size() - 1;
+        size_t sectionOffset = 0;
+        for (const ParagraphSource& p : Section().paragraphs)
+            sectionOffset += p.type == 3 ? 0 : p.text.size();
+        std::vector<std::pair<int, std::string>> pieces; // style (-1 plain), text
+        for (size_t i = 0; i < raw.size();) {
+            if (raw.compare(i, 2, "[[") == 0) {
+                size_t bar = raw.find('|', i), end = raw.find("]]", i);
+                if (bar == std::string::npos || end == std::string::npos || bar > end)
+                    Fail("unclosed link");
+                std::string target = raw.substr(i + 2, bar - i - 2),
+                            shown = raw.substr(bar + 1, end - bar - 1);
+                size_t digits = target.find_first_not_of("0123456789");
+                std::string number = target.substr(0, digits),
+                            suffix = digits == std::string::npos ? "" : target.substr(digits);
+                if (number.empty() || number.size() > 6)
+                    Fail("link target needs a RIN of up to six digits");
+                std::string link = "ov://" + std::string(6 - number.size(), '0') + number + suffix;
+                size_t at = sectionOffset + pending.text.size();
+                for (auto& piece : pieces)
+                    at += piece.second.size();
+                auto [it, added] = linkIndex.emplace(link, a.links.size());
+                if (added)
+                    a.links.push_back({link, {}});
+                const uint32_t length = (uint32_t)std::min<size_t>(shown.size(), 127);
+                a.links[it->second].positions.push_back(
+                    (uint32_t)sectionIndex | ((uint32_t)at & 0x1FFFF) << 8 | length << 25);
+                pieces.push_back({-1, shown});
+                i = end + 2;
+            } else if (raw[i] == '*' || raw[i] == '_') {
+                size_t end = raw.find(raw[i], i + 1);
+                if (end == std::string::npos)
+                    Fail(std::string("unclosed ") + raw[i]);
+                pieces.push_back({raw[i] == '*' ? 0 : 2, raw.substr(i + 1, end - i - 1)});
+                i = end + 1;
+            } else {
+                size_t next = raw.find_first_of("[*_", i + 1);
+                while (next != std::string::npos && raw[next] == '[' &&
+                       raw.compare(next, 2, "[[") != 0)
+                    next = raw.find_first_of("[*_", next + 1);
+                if (next == std::string::npos)
+                    next = raw.size();
+                pieces.push_back({-1, raw.substr(i, next - i)});
+                i = next;
+            }
+        }
+        for (auto& [style, text] : pieces) {
+            if (text.empty())
+                continue;
+            for (size_t done = 0; done < text.size();) {
+                size_t n = std::min<size_t>(text.size() - done, style < 0 ? 0x7FFF : 0x7FF);
+                pending.runs.push_back(style < 0 ? (uint16_t)(n << 1)
+                                                 : (uint16_t)(n << 5 | style << 1 | 1));
+                done += n;
+            }
+            pending.text += text;
+        }
+    }
 
-  void Item(int type, int index) {
-    EndParagraph();
-    ParagraphSource p;
-    p.type = type;
-    p.itemIndex = index;
-    Section().paragraphs.push_back(p);
-  }
+    void EndParagraph() {
+        if (!gathering)
+            return;
+        if (pending.text.empty() && pending.type == 0)
+            Fail("empty paragraph");
+        Section().paragraphs.push_back(pending);
+        pending = {};
+        gathering = false;
+    }
+
+    void Item(int type, int index) {
+        EndParagraph();
+        ParagraphSource p;
+        p.type = type;
+        p.itemIndex = index;
+        Section().paragraphs.push_back(p);
+    }
 };
 
 int Number(Builder& b, const std::string& s) {
-  try {
-    size_t used = 0;
-    long v = std::stol(s, &used);
-    if (used != s.size()) b.Fail("not a number: " + s);
-    return (int)v;
-  } catch (const std::logic_error&) {
-    b.Fail("not a number: " + s);
-  }
+    try {
+        size_t used = 0;
+        long v = std::stol(s, &used);
+        if (used != s.size())
+            b.Fail("not a number: " + s);
+        return (int)v;
+    } catch (const std::logic_error&) {
+        b.Fail("not a number: " + s);
+    }
 }
 
-}  // namespace
+} // namespace
 
 ArticleSource ParseCorpusArticle(const std::string& text, const std::string& name) {
-  Builder b;
-  b.name = name;
-  b.a.year = 2001;
-  std::istringstream in(text);
-  std::string raw;
-  bool inTable = false;
-  TableBlockSource table;
-  int lastHeading = -1;
-  while (std::getline(in, raw)) {
-    ++b.line;
-    std::string line = Trim(raw);
-    if (!line.empty() && line[0] == '#') continue;
-    if (inTable) {
-      if (line == "end") {
-        b.a.tables.back().data = WriteTableBlock(table);
-        inTable = false;
-        continue;
-      }
-      std::vector<std::string> cells;
-      std::stringstream row(line);
-      std::string cell;
-      while (std::getline(row, cell, '|')) cells.push_back(Trim(cell));
-      if (table.rows.empty()) table.numericColumns.assign(cells.size(), false);
-      if (!table.rows.empty())
-        for (size_t c = 0; c < cells.size() && c < table.numericColumns.size(); ++c)
-          if (!cells[c].empty() && cells[c].find_first_not_of("0123456789.,-") == std::string::npos)
-            table.numericColumns[c] = true;
-      table.rows.push_back(cells);
-      continue;
+    Builder b;
+    b.name = name;
+    b.a.year = 2001;
+    std::istringstream in(text);
+    std::string raw;
+    bool inTable = false;
+    TableBlockSource table;
+    int lastHeading = -1;
+    while (std::getline(in, raw)) {
+        ++b.line;
+        std::string line = Trim(raw);
+        if (!line.empty() && line[0] == '#')
+            continue;
+        if (inTable) {
+            if (line == "end") {
+                b.a.tables.back().data = WriteTableBlock(table);
+                inTable = false;
+                continue;
+            }
+            std::vector<std::string> cells;
+            std::stringstream row(line);
+            std::string cell;
+            while (std::getline(row, cell, '|'))
+                cells.push_back(Trim(cell));
+            if (table.rows.empty())
+                table.numericColumns.assign(cells.size(), false);
+            if (!table.rows.empty())
+                for (size_t c = 0; c < cells.size() && c < table.numericColumns.size(); ++c)
+                    if (!cells[c].empty() &&
+                        cells[c].find_first_not_of("0123456789.,-") == std::string::npos)
+                        table.numericColumns[c] = true;
+            table.rows.push_back(cells);
+            continue;
+        }
+        if (line.empty()) {
+            b.EndParagraph();
+            continue;
+        }
+        const size_t colon = line.find(':');
+        const std::string key = colon == std::string::npos ? "" : line.substr(0, colon);
+        const std::string value = colon == std::string::npos ? "" : Trim(line.substr(colon + 1));
+        const bool keyed = !key.empty() && key.find(' ') == std::string::npos &&
+                           (b.a.sections.empty() || key == "section" || key == "sound" ||
+                            key == "thumbs" || key == "popup-item" || key == "table");
+        if (!keyed) {
+            if (b.a.sections.empty())
+                b.Fail("expected \"key: value\" before the first section");
+            if (!b.gathering)
+                b.pending = {};
+            if (!b.pending.text.empty())
+                b.AddText(" ");
+            b.gathering = true;
+            b.AddText(line);
+            continue;
+        }
+        if (key == "rin") {
+            b.a.rin = (uint32_t)Number(b, value);
+        } else if (key == "edition") {
+            b.a.year = Number(b, value);
+        } else if (key == "date") {
+            b.a.date = value;
+        } else if (key == "title") {
+            b.a.title = value;
+        } else if (key == "media") {
+            std::istringstream f(value);
+            std::string kind, rin;
+            f >> kind >> rin;
+            std::string caption;
+            std::getline(f, caption);
+            if (kind.size() != 1)
+                b.Fail("media needs a kind letter");
+            b.a.media.push_back({(uint32_t)Number(b, rin), kind[0], 0});
+            b.a.mediaCaptions.push_back(Trim(caption));
+        } else if (key == "related") {
+            std::istringstream f(value);
+            std::string kind;
+            f >> kind;
+            std::string rest;
+            std::getline(f, rest);
+            rest = Trim(rest);
+            if (kind == "heading") {
+                lastHeading = (int)b.a.related.size();
+                b.a.related.push_back({0, 1, rest, ""});
+            } else if (kind == "link") {
+                size_t space = rest.find(' ');
+                if (space == std::string::npos)
+                    b.Fail("related link needs a RIN and a text");
+                std::string number = rest.substr(0, space);
+                Number(b, number);
+                b.a.related.push_back(
+                    {(uint8_t)(lastHeading >= 0 ? 1 : 0), 0, Trim(rest.substr(space)),
+                     "ov://" + std::string(6 - std::min<size_t>(6, number.size()), '0') + number});
+            } else {
+                b.Fail("related is a heading or a link");
+            }
+        } else if (key == "popup") {
+            b.a.popupTitles.push_back(value);
+        } else if (key == "section") {
+            b.EndParagraph();
+            b.a.sections.push_back({value, {}, {}, {}});
+        } else if (key == "sound") {
+            b.Item(4, Number(b, value));
+        } else if (key == "popup-item") {
+            b.Item(6, Number(b, value));
+        } else if (key == "thumbs") {
+            b.EndParagraph();
+            std::istringstream f(value);
+            std::string first, count, side;
+            f >> first >> count >> side;
+            b.pending = {};
+            b.pending.type = side == "left" ? 1 : 2;
+            b.pending.itemIndex = Number(b, first);
+            b.pending.thumbnailCount = Number(b, count);
+            b.gathering = true;
+        } else if (key == "table") {
+            b.EndParagraph();
+            const uint8_t index = (uint8_t)b.a.tables.size();
+            b.a.tables.push_back({value, (uint8_t)(index + 1), (uint8_t)b.a.sections.size(), {}});
+            b.Item(5, index);
+            table = {};
+            inTable = true;
+        } else {
+            b.Fail("unknown key \"" + key + "\"");
+        }
     }
-    if (line.empty()) {
-      b.EndParagraph();
-      continue;
+    if (inTable)
+        b.Fail("table without \"end\"");
+    b.EndParagraph();
+    if (b.a.rin == 0 || b.a.title.empty())
+        b.Fail("an article needs a rin and a title");
+    ArticleSource& a = b.a;
+    for (size_t s = 0; s < a.sections.size() && s < 200; ++s)
+        a.idMap[s] = (uint8_t)s;
+    for (size_t t = 0; t < a.tables.size() && t < 20; ++t)
+        a.idMap[200 + t] = a.tables[t].number;
+    if (a.year < 1998) {
+        // The old layout: no items or pop-ups, and two media entries per item.
+        for (SectionSource& s : a.sections)
+            s.paragraphs.erase(std::remove_if(s.paragraphs.begin(), s.paragraphs.end(),
+                                              [](const ParagraphSource& p) { return p.type >= 4; }),
+                               s.paragraphs.end());
+        std::vector<MediaSource> doubled;
+        for (const MediaSource& m : a.media) {
+            doubled.push_back(m);
+            doubled.push_back({});
+        }
+        a.media = doubled;
+        a.popupTitles.clear();
     }
-    const size_t colon = line.find(':');
-    const std::string key = colon == std::string::npos ? "" : line.substr(0, colon);
-    const std::string value = colon == std::string::npos ? "" : Trim(line.substr(colon + 1));
-    const bool keyed = !key.empty() && key.find(' ') == std::string::npos &&
-                       (b.a.sections.empty() || key == "section" || key == "sound" || key == "thumbs" ||
-                        key == "popup-item" || key == "table");
-    if (!keyed) {
-      if (b.a.sections.empty()) b.Fail("expected \"key: value\" before the first section");
-      if (!b.gathering) b.pending = {};
-      if (!b.pending.text.empty()) b.AddText(" ");
-      b.gathering = true;
-      b.AddText(line);
-      continue;
-    }
-    if (key == "rin") {
-      b.a.rin = (uint32_t)Number(b, value);
-    } else if (key == "edition") {
-      b.a.year = Number(b, value);
-    } else if (key == "date") {
-      b.a.date = value;
-    } else if (key == "title") {
-      b.a.title = value;
-    } else if (key == "media") {
-      std::istringstream f(value);
-      std::string kind, rin;
-      f >> kind >> rin;
-      std::string caption;
-      std::getline(f, caption);
-      if (kind.size() != 1) b.Fail("media needs a kind letter");
-      b.a.media.push_back({(uint32_t)Number(b, rin), kind[0], 0});
-      b.a.mediaCaptions.push_back(Trim(caption));
-    } else if (key == "related") {
-      std::istringstream f(value);
-      std::string kind;
-      f >> kind;
-      std::string rest;
-      std::getline(f, rest);
-      rest = Trim(rest);
-      if (kind == "heading") {
-        lastHeading = (int)b.a.related.size();
-        b.a.related.push_back({0, 1, rest, ""});
-      } else if (kind == "link") {
-        size_t space = rest.find(' ');
-        if (space == std::string::npos) b.Fail("related link needs a RIN and a text");
-        std::string number = rest.substr(0, space);
-        Number(b, number);
-        b.a.related.push_back({(uint8_t)(lastHeading >= 0 ? 1 : 0), 0, Trim(rest.substr(space)),
-                               "ov://" + std::string(6 - std::min<size_t>(6, number.size()), '0') + number});
-      } else {
-        b.Fail("related is a heading or a link");
-      }
-    } else if (key == "popup") {
-      b.a.popupTitles.push_back(value);
-    } else if (key == "section") {
-      b.EndParagraph();
-      b.a.sections.push_back({value, {}, {}, {}});
-    } else if (key == "sound") {
-      b.Item(4, Number(b, value));
-    } else if (key == "popup-item") {
-      b.Item(6, Number(b, value));
-    } else if (key == "thumbs") {
-      b.EndParagraph();
-      std::istringstream f(value);
-      std::string first, count, side;
-      f >> first >> count >> side;
-      b.pending = {};
-      b.pending.type = side == "left" ? 1 : 2;
-      b.pending.itemIndex = Number(b, first);
-      b.pending.thumbnailCount = Number(b, count);
-      b.gathering = true;
-    } else if (key == "table") {
-      b.EndParagraph();
-      const uint8_t index = (uint8_t)b.a.tables.size();
-      b.a.tables.push_back({value, (uint8_t)(index + 1), (uint8_t)b.a.sections.size(), {}});
-      b.Item(5, index);
-      table = {};
-      inTable = true;
-    } else {
-      b.Fail("unknown key \"" + key + "\"");
-    }
-  }
-  if (inTable) b.Fail("table without \"end\"");
-  b.EndParagraph();
-  if (b.a.rin == 0 || b.a.title.empty()) b.Fail("an article needs a rin and a title");
-  ArticleSource& a = b.a;
-  for (size_t s = 0; s < a.sections.size() && s < 200; ++s) a.idMap[s] = (uint8_t)s;
-  for (size_t t = 0; t < a.tables.size() && t < 20; ++t) a.idMap[200 + t] = a.tables[t].number;
-  if (a.year < 1998) {
-    // The old layout: no items or pop-ups, and two media entries per item.
-    for (SectionSource& s : a.sections)
-      s.paragraphs.erase(std::remove_if(s.paragraphs.begin(), s.paragraphs.end(),
-                                        [](const ParagraphSource& p) { return p.type >= 4; }),
-                         s.paragraphs.end());
-    std::vector<MediaSource> doubled;
-    for (const MediaSource& m : a.media) {
-      doubled.push_back(m);
-      doubled.push_back({});
-    }
-    a.media = doubled;
-    a.popupTitles.clear();
-  }
-  return a;
+    return a;
 }
 
 std::vector<ArticleSource> ReadCorpus(const std::string& hostFolder) {
-  std::vector<ArticleSource> articles;
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(hostFolder))
-    if (entry.path().extension() == ".art") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    articles.push_back(ParseCorpusArticle(text.str(), file.filename().string()));
-  }
-  std::sort(articles.begin(), articles.end(), [](const ArticleSource& x, const ArticleSource& y) { return x.rin < y.rin; });
-  return articles;
+    std::vector<ArticleSource> articles;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(hostFolder))
+        if (entry.path().extension() == ".art")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        articles.push_back(ParseCorpusArticle(text.str(), file.filename().string()));
+    }
+    std::sort(articles.begin(), articles.end(),
+              [](const ArticleSource& x, const ArticleSource& y) { return x.rin < y.rin; });
+    return articles;
 }
 
-}  // namespace ov::authoring
+} // namespace ov::authoring

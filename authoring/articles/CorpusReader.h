@@ -33,4 +33,4 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
 // Every *.art file of a host folder, in RIN order.
 std::vector<ArticleSource> ReadCorpus(const std::string& hostFolder);
 
-}  // namespace ov::authoring
+} // namespace ov::authoring

@@ -7,4 +7,4 @@ namespace ov::authoring {
 
 ArticleSource SampleArticle(int year);
 
-}  // namespace ov::authoring
+} // namespace ov::authoring

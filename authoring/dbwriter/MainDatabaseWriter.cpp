@@ -27,8 +27,8 @@ std::string DaoMessage(CException* e) {
 class CTableRowSet : public CDaoRecordset {
 public:
     CTableRowSet(CDaoDatabase* db, const DbTable& table, const std::vector<int>& columns)
-        : CDaoRecordset(db), m_table(table), m_columns(columns), m_text(columns.size()), m_long(columns.size()),
-          m_short(columns.size()), m_double(columns.size()) {
+        : CDaoRecordset(db), m_table(table), m_columns(columns), m_text(columns.size()),
+          m_long(columns.size()), m_short(columns.size()), m_double(columns.size()) {
         // Nothing to read back: the set only adds rows.
         m_strFilter = "1 = 0";
     }
@@ -39,19 +39,35 @@ public:
             const DbColumn& c = m_table.columns[static_cast<size_t>(m_columns[i])];
             const std::string name = std::string("[") + c.name + "]";
             switch (c.type) {
-            case T::Text: DFX_Text(pFX, name.c_str(), m_text[i]); break;
-            case T::Long: DFX_Long(pFX, name.c_str(), m_long[i]); break;
-            case T::Integer: DFX_Short(pFX, name.c_str(), m_short[i]); break;
-            case T::Double: DFX_Double(pFX, name.c_str(), m_double[i]); break;
+            case T::Text:
+                DFX_Text(pFX, name.c_str(), m_text[i]);
+                break;
+            case T::Long:
+                DFX_Long(pFX, name.c_str(), m_long[i]);
+                break;
+            case T::Integer:
+                DFX_Short(pFX, name.c_str(), m_short[i]);
+                break;
+            case T::Double:
+                DFX_Double(pFX, name.c_str(), m_double[i]);
+                break;
             }
         }
     }
     void Set(size_t i, const std::string& value) {
         switch (m_table.columns[static_cast<size_t>(m_columns[i])].type) {
-        case T::Text: m_text[i] = CString(value); break;
-        case T::Long: m_long[i] = std::strtol(value.c_str(), nullptr, 10); break;
-        case T::Integer: m_short[i] = static_cast<short>(std::strtol(value.c_str(), nullptr, 10)); break;
-        case T::Double: m_double[i] = std::strtod(value.c_str(), nullptr); break;
+        case T::Text:
+            m_text[i] = CString(value);
+            break;
+        case T::Long:
+            m_long[i] = std::strtol(value.c_str(), nullptr, 10);
+            break;
+        case T::Integer:
+            m_short[i] = static_cast<short>(std::strtol(value.c_str(), nullptr, 10));
+            break;
+        case T::Double:
+            m_double[i] = std::strtod(value.c_str(), nullptr);
+            break;
         }
     }
 
@@ -66,17 +82,22 @@ private:
 
 int DaoType(DbColumnType t) {
     switch (t) {
-    case T::Text: return dbText;
-    case T::Long: return dbLong;
-    case T::Integer: return dbInteger;
-    case T::Double: return dbDouble;
+    case T::Text:
+        return dbText;
+    case T::Long:
+        return dbLong;
+    case T::Integer:
+        return dbInteger;
+    case T::Double:
+        return dbDouble;
     }
     return dbText;
 }
 
 const DbTable* FindTable(const std::string& name) {
     for (const DbTable& t : MainDatabaseTables())
-        if (name == t.name) return &t;
+        if (name == t.name)
+            return &t;
     return nullptr;
 }
 
@@ -98,8 +119,10 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     size_t start = 0;
     for (;;) {
         const size_t tab = line.find('\t', start);
-        out.push_back(Unescape(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start)));
-        if (tab == std::string::npos) break;
+        out.push_back(Unescape(
+            line.substr(start, tab == std::string::npos ? std::string::npos : tab - start)));
+        if (tab == std::string::npos)
+            break;
         start = tab + 1;
     }
     return out;
@@ -110,43 +133,72 @@ std::vector<std::string> SplitTabs(const std::string& line) {
 const std::vector<DbTable>& MainDatabaseTables() {
     static const std::vector<DbTable> tables = {
         {"Flag File",
-         {{"RIT", T::Text}, {"Type", T::Text}, {"URL", T::Text}, {"Article TimeStamp", T::Text},
-          {"Title", T::Text}, {"Category", T::Text}, {"Description", T::Text}, {"Graphics List", T::Text},
+         {{"RIT", T::Text},
+          {"Type", T::Text},
+          {"URL", T::Text},
+          {"Article TimeStamp", T::Text},
+          {"Title", T::Text},
+          {"Category", T::Text},
+          {"Description", T::Text},
+          {"Graphics List", T::Text},
           {"Year", T::Double}},
          {"RIT", "Title", "Type"}},
         {"Flag File MTL", {{"MTL Number", T::Text}, {"RIT", T::Text}}, {"MTL Number", "RIT"}},
         {"Flag File Keyword", {{"RIT", T::Text}, {"Keyword", T::Text}}, {"Keyword", "RIT"}},
         {"First Line", {{"Rin Code", T::Text}, {"First Line", T::Text}}, {"Rin Code"}},
         {"Wanderlane Data",
-         {{"Title", T::Text}, {"Rin Code", T::Text}, {"Category", T::Text}, {"Content", T::Text},
-          {"Which CD", T::Text}, {"Show In Wanderlane", T::Text}, {"Random", T::Long},
-          {"RandomCategory", T::Integer}, {"RandomContent", T::Long}, {"RandomCategoryContent", T::Integer},
-          {"RandomMedia", T::Integer}, {"RandomCategoryMedia", T::Integer}},
+         {{"Title", T::Text},
+          {"Rin Code", T::Text},
+          {"Category", T::Text},
+          {"Content", T::Text},
+          {"Which CD", T::Text},
+          {"Show In Wanderlane", T::Text},
+          {"Random", T::Long},
+          {"RandomCategory", T::Integer},
+          {"RandomContent", T::Long},
+          {"RandomCategoryContent", T::Integer},
+          {"RandomMedia", T::Integer},
+          {"RandomCategoryMedia", T::Integer}},
          {"Title", "Rin Code", "Random"}},
         {"Wanderlane Stats",
-         {{"Content", T::Text}, {"ALL", T::Long}, {"GEO", T::Integer}, {"HIS", T::Integer},
-          {"HUM", T::Integer}, {"IND", T::Integer}, {"LIF", T::Integer}, {"PHY", T::Integer},
-          {"REC", T::Integer}, {"SOC", T::Integer}},
+         {{"Content", T::Text},
+          {"ALL", T::Long},
+          {"GEO", T::Integer},
+          {"HIS", T::Integer},
+          {"HUM", T::Integer},
+          {"IND", T::Integer},
+          {"LIF", T::Integer},
+          {"PHY", T::Integer},
+          {"REC", T::Integer},
+          {"SOC", T::Integer}},
          {"Content"}},
         {"Eldertide List", {{"Item", T::Text}}, {}},
         {"System Table", {{"Last Flag Increment", T::Text}}, {}},
         {"Timelines",
-         {{"RIN", T::Long}, {"Title", T::Text}, {"Article RIN", T::Long}, {"Article Title", T::Text}},
+         {{"RIN", T::Long},
+          {"Title", T::Text},
+          {"Article RIN", T::Long},
+          {"Article Title", T::Text}},
          {"RIN"}},
-        {"Table Data", {{"Key Value", T::Text}, {"String Key", T::Text}, {"Number Key", T::Long}}, {"Key Value"}},
+        {"Table Data",
+         {{"Key Value", T::Text}, {"String Key", T::Text}, {"Number Key", T::Long}},
+         {"Key Value"}},
     };
     return tables;
 }
 
 void AppendRows(CDaoDatabase& db, const std::string& tableName, const DbRows& rows) {
     const DbTable* table = FindTable(tableName);
-    if (!table) throw std::runtime_error("no table named \"" + tableName + "\" in the main database");
+    if (!table)
+        throw std::runtime_error("no table named \"" + tableName + "\" in the main database");
     std::vector<int> columns;
     for (const std::string& name : rows.columns) {
         int found = -1;
         for (size_t i = 0; i < table->columns.size(); ++i)
-            if (name == table->columns[i].name) found = static_cast<int>(i);
-        if (found < 0) throw std::runtime_error("table \"" + tableName + "\" has no column \"" + name + "\"");
+            if (name == table->columns[i].name)
+                found = static_cast<int>(i);
+        if (found < 0)
+            throw std::runtime_error("table \"" + tableName + "\" has no column \"" + name + "\"");
         columns.push_back(found);
     }
     try {
@@ -154,10 +206,12 @@ void AppendRows(CDaoDatabase& db, const std::string& tableName, const DbRows& ro
         set.Open(dbOpenDynaset, NULL, 0);
         for (const auto& row : rows.rows) {
             if (row.size() != columns.size())
-                throw std::runtime_error("a row of \"" + tableName + "\" has " + std::to_string(row.size()) +
-                                         " values for " + std::to_string(columns.size()) + " columns");
+                throw std::runtime_error("a row of \"" + tableName + "\" has " +
+                                         std::to_string(row.size()) + " values for " +
+                                         std::to_string(columns.size()) + " columns");
             set.AddNew();
-            for (size_t i = 0; i < row.size(); ++i) set.Set(i, row[i]);
+            for (size_t i = 0; i < row.size(); ++i)
+                set.Set(i, row[i]);
             set.Update();
         }
         set.Close();
@@ -178,14 +232,17 @@ void WriteMainDatabase(const std::string& hostPath, const DbCorpus& corpus) {
             db.m_pWorkspace->BeginTrans();
             for (const DbTable& t : MainDatabaseTables()) {
                 std::vector<pl::dao::ColumnDef> cols;
-                for (const DbColumn& c : t.columns) cols.push_back({c.name, DaoType(c.type)});
+                for (const DbColumn& c : t.columns)
+                    cols.push_back({c.name, DaoType(c.type)});
                 pl::dao::CreateTable(db, t.name, cols);
-                for (const char* index : t.indexes) pl::dao::CreateIndex(db, t.name, index);
+                for (const char* index : t.indexes)
+                    pl::dao::CreateIndex(db, t.name, index);
             }
         } catch (CException* e) {
             throw std::runtime_error(hostPath + ": " + DaoMessage(e));
         }
-        for (const auto& [table, rows] : corpus) AppendRows(db, table, rows);
+        for (const auto& [table, rows] : corpus)
+            AppendRows(db, table, rows);
         try {
             db.m_pWorkspace->CommitTrans();
             db.Close();
@@ -206,13 +263,15 @@ DbRows ParseTsv(const std::string& text) {
     std::string line;
     bool header = true;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (header) {
             out.columns = SplitTabs(line);
             header = false;
             continue;
         }
-        if (line.empty()) continue;
+        if (line.empty())
+            continue;
         out.rows.push_back(SplitTabs(line));
     }
     return out;
@@ -221,12 +280,15 @@ DbRows ParseTsv(const std::string& text) {
 DbCorpus ReadCorpusFolder(const std::string& hostFolder) {
     DbCorpus corpus;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(hostFolder.c_str()), closedir);
-    if (!dir) throw std::runtime_error("cannot read the folder " + hostFolder);
+    if (!dir)
+        throw std::runtime_error("cannot read the folder " + hostFolder);
     while (dirent* entry = readdir(dir.get())) {
         const std::string name = entry->d_name;
-        if (name.size() <= 4 || name.substr(name.size() - 4) != ".tsv") continue;
+        if (name.size() <= 4 || name.substr(name.size() - 4) != ".tsv")
+            continue;
         const std::string table = name.substr(0, name.size() - 4);
-        if (!FindTable(table)) throw std::runtime_error(name + ": no table named \"" + table + "\"");
+        if (!FindTable(table))
+            throw std::runtime_error(name + ": no table named \"" + table + "\"");
         std::ifstream file(hostFolder + "/" + name, std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
@@ -236,33 +298,43 @@ DbCorpus ReadCorpusFolder(const std::string& hostFolder) {
 }
 
 DbCorpus GenerateCorpus(int nFlagRows, unsigned seed) {
-    static const char* const kCategories[8] = {"GEO", "HIS", "HUM", "IND", "LIF", "PHY", "REC", "SOC"};
-    static const char* const kContents[11] = {"Artcl", "Animt", "Video",  "Pict",   "PicSnd", "Simul",
-                                              "VirRel", "Map",  "OnLine", "Centry", "TimeLine"};
-    static const char* const kSyllables[16] = {"an", "bel", "cor", "dun", "era", "fal", "gor", "hin",
-                                               "ir",  "jal", "ka",  "lor", "mon", "nor", "ost", "pra"};
+    static const char* const kCategories[8] = {"GEO", "HIS", "HUM", "IND",
+                                               "LIF", "PHY", "REC", "SOC"};
+    static const char* const kContents[11] = {"Artcl",  "Animt",  "Video",   "Pict",
+                                              "PicSnd", "Simul",  "VirRel",  "Map",
+                                              "OnLine", "Centry", "TimeLine"};
+    static const char* const kSyllables[16] = {"an",  "bel", "cor", "dun", "era", "fal",
+                                               "gor", "hin", "ir",  "jal", "ka",  "lor",
+                                               "mon", "nor", "ost", "pra"};
     DbCorpus c;
     DbRows& flags = c["Flag File"];
-    flags.columns = {"RIT", "Type", "URL", "Article TimeStamp", "Title", "Category", "Description", "Graphics List", "Year"};
+    flags.columns = {"RIT",   "Type",     "URL",         "Article TimeStamp",
+                     "Title", "Category", "Description", "Graphics List",
+                     "Year"};
     DbRows& keywords = c["Flag File Keyword"];
     keywords.columns = {"RIT", "Keyword"};
     DbRows& mtl = c["Flag File MTL"];
     mtl.columns = {"MTL Number", "RIT"};
     DbRows& wander = c["Wanderlane Data"];
-    wander.columns = {"Title", "Rin Code", "Category", "Content", "Which CD", "Show In Wanderlane", "Random",
-                      "RandomCategory", "RandomContent", "RandomCategoryContent", "RandomMedia",
-                      "RandomCategoryMedia"};
+    wander.columns = {"Title",         "Rin Code",
+                      "Category",      "Content",
+                      "Which CD",      "Show In Wanderlane",
+                      "Random",        "RandomCategory",
+                      "RandomContent", "RandomCategoryContent",
+                      "RandomMedia",   "RandomCategoryMedia"};
     DbRows& first = c["First Line"];
     first.columns = {"Rin Code", "First Line"};
 
-    int perCategory[8] = {}, perContent[11] = {}, perBoth[8][11] = {}, media = 0, perCategoryMedia[8] = {};
+    int perCategory[8] = {}, perContent[11] = {}, perBoth[8][11] = {}, media = 0,
+        perCategoryMedia[8] = {};
     long all = 0;
     unsigned r = seed;
     for (int i = 0; i < nFlagRows; ++i) {
         r = r * 1103515245u + 12345u;
         // Titles: a spread of initial letters, and some that begin with a digit.
         std::string title;
-        if (i % 40 == 0) title = std::to_string(1000 + i % 900) + " ";
+        if (i % 40 == 0)
+            title = std::to_string(1000 + i % 900) + " ";
         title += static_cast<char>('A' + (i * 7) % 26);
         title += kSyllables[(r >> 8) % 16];
         title += kSyllables[(r >> 12) % 16];
@@ -271,20 +343,28 @@ DbCorpus GenerateCorpus(int nFlagRows, unsigned seed) {
         title += num;
         const char* type = i % 10 == 0 ? "ET" : i % 3 == 0 ? "OL" : "WS";
         char rit[16];
-        std::snprintf(rit, sizeof rit, "%s%06d", type[0] == 'E' ? "sy" : type[0] == 'O' ? "kx" : "ws", i);
-        if (type[0] == 'E') title = "Topic " + std::to_string(i % 97) + " (" + title + ")";
+        std::snprintf(rit, sizeof rit, "%s%06d",
+                      type[0] == 'E'   ? "sy"
+                      : type[0] == 'O' ? "kx"
+                                       : "ws",
+                      i);
+        if (type[0] == 'E')
+            title = "Topic " + std::to_string(i % 97) + " (" + title + ")";
         const int cat = i % 8;
-        flags.rows.push_back({rit, type, type[0] == 'W' ? "http://example.org/" + std::to_string(i) : "",
-                              "19990101000000", title, kCategories[cat], "About " + title, "", std::to_string(1900 + i % 100)});
+        flags.rows.push_back({rit, type,
+                              type[0] == 'W' ? "http://example.org/" + std::to_string(i) : "",
+                              "19990101000000", title, kCategories[cat], "About " + title, "",
+                              std::to_string(1900 + i % 100)});
         keywords.rows.push_back({rit, "kw" + std::to_string(i % 53)});
         keywords.rows.push_back({rit, "kw" + std::to_string((i * 7 + 3) % 29)});
         mtl.rows.push_back({std::to_string(i % 40), rit});
 
         const int content = i % 11;
         const bool isMedia = content >= 1 && content <= 7;
-        wander.rows.push_back({title, std::to_string(i), kCategories[cat], kContents[content], "1", "Y",
-                               std::to_string(all++), std::to_string(perCategory[cat]++),
-                               std::to_string(perContent[content]++), std::to_string(perBoth[cat][content]++),
+        wander.rows.push_back({title, std::to_string(i), kCategories[cat], kContents[content], "1",
+                               "Y", std::to_string(all++), std::to_string(perCategory[cat]++),
+                               std::to_string(perContent[content]++),
+                               std::to_string(perBoth[cat][content]++),
                                isMedia ? std::to_string(media++) : "-1",
                                isMedia ? std::to_string(perCategoryMedia[cat]++) : "-1"});
         char code[16];
@@ -294,20 +374,24 @@ DbCorpus GenerateCorpus(int nFlagRows, unsigned seed) {
     DbRows& stats = c["Wanderlane Stats"];
     stats.columns = {"Content", "ALL", "GEO", "HIS", "HUM", "IND", "LIF", "PHY", "REC", "SOC"};
     std::vector<std::string> row = {"All", std::to_string(all)};
-    for (int n : perCategory) row.push_back(std::to_string(n));
+    for (int n : perCategory)
+        row.push_back(std::to_string(n));
     stats.rows.push_back(row);
     for (int k = 0; k < 11; ++k) {
         row = {kContents[k], std::to_string(perContent[k])};
-        for (int cat = 0; cat < 8; ++cat) row.push_back(std::to_string(perBoth[cat][k]));
+        for (int cat = 0; cat < 8; ++cat)
+            row.push_back(std::to_string(perBoth[cat][k]));
         stats.rows.push_back(row);
     }
     row = {"Media", std::to_string(media)};
-    for (int n : perCategoryMedia) row.push_back(std::to_string(n));
+    for (int n : perCategoryMedia)
+        row.push_back(std::to_string(n));
     stats.rows.push_back(row);
     c["System Table"] = {{"Last Flag Increment"}, {{"0"}}};
     c["Timelines"] = {{"RIN", "Title", "Article RIN", "Article Title"},
                       {{"4060001", "Printing press", "123456", "Printing"}}};
-    c["Table Data"] = {{"Key Value", "String Key", "Number Key"}, {{"Wanderlane Records-1", "x", "1"}}};
+    c["Table Data"] = {{"Key Value", "String Key", "Number Key"},
+                       {{"Wanderlane Records-1", "x", "1"}}};
     return c;
 }
 

@@ -20,7 +20,7 @@ struct DbColumn {
 struct DbTable {
     const char* name;
     std::vector<DbColumn> columns;
-    std::vector<const char*> indexes;   // columns the program seeks or sorts by
+    std::vector<const char*> indexes; // columns the program seeks or sorts by
 };
 
 // The ten tables of the main database.
@@ -31,7 +31,7 @@ struct DbRows {
     std::vector<std::string> columns;
     std::vector<std::vector<std::string>> rows;
 };
-using DbCorpus = std::map<std::string, DbRows>;   // by table name
+using DbCorpus = std::map<std::string, DbRows>; // by table name
 
 // Makes a new database file at a host path with the ten tables (an existing
 // file is replaced) and writes the corpus into it in one transaction.

@@ -12,9 +12,9 @@
 namespace ov::authoring {
 
 struct CorpusShape {
-  int documents = 5000;
-  int vocabulary = 4000;
-  uint32_t seed = 1;
+    int documents = 5000;
+    int vocabulary = 4000;
+    uint32_t seed = 1;
 };
 
 // Documents numbered 1..n of generated words (a few of them stop words),
@@ -25,7 +25,8 @@ std::string CorpusWord(int rank);
 
 // A plain-text corpus: "@ N" starts document N, "# S" starts section S (200
 // and above a table), every other non-empty line is one paragraph.
-bool ReadKeywordCorpus(const std::string& hostPath, std::vector<KeywordDocument>& docs, std::string* error);
+bool ReadKeywordCorpus(const std::string& hostPath, std::vector<KeywordDocument>& docs,
+                       std::string* error);
 
 // The text paragraphs of an article's sections (pictures hold no text) and
 // the text items of its tables.

@@ -9,13 +9,13 @@
 namespace ov::authoring {
 
 struct KeywordSection {
-  int section = 0; // 0-199 a text section, 200 and above the table 200 + index
-  std::vector<std::string> paragraphs;
+    int section = 0; // 0-199 a text section, 200 and above the table 200 + index
+    std::vector<std::string> paragraphs;
 };
 
 struct KeywordDocument {
-  uint16_t number = 0; // 1-65,535
-  std::vector<KeywordSection> sections;
+    uint16_t number = 0; // 1-65,535
+    std::vector<KeywordSection> sections;
 };
 
 } // namespace ov::authoring

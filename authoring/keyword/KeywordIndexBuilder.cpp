@@ -17,203 +17,213 @@ constexpr size_t kMaxKeyword = 80;
 constexpr size_t kMaxMasterBytes = 63000;
 
 bool EndsSentence(const std::string& text, size_t end, const std::string& raw) {
-  // A word ending in a full stop ends its sentence, unless it is an abbreviation like U.S.A.
-  if (!raw.empty() && raw.back() == '.' && raw.find('.') == raw.size() - 1 && kw_is_letter((unsigned char)raw[0]))
-    return true;
-  size_t q = end;
-  while (q < text.size() && text[q] == ' ')
-    ++q;
-  return q < text.size() && (text[q] == '.' || text[q] == '!' || text[q] == '?');
+    // A word ending in a full stop ends its sentence, unless it is an abbreviation like U.S.A.
+    if (!raw.empty() && raw.back() == '.' && raw.find('.') == raw.size() - 1 &&
+        kw_is_letter((unsigned char)raw[0]))
+        return true;
+    size_t q = end;
+    while (q < text.size() && text[q] == ' ')
+        ++q;
+    return q < text.size() && (text[q] == '.' || text[q] == '!' || text[q] == '?');
 }
 
-bool IsBlankInTable(unsigned char c) { return c == 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlankInTable(unsigned char c) {
+    return c == 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 struct Pages {
-  std::string list;   // the pages end to end
-  std::string master; // 6 bytes a page
+    std::string list;   // the pages end to end
+    std::string master; // 6 bytes a page
 };
 
 void PutU32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    s += char(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        s += char(v >> (8 * i));
 }
 
 // Packs entries (text, first, count) into pages and front-codes the last
 // keyword of each page into the master index.
 Pages PackList(const std::vector<std::pair<std::string, std::pair<uint32_t, uint32_t>>>& entries) {
-  Pages out;
-  std::string page;
-  std::string lastOnPage, prevKey;
-  auto closePage = [&]() {
-    if (page.empty())
-      return;
-    page.resize(kPage, '\0');
-    out.list += page;
-    page.clear();
-    size_t shared = 0;
-    while (shared < prevKey.size() && shared < lastOnPage.size() && prevKey[shared] == lastOnPage[shared])
-      ++shared;
-    std::string five = lastOnPage.substr(shared, 5);
-    out.master += char(shared);
-    out.master += five;
-    out.master.append(5 - five.size(), '\0');
-    prevKey = lastOnPage.substr(0, shared + 5);
-  };
-  for (const auto& e : entries) {
-    const std::string& text = e.first;
-    if (page.size() + text.size() + 8 > kPage)
-      closePage();
-    PutU32(page, e.second.first);
-    page += char(e.second.second & 0xFF);
-    page += char(e.second.second >> 8);
-    page += char(text.size());
-    page += text;
-    page += '\0';
-    lastOnPage = text;
-  }
-  closePage();
-  return out;
+    Pages out;
+    std::string page;
+    std::string lastOnPage, prevKey;
+    auto closePage = [&]() {
+        if (page.empty())
+            return;
+        page.resize(kPage, '\0');
+        out.list += page;
+        page.clear();
+        size_t shared = 0;
+        while (shared < prevKey.size() && shared < lastOnPage.size() &&
+               prevKey[shared] == lastOnPage[shared])
+            ++shared;
+        std::string five = lastOnPage.substr(shared, 5);
+        out.master += char(shared);
+        out.master += five;
+        out.master.append(5 - five.size(), '\0');
+        prevKey = lastOnPage.substr(0, shared + 5);
+    };
+    for (const auto& e : entries) {
+        const std::string& text = e.first;
+        if (page.size() + text.size() + 8 > kPage)
+            closePage();
+        PutU32(page, e.second.first);
+        page += char(e.second.second & 0xFF);
+        page += char(e.second.second >> 8);
+        page += char(text.size());
+        page += text;
+        page += '\0';
+        lastOnPage = text;
+    }
+    closePage();
+    return out;
 }
 
 } // namespace
 
 std::vector<std::string> DefaultStopWords() {
-  std::vector<std::string> w = {"A",  "AN",  "AND", "ARE", "AS",   "AT",   "BE",  "BY",  "FOR", "FROM",
-                                "HAS", "HE", "IN",  "IS",  "IT",   "ITS",  "OF",  "ON",  "OR",  "THAT",
-                                "THE", "TO", "WAS", "WERE", "WHICH", "WITH"};
-  std::sort(w.begin(), w.end());
-  return w;
+    std::vector<std::string> w = {"A",  "AN",  "AND",  "ARE",   "AS",  "AT",   "BE",
+                                  "BY", "FOR", "FROM", "HAS",   "HE",  "IN",   "IS",
+                                  "IT", "ITS", "OF",   "ON",    "OR",  "THAT", "THE",
+                                  "TO", "WAS", "WERE", "WHICH", "WITH"};
+    std::sort(w.begin(), w.end());
+    return w;
 }
 
-KeywordIndexBuilder::KeywordIndexBuilder() { SetStopWords(DefaultStopWords()); }
+KeywordIndexBuilder::KeywordIndexBuilder() {
+    SetStopWords(DefaultStopWords());
+}
 
 void KeywordIndexBuilder::SetStopWords(std::vector<std::string> words) {
-  m_stop = std::move(words);
-  m_stopSet = std::set<std::string>(m_stop.begin(), m_stop.end());
+    m_stop = std::move(words);
+    m_stopSet = std::set<std::string>(m_stop.begin(), m_stop.end());
 }
 
 void KeywordIndexBuilder::Add(const KeywordDocument& doc) {
-  if (doc.number == 0)
-    return;
-  ++m_documents;
-  const std::set<std::string>& stop = m_stopSet;
-  for (const KeywordSection& sec : doc.sections) {
-    bool table = sec.section >= 200;
-    unsigned sub = table ? unsigned(std::min(220 + (sec.section - 200), 255)) : unsigned(std::min(sec.section, 219));
-    unsigned base = 0;
-    unsigned paragraph = 0;
-    for (const std::string& text : sec.paragraphs) {
-      unsigned sentence = 0, word = 0;
-      size_t i = 0;
-      // A table position counts the characters that are not blank, as the
-      // table window finds it again.
-      size_t counted = 0;
-      unsigned nonBlank = 0;
-      auto offsetOf = [&](size_t at) {
-        if (!table)
-          return base + unsigned(at);
-        for (; counted < at; ++counted)
-          nonBlank += IsBlankInTable((unsigned char)text[counted]) ? 0 : 1;
-        return base + nonBlank;
-      };
-      while (i < text.size()) {
-        size_t len = 0;
-        unsigned char c = (unsigned char)text[i];
-        if (c == '(' || !kw_term_length(text.c_str(), i, len)) {
-          ++i;
-          continue;
-        }
-        std::string raw = text.substr(i, len);
-        size_t at = i;
-        i += len;
-        if (raw.find_first_of("?*#") != std::string::npos)
-          continue;
-        std::string key = kw_normalise_word(kw_upper(raw));
-        if (!key.empty()) {
-          if (word > 255) {
-            word = 0;
-            ++sentence;
-          }
-          if (sentence > 63) {
-            sentence = 0;
+    if (doc.number == 0)
+        return;
+    ++m_documents;
+    const std::set<std::string>& stop = m_stopSet;
+    for (const KeywordSection& sec : doc.sections) {
+        bool table = sec.section >= 200;
+        unsigned sub = table ? unsigned(std::min(220 + (sec.section - 200), 255))
+                             : unsigned(std::min(sec.section, 219));
+        unsigned base = 0;
+        unsigned paragraph = 0;
+        for (const std::string& text : sec.paragraphs) {
+            unsigned sentence = 0, word = 0;
+            size_t i = 0;
+            // A table position counts the characters that are not blank, as the
+            // table window finds it again.
+            size_t counted = 0;
+            unsigned nonBlank = 0;
+            auto offsetOf = [&](size_t at) {
+                if (!table)
+                    return base + unsigned(at);
+                for (; counted < at; ++counted)
+                    nonBlank += IsBlankInTable((unsigned char)text[counted]) ? 0 : 1;
+                return base + nonBlank;
+            };
+            while (i < text.size()) {
+                size_t len = 0;
+                unsigned char c = (unsigned char)text[i];
+                if (c == '(' || !kw_term_length(text.c_str(), i, len)) {
+                    ++i;
+                    continue;
+                }
+                std::string raw = text.substr(i, len);
+                size_t at = i;
+                i += len;
+                if (raw.find_first_of("?*#") != std::string::npos)
+                    continue;
+                std::string key = kw_normalise_word(kw_upper(raw));
+                if (!key.empty()) {
+                    if (word > 255) {
+                        word = 0;
+                        ++sentence;
+                    }
+                    if (sentence > 63) {
+                        sentence = 0;
+                        paragraph = std::min(paragraph + 1, 1023u);
+                    }
+                    if (key.size() <= kMaxKeyword && !stop.count(key)) {
+                        KeywordOccurrence o;
+                        o.doc = doc.number;
+                        o.location = PackTextLocation(unsigned(sec.section), offsetOf(at),
+                                                      unsigned(std::min<size_t>(len, 127)));
+                        o.position = PackIndexPosition(word, sentence, paragraph, sub);
+                        m_postings[key].push_back(o);
+                    }
+                    ++word;
+                }
+                if (EndsSentence(text, i, raw) && word > 0) {
+                    ++sentence;
+                    word = 0;
+                }
+            }
+            base = offsetOf(text.size());
             paragraph = std::min(paragraph + 1, 1023u);
-          }
-          if (key.size() <= kMaxKeyword && !stop.count(key)) {
-            KeywordOccurrence o;
-            o.doc = doc.number;
-            o.location = PackTextLocation(unsigned(sec.section), offsetOf(at), unsigned(std::min<size_t>(len, 127)));
-            o.position = PackIndexPosition(word, sentence, paragraph, sub);
-            m_postings[key].push_back(o);
-          }
-          ++word;
         }
-        if (EndsSentence(text, i, raw) && word > 0) {
-          ++sentence;
-          word = 0;
-        }
-      }
-      base = offsetOf(text.size());
-      paragraph = std::min(paragraph + 1, 1023u);
     }
-  }
 }
 
 std::map<std::string, std::vector<KeywordOccurrence>> KeywordIndexBuilder::Postings() const {
-  std::map<std::string, std::vector<KeywordOccurrence>> out(m_postings.begin(), m_postings.end());
-  for (auto& [k, v] : out) {
-    std::stable_sort(v.begin(), v.end(), [](const KeywordOccurrence& a, const KeywordOccurrence& b) {
-      return a.doc != b.doc ? a.doc < b.doc : a.position < b.position;
-    });
-    if (v.size() > kMaxOccurrences)
-      v.resize(kMaxOccurrences);
-  }
-  return out;
+    std::map<std::string, std::vector<KeywordOccurrence>> out(m_postings.begin(), m_postings.end());
+    for (auto& [k, v] : out) {
+        std::stable_sort(v.begin(), v.end(),
+                         [](const KeywordOccurrence& a, const KeywordOccurrence& b) {
+                             return a.doc != b.doc ? a.doc < b.doc : a.position < b.position;
+                         });
+        if (v.size() > kMaxOccurrences)
+            v.resize(kMaxOccurrences);
+    }
+    return out;
 }
 
 bool KeywordIndexBuilder::Write(const std::string& folder, std::string* error) const {
-  auto fail = [&](const std::string& why) {
-    if (error)
-      *error = why;
-    return false;
-  };
-  if (m_stop.size() > 200 || !std::is_sorted(m_stop.begin(), m_stop.end()))
-    return fail("the stop words must be at most 200, sorted");
-  auto postings = Postings();
-  std::string occurrences;
-  std::vector<std::pair<std::string, std::pair<uint32_t, uint32_t>>> forward, reverse;
-  uint32_t next = 0;
-  for (const auto& [word, list] : postings) {
-    forward.push_back({word, {next, uint32_t(list.size())}});
-    std::string r(word.rbegin(), word.rend());
-    reverse.push_back({r, {next, uint32_t(list.size())}});
-    for (const KeywordOccurrence& o : list) {
-      occurrences += char(o.doc & 0xFF);
-      occurrences += char(o.doc >> 8);
-      PutU32(occurrences, o.location);
-      PutU32(occurrences, o.position);
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (m_stop.size() > 200 || !std::is_sorted(m_stop.begin(), m_stop.end()))
+        return fail("the stop words must be at most 200, sorted");
+    auto postings = Postings();
+    std::string occurrences;
+    std::vector<std::pair<std::string, std::pair<uint32_t, uint32_t>>> forward, reverse;
+    uint32_t next = 0;
+    for (const auto& [word, list] : postings) {
+        forward.push_back({word, {next, uint32_t(list.size())}});
+        std::string r(word.rbegin(), word.rend());
+        reverse.push_back({r, {next, uint32_t(list.size())}});
+        for (const KeywordOccurrence& o : list) {
+            occurrences += char(o.doc & 0xFF);
+            occurrences += char(o.doc >> 8);
+            PutU32(occurrences, o.location);
+            PutU32(occurrences, o.position);
+        }
+        next += uint32_t(list.size());
     }
-    next += uint32_t(list.size());
-  }
-  std::sort(reverse.begin(), reverse.end());
-  Pages fw = PackList(forward), rv = PackList(reverse);
-  if (fw.master.size() > kMaxMasterBytes || rv.master.size() > kMaxMasterBytes)
-    return fail("too many keywords: a master index would exceed 63,000 bytes");
-  if (forward.empty())
-    return fail("no keywords to index");
-  std::string stop;
-  for (const std::string& w : m_stop)
-    stop += w + "\r\n";
-  if (stop.empty())
-    stop = "\r\n"; // the reader refuses an empty file
-  const std::pair<const char*, const std::string*> files[] = {
-      {"KEYWORD.LST", &fw.list},   {"KEYWORD.REV", &rv.list},         {"KWMST.NDX", &fw.master},
-      {"REVKWMST.NDX", &rv.master}, {"OCCURENC.LST", &occurrences}, {"dropword.lst", &stop},
-  };
-  pl::host::MakeFolders(folder);
-  for (const auto& f : files)
-    if (!pl::host::ReplaceFile(folder + "/" + f.first, *f.second))
-      return fail(std::string("cannot write ") + f.first + ": " + std::strerror(errno));
-  return true;
+    std::sort(reverse.begin(), reverse.end());
+    Pages fw = PackList(forward), rv = PackList(reverse);
+    if (fw.master.size() > kMaxMasterBytes || rv.master.size() > kMaxMasterBytes)
+        return fail("too many keywords: a master index would exceed 63,000 bytes");
+    if (forward.empty())
+        return fail("no keywords to index");
+    std::string stop;
+    for (const std::string& w : m_stop)
+        stop += w + "\r\n";
+    if (stop.empty())
+        stop = "\r\n"; // the reader refuses an empty file
+    const std::pair<const char*, const std::string*> files[] = {
+        {"KEYWORD.LST", &fw.list},    {"KEYWORD.REV", &rv.list},      {"KWMST.NDX", &fw.master},
+        {"REVKWMST.NDX", &rv.master}, {"OCCURENC.LST", &occurrences}, {"dropword.lst", &stop},
+    };
+    pl::host::MakeFolders(folder);
+    for (const auto& f : files)
+        if (!pl::host::ReplaceFile(folder + "/" + f.first, *f.second))
+            return fail(std::string("cannot write ") + f.first + ": " + std::strerror(errno));
+    return true;
 }
 
 } // namespace ov::authoring

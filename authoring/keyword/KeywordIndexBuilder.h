@@ -15,44 +15,46 @@
 namespace ov::authoring {
 
 struct KeywordOccurrence {
-  uint16_t doc = 0;
-  uint32_t location = 0; // packed text location: section, offset, length
-  uint32_t position = 0; // word, sentence, paragraph, sub-heading
+    uint16_t doc = 0;
+    uint32_t location = 0; // packed text location: section, offset, length
+    uint32_t position = 0; // word, sentence, paragraph, sub-heading
 };
 
 // Index positions as the engine reads them.
-inline uint32_t PackIndexPosition(unsigned word, unsigned sentence, unsigned paragraph, unsigned subheading) {
-  return (word & 0xFF) | (sentence & 0x3F) << 8 | (paragraph & 0x3FF) << 14 | (subheading & 0xFF) << 24;
+inline uint32_t PackIndexPosition(unsigned word, unsigned sentence, unsigned paragraph,
+                                  unsigned subheading) {
+    return (word & 0xFF) | (sentence & 0x3F) << 8 | (paragraph & 0x3FF) << 14 |
+           (subheading & 0xFF) << 24;
 }
 inline uint32_t PackTextLocation(unsigned section, unsigned offset, unsigned length) {
-  return (section & 0xFF) | (offset & 0x1FFFF) << 8 | (length & 0x7F) << 25;
+    return (section & 0xFF) | (offset & 0x1FFFF) << 8 | (length & 0x7F) << 25;
 }
 
 std::vector<std::string> DefaultStopWords();
 
 class KeywordIndexBuilder {
 public:
-  // At most a term's capacity of records is kept for one keyword.
-  static constexpr uint32_t kMaxOccurrences = 61440;
+    // At most a term's capacity of records is kept for one keyword.
+    static constexpr uint32_t kMaxOccurrences = 61440;
 
-  KeywordIndexBuilder();
-  // Upper case, sorted and at most 200 words; others are refused by Write.
-  void SetStopWords(std::vector<std::string> words);
-  void Add(const KeywordDocument& doc);
+    KeywordIndexBuilder();
+    // Upper case, sorted and at most 200 words; others are refused by Write.
+    void SetStopWords(std::vector<std::string> words);
+    void Add(const KeywordDocument& doc);
 
-  // Writes the six files into a host folder; false with a reason on failure.
-  bool Write(const std::string& hostFolder, std::string* error) const;
+    // Writes the six files into a host folder; false with a reason on failure.
+    bool Write(const std::string& hostFolder, std::string* error) const;
 
-  // Every stored keyword with its occurrences, sorted by document and position.
-  std::map<std::string, std::vector<KeywordOccurrence>> Postings() const;
-  const std::vector<std::string>& StopWords() const { return m_stop; }
-  size_t DocumentCount() const { return m_documents; }
+    // Every stored keyword with its occurrences, sorted by document and position.
+    std::map<std::string, std::vector<KeywordOccurrence>> Postings() const;
+    const std::vector<std::string>& StopWords() const { return m_stop; }
+    size_t DocumentCount() const { return m_documents; }
 
 private:
-  std::vector<std::string> m_stop;
-  std::set<std::string> m_stopSet;
-  std::unordered_map<std::string, std::vector<KeywordOccurrence>> m_postings;
-  size_t m_documents = 0;
+    std::vector<std::string> m_stop;
+    std::set<std::string> m_stopSet;
+    std::unordered_map<std::string, std::vector<KeywordOccurrence>> m_postings;
+    size_t m_documents = 0;
 };
 
 } // namespace ov::authoring

@@ -25,7 +25,7 @@ bool Copy(const fs::path& from, const fs::path& to, std::string* error) {
 } // namespace
 
 const std::vector<std::string>& DataFolders() {
-    static const std::vector<std::string> folders = {"MOVIES", "PHOTO",    "SOUND", "RESOURCE",
+    static const std::vector<std::string> folders = {"MOVIES",  "PHOTO",    "SOUND", "RESOURCE",
                                                      "WIZARDS", "OVZENITH", "SIMS"};
     return folders;
 }

@@ -49,9 +49,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (options.folder.empty() || options.libraryFolder.empty() || (drive && !std::isalpha(static_cast<unsigned char>(drive)))) {
-        std::fprintf(stderr, "usage: ovdisc DISC_FOLDER --libraries DIR [--texts DIR] [--label TEXT] "
-                             "[--drive LETTER] [--drive-table FILE]\n");
+    if (options.folder.empty() || options.libraryFolder.empty() ||
+        (drive && !std::isalpha(static_cast<unsigned char>(drive)))) {
+        std::fprintf(stderr,
+                     "usage: ovdisc DISC_FOLDER --libraries DIR [--texts DIR] [--label TEXT] "
+                     "[--drive LETTER] [--drive-table FILE]\n");
         return 2;
     }
     std::string error;
@@ -61,7 +63,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (drive)
-        std::printf("ovdisc: %c: is now %s, labelled %s\n", std::toupper(static_cast<unsigned char>(drive)),
-                    options.folder.c_str(), options.label.c_str());
+        std::printf("ovdisc: %c: is now %s, labelled %s\n",
+                    std::toupper(static_cast<unsigned char>(drive)), options.folder.c_str(),
+                    options.label.c_str());
     return 0;
 }

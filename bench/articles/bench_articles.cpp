@@ -29,157 +29,171 @@ namespace {
 // noise: one word in `noise` is random letters (0: none), for runs that must
 // not decompress past the buffer.
 std::vector<uint8_t> Article(size_t letters, uint32_t seed, int noise) {
-  static const char* const words[] = {"rock", "lava", "the", "of", "basalt", "cools", "slowly", "into", "columns",
-                                      "a", "river", "carries", "sand", "and", "mud", "to", "sea", "where", "delta",
-                                      "grows", "in", "layers", "over", "many", "years", "granite", "forms", "deep"};
-  ArticleSource a;
-  a.year = 2001;
-  a.title = "Benchmark article";
-  uint32_t x = seed;
-  std::string text;
-  while (text.size() < letters) {
-    x = x * 1103515245u + 12345u;
-    if ((x >> 8) % 7 == 0) {  // now and then a number, which compresses less well
-      text += std::to_string((x >> 4) % 100000);
-    } else if (noise && (x >> 10) % noise == 0) {
-      for (int i = 0; i < 6; ++i) text += (char)('a' + ((x = x * 1103515245u + 12345u) >> 16) % 26);
-    } else {
-      text += words[(x >> 16) % (sizeof words / sizeof *words)];
+    static const char* const words[] = {
+        "rock",   "lava",    "the",  "of",    "basalt",  "cools", "slowly",
+        "into",   "columns", "a",    "river", "carries", "sand",  "and",
+        "mud",    "to",      "sea",  "where", "delta",   "grows", "in",
+        "layers", "over",    "many", "years", "granite", "forms", "deep"};
+    ArticleSource a;
+    a.year = 2001;
+    a.title = "Benchmark article";
+    uint32_t x = seed;
+    std::string text;
+    while (text.size() < letters) {
+        x = x * 1103515245u + 12345u;
+        if ((x >> 8) % 7 == 0) { // now and then a number, which compresses less well
+            text += std::to_string((x >> 4) % 100000);
+        } else if (noise && (x >> 10) % noise == 0) {
+            for (int i = 0; i < 6; ++i)
+                text += (char)('a' + ((x = x * 1103515245u + 12345u) >> 16) % 26);
+        } else {
+            text += words[(x >> 16) % (sizeof words / sizeof *words)];
+        }
+        text += (x >> 12) % 11 == 0 ? ". " : " ";
     }
-    text += (x >> 12) % 11 == 0 ? ". " : " ";
-  }
-  for (size_t at = 0; at < text.size(); at += 4000) {
-    SectionSource s;
-    s.title = "Section " + std::to_string(a.sections.size() + 1);
-    ParagraphSource p;
-    p.text = text.substr(at, 4000);
-    s.paragraphs = {p};
-    a.sections.push_back(s);
-    if (a.sections.size() == 200) break;
-  }
-  return WriteArticleRecord(a);
+    for (size_t at = 0; at < text.size(); at += 4000) {
+        SectionSource s;
+        s.title = "Section " + std::to_string(a.sections.size() + 1);
+        ParagraphSource p;
+        p.text = text.substr(at, 4000);
+        s.paragraphs = {p};
+        a.sections.push_back(s);
+        if (a.sections.size() == 200)
+            break;
+    }
+    return WriteArticleRecord(a);
 }
 
 struct Store {
-  ov::testing::DriveFixture fixture;
-  std::map<int, StoreRun> runs;   // by block count
-  std::map<int, size_t> sizes;    // decompressed size by block count
-  std::vector<uint8_t> bytes;
+    ov::testing::DriveFixture fixture;
+    std::map<int, StoreRun> runs; // by block count
+    std::map<int, size_t> sizes;  // decompressed size by block count
+    std::vector<uint8_t> bytes;
 
-  Store() {
-    ArticleStoreWriter writer;
-    for (int blocks : {1, 2, 4, 8, 16, 32, 64, 128, 255}) {
-      // Grow the text until its run takes the wanted number of blocks; long
-      // runs need less compressible text to stay within the buffer.
-      std::vector<uint8_t> best;
-      for (int noise : {0, 4, 2, 1}) {
-        size_t lo = 64, hi = 700000;
-        best.clear();
-        while (lo < hi) {
-          size_t mid = (lo + hi + 1) / 2;
-          std::vector<uint8_t> record = Article(mid, 7, noise);
-          size_t got = (DeflateRaw(record).size() + 511) / 512;
-          if (got <= (size_t)blocks && record.size() <= kArticleBufferSize) {
-            lo = mid;
-            best = record;
-          } else {
-            hi = mid - 1;
-          }
+    Store() {
+        ArticleStoreWriter writer;
+        for (int blocks : {1, 2, 4, 8, 16, 32, 64, 128, 255}) {
+            // Grow the text until its run takes the wanted number of blocks; long
+            // runs need less compressible text to stay within the buffer.
+            std::vector<uint8_t> best;
+            for (int noise : {0, 4, 2, 1}) {
+                size_t lo = 64, hi = 700000;
+                best.clear();
+                while (lo < hi) {
+                    size_t mid = (lo + hi + 1) / 2;
+                    std::vector<uint8_t> record = Article(mid, 7, noise);
+                    size_t got = (DeflateRaw(record).size() + 511) / 512;
+                    if (got <= (size_t)blocks && record.size() <= kArticleBufferSize) {
+                        lo = mid;
+                        best = record;
+                    } else {
+                        hi = mid - 1;
+                    }
+                }
+                if (!best.empty() && (DeflateRaw(best).size() + 511) / 512 == (size_t)blocks)
+                    break;
+            }
+            runs[blocks] = writer.Add(best);
+            sizes[blocks] = best.size();
         }
-        if (!best.empty() && (DeflateRaw(best).size() + 511) / 512 == (size_t)blocks) break;
-      }
-      runs[blocks] = writer.Add(best);
-      sizes[blocks] = best.size();
+        bytes = writer.Bytes();
+        fixture.File('D', "INFO_DAT/OV.DAT", std::string(bytes.begin(), bytes.end()));
+        ov::articles::Services().locateStoreFolder = [](std::string& folder) {
+            folder = "D:\\INFO_DAT\\";
+            return true;
+        };
     }
-    bytes = writer.Bytes();
-    fixture.File('D', "INFO_DAT/OV.DAT", std::string(bytes.begin(), bytes.end()));
-    ov::articles::Services().locateStoreFolder = [](std::string& folder) {
-      folder = "D:\\INFO_DAT\\";
-      return true;
-    };
-  }
 };
 
 Store& TheStore() {
-  static Store store;
-  return store;
+    static Store store;
+    return store;
 }
 
 void BM_ReferenceToParsedRecord(benchmark::State& state) {
-  Store& store = TheStore();
-  const StoreRun run = store.runs.at((int)state.range(0));
-  // What one open article keeps on the heap, measured once outside the timing.
-  size_t retained = 0;
-  {
-    const size_t before = mallinfo2().uordblks;
-    auto view = LoadArticleView("D:\\INFO_DAT\\ov.dat", run.firstBlock, run.blockCount);
-    retained = mallinfo2().uordblks - before;
-  }
-  for (auto _ : state) {
-    auto view = LoadArticleView("D:\\INFO_DAT\\ov.dat", run.firstBlock, run.blockCount);
-    if (!view) state.SkipWithError("article did not load");
-    benchmark::DoNotOptimize(view);
-  }
-  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)store.sizes.at((int)state.range(0)));
-  state.counters["blocks"] = (double)run.blockCount;
-  state.counters["record_bytes"] = (double)store.sizes.at((int)state.range(0));
-  state.counters["bytes_per_open_article"] = (double)retained;
+    Store& store = TheStore();
+    const StoreRun run = store.runs.at((int)state.range(0));
+    // What one open article keeps on the heap, measured once outside the timing.
+    size_t retained = 0;
+    {
+        const size_t before = mallinfo2().uordblks;
+        auto view = LoadArticleView("D:\\INFO_DAT\\ov.dat", run.firstBlock, run.blockCount);
+        retained = mallinfo2().uordblks - before;
+    }
+    for (auto _ : state) {
+        auto view = LoadArticleView("D:\\INFO_DAT\\ov.dat", run.firstBlock, run.blockCount);
+        if (!view)
+            state.SkipWithError("article did not load");
+        benchmark::DoNotOptimize(view);
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() *
+                            (int64_t)store.sizes.at((int)state.range(0)));
+    state.counters["blocks"] = (double)run.blockCount;
+    state.counters["record_bytes"] = (double)store.sizes.at((int)state.range(0));
+    state.counters["bytes_per_open_article"] = (double)retained;
 }
 
 void BM_ZlibRawInflate(benchmark::State& state) {
-  Store& store = TheStore();
-  const StoreRun run = store.runs.at((int)state.range(0));
-  std::vector<uint8_t> out(kArticleBufferSize);
-  for (auto _ : state) {
-    z_stream z{};
-    inflateInit2(&z, -15);
-    z.next_in = store.bytes.data() + run.firstBlock * 512;
-    z.avail_in = run.blockCount * 512;
-    z.next_out = out.data();
-    z.avail_out = (uInt)out.size();
-    if (inflate(&z, Z_FINISH) != Z_STREAM_END) state.SkipWithError("inflate failed");
-    inflateEnd(&z);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)store.sizes.at((int)state.range(0)));
-  state.counters["blocks"] = (double)run.blockCount;
+    Store& store = TheStore();
+    const StoreRun run = store.runs.at((int)state.range(0));
+    std::vector<uint8_t> out(kArticleBufferSize);
+    for (auto _ : state) {
+        z_stream z{};
+        inflateInit2(&z, -15);
+        z.next_in = store.bytes.data() + run.firstBlock * 512;
+        z.avail_in = run.blockCount * 512;
+        z.next_out = out.data();
+        z.avail_out = (uInt)out.size();
+        if (inflate(&z, Z_FINISH) != Z_STREAM_END)
+            state.SkipWithError("inflate failed");
+        inflateEnd(&z);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() *
+                            (int64_t)store.sizes.at((int)state.range(0)));
+    state.counters["blocks"] = (double)run.blockCount;
 }
 
 // The same run read from the same file with plain POSIX calls and inflated:
 // the cost of the file alone, without our path and storage layers.
 void BM_ZlibRawInflateFromFile(benchmark::State& state) {
-  Store& store = TheStore();
-  const StoreRun run = store.runs.at((int)state.range(0));
-  const std::string host = *pl::ToHostPath("D:\\INFO_DAT\\OV.DAT");
-  std::vector<uint8_t> out(kArticleBufferSize), in(run.blockCount * 512);
-  for (auto _ : state) {
-    int fd = open(host.c_str(), O_RDONLY);
-    if (pread(fd, in.data(), in.size(), (off_t)run.firstBlock * 512) != (ssize_t)in.size()) state.SkipWithError("read");
-    close(fd);
-    z_stream z{};
-    inflateInit2(&z, -15);
-    z.next_in = in.data();
-    z.avail_in = (uInt)in.size();
-    z.next_out = out.data();
-    z.avail_out = (uInt)out.size();
-    if (inflate(&z, Z_FINISH) != Z_STREAM_END) state.SkipWithError("inflate failed");
-    inflateEnd(&z);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)store.sizes.at((int)state.range(0)));
+    Store& store = TheStore();
+    const StoreRun run = store.runs.at((int)state.range(0));
+    const std::string host = *pl::ToHostPath("D:\\INFO_DAT\\OV.DAT");
+    std::vector<uint8_t> out(kArticleBufferSize), in(run.blockCount * 512);
+    for (auto _ : state) {
+        int fd = open(host.c_str(), O_RDONLY);
+        if (pread(fd, in.data(), in.size(), (off_t)run.firstBlock * 512) != (ssize_t)in.size())
+            state.SkipWithError("read");
+        close(fd);
+        z_stream z{};
+        inflateInit2(&z, -15);
+        z.next_in = in.data();
+        z.avail_in = (uInt)in.size();
+        z.next_out = out.data();
+        z.avail_out = (uInt)out.size();
+        if (inflate(&z, Z_FINISH) != Z_STREAM_END)
+            state.SkipWithError("inflate failed");
+        inflateEnd(&z);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() *
+                            (int64_t)store.sizes.at((int)state.range(0)));
 }
 
 // The part of every article's fixed cost that is finding the store's host file.
 void BM_StorePathResolution(benchmark::State& state) {
-  TheStore();
-  for (auto _ : state) benchmark::DoNotOptimize(pl::ToHostPath("D:\\INFO_DAT\\ov.dat"));
+    TheStore();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pl::ToHostPath("D:\\INFO_DAT\\ov.dat"));
 }
 
 void Runs(benchmark::internal::Benchmark* b) {
-  for (int blocks : {1, 2, 4, 8, 16, 32, 64, 128, 255}) b->Arg(blocks);
+    for (int blocks : {1, 2, 4, 8, 16, 32, 64, 128, 255})
+        b->Arg(blocks);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_ReferenceToParsedRecord)->Apply(Runs);
 BENCHMARK(BM_ZlibRawInflate)->Apply(Runs);

@@ -21,8 +21,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <unordered_set>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -34,7 +34,9 @@ const char* const kPrefixes[] = {"m", "Topic 5", "1", "zz", "Bel", "q", "Xor", "
 struct BenchDatabase {
     std::string path;
     BenchDatabase() {
-        path = (std::filesystem::temp_directory_path() / ("ov-dao-bench-" + std::to_string(::getpid()) + ".mdb")).string();
+        path = (std::filesystem::temp_directory_path() /
+                ("ov-dao-bench-" + std::to_string(::getpid()) + ".mdb"))
+                   .string();
         ov::authoring::WriteMainDatabase(path, ov::authoring::GenerateCorpus(kRows));
     }
     ~BenchDatabase() { std::filesystem::remove(path); }
@@ -75,7 +77,8 @@ void BM_SeekPrefix_Dao(benchmark::State& state) {
         CTitleSet set(&db);
         set.Open(NULL, TRUE);
         int sum = 0;
-        for (const char* p : kPrefixes) sum += set.SeekPrefix(p);
+        for (const char* p : kPrefixes)
+            sum += set.SeekPrefix(p);
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -83,10 +86,12 @@ BENCHMARK(BM_SeekPrefix_Dao)->Unit(benchmark::kMillisecond);
 
 int FoldCompare(const std::string& prefix, const std::string& key) {
     for (size_t i = 0; i < prefix.size(); ++i) {
-        if (i >= key.size()) return 1;
+        if (i >= key.size())
+            return 1;
         const int a = std::tolower(static_cast<unsigned char>(prefix[i]));
         const int b = std::tolower(static_cast<unsigned char>(key[i]));
-        if (a != b) return a < b ? -1 : 1;
+        if (a != b)
+            return a < b ? -1 : 1;
     }
     return 0;
 }
@@ -97,7 +102,8 @@ void BM_SeekPrefix_Sqlite(benchmark::State& state) {
     sqlite3_exec(db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT \"Title\", \"RIT\" FROM \"Flag File\" ORDER BY \"Title\"", -1, &st, nullptr);
+        sqlite3_prepare_v2(db, "SELECT \"Title\", \"RIT\" FROM \"Flag File\" ORDER BY \"Title\"",
+                           -1, &st, nullptr);
         std::vector<std::pair<std::string, std::string>> rows;
         while (sqlite3_step(st) == SQLITE_ROW)
             rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
@@ -106,8 +112,9 @@ void BM_SeekPrefix_Sqlite(benchmark::State& state) {
         int sum = 0;
         for (const char* p : kPrefixes) {
             const std::string prefix = p;
-            const auto at = std::partition_point(rows.begin(), rows.end(),
-                                                 [&](const auto& r) { return FoldCompare(prefix, r.first) > 0; });
+            const auto at = std::partition_point(rows.begin(), rows.end(), [&](const auto& r) {
+                return FoldCompare(prefix, r.first) > 0;
+            });
             sum += static_cast<int>(at - rows.begin()) + 1;
         }
         benchmark::DoNotOptimize(sum);
@@ -126,7 +133,8 @@ void BM_KeywordFilter_Dao(benchmark::State& state) {
         flags.SetKeywordFilter(kQuery);
         flags.Open(NULL, TRUE);
         long n = 0;
-        for (; !flags.IsEOF(); flags.MoveNext()) n += flags.m_RIT.GetLength();
+        for (; !flags.IsEOF(); flags.MoveNext())
+            n += flags.m_RIT.GetLength();
         benchmark::DoNotOptimize(n);
     }
 }
@@ -138,8 +146,9 @@ void BM_KeywordFilter_Sqlite(benchmark::State& state) {
     sqlite3_exec(db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
     auto rits = [&](const char* keyword) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT \"RIT\", \"Keyword\" FROM \"Flag File Keyword\" WHERE (\"Keyword\" = ?)", -1,
-                           &st, nullptr);
+        sqlite3_prepare_v2(
+            db, "SELECT \"RIT\", \"Keyword\" FROM \"Flag File Keyword\" WHERE (\"Keyword\" = ?)",
+            -1, &st, nullptr);
         sqlite3_bind_text(st, 1, keyword, -1, SQLITE_STATIC);
         std::vector<std::string> out;
         // The set binds both columns, so both are read here too.
@@ -155,15 +164,20 @@ void BM_KeywordFilter_Sqlite(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::string> a = rits("kw1"), b = rits("kw4"), c = rits("kw5");
         const std::unordered_set<std::string> bs(b.begin(), b.end());
-        a.erase(std::remove_if(a.begin(), a.end(), [&](const std::string& r) { return !bs.count(r); }), a.end());
+        a.erase(
+            std::remove_if(a.begin(), a.end(), [&](const std::string& r) { return !bs.count(r); }),
+            a.end());
         a.insert(a.end(), c.begin(), c.end());
         std::unordered_set<std::string> seen;
         std::vector<std::string> list;
         for (const std::string& r : a)
-            if (seen.insert(r).second) list.push_back(r);
-        std::string sql = "SELECT \"RIT\", \"Type\", \"URL\", \"Article TimeStamp\", \"Title\", \"Category\", "
-                          "\"Description\", \"Graphics List\", \"Year\" FROM \"Flag File\" WHERE (\"RIT\" IN (";
-        for (size_t i = 0; i < list.size(); ++i) sql += i ? ", ?" : "?";
+            if (seen.insert(r).second)
+                list.push_back(r);
+        std::string sql =
+            "SELECT \"RIT\", \"Type\", \"URL\", \"Article TimeStamp\", \"Title\", \"Category\", "
+            "\"Description\", \"Graphics List\", \"Year\" FROM \"Flag File\" WHERE (\"RIT\" IN (";
+        for (size_t i = 0; i < list.size(); ++i)
+            sql += i ? ", ?" : "?";
         sql += "))";
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
@@ -203,8 +217,9 @@ void BM_KeywordLists_Sqlite(benchmark::State& state) {
     sqlite3_exec(db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
     auto rits = [&](const char* keyword) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT \"RIT\", \"Keyword\" FROM \"Flag File Keyword\" WHERE (\"Keyword\" = ?)", -1,
-                           &st, nullptr);
+        sqlite3_prepare_v2(
+            db, "SELECT \"RIT\", \"Keyword\" FROM \"Flag File Keyword\" WHERE (\"Keyword\" = ?)",
+            -1, &st, nullptr);
         sqlite3_bind_text(st, 1, keyword, -1, SQLITE_STATIC);
         std::vector<std::string> out;
         // The set binds both columns, so both are read here too.
@@ -220,7 +235,9 @@ void BM_KeywordLists_Sqlite(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::string> a = rits("kw1"), b = rits("kw4"), c = rits("kw5");
         const std::unordered_set<std::string> bs(b.begin(), b.end());
-        a.erase(std::remove_if(a.begin(), a.end(), [&](const std::string& r) { return !bs.count(r); }), a.end());
+        a.erase(
+            std::remove_if(a.begin(), a.end(), [&](const std::string& r) { return !bs.count(r); }),
+            a.end());
         a.insert(a.end(), c.begin(), c.end());
         benchmark::DoNotOptimize(a.size());
     }

@@ -29,9 +29,15 @@ void BlitRop(benchmark::State& st, DWORD rop) {
         BitBlt(d.dc, 100, 100, 256, 256, d.mem, 0, 0, rop);
     st.SetItemsProcessed(st.iterations() * 256 * 256);
 }
-void BM_BitBltSrcCopy(benchmark::State& st) { BlitRop(st, SRCCOPY); }
-void BM_BitBltSrcInvert(benchmark::State& st) { BlitRop(st, SRCINVERT); }
-void BM_BitBltTernary(benchmark::State& st) { BlitRop(st, 0x00B8074A); }
+void BM_BitBltSrcCopy(benchmark::State& st) {
+    BlitRop(st, SRCCOPY);
+}
+void BM_BitBltSrcInvert(benchmark::State& st) {
+    BlitRop(st, SRCINVERT);
+}
+void BM_BitBltTernary(benchmark::State& st) {
+    BlitRop(st, 0x00B8074A);
+}
 BENCHMARK(BM_BitBltSrcCopy);
 BENCHMARK(BM_BitBltSrcInvert);
 BENCHMARK(BM_BitBltTernary);
@@ -53,10 +59,11 @@ void BM_StretchDIBits8(benchmark::State& st) {
     auto* h = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
     *h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 320, 240, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
     std::vector<uint8_t> bits(320 * 240);
-    for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<uint8_t>(i);
+    for (size_t i = 0; i < bits.size(); ++i)
+        bits[i] = static_cast<uint8_t>(i);
     for (auto _ : st)
-        StretchDIBits(d.dc, 0, 0, 320, 240, 0, 0, 320, 240, bits.data(), reinterpret_cast<BITMAPINFO*>(info.data()),
-                      DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(d.dc, 0, 0, 320, 240, 0, 0, 320, 240, bits.data(),
+                      reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
     st.SetItemsProcessed(st.iterations() * 320 * 240);
 }
 BENCHMARK(BM_StretchDIBits8);
@@ -66,8 +73,9 @@ void BM_DrawTextWordBreak(benchmark::State& st) {
     HFONT f = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
     SelectObject(d.dc, f);
     SetBkMode(d.dc, TRANSPARENT);
-    const char* text = "The encyclopedia's article pane wraps its text at the edge of the pane, line after line, "
-                       "so a long paragraph of plain words is a fair test of measuring and drawing together.";
+    const char* text =
+        "The encyclopedia's article pane wraps its text at the edge of the pane, line after line, "
+        "so a long paragraph of plain words is a fair test of measuring and drawing together.";
     for (auto _ : st) {
         RECT r{10, 10, 400, 400};
         benchmark::DoNotOptimize(DrawText(d.dc, text, -1, &r, DT_WORDBREAK));

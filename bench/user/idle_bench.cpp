@@ -22,8 +22,8 @@ void BM_IdleLoopForOneSecond(benchmark::State& state) {
     pl::SetScreen(std::make_unique<pl::HeadlessScreen>(1024, 768));
     pl::user::Reset();
     pl::clock::UseVirtual(false);
-    HWND frame = CreateWindowEx(0, "#32770", "Orvalen 2001", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
-                                nullptr, nullptr, nullptr, nullptr);
+    HWND frame = CreateWindowEx(0, "#32770", "Orvalen 2001", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                640, 480, nullptr, nullptr, nullptr, nullptr);
     pl::user::RunUntilIdle();
     // A caret blinks in the frame, as in an edit field: the only thing that wakes the loop.
     CreateCaret(frame, nullptr, 1, 13);

@@ -28,6 +28,6 @@ public:
     virtual bool RunOptionsDialog() = 0;
     // The copy window of the screen-size library: copies with
     // COVAppServices::CopyResourceLibrary; true when the file was copied.
-    virtual bool RunCopyWindow(COVAppServices& app, const CString& strName, const CString& strSource,
-                               const CString& strDest) = 0;
+    virtual bool RunCopyWindow(COVAppServices& app, const CString& strName,
+                               const CString& strSource, const CString& strDest) = 0;
 };

@@ -46,13 +46,14 @@ bool CAppWindowsUI::RunOptionsDialog() {
     return optionsDialog && optionsDialog();
 }
 
-bool CAppWindowsUI::RunCopyWindow(COVAppServices& app, const CString& strName, const CString& strSource,
-                                  const CString& strDest) {
+bool CAppWindowsUI::RunCopyWindow(COVAppServices& app, const CString& strName,
+                                  const CString& strSource, const CString& strDest) {
     // Before the frame exists the window gets a hidden owner of its own.
     CWnd* parent = AfxGetMainWnd();
     HWND hidden = nullptr;
     if (!parent) {
-        hidden = ::CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        hidden = ::CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
+                                  nullptr);
         parent = hidden ? CWnd::FromHandle(hidden) : nullptr;
     }
     bool copied = false;

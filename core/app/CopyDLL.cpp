@@ -8,14 +8,15 @@ constexpr UINT WM_COPY_DONE = WM_USER + 235;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CCopyDLL, CDialog)
-    ON_WM_CREATE()
-    ON_WM_PAINT()
-    ON_WM_SIZE()
-    ON_MESSAGE(WM_COPY_NOW, OnCopyNow)
-    ON_MESSAGE(WM_COPY_DONE, OnCopyDone)
+ON_WM_CREATE()
+ON_WM_PAINT()
+ON_WM_SIZE()
+ON_MESSAGE(WM_COPY_NOW, OnCopyNow)
+ON_MESSAGE(WM_COPY_DONE, OnCopyDone)
 END_MESSAGE_MAP()
 
-CCopyDLL::CCopyDLL(LPCTSTR pszName, LPCTSTR pszSource, LPCTSTR pszDest, CWnd* pParent, COVAppServices& app)
+CCopyDLL::CCopyDLL(LPCTSTR pszName, LPCTSTR pszSource, LPCTSTR pszDest, CWnd* pParent,
+                   COVAppServices& app)
     : CDialog(IDD, pParent), m_pParent(pParent), m_strName(pszName), m_strSource(pszSource),
       m_strDest(pszDest), m_app(app) {}
 
@@ -47,12 +48,14 @@ void CCopyDLL::OnPaint() {
     back.CreateSolidBrush(PALETTERGB(198, 198, 222));
     dc.FillRect(&client, &back);
     CFont font;
-    font.CreateFont(15, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, "Arial Bold");
+    font.CreateFont(15, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS,
+                    "Arial Bold");
     HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), static_cast<HFONT>(font));
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(PALETTERGB(0, 0, 0));
-    dc.TextOut(10, 45, CString("Orvalen is updating its settings to match your new screen resolution."));
+    dc.TextOut(10, 45,
+               CString("Orvalen is updating its settings to match your new screen resolution."));
     dc.TextOut(10, 60, CString("This will take a few seconds to complete. Please wait."));
     ::SelectObject(dc.GetSafeHdc(), oldFont);
     if (old)

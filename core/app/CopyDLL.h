@@ -8,7 +8,8 @@ class COVAppServices;
 class CCopyDLL : public CDialog {
 public:
     enum { IDD = 273 };
-    CCopyDLL(LPCTSTR pszName, LPCTSTR pszSource, LPCTSTR pszDest, CWnd* pParent, COVAppServices& app);
+    CCopyDLL(LPCTSTR pszName, LPCTSTR pszSource, LPCTSTR pszDest, CWnd* pParent,
+             COVAppServices& app);
     BOOL OnInitDialog() override;
 
 protected:

@@ -23,14 +23,22 @@ CString WithBackslash(CString s) {
 LPCTSTR SubFolder(int nKind) {
     switch (nKind) {
     case kindVideos:
-    case kindAnimations: return "Movies\\";
-    case kindBubbleViews: return "Photo\\";
-    case kindSounds: return "Sound\\";
-    case kindResourceLibraries: return "Resource\\";
-    case kindWizards: return "Wizards\\";
-    case kindMillennium: return "OvZenith\\";
-    case kindSimulations: return "Sims\\";
-    default: return "";
+    case kindAnimations:
+        return "Movies\\";
+    case kindBubbleViews:
+        return "Photo\\";
+    case kindSounds:
+        return "Sound\\";
+    case kindResourceLibraries:
+        return "Resource\\";
+    case kindWizards:
+        return "Wizards\\";
+    case kindMillennium:
+        return "OvZenith\\";
+    case kindSimulations:
+        return "Sims\\";
+    default:
+        return "";
     }
 }
 
@@ -116,7 +124,8 @@ BOOL COVAppServices::SetDiscLocation(LPCTSTR pszLocation) {
     const CString location = AsLocation(pszLocation ? pszLocation : "");
     // The older key in the edition section goes, so the two cannot disagree.
     WriteProfileString(kEdition, "CD1", nullptr);
-    return WriteProfileString("File Locations", "CD1", location.IsEmpty() ? nullptr : static_cast<LPCTSTR>(location));
+    return WriteProfileString("File Locations", "CD1",
+                              location.IsEmpty() ? nullptr : static_cast<LPCTSTR>(location));
 }
 
 BOOL COVAppServices::LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL bPrompt) {

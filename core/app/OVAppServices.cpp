@@ -104,8 +104,9 @@ CString* COVAppServices::GetProfileString(CString* pOut, LPCTSTR pszSection, LPC
     }
     std::vector<char> buf(1024);
     for (;;) {
-        const DWORD n = GetPrivateProfileString(pszSection, pszKey, pszDefault ? pszDefault : "", buf.data(),
-                                                static_cast<DWORD>(buf.size()), m_strProfilePath);
+        const DWORD n =
+            GetPrivateProfileString(pszSection, pszKey, pszDefault ? pszDefault : "", buf.data(),
+                                    static_cast<DWORD>(buf.size()), m_strProfilePath);
         if (n + 1 < buf.size() || buf.size() >= (1u << 20)) {
             *pOut = CString(buf.data());
             return pOut;
@@ -130,12 +131,12 @@ namespace {
 
 // The system palette's static colours; the rest of it is black.
 OVPaletteEntry SystemColour(int index) {
-    static const BYTE low[10][3] = {{0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
-                                    {0, 0, 128},   {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+    static const BYTE low[10][3] = {{0, 0, 0},       {128, 0, 0},    {0, 128, 0},   {128, 128, 0},
+                                    {0, 0, 128},     {128, 0, 128},  {0, 128, 128}, {192, 192, 192},
                                     {192, 220, 192}, {166, 202, 240}};
-    static const BYTE high[10][3] = {{255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},
-                                     {0, 255, 0},     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},
-                                     {0, 255, 255},   {255, 255, 255}};
+    static const BYTE high[10][3] = {
+        {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},   {0, 255, 0},
+        {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255}, {255, 255, 255}};
     const BYTE* c = nullptr;
     if (index >= 0 && index < 10)
         c = low[index];
@@ -157,7 +158,8 @@ int16_t Signed16(const BYTE* p) {
 } // namespace
 
 bool COVAppServices::ParsePaletteResource(const BYTE* pData, DWORD nSize, bool bSystemEntries,
-                                          std::vector<OVPaletteEntry>* pOut, const OVPaletteEntry* pSystem) {
+                                          std::vector<OVPaletteEntry>* pOut,
+                                          const OVPaletteEntry* pSystem) {
     if (!pData || nSize < 2)
         return false;
     const int count = pData[0] | pData[1] << 8;
@@ -199,19 +201,22 @@ BOOL COVAppServices::LoadPalette() {
         UINT id;
         bool system;
         std::vector<OVPaletteEntry>* out;
-    } palettes[] = {{131, true, &m_appPalette}, {130, true, &m_fullPalette}, {135, false, &m_atlasPalette}};
+    } palettes[] = {
+        {131, true, &m_appPalette}, {130, true, &m_fullPalette}, {135, false, &m_atlasPalette}};
     std::vector<BYTE> block(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY), 0);
     for (int k = 0; k < 3; ++k) {
         const auto& p = palettes[k];
-        const auto data = pl::res::ResourceBytes(pl::res::ProgramInstance(), MAKEINTRESOURCE(p.id), RT_RCDATA);
-        if (data.empty() ||
-            !ParsePaletteResource(data.data(), static_cast<DWORD>(data.size()), p.system, p.out, system))
+        const auto data =
+            pl::res::ResourceBytes(pl::res::ProgramInstance(), MAKEINTRESOURCE(p.id), RT_RCDATA);
+        if (data.empty() || !ParsePaletteResource(data.data(), static_cast<DWORD>(data.size()),
+                                                  p.system, p.out, system))
             return FALSE;
         auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
         lp->palVersion = 0x300;
         lp->palNumEntries = static_cast<WORD>(p.out->size());
         for (size_t i = 0; i < p.out->size(); ++i)
-            lp->palPalEntry[i] = {(*p.out)[i].peRed, (*p.out)[i].peGreen, (*p.out)[i].peBlue, (*p.out)[i].peFlags};
+            lp->palPalEntry[i] = {(*p.out)[i].peRed, (*p.out)[i].peGreen, (*p.out)[i].peBlue,
+                                  (*p.out)[i].peFlags};
         HPALETTE h = CreatePalette(lp);
         if (!h)
             return FALSE;
@@ -258,9 +263,10 @@ void COVAppServices::LaunchSuiteMenu() {
     si.wShowWindow = kShowDefault;
     PROCESS_INFORMATION pi;
     std::memset(&pi, 0, sizeof pi);
-    std::vector<char> cmd(m_strSuiteMenu.GetString(), m_strSuiteMenu.GetString() + m_strSuiteMenu.GetLength() + 1);
-    if (!CreateProcess(nullptr, cmd.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
-                       &si, &pi)) {
+    std::vector<char> cmd(m_strSuiteMenu.GetString(),
+                          m_strSuiteMenu.GetString() + m_strSuiteMenu.GetLength() + 1);
+    if (!CreateProcess(nullptr, cmd.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                       nullptr, &si, &pi)) {
         CString text;
         text.Format("Unable to launch Tomevale Menu: (%ld).", static_cast<long>(GetLastError()));
         if (m_pUI)

@@ -146,5 +146,3 @@ protected:
     std::map<WORD, int> m_discCache;
     CString m_strEditionName;
 };
-
-

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 
-
 namespace {
 constexpr char kMarker[] = "checksum:";
 constexpr int kMarkerLength = 9;
@@ -211,6 +210,7 @@ void CTextFile::WriteString(LPCTSTR) {
 }
 
 BOOL VerifyFileChecksum(LPCTSTR pszPath) {
-    CTextFile file(pszPath, CTextFile::modeRead | CTextFile::typeBinary | CTextFile::shareDenyWrite);
+    CTextFile file(pszPath,
+                   CTextFile::modeRead | CTextFile::typeBinary | CTextFile::shareDenyWrite);
     return file.VerifyChecksum();
 }

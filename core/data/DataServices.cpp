@@ -4,5 +4,9 @@ namespace {
 CDataServices* g_pServices = nullptr;
 }
 
-CDataServices* GetDataServices() { return g_pServices; }
-void SetDataServices(CDataServices* pServices) { g_pServices = pServices; }
+CDataServices* GetDataServices() {
+    return g_pServices;
+}
+void SetDataServices(CDataServices* pServices) {
+    g_pServices = pServices;
+}

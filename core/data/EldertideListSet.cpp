@@ -20,7 +20,8 @@ void RebuildEldertideList() {
 }
 
 void RebuildEldertideList(CXDatabase* pDatabase) {
-    if (!pDatabase) return;
+    if (!pDatabase)
+        return;
     // One transaction: a rebuild that fails half-way gives back the old list.
     const BOOL inTransaction = pDatabase->BeginTrans();
     try {
@@ -28,9 +29,11 @@ void RebuildEldertideList(CXDatabase* pDatabase) {
         CEldertideTopicSet topics(pDatabase);
         topics.Open(NULL, FALSE);
         if (topics.IsEOF()) {
-            if (inTransaction) pDatabase->CommitTrans();
+            if (inTransaction)
+                pDatabase->CommitTrans();
             if (CDataServices* services = GetDataServices())
-                services->ShowMessage("No 'Olden Days' articles available.", OV_MB_OK | OV_MB_ICONINFORMATION);
+                services->ShowMessage("No 'Olden Days' articles available.",
+                                      OV_MB_OK | OV_MB_ICONINFORMATION);
             return;
         }
         std::set<std::string> names;
@@ -49,9 +52,11 @@ void RebuildEldertideList(CXDatabase* pDatabase) {
             list.Update();
         }
         list.Close();
-        if (inTransaction && !pDatabase->CommitTrans()) AfxThrowDaoException();
+        if (inTransaction && !pDatabase->CommitTrans())
+            AfxThrowDaoException();
     } catch (CException* e) {
-        if (inTransaction) pDatabase->Rollback();
+        if (inTransaction)
+            pDatabase->Rollback();
         e->ReportError();
         e->Delete();
     }

@@ -9,6 +9,6 @@ public:
     CString GetDefaultSQL() override { return "[First Line]"; }
     void DoFieldExchange(CDaoFieldExchange* pFX) override;
 
-    CString m_RinCode;    // the RIN as 7 digits with leading zeros
+    CString m_RinCode; // the RIN as 7 digits with leading zeros
     CString m_FirstLine;
 };

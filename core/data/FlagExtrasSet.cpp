@@ -2,7 +2,9 @@
 
 IMPLEMENT_DYNAMIC(CFlagExtrasSet, CXRecordset)
 
-CFlagExtrasSet::CFlagExtrasSet(CXDatabase* pDatabase) : CXRecordset(pDatabase) { m_nFields = 5; }
+CFlagExtrasSet::CFlagExtrasSet(CXDatabase* pDatabase) : CXRecordset(pDatabase) {
+    m_nFields = 5;
+}
 
 void CFlagExtrasSet::DoFieldExchange(CDaoFieldExchange* pFX) {
     pFX->SetFieldType(CDaoFieldExchange::outputColumn);
@@ -20,13 +22,14 @@ BOOL CFlagExtrasSet::OpenForMtl(const CString& strMtl) {
     m_mtlParam = strMtl;
     m_nParams = 1;
     try {
-        CDaoRecordset::Open(AFX_DAO_USE_DEFAULT_TYPE,
-                            "SELECT DISTINCTROW [Flag File MTL].RIT AS RIT, [Flag File].Type AS TYPE, "
-                            "[Flag File].Title AS TITLE, [Flag File].Description AS DESCRIPTION, "
-                            "[Flag File MTL].[MTL Number] AS MTL FROM [Flag File] INNER JOIN [Flag File MTL] "
-                            "ON [Flag File].RIT = [Flag File MTL].RIT "
-                            "WHERE (([Flag File MTL].[MTL Number]) = [MtlParam])",
-                            0);
+        CDaoRecordset::Open(
+            AFX_DAO_USE_DEFAULT_TYPE,
+            "SELECT DISTINCTROW [Flag File MTL].RIT AS RIT, [Flag File].Type AS TYPE, "
+            "[Flag File].Title AS TITLE, [Flag File].Description AS DESCRIPTION, "
+            "[Flag File MTL].[MTL Number] AS MTL FROM [Flag File] INNER JOIN [Flag File MTL] "
+            "ON [Flag File].RIT = [Flag File MTL].RIT "
+            "WHERE (([Flag File MTL].[MTL Number]) = [MtlParam])",
+            0);
         return TRUE;
     } catch (CDaoException* e) {
         e->ReportError();

@@ -6,7 +6,9 @@ IMPLEMENT_DYNAMIC(CFlagSet, CXRecordset)
 
 const char* const OvCategoryCodes[8] = {"GEO", "HIS", "HUM", "IND", "LIF", "PHY", "REC", "SOC"};
 
-CFlagSet::CFlagSet(CXDatabase* pDatabase) : CXRecordset(pDatabase) { m_nFields = 9; }
+CFlagSet::CFlagSet(CXDatabase* pDatabase) : CXRecordset(pDatabase) {
+    m_nFields = 9;
+}
 
 void CFlagSet::DoFieldExchange(CDaoFieldExchange* pFX) {
     pFX->SetFieldType(CDaoFieldExchange::outputColumn);
@@ -20,12 +22,14 @@ void CFlagSet::DoFieldExchange(CDaoFieldExchange* pFX) {
     DFX_Text(pFX, "[Graphics List]", m_GraphicsList);
     DFX_Double(pFX, "[Year]", m_Year);
     pFX->SetFieldType(CDaoFieldExchange::param);
-    if (pFX->m_nOperation == CDaoFieldExchange::AddToParameterList) BindKeywordRits(pFX, m_keywordRits);
+    if (pFX->m_nOperation == CDaoFieldExchange::AddToParameterList)
+        BindKeywordRits(pFX, m_keywordRits);
 }
 
 DWORD CFlagSet::GetCategoryBit() const {
     for (int i = 0; i < 8; ++i)
-        if (m_Category.CompareNoCase(OvCategoryCodes[i]) == 0) return 1u << i;
+        if (m_Category.CompareNoCase(OvCategoryCodes[i]) == 0)
+            return 1u << i;
     return 0;
 }
 

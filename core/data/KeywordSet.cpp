@@ -8,11 +8,13 @@ IMPLEMENT_DYNAMIC(CKeywordSet, CXRecordset)
 
 namespace {
 
-std::string RitParamName(size_t i) { return "KeywordRit" + std::to_string(i + 1); }
+std::string RitParamName(size_t i) {
+    return "KeywordRit" + std::to_string(i + 1);
+}
 
 struct Term {
     CString text;
-    char op = 0;   // the operator after the term, 0 for none
+    char op = 0; // the operator after the term, 0 for none
 };
 
 // At most three terms; each term's operator joins it with the next.
@@ -20,7 +22,8 @@ std::vector<Term> SplitQuery(CString query) {
     std::vector<Term> terms;
     while (terms.size() < 3) {
         query.TrimLeft(' ');
-        if (query.IsEmpty()) break;
+        if (query.IsEmpty())
+            break;
         Term term;
         const int at = query.FindOneOf("&|!");
         if (at < 0) {
@@ -33,7 +36,8 @@ std::vector<Term> SplitQuery(CString query) {
         }
         term.text.TrimRight(' ');
         terms.push_back(term);
-        if (at < 0) break;
+        if (at < 0)
+            break;
     }
     return terms;
 }
@@ -43,7 +47,8 @@ using RitSet = std::unordered_set<std::string>;
 RitSet ToSet(const std::vector<CString>& list) {
     RitSet set;
     set.reserve(list.size());
-    for (const CString& r : list) set.emplace(static_cast<LPCTSTR>(r), r.GetLength());
+    for (const CString& r : list)
+        set.emplace(static_cast<LPCTSTR>(r), r.GetLength());
     return set;
 }
 
@@ -55,7 +60,8 @@ bool Has(const RitSet& set, const CString& rit) {
 
 CString KeywordRitFilter(size_t nRits) {
     // A text code never holds "<", so this selects no row.
-    if (nRits == 0) return "[RIT] = '<none>'";
+    if (nRits == 0)
+        return "[RIT] = '<none>'";
     std::string filter = "[RIT] In (";
     filter.reserve(filter.size() + nRits * 20);
     for (size_t i = 0; i < nRits; ++i) {
@@ -68,10 +74,13 @@ CString KeywordRitFilter(size_t nRits) {
 }
 
 void BindKeywordRits(CDaoFieldExchange* pFX, std::vector<CString>& rits) {
-    for (size_t i = 0; i < rits.size(); ++i) DFX_Text(pFX, RitParamName(i).c_str(), rits[i]);
+    for (size_t i = 0; i < rits.size(); ++i)
+        DFX_Text(pFX, RitParamName(i).c_str(), rits[i]);
 }
 
-CKeywordSet::CKeywordSet(CXDatabase* pDatabase) : CXRecordset(pDatabase) { m_nFields = 2; }
+CKeywordSet::CKeywordSet(CXDatabase* pDatabase) : CXRecordset(pDatabase) {
+    m_nFields = 2;
+}
 
 void CKeywordSet::DoFieldExchange(CDaoFieldExchange* pFX) {
     pFX->SetFieldType(CDaoFieldExchange::outputColumn);
@@ -79,9 +88,10 @@ void CKeywordSet::DoFieldExchange(CDaoFieldExchange* pFX) {
     DFX_Text(pFX, "[Keyword]", m_Keyword);
     pFX->SetFieldType(CDaoFieldExchange::param);
     if (m_bRitFilter) {
-        if (pFX->m_nOperation == CDaoFieldExchange::AddToParameterList) BindKeywordRits(pFX, m_filterRits);
-    }
-    else DFX_Text(pFX, "KeywordParam", m_keywordParam);
+        if (pFX->m_nOperation == CDaoFieldExchange::AddToParameterList)
+            BindKeywordRits(pFX, m_filterRits);
+    } else
+        DFX_Text(pFX, "KeywordParam", m_keywordParam);
 }
 
 CString CKeywordSet::BuildFilter(const CString& strQuery) {
@@ -95,11 +105,14 @@ CString CKeywordSet::BuildFilter(const CString& strQuery) {
         m_nParams = 1;
         // A set not yet open opens on the first term's rows rather than on
         // the whole table, which would only be read to be replaced.
-        if (IsOpen()) Requery();
-        else Open(NULL, FALSE);
+        if (IsOpen())
+            Requery();
+        else
+            Open(NULL, FALSE);
         std::vector<CString> rits;
         rits.reserve(static_cast<size_t>(GetRecordCount()));
-        for (; !IsEOF(); MoveNext()) rits.push_back(m_RIT);
+        for (; !IsEOF(); MoveNext())
+            rits.push_back(m_RIT);
         lists.push_back(std::move(rits));
     }
 
@@ -134,7 +147,8 @@ CString CKeywordSet::BuildFilter(const CString& strQuery) {
     seen.reserve(result.size());
     m_filterRits.reserve(result.size());
     for (const CString& r : result)
-        if (seen.emplace(static_cast<LPCTSTR>(r), r.GetLength()).second) m_filterRits.push_back(r);
+        if (seen.emplace(static_cast<LPCTSTR>(r), r.GetLength()).second)
+            m_filterRits.push_back(r);
     m_strFilter = KeywordRitFilter(m_filterRits.size());
     m_bRitFilter = TRUE;
     m_nParams = static_cast<int>(m_filterRits.size());

@@ -14,28 +14,37 @@ namespace {
 struct MediaTypeRow {
     DWORD dwType;
     int nKind;
-    const char* pszFile;   // NULL: no file
+    const char* pszFile; // NULL: no file
 };
 
 const MediaTypeRow kMediaTypes[] = {
-    {OV_MEDIA_ARTICLE, 11, "ov.dat"},          {OV_MEDIA_ANIMATION, 4, "AM%06ld.mov"},
-    {OV_MEDIA_VIDEO, 3, "VD%06ld.mov"},        {OV_MEDIA_PICTURE, 11, "ov.dat"},
-    {OV_MEDIA_PICTURE_SOUND, 6, "AU%06ld.mov"}, {OV_MEDIA_SIMULATION, 10, "si%06ld.dll"},
-    {OV_MEDIA_MAP, 11, "ov.dat"},              {OV_MEDIA_VR, 3, "QR%06ld.mov"},
-    {OV_MEDIA_SOUND, 6, "AU%06ld.mov"},        {OV_MEDIA_TABLE, 11, "ov.dat"},
-    {OV_MEDIA_FURTHER, 15, NULL},              {OV_MEDIA_MINI_ARTICLE, 15, NULL},
-    {OV_MEDIA_BUBBLE, 5, "Bu%06ld.bub"},       {OV_MEDIA_POPUP, 15, NULL},
+    {OV_MEDIA_ARTICLE, 11, "ov.dat"},
+    {OV_MEDIA_ANIMATION, 4, "AM%06ld.mov"},
+    {OV_MEDIA_VIDEO, 3, "VD%06ld.mov"},
+    {OV_MEDIA_PICTURE, 11, "ov.dat"},
+    {OV_MEDIA_PICTURE_SOUND, 6, "AU%06ld.mov"},
+    {OV_MEDIA_SIMULATION, 10, "si%06ld.dll"},
+    {OV_MEDIA_MAP, 11, "ov.dat"},
+    {OV_MEDIA_VR, 3, "QR%06ld.mov"},
+    {OV_MEDIA_SOUND, 6, "AU%06ld.mov"},
+    {OV_MEDIA_TABLE, 11, "ov.dat"},
+    {OV_MEDIA_FURTHER, 15, NULL},
+    {OV_MEDIA_MINI_ARTICLE, 15, NULL},
+    {OV_MEDIA_BUBBLE, 5, "Bu%06ld.bub"},
+    {OV_MEDIA_POPUP, 15, NULL},
 };
 
 const MediaTypeRow* FindMediaType(DWORD dwType) {
     for (const MediaTypeRow& row : kMediaTypes)
-        if (row.dwType == dwType) return &row;
+        if (row.dwType == dwType)
+            return &row;
     return NULL;
 }
 
 // A copy of a position list, made whole before anything else changes.
 std::unique_ptr<CHitList> CopyPositions(const CHitList* pSource) {
-    if (!pSource) return nullptr;
+    if (!pSource)
+        return nullptr;
     auto copy = std::make_unique<CHitList>();
     pSource->CopyTo(copy.get());
     return copy;
@@ -56,7 +65,9 @@ CReference::CReference(const CReference& other) : CObject() {
     m_pPositions = positions.release();
 }
 
-CReference::~CReference() { delete m_pPositions; }
+CReference::~CReference() {
+    delete m_pPositions;
+}
 
 void CReference::Reset() {
     m_strTitle.Empty();
@@ -88,7 +99,8 @@ void CReference::CopyFields(const CReference& other) {
 }
 
 CReference& CReference::CopyFrom(const CReference& other) {
-    if (&other == this) return *this;
+    if (&other == this)
+        return *this;
     // The new positions first: when that fails the target is as it was.
     std::unique_ptr<CHitList> positions = CopyPositions(other.m_pPositions);
     CopyFields(other);
@@ -110,13 +122,14 @@ BOOL CReference::IsSameItem(const CReference* pOther) const {
 void CReference::LoadRomLink(long nRin) {
     CDataServices* services = GetDataServices();
     RomLinkRecord rec = {};
-    if (!services || !services->GetRomLinkRecord(nRin, &rec)) return;
+    if (!services || !services->GetRomLinkRecord(nRin, &rec))
+        return;
     // A digit outside the tables (disc 9, or no digit at all) gives mask or type 0.
     static const DWORD kDiscMasks[] = {0, 1, 2, 4, 8, 16, 32, 64, 128};
     static const DWORD kMediaTypesByDigit[] = {
-        OV_MEDIA_ARTICLE, OV_MEDIA_ANIMATION, OV_MEDIA_VIDEO, OV_MEDIA_PICTURE,
-        OV_MEDIA_PICTURE_SOUND, OV_MEDIA_SIMULATION, OV_MEDIA_MAP, OV_MEDIA_VR,
-        OV_MEDIA_FURTHER, OV_MEDIA_BUBBLE};
+        OV_MEDIA_ARTICLE,       OV_MEDIA_ANIMATION,  OV_MEDIA_VIDEO, OV_MEDIA_PICTURE,
+        OV_MEDIA_PICTURE_SOUND, OV_MEDIA_SIMULATION, OV_MEDIA_MAP,   OV_MEDIA_VR,
+        OV_MEDIA_FURTHER,       OV_MEDIA_BUBBLE};
     const int disc = rec.chDisc - '0';
     const int media = rec.chMediaType - '0';
     m_dwDiscMask = disc >= 0 && disc < 9 ? kDiscMasks[disc] : 0;
@@ -129,10 +142,12 @@ void CReference::LoadRomLink(long nRin) {
 }
 
 void CReference::GetTitle(char* pBuffer, int nSize) const {
-    if (!pBuffer || nSize <= 0) return;
+    if (!pBuffer || nSize <= 0)
+        return;
     std::memset(pBuffer, 0, static_cast<size_t>(nSize));
     if (m_strTitle.GetLength() < nSize)
-        std::memcpy(pBuffer, static_cast<LPCTSTR>(m_strTitle), static_cast<size_t>(m_strTitle.GetLength()));
+        std::memcpy(pBuffer, static_cast<LPCTSTR>(m_strTitle),
+                    static_cast<size_t>(m_strTitle.GetLength()));
 }
 
 void CReference::SetRomLocation(long nRin, DWORD dwLocation, DWORD dwBlockCount) {
@@ -142,37 +157,48 @@ void CReference::SetRomLocation(long nRin, DWORD dwLocation, DWORD dwBlockCount)
 }
 
 void CReference::SetPositionList(CHitList* pList) {
-    if (pList == m_pPositions) return;
+    if (pList == m_pPositions)
+        return;
     delete m_pPositions;
     m_pPositions = pList;
 }
 
 long CReference::GetLinkedMediaRin() const {
-    return m_dwLinkedMedia != 0 && m_dwLinkedMedia != 0xFFFFFFFFu ? static_cast<long>(m_dwLinkedMedia) : 0;
+    return m_dwLinkedMedia != 0 && m_dwLinkedMedia != 0xFFFFFFFFu
+               ? static_cast<long>(m_dwLinkedMedia)
+               : 0;
 }
 
 int CReference::GetDataKind() const {
     const MediaTypeRow* row = FindMediaType(m_dwMediaType);
-    if (!row) AfxThrowNotSupportedException();
+    if (!row)
+        AfxThrowNotSupportedException();
     return row->nKind;
 }
 
 BOOL CReference::GetDataFolder(CString& strFolder, BOOL bPrompt) {
     CDataServices* services = GetDataServices();
-    if (!services) return FALSE;
+    if (!services)
+        return FALSE;
     return services->LocateDataFile(strFolder, GetDataKind(), GetDiscNumber(), bPrompt);
 }
 
 CString CReference::GetFileName() {
     CString folder;
     // A folder the locator could not finish is no file name.
-    if (!GetDataFolder(folder, TRUE)) return CString();
+    if (!GetDataFolder(folder, TRUE))
+        return CString();
     const MediaTypeRow* row = FindMediaType(m_dwMediaType);
-    if (!row || !row->pszFile) AfxThrowNotSupportedException();
+    if (!row || !row->pszFile)
+        AfxThrowNotSupportedException();
     CString name;
-    if (std::strchr(row->pszFile, '%')) name.Format(row->pszFile, m_nRin % 10000);
-    else name = row->pszFile;
+    if (std::strchr(row->pszFile, '%'))
+        name.Format(row->pszFile, m_nRin % 10000);
+    else
+        name = row->pszFile;
     return folder + name;
 }
 
-void CReference::MakeLink() { m_strLink.Format("ov:%ld", m_nRin); }
+void CReference::MakeLink() {
+    m_strLink.Format("ov:%ld", m_nRin);
+}

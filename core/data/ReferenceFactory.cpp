@@ -25,16 +25,23 @@ CReference* CReferenceFactory::CreateReference(long nRin, LPCTSTR pszTitle, DWOR
             AfxThrowNotSupportedException();
         }
         CDataServices* services = GetDataServices();
-        if (!services) AfxThrowNotSupportedException();
+        if (!services)
+            AfxThrowNotSupportedException();
         std::unique_ptr<CReference> ref(services->CreateOnlineReference(rin, file));
-        if (!ref) AfxThrowMemoryException();
+        if (!ref)
+            AfxThrowMemoryException();
         ref->SetTitle(pszTitle);
         ref->SetDiscMask(dwDiscMask);
-        if (rin.IsTextClass()) ref->SetMediaType(OV_MEDIA_ARTICLE);
-        else if (rin.IsPicture()) ref->SetMediaType(OV_MEDIA_PICTURE);
-        else if (rin.IsMovie()) ref->SetMediaType(OV_MEDIA_VIDEO);
-        else if (rin.IsSimulation()) ref->SetMediaType(OV_MEDIA_SIMULATION);
-        else if (rin.IsSound()) ref->SetMediaType(OV_MEDIA_SOUND);
+        if (rin.IsTextClass())
+            ref->SetMediaType(OV_MEDIA_ARTICLE);
+        else if (rin.IsPicture())
+            ref->SetMediaType(OV_MEDIA_PICTURE);
+        else if (rin.IsMovie())
+            ref->SetMediaType(OV_MEDIA_VIDEO);
+        else if (rin.IsSimulation())
+            ref->SetMediaType(OV_MEDIA_SIMULATION);
+        else if (rin.IsSound())
+            ref->SetMediaType(OV_MEDIA_SOUND);
         return ref.release();
     }
     if (rin.GetClassId() == 10) {
@@ -50,21 +57,28 @@ CReference* CReferenceFactory::CreateReference(long nRin, LPCTSTR pszTitle, DWOR
 
 CReference* CReferenceFactory::CreateReferenceFromLink(LPCTSTR pszLink) {
     const std::string link = pszLink ? pszLink : "";
-    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-    if (link.size() < 5) AfxThrowNotSupportedException();
+    auto lower = [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
+    if (link.size() < 5)
+        AfxThrowNotSupportedException();
     for (size_t i = 0; i < 5; ++i)
-        if (lower(link[i]) != "ov://"[i]) AfxThrowNotSupportedException();
+        if (lower(link[i]) != "ov://"[i])
+            AfxThrowNotSupportedException();
 
     size_t end = 5;
-    while (end < link.size() && std::isdigit(static_cast<unsigned char>(link[end]))) ++end;
+    while (end < link.size() && std::isdigit(static_cast<unsigned char>(link[end])))
+        ++end;
     const std::string rinText = link.substr(5, end - 5);
     std::string position;
     bool table = false;
     if (end < link.size()) {
         const std::string tail = link.size() >= 3 ? link.substr(link.size() - 3) : link;
-        const bool bareTable = tail.size() == 3 && tail[0] == '(' && lower(tail[1]) == 't' && tail[2] == ')';
+        const bool bareTable =
+            tail.size() == 3 && tail[0] == '(' && lower(tail[1]) == 't' && tail[2] == ')';
         if (!bareTable) {
-            if (link[end] != '(') AfxThrowNotSupportedException();
+            if (link[end] != '(')
+                AfxThrowNotSupportedException();
             size_t at = end + 1;
             if (at < link.size() && link[at] == 'T') {
                 table = true;
@@ -72,7 +86,8 @@ CReference* CReferenceFactory::CreateReferenceFromLink(LPCTSTR pszLink) {
             }
             // The last character closes the parenthesis; it is not looked at.
             for (; at + 1 < link.size(); ++at) {
-                if (!std::isdigit(static_cast<unsigned char>(link[at]))) AfxThrowNotSupportedException();
+                if (!std::isdigit(static_cast<unsigned char>(link[at])))
+                    AfxThrowNotSupportedException();
                 position += link[at];
             }
         }
@@ -82,10 +97,13 @@ CReference* CReferenceFactory::CreateReferenceFromLink(LPCTSTR pszLink) {
     long section = -1;
     if (!position.empty()) {
         // A section the position word cannot hold is refused, not wrapped onto another one.
-        if (position.size() > 3) AfxThrowNotSupportedException();
+        if (position.size() > 3)
+            AfxThrowNotSupportedException();
         section = std::stol(position);
-        if (table && section < OV_FIRST_TABLE_SECTION) section += OV_FIRST_TABLE_SECTION;
-        if (section > OV_LAST_SECTION) AfxThrowNotSupportedException();
+        if (table && section < OV_FIRST_TABLE_SECTION)
+            section += OV_FIRST_TABLE_SECTION;
+        if (section > OV_LAST_SECTION)
+            AfxThrowNotSupportedException();
     }
 
     std::unique_ptr<CReference> ref(CreateReference(rin.GetNumber(), "", 0));

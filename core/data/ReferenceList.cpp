@@ -10,32 +10,40 @@ namespace {
 using Clones = std::vector<std::unique_ptr<CReference>>;
 
 void AddClone(Clones& clones, const CReference* pRef) {
-    if (CReference* clone = pRef->Clone()) clones.emplace_back(clone);
+    if (CReference* clone = pRef->Clone())
+        clones.emplace_back(clone);
 }
 
 // Appends all or nothing.
 void AppendAll(CReferenceList* pDest, Clones& clones) {
     size_t added = 0;
     try {
-        for (; added < clones.size(); ++added) pDest->AddTail(clones[added].get());
+        for (; added < clones.size(); ++added)
+            pDest->AddTail(clones[added].get());
     } catch (...) {
-        for (size_t i = 0; i < added; ++i) pDest->RemoveTail();
+        for (size_t i = 0; i < added; ++i)
+            pDest->RemoveTail();
         throw;
     }
-    for (auto& c : clones) c.release();
+    for (auto& c : clones)
+        c.release();
 }
 
 } // namespace
 
-CReferenceList::~CReferenceList() { DeleteAll(); }
+CReferenceList::~CReferenceList() {
+    DeleteAll();
+}
 
 void CReferenceList::DeleteAll() {
-    while (!CObList::IsEmpty()) delete static_cast<CReference*>(RemoveHead());
+    while (!CObList::IsEmpty())
+        delete static_cast<CReference*>(RemoveHead());
     m_posCursor = NULL;
 }
 
 void CReferenceList::CopyTo(CReferenceList* pDest) {
-    if (!pDest) return;
+    if (!pDest)
+        return;
     Clones clones;
     for (POSITION pos = GetHeadPosition(); pos;)
         AddClone(clones, static_cast<CReference*>(CObList::GetNext(pos)));
@@ -43,7 +51,8 @@ void CReferenceList::CopyTo(CReferenceList* pDest) {
 }
 
 int CReferenceList::CopyByDisc(CReferenceList* pDest, DWORD dwDiscMask) {
-    if (!pDest) return 0;
+    if (!pDest)
+        return 0;
     Clones clones;
     int matched = 0;
     for (POSITION pos = GetHeadPosition(); pos;) {
@@ -58,7 +67,8 @@ int CReferenceList::CopyByDisc(CReferenceList* pDest, DWORD dwDiscMask) {
 }
 
 int CReferenceList::CopyByType(CReferenceList* pDest, DWORD dwTypeMask) {
-    if (!pDest) return 0;
+    if (!pDest)
+        return 0;
     Clones clones;
     int matched = 0;
     for (POSITION pos = GetHeadPosition(); pos;) {
@@ -73,7 +83,8 @@ int CReferenceList::CopyByType(CReferenceList* pDest, DWORD dwTypeMask) {
 }
 
 int CReferenceList::CopyByTypeWithHeadings(CReferenceList* pDest, DWORD dwTypeMask) {
-    if (!pDest) return 0;
+    if (!pDest)
+        return 0;
     Clones clones;
     int matched = 0;
     const CReference* pending = NULL;
@@ -82,7 +93,8 @@ int CReferenceList::CopyByTypeWithHeadings(CReferenceList* pDest, DWORD dwTypeMa
         if (ref->GetMediaType() == 0) {
             pending = ref;
         } else if (ref->GetMediaType() & dwTypeMask) {
-            if (pending) AddClone(clones, pending);
+            if (pending)
+                AddClone(clones, pending);
             pending = NULL;
             AddClone(clones, ref);
             ++matched;
@@ -94,7 +106,8 @@ int CReferenceList::CopyByTypeWithHeadings(CReferenceList* pDest, DWORD dwTypeMa
 
 BOOL CReferenceList::Contains(const CReference* pRef) {
     for (CReference* p = GetFirst(); p; p = GetNext())
-        if (p->IsSameItem(pRef)) return TRUE;
+        if (p->IsSameItem(pRef))
+            return TRUE;
     return FALSE;
 }
 
@@ -106,7 +119,8 @@ void CReferenceList::Merge(CReferenceList* pFirst, CReferenceList* pSecond) {
     if (pSecond)
         for (POSITION pos = pSecond->GetHeadPosition(); pos;) {
             auto* ref = static_cast<CReference*>(pSecond->CObList::GetNext(pos));
-            if (!pFirst || !pFirst->Contains(ref)) AddClone(clones, ref);
+            if (!pFirst || !pFirst->Contains(ref))
+                AddClone(clones, ref);
         }
     AppendAll(this, clones);
 }

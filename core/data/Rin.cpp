@@ -29,9 +29,11 @@ const RinClass RinClassTable[18] = {
 
 BOOL MatchRinPattern(const char* pszPattern, const char* pszText) {
     for (;; ++pszPattern, ++pszText) {
-        if (*pszPattern == '\0' || *pszText == '\0') return *pszPattern == *pszText;
+        if (*pszPattern == '\0' || *pszText == '\0')
+            return *pszPattern == *pszText;
         if (*pszPattern == '#') {
-            if (*pszText < '0' || *pszText > '9') return FALSE;
+            if (*pszText < '0' || *pszText > '9')
+                return FALSE;
         } else if (*pszPattern != *pszText) {
             return FALSE;
         }
@@ -41,26 +43,35 @@ BOOL MatchRinPattern(const char* pszPattern, const char* pszText) {
 CRin::CRin(LPCTSTR pszCode, BOOL bOnline) : m_nNumber(0) {
     const char* code = pszCode ? pszCode : "";
     const RinClass* row = RinClassTable;
-    while (row->pszDigitPattern[0] != '\0' && !MatchRinPattern(row->pszTextPattern, code)) ++row;
-    if (row->pszDigitPattern[0] == '\0') throw new CRinException(CRinException::noClassForCode);
+    while (row->pszDigitPattern[0] != '\0' && !MatchRinPattern(row->pszTextPattern, code))
+        ++row;
+    if (row->pszDigitPattern[0] == '\0')
+        throw new CRinException(CRinException::noClassForCode);
     // The pattern has matched, so the '#' places are digits: they are the serial.
     long serial = 0;
     for (const char *p = row->pszTextPattern, *c = code; *p; ++p, ++c)
-        if (*p == '#') serial = serial * 10 + (*c - '0');
+        if (*p == '#')
+            serial = serial * 10 + (*c - '0');
     m_nNumber = row->nBase + serial + (bOnline ? OnlineOffset : 0);
 }
 
 int CRin::GetClassIndex() const {
     char text[16];
-    std::snprintf(text, sizeof text, "%09lu", static_cast<unsigned long>(static_cast<uint32_t>(m_nNumber)));
+    std::snprintf(text, sizeof text, "%09lu",
+                  static_cast<unsigned long>(static_cast<uint32_t>(m_nNumber)));
     for (int i = 0; RinClassTable[i].pszDigitPattern[0] != '\0'; ++i)
-        if (MatchRinPattern(RinClassTable[i].pszDigitPattern, text)) return i;
+        if (MatchRinPattern(RinClassTable[i].pszDigitPattern, text))
+            return i;
     throw new CRinException(CRinException::noClassForNumber);
 }
 
-int CRin::GetClassId() const { return RinClassTable[GetClassIndex()].nClassId; }
+int CRin::GetClassId() const {
+    return RinClassTable[GetClassIndex()].nClassId;
+}
 
-UINT CRin::GetIconId() const { return RinClassTable[GetClassIndex()].nIconId; }
+UINT CRin::GetIconId() const {
+    return RinClassTable[GetClassIndex()].nIconId;
+}
 
 CString CRin::GetCode() const {
     const RinClass& row = RinClassTable[GetClassIndex()];
@@ -73,4 +84,6 @@ BOOL CRin::HasFlag(DWORD dwFlag) const {
     return (RinClassTable[GetClassIndex()].dwFlags & dwFlag) ? TRUE : FALSE;
 }
 
-BOOL CRin::IsOnline() const { return (m_nNumber % 100000000) / 10000000 == 1 ? TRUE : FALSE; }
+BOOL CRin::IsOnline() const {
+    return (m_nNumber % 100000000) / 10000000 == 1 ? TRUE : FALSE;
+}

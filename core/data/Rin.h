@@ -21,9 +21,9 @@ enum : DWORD {
 };
 
 struct RinClass {
-    const char* pszDigitPattern;   // over the number as "%09lu"; '#' is any digit
-    const char* pszTextPattern;    // over a text code
-    const char* pszTextFormat;     // writes the code from the serial
+    const char* pszDigitPattern; // over the number as "%09lu"; '#' is any digit
+    const char* pszTextPattern;  // over a text code
+    const char* pszTextFormat;   // writes the code from the serial
     long nBase;
     long nModulus;
     int nClassId;

@@ -10,23 +10,43 @@
 IMPLEMENT_DYNAMIC(CTPReference, CReference)
 
 namespace {
-const char* const kMediaDescriptions[19] = {
-    "", ", with portrait", ", with pictures and maps", ", with picture and map",
-    ", with pictures and map", "", "", "", "", "", "", "", "", ", with picture",
-    ", with pictures", ", with multimedia", ", with sound", ", with map", ", with maps"};
+const char* const kMediaDescriptions[19] = {"",
+                                            ", with portrait",
+                                            ", with pictures and maps",
+                                            ", with picture and map",
+                                            ", with pictures and map",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            ", with picture",
+                                            ", with pictures",
+                                            ", with multimedia",
+                                            ", with sound",
+                                            ", with map",
+                                            ", with maps"};
 }
 
-CTPReference::CTPReference() { m_nKind = kindTopic; }
+CTPReference::CTPReference() {
+    m_nKind = kindTopic;
+}
 
 CTPReference::CTPReference(const CTPReference& other) : CReference() {
     m_nKind = kindTopic;
     CopyFrom(other);
 }
 
-CTPReference::~CTPReference() { delete m_pSubReferences; }
+CTPReference::~CTPReference() {
+    delete m_pSubReferences;
+}
 
 void CTPReference::SetSubReferences(CReferenceList* pList) {
-    if (pList == m_pSubReferences) return;
+    if (pList == m_pSubReferences)
+        return;
     delete m_pSubReferences;
     m_pSubReferences = pList;
 }
@@ -46,7 +66,8 @@ CTPReference* CTPReference::Clone() {
 }
 
 CTPReference& CTPReference::CopyFrom(const CTPReference& other) {
-    if (&other == this) return *this;
+    if (&other == this)
+        return *this;
     // Clones of the sub-references first, so a failure leaves this topic alone.
     std::unique_ptr<CReferenceList> subs;
     if (other.m_pSubReferences) {
@@ -67,19 +88,23 @@ CTPReference& CTPReference::CopyFrom(const CTPReference& other) {
             m_pSubReferences = subs.release();
         } else {
             m_pSubReferences->DeleteAll();
-            while (CReference* p = subs->RemoveFirst()) m_pSubReferences->Add(p);
+            while (CReference* p = subs->RemoveFirst())
+                m_pSubReferences->Add(p);
         }
     }
     return *this;
 }
 
 void CTPReference::AddPosition(CTextLocation* pLocation) {
-    if (!pLocation) return;
-    if (!m_pPositions) m_pPositions = new CHitList;
+    if (!pLocation)
+        return;
+    if (!m_pPositions)
+        m_pPositions = new CHitList;
     m_pPositions->Add(*pLocation);
 }
 
 void CTPReference::SetHeading(LPCTSTR pszHeading) {
     std::memset(m_szHeading, 0, sizeof m_szHeading);
-    if (pszHeading) std::strncpy(m_szHeading, pszHeading, sizeof m_szHeading - 1);
+    if (pszHeading)
+        std::strncpy(m_szHeading, pszHeading, sizeof m_szHeading - 1);
 }

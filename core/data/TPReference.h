@@ -21,7 +21,9 @@ public:
 
     void AddPosition(CTextLocation* pLocation);
     int GetEntryCount() const { return m_nEntryCount; }
-    void SetEntryCount(int nCount) { m_nEntryCount = static_cast<BYTE>(nCount > 180 ? 180 : nCount); }
+    void SetEntryCount(int nCount) {
+        m_nEntryCount = static_cast<BYTE>(nCount > 180 ? 180 : nCount);
+    }
     void SetSubEntry(BYTE b) { m_bSubEntry = b; }
     BYTE GetSubEntry() const { return m_bSubEntry; }
     void SetMediaDescriptionIndex(int nIndex) { m_nMediaDescription = static_cast<BYTE>(nIndex); }

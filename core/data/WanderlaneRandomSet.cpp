@@ -5,33 +5,40 @@
 
 IMPLEMENT_DYNAMIC(CWanderlaneRandomSet, CXRecordset)
 
-const char* const WanderlaneContentCodes[13] = {"",       "Artcl", "Animt", "Video", "Pict",
-                                                "PicSnd", "Simul", "VirRel", "Map",  "OnLine",
+const char* const WanderlaneContentCodes[13] = {"",       "Artcl", "Animt",   "Video", "Pict",
+                                                "PicSnd", "Simul", "VirRel",  "Map",   "OnLine",
                                                 "Centry", "",      "TimeLine"};
 
 long WanderlaneRandomOrder(long nCount) {
-    if (nCount <= 0) return -1;
+    if (nCount <= 0)
+        return -1;
     return ov_rand() % nCount;
 }
 
-CWanderlaneRandomSet::CWanderlaneRandomSet(CXDatabase* pDatabase) : CXRecordset(pDatabase) { m_nFields = 3; }
+CWanderlaneRandomSet::CWanderlaneRandomSet(CXDatabase* pDatabase) : CXRecordset(pDatabase) {
+    m_nFields = 3;
+}
 
 void CWanderlaneRandomSet::DoFieldExchange(CDaoFieldExchange* pFX) {
     pFX->SetFieldType(CDaoFieldExchange::outputColumn);
     DFX_Text(pFX, "[Title]", m_Title);
     DFX_Text(pFX, "[Rin Code]", m_RinCode);
     DFX_Text(pFX, "[Category]", m_Category);
-    if (m_nParams == 0) return;
+    if (m_nParams == 0)
+        return;
     pFX->SetFieldType(CDaoFieldExchange::param);
-    if (m_nCategory != 0) DFX_Text(pFX, "CategoryParam", m_CategoryParam);
-    if (m_nContent != 0 && m_nContent != contentAllMedia) DFX_Text(pFX, "ContentParam", m_ContentParam);
+    if (m_nCategory != 0)
+        DFX_Text(pFX, "CategoryParam", m_CategoryParam);
+    if (m_nContent != 0 && m_nContent != contentAllMedia)
+        DFX_Text(pFX, "ContentParam", m_ContentParam);
     DFX_Long(pFX, "Bottom", m_Bottom);
     DFX_Long(pFX, "Top", m_Top);
 }
 
 void CWanderlaneRandomSet::SetCategory(int nCategory) {
     m_Bottom = m_Top = -1;
-    if (nCategory == m_nCategory) return;
+    if (nCategory == m_nCategory)
+        return;
     m_nCategory = nCategory;
     m_CategoryParam = nCategory >= 1 && nCategory <= 8 ? OvCategoryCodes[nCategory - 1] : "";
     BuildFilter();
@@ -39,14 +46,16 @@ void CWanderlaneRandomSet::SetCategory(int nCategory) {
 
 void CWanderlaneRandomSet::SetContent(int nContent) {
     m_Bottom = m_Top = -1;
-    if (nContent == m_nContent) return;
+    if (nContent == m_nContent)
+        return;
     m_nContent = nContent;
     m_ContentParam = nContent >= 0 && nContent <= 12 ? WanderlaneContentCodes[nContent] : "";
     BuildFilter();
 }
 
 void CWanderlaneRandomSet::BuildFilter() {
-    static const char kMedia[] = "[Content] In ('Animt','Map','PicSnd','Pict','Simul','Video','VirRel')";
+    static const char kMedia[] =
+        "[Content] In ('Animt','Map','PicSnd','Pict','Simul','Video','VirRel')";
     CString filter;
     if (m_nCategory == 0) {
         if (m_nContent == 0) {
@@ -64,7 +73,8 @@ void CWanderlaneRandomSet::BuildFilter() {
             filter = "[Category] = [CategoryParam] And [RandomCategory] Between [Bottom] And [Top]";
             m_nParams = 3;
         } else if (m_nContent == contentAllMedia) {
-            filter.Format("[Category] = [CategoryParam] And %s And [RandomCategoryMedia] Between [Bottom] And [Top]",
+            filter.Format("[Category] = [CategoryParam] And %s And [RandomCategoryMedia] Between "
+                          "[Bottom] And [Top]",
                           kMedia);
             m_nParams = 3;
         } else {

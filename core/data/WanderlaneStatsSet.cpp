@@ -3,8 +3,9 @@
 IMPLEMENT_DYNAMIC(CWanderlaneStatsSet, CXRecordset)
 
 namespace {
-const char* const kStatsCodes[13] = {"All",    "Artcl", "Animt", "Video", "Pict",  "PicSnd",  "Simul",
-                                     "VirRel", "Map",   "OnLine", "Centry", "Media", "TimeLine"};
+const char* const kStatsCodes[13] = {"All",    "Artcl", "Animt",   "Video", "Pict",
+                                     "PicSnd", "Simul", "VirRel",  "Map",   "OnLine",
+                                     "Centry", "Media", "TimeLine"};
 }
 
 CWanderlaneStatsSet::CWanderlaneStatsSet(CXDatabase* pDatabase) : CXRecordset(pDatabase) {
@@ -36,15 +37,25 @@ void CWanderlaneStatsSet::SetContent(int nContent) {
 
 int CWanderlaneStatsSet::GetCount(int nCategory) const {
     switch (nCategory) {
-    case 0: return static_cast<int>(m_ALL);
-    case 1: return m_GEO;
-    case 2: return m_HIS;
-    case 3: return m_HUM;
-    case 4: return m_IND;
-    case 5: return m_LIF;
-    case 6: return m_PHY;
-    case 7: return m_REC;
-    case 8: return m_SOC;
-    default: return 0;
+    case 0:
+        return static_cast<int>(m_ALL);
+    case 1:
+        return m_GEO;
+    case 2:
+        return m_HIS;
+    case 3:
+        return m_HUM;
+    case 4:
+        return m_IND;
+    case 5:
+        return m_LIF;
+    case 6:
+        return m_PHY;
+    case 7:
+        return m_REC;
+    case 8:
+        return m_SOC;
+    default:
+        return 0;
     }
 }

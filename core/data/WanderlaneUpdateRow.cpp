@@ -12,7 +12,7 @@ class CWanderlaneRowSet : public CXRecordset {
 public:
     explicit CWanderlaneRowSet(CXDatabase* pDatabase) : CXRecordset(pDatabase) {
         m_nFields = 12;
-        m_strFilter = "1 = 0";   // adds only: no row needs reading
+        m_strFilter = "1 = 0"; // adds only: no row needs reading
     }
     CString GetDefaultSQL() override { return "[Wanderlane Data]"; }
     void DoFieldExchange(CDaoFieldExchange* pFX) override {
@@ -42,15 +42,18 @@ public:
 CString WanderlaneRinCode(const CString& strCode) {
     static const char* const kPrefixes[3][2] = {{"kx", "15"}, {"sy", "17"}, {"ma", "18"}};
     for (const auto& p : kPrefixes)
-        if (strCode.Left(2) == p[0]) return CString(p[1]) + strCode.Mid(2);
+        if (strCode.Left(2) == p[0])
+            return CString(p[1]) + strCode.Mid(2);
     return strCode;
 }
 
 void AddWanderlaneUpdateRow(CXDatabase* pDatabase, const CString& strTitle, const CString& strCode,
-                            const CString& strCategory, const CString& strType, const CWanderlaneStatsSet& allRow) {
+                            const CString& strCategory, const CString& strType,
+                            const CWanderlaneStatsSet& allRow) {
     int category = 0;
     for (int i = 0; i < 8; ++i)
-        if (strCategory.CompareNoCase(OvCategoryCodes[i]) == 0) category = i + 1;
+        if (strCategory.CompareNoCase(OvCategoryCodes[i]) == 0)
+            category = i + 1;
     CWanderlaneRowSet row(pDatabase);
     row.Open(NULL, FALSE);
     row.AddNew();
@@ -62,7 +65,8 @@ void AddWanderlaneUpdateRow(CXDatabase* pDatabase, const CString& strTitle, cons
     row.m_Show = "Y";
     // A count of 0 has no number below it: such rows get -1, as the columns that do not apply.
     row.m_Random = WanderlaneRandomOrder(allRow.GetCount(0));
-    row.m_RandomCategory = static_cast<short>(category ? WanderlaneRandomOrder(allRow.GetCount(category)) : -1);
+    row.m_RandomCategory =
+        static_cast<short>(category ? WanderlaneRandomOrder(allRow.GetCount(category)) : -1);
     row.m_RandomContent = -1;
     row.m_RandomCategoryContent = row.m_RandomMedia = row.m_RandomCategoryMedia = -1;
     row.Update();

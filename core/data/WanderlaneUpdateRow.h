@@ -14,4 +14,5 @@ CString WanderlaneRinCode(const CString& strCode);
 // the "All" statistics row (-1 when a count gives no range), -1 in the other
 // order columns. Reports and rethrows a DAO error, like any record set.
 void AddWanderlaneUpdateRow(CXDatabase* pDatabase, const CString& strTitle, const CString& strCode,
-                            const CString& strCategory, const CString& strType, const CWanderlaneStatsSet& allRow);
+                            const CString& strCategory, const CString& strType,
+                            const CWanderlaneStatsSet& allRow);

@@ -1,6 +1,8 @@
 #include "core/data/WayBackList.h"
 
-CWayBackList::~CWayBackList() { DeleteAll(); }
+CWayBackList::~CWayBackList() {
+    DeleteAll();
+}
 
 void CWayBackList::Push(COVStateObj* pState) {
     try {
@@ -10,14 +12,17 @@ void CWayBackList::Push(COVStateObj* pState) {
         delete pState;
         throw;
     }
-    while (GetCount() > MaxStates) delete static_cast<COVStateObj*>(RemoveTail());
+    while (GetCount() > MaxStates)
+        delete static_cast<COVStateObj*>(RemoveTail());
 }
 
 COVStateObj* CWayBackList::Pop() {
-    if (IsEmpty()) return NULL;
+    if (IsEmpty())
+        return NULL;
     return static_cast<COVStateObj*>(RemoveHead());
 }
 
 void CWayBackList::DeleteAll() {
-    while (!IsEmpty()) delete static_cast<COVStateObj*>(RemoveHead());
+    while (!IsEmpty())
+        delete static_cast<COVStateObj*>(RemoveHead());
 }

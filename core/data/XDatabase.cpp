@@ -8,21 +8,26 @@ IMPLEMENT_DYNAMIC(CXDatabase, CDaoDatabase)
 BOOL CXDatabase::Open() {
     CDataServices* services = GetDataServices();
     CString name;
-    if (!name.LoadString(IDS_OV_MAIN_DATABASE) || name.IsEmpty()) name = OV_MAIN_DATABASE_NAME;
+    if (!name.LoadString(IDS_OV_MAIN_DATABASE) || name.IsEmpty())
+        name = OV_MAIN_DATABASE_NAME;
     const CString path = (services ? services->GetProgramFolder() : CString()) + name;
     try {
         const DWORD attributes = ::GetFileAttributes(path);
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             CString text;
-            text.Format("The Orvalen database file \"%s\" could not be found.", static_cast<LPCTSTR>(path));
-            if (services) services->ShowMessage(text, OV_MB_OK | OV_MB_ICONEXCLAMATION);
+            text.Format("The Orvalen database file \"%s\" could not be found.",
+                        static_cast<LPCTSTR>(path));
+            if (services)
+                services->ShowMessage(text, OV_MB_OK | OV_MB_ICONEXCLAMATION);
             return FALSE;
         }
         if (attributes & FILE_ATTRIBUTE_READONLY) {
             CString text;
-            text.Format("The Orvalen database file \"%s\" is read-only and connot be opened properly.",
-                        static_cast<LPCTSTR>(path));
-            if (services) services->ShowMessage(text, OV_MB_OK | OV_MB_ICONEXCLAMATION);
+            text.Format(
+                "The Orvalen database file \"%s\" is read-only and connot be opened properly.",
+                static_cast<LPCTSTR>(path));
+            if (services)
+                services->ShowMessage(text, OV_MB_OK | OV_MB_ICONEXCLAMATION);
             return FALSE;
         }
         CDaoDatabase::Open(path, FALSE, FALSE, "");

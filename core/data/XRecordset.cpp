@@ -2,7 +2,9 @@
 
 IMPLEMENT_DYNAMIC(CXRecordset, CDaoRecordset)
 
-CXRecordset::CXRecordset(CXDatabase* pDatabase) : CDaoRecordset(pDatabase) { m_nDefaultType = dbOpenDynaset; }
+CXRecordset::CXRecordset(CXDatabase* pDatabase) : CDaoRecordset(pDatabase) {
+    m_nDefaultType = dbOpenDynaset;
+}
 
 BOOL CXRecordset::Open(LPCTSTR lpszSQL, BOOL bReadOnly) {
     try {

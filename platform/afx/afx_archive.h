@@ -55,8 +55,8 @@ public:
     void WriteClass(const CRuntimeClass* pClassRef);
     // The class of the next object; NULL with *pObTag set when the tag is an
     // object seen before (or 0 for NULL).
-    CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr, UINT* pSchema = nullptr,
-                             DWORD* pObTag = nullptr);
+    CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr,
+                             UINT* pSchema = nullptr, DWORD* pObTag = nullptr);
     void SerializeClass(const CRuntimeClass* pClassRef);
     // Counts an object as written or read without archiving it.
     void MapObject(const CObject* pOb);
@@ -81,22 +81,61 @@ public:
     CArchive& operator<<(float f);
     CArchive& operator<<(double d);
 
-    CArchive& operator>>(BYTE& by) { by = static_cast<BYTE>(GetLE(1)); return *this; }
-    CArchive& operator>>(char& ch) { ch = static_cast<char>(GetLE(1)); return *this; }
-    CArchive& operator>>(WORD& w) { w = static_cast<WORD>(GetLE(2)); return *this; }
-    CArchive& operator>>(short& w) { w = static_cast<short>(GetLE(2)); return *this; }
-    CArchive& operator>>(LONG& l) { l = static_cast<LONG>(GetLE(4)); return *this; }
-    CArchive& operator>>(DWORD& dw) { dw = static_cast<DWORD>(GetLE(4)); return *this; }
-    CArchive& operator>>(long& l) { l = static_cast<LONG>(GetLE(4)); return *this; }
-    CArchive& operator>>(unsigned long& l) { l = static_cast<DWORD>(GetLE(4)); return *this; }
-    CArchive& operator>>(long long& ll) { ll = static_cast<long long>(GetLE(8)); return *this; }
-    CArchive& operator>>(unsigned long long& ull) { ull = GetLE(8); return *this; }
+    CArchive& operator>>(BYTE& by) {
+        by = static_cast<BYTE>(GetLE(1));
+        return *this;
+    }
+    CArchive& operator>>(char& ch) {
+        ch = static_cast<char>(GetLE(1));
+        return *this;
+    }
+    CArchive& operator>>(WORD& w) {
+        w = static_cast<WORD>(GetLE(2));
+        return *this;
+    }
+    CArchive& operator>>(short& w) {
+        w = static_cast<short>(GetLE(2));
+        return *this;
+    }
+    CArchive& operator>>(LONG& l) {
+        l = static_cast<LONG>(GetLE(4));
+        return *this;
+    }
+    CArchive& operator>>(DWORD& dw) {
+        dw = static_cast<DWORD>(GetLE(4));
+        return *this;
+    }
+    CArchive& operator>>(long& l) {
+        l = static_cast<LONG>(GetLE(4));
+        return *this;
+    }
+    CArchive& operator>>(unsigned long& l) {
+        l = static_cast<DWORD>(GetLE(4));
+        return *this;
+    }
+    CArchive& operator>>(long long& ll) {
+        ll = static_cast<long long>(GetLE(8));
+        return *this;
+    }
+    CArchive& operator>>(unsigned long long& ull) {
+        ull = GetLE(8);
+        return *this;
+    }
     CArchive& operator>>(float& f);
     CArchive& operator>>(double& d);
 
-    friend CArchive& operator<<(CArchive& ar, const CObject* pOb) { ar.WriteObject(pOb); return ar; }
-    friend CArchive& operator>>(CArchive& ar, CObject*& pOb) { pOb = ar.ReadObject(nullptr); return ar; }
-    friend CArchive& operator>>(CArchive& ar, const CObject*& pOb) { pOb = ar.ReadObject(nullptr); return ar; }
+    friend CArchive& operator<<(CArchive& ar, const CObject* pOb) {
+        ar.WriteObject(pOb);
+        return ar;
+    }
+    friend CArchive& operator>>(CArchive& ar, CObject*& pOb) {
+        pOb = ar.ReadObject(nullptr);
+        return ar;
+    }
+    friend CArchive& operator>>(CArchive& ar, const CObject*& pOb) {
+        pOb = ar.ReadObject(nullptr);
+        return ar;
+    }
 
     CString m_strFileName;
 

@@ -4,8 +4,7 @@
 #include "platform/base/types.h"
 
 namespace pl::afx {
-template <class... A>
-void TraceNothing(const A&...) {}
+template <class... A> void TraceNothing(const A&...) {}
 } // namespace pl::afx
 
 // The expressions are compiled but not run, so a value used only in a check

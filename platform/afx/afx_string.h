@@ -16,17 +16,25 @@ public:
     CString(const CString& s) = default;
     CString(CString&& s) noexcept = default;
     CString(LPCSTR psz) : m_s(psz ? psz : "") {}
-    CString(LPCSTR pch, int nLength) : m_s(pch && nLength > 0 ? std::string(pch, nLength) : std::string()) {}
+    CString(LPCSTR pch, int nLength)
+        : m_s(pch && nLength > 0 ? std::string(pch, nLength) : std::string()) {}
     CString(const unsigned char* psz) : CString(reinterpret_cast<LPCSTR>(psz)) {}
-    CString(char ch, int nRepeat = 1) : m_s(nRepeat > 0 ? std::string(nRepeat, ch) : std::string()) {}
+    CString(char ch, int nRepeat = 1)
+        : m_s(nRepeat > 0 ? std::string(nRepeat, ch) : std::string()) {}
     CString(const std::string& s) : m_s(s) {}
     CString(std::string_view s) : m_s(s) {}
 
     CString& operator=(const CString& s) = default;
     CString& operator=(CString&& s) noexcept = default;
-    CString& operator=(LPCSTR psz) { m_s = psz ? psz : ""; return *this; }
+    CString& operator=(LPCSTR psz) {
+        m_s = psz ? psz : "";
+        return *this;
+    }
     CString& operator=(const unsigned char* psz) { return *this = reinterpret_cast<LPCSTR>(psz); }
-    CString& operator=(char ch) { m_s.assign(1, ch); return *this; }
+    CString& operator=(char ch) {
+        m_s.assign(1, ch);
+        return *this;
+    }
 
     int GetLength() const { return static_cast<int>(m_s.size()); }
     BOOL IsEmpty() const { return m_s.empty(); }
@@ -40,9 +48,19 @@ public:
     operator LPCTSTR() const { return m_s.c_str(); }
     LPCTSTR GetString() const { return m_s.c_str(); }
 
-    CString& operator+=(const CString& s) { m_s += s.m_s; return *this; }
-    CString& operator+=(LPCTSTR psz) { if (psz) m_s += psz; return *this; }
-    CString& operator+=(char ch) { m_s += ch; return *this; }
+    CString& operator+=(const CString& s) {
+        m_s += s.m_s;
+        return *this;
+    }
+    CString& operator+=(LPCTSTR psz) {
+        if (psz)
+            m_s += psz;
+        return *this;
+    }
+    CString& operator+=(char ch) {
+        m_s += ch;
+        return *this;
+    }
 
     int Compare(LPCTSTR psz) const;
     int CompareNoCase(LPCTSTR psz) const;
@@ -85,14 +103,12 @@ public:
     int ReverseFind(TCHAR ch) const;
     int FindOneOf(LPCTSTR pszCharSet) const;
 
-    template <class... Args>
-    void Format(LPCTSTR pszFormat, const Args&... args) {
+    template <class... Args> void Format(LPCTSTR pszFormat, const Args&... args) {
         const pl::afx::FormatArg list[sizeof...(Args) + 1] = {pl::afx::FormatArg(args)..., {}};
         m_s.clear();
         pl::afx::FormatInto(m_s, pszFormat, list, sizeof...(Args));
     }
-    template <class... Args>
-    void Format(UINT nFormatID, const Args&... args) {
+    template <class... Args> void Format(UINT nFormatID, const Args&... args) {
         CString fmt;
         if (fmt.LoadString(nFormatID))
             Format(static_cast<LPCTSTR>(fmt), args...);
@@ -128,24 +144,60 @@ CString operator+(LPCTSTR a, const CString& b);
 CString operator+(const CString& a, char b);
 CString operator+(char a, const CString& b);
 
-inline bool operator==(const CString& a, const CString& b) { return a.Compare(b) == 0; }
-inline bool operator==(const CString& a, LPCTSTR b) { return a.Compare(b) == 0; }
-inline bool operator==(LPCTSTR a, const CString& b) { return b.Compare(a) == 0; }
-inline bool operator!=(const CString& a, const CString& b) { return a.Compare(b) != 0; }
-inline bool operator!=(const CString& a, LPCTSTR b) { return a.Compare(b) != 0; }
-inline bool operator!=(LPCTSTR a, const CString& b) { return b.Compare(a) != 0; }
-inline bool operator<(const CString& a, const CString& b) { return a.Compare(b) < 0; }
-inline bool operator<(const CString& a, LPCTSTR b) { return a.Compare(b) < 0; }
-inline bool operator<(LPCTSTR a, const CString& b) { return b.Compare(a) > 0; }
-inline bool operator>(const CString& a, const CString& b) { return a.Compare(b) > 0; }
-inline bool operator>(const CString& a, LPCTSTR b) { return a.Compare(b) > 0; }
-inline bool operator>(LPCTSTR a, const CString& b) { return b.Compare(a) < 0; }
-inline bool operator<=(const CString& a, const CString& b) { return a.Compare(b) <= 0; }
-inline bool operator<=(const CString& a, LPCTSTR b) { return a.Compare(b) <= 0; }
-inline bool operator<=(LPCTSTR a, const CString& b) { return b.Compare(a) >= 0; }
-inline bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
-inline bool operator>=(const CString& a, LPCTSTR b) { return a.Compare(b) >= 0; }
-inline bool operator>=(LPCTSTR a, const CString& b) { return b.Compare(a) <= 0; }
+inline bool operator==(const CString& a, const CString& b) {
+    return a.Compare(b) == 0;
+}
+inline bool operator==(const CString& a, LPCTSTR b) {
+    return a.Compare(b) == 0;
+}
+inline bool operator==(LPCTSTR a, const CString& b) {
+    return b.Compare(a) == 0;
+}
+inline bool operator!=(const CString& a, const CString& b) {
+    return a.Compare(b) != 0;
+}
+inline bool operator!=(const CString& a, LPCTSTR b) {
+    return a.Compare(b) != 0;
+}
+inline bool operator!=(LPCTSTR a, const CString& b) {
+    return b.Compare(a) != 0;
+}
+inline bool operator<(const CString& a, const CString& b) {
+    return a.Compare(b) < 0;
+}
+inline bool operator<(const CString& a, LPCTSTR b) {
+    return a.Compare(b) < 0;
+}
+inline bool operator<(LPCTSTR a, const CString& b) {
+    return b.Compare(a) > 0;
+}
+inline bool operator>(const CString& a, const CString& b) {
+    return a.Compare(b) > 0;
+}
+inline bool operator>(const CString& a, LPCTSTR b) {
+    return a.Compare(b) > 0;
+}
+inline bool operator>(LPCTSTR a, const CString& b) {
+    return b.Compare(a) < 0;
+}
+inline bool operator<=(const CString& a, const CString& b) {
+    return a.Compare(b) <= 0;
+}
+inline bool operator<=(const CString& a, LPCTSTR b) {
+    return a.Compare(b) <= 0;
+}
+inline bool operator<=(LPCTSTR a, const CString& b) {
+    return b.Compare(a) >= 0;
+}
+inline bool operator>=(const CString& a, const CString& b) {
+    return a.Compare(b) >= 0;
+}
+inline bool operator>=(const CString& a, LPCTSTR b) {
+    return a.Compare(b) >= 0;
+}
+inline bool operator>=(LPCTSTR a, const CString& b) {
+    return b.Compare(a) <= 0;
+}
 
 namespace pl::afx {
 // Where CString::LoadString finds its strings; the resource module installs one.

@@ -26,8 +26,14 @@ public:
 
     CTimeSpan operator-(CTimeSpan other) const { return m_timeSpan - other.m_timeSpan; }
     CTimeSpan operator+(CTimeSpan other) const { return m_timeSpan + other.m_timeSpan; }
-    const CTimeSpan& operator+=(CTimeSpan other) { m_timeSpan += other.m_timeSpan; return *this; }
-    const CTimeSpan& operator-=(CTimeSpan other) { m_timeSpan -= other.m_timeSpan; return *this; }
+    const CTimeSpan& operator+=(CTimeSpan other) {
+        m_timeSpan += other.m_timeSpan;
+        return *this;
+    }
+    const CTimeSpan& operator-=(CTimeSpan other) {
+        m_timeSpan -= other.m_timeSpan;
+        return *this;
+    }
     bool operator==(CTimeSpan other) const { return m_timeSpan == other.m_timeSpan; }
     bool operator!=(CTimeSpan other) const { return m_timeSpan != other.m_timeSpan; }
     bool operator<(CTimeSpan other) const { return m_timeSpan < other.m_timeSpan; }
@@ -71,8 +77,14 @@ public:
     CTimeSpan operator-(CTime time) const { return m_time - time.m_time; }
     CTime operator-(CTimeSpan timeSpan) const { return m_time - timeSpan.GetTimeSpan(); }
     CTime operator+(CTimeSpan timeSpan) const { return m_time + timeSpan.GetTimeSpan(); }
-    const CTime& operator+=(CTimeSpan timeSpan) { m_time += timeSpan.GetTimeSpan(); return *this; }
-    const CTime& operator-=(CTimeSpan timeSpan) { m_time -= timeSpan.GetTimeSpan(); return *this; }
+    const CTime& operator+=(CTimeSpan timeSpan) {
+        m_time += timeSpan.GetTimeSpan();
+        return *this;
+    }
+    const CTime& operator-=(CTimeSpan timeSpan) {
+        m_time -= timeSpan.GetTimeSpan();
+        return *this;
+    }
     bool operator==(CTime time) const { return m_time == time.m_time; }
     bool operator!=(CTime time) const { return m_time != time.m_time; }
     bool operator<(CTime time) const { return m_time < time.m_time; }

@@ -11,8 +11,7 @@
 
 namespace pl::afx {
 
-template <class T, class Arg = const T&>
-class BasicArray : public CObject {
+template <class T, class Arg = const T&> class BasicArray : public CObject {
 public:
     int GetSize() const { return static_cast<int>(m_data.size()); }
     int GetCount() const { return GetSize(); }

@@ -6,8 +6,7 @@
 
 namespace pl::afx {
 
-template <class T, class Arg = const T&>
-class BasicList : public CObject {
+template <class T, class Arg = const T&> class BasicList : public CObject {
     struct Node {
         Node* next;
         Node* prev;

@@ -19,11 +19,14 @@ inline UINT HashKey(LPCTSTR key) {
             nHash = (nHash << 5) + nHash + static_cast<UINT>(static_cast<int>(*key++));
     return nHash;
 }
-inline UINT HashKey(const void* key) { return static_cast<UINT>(reinterpret_cast<uintptr_t>(key)) >> 4; }
-inline UINT HashKey(WORD key) { return static_cast<UINT>(key) >> 4; }
+inline UINT HashKey(const void* key) {
+    return static_cast<UINT>(reinterpret_cast<uintptr_t>(key)) >> 4;
+}
+inline UINT HashKey(WORD key) {
+    return static_cast<UINT>(key) >> 4;
+}
 
-template <class K, class KArg, class V, class VArg>
-class BasicMap : public CObject {
+template <class K, class KArg, class V, class VArg> class BasicMap : public CObject {
     struct Assoc {
         Assoc* next;
         UINT hash;
@@ -62,7 +65,8 @@ public:
     BOOL RemoveKey(KArg key) {
         if (m_buckets.empty())
             return FALSE;
-        for (Assoc** link = &m_buckets[HashKey(key) % m_nHashTableSize]; *link; link = &(*link)->next) {
+        for (Assoc** link = &m_buckets[HashKey(key) % m_nHashTableSize]; *link;
+             link = &(*link)->next) {
             if ((*link)->key == key) {
                 Assoc* gone = *link;
                 *link = gone->next;
@@ -124,7 +128,9 @@ private:
                 return a;
         return nullptr;
     }
-    Assoc* Find(KArg key) { return const_cast<Assoc*>(static_cast<const BasicMap*>(this)->Find(key)); }
+    Assoc* Find(KArg key) {
+        return const_cast<Assoc*>(static_cast<const BasicMap*>(this)->Find(key));
+    }
 
     std::vector<Assoc*> m_buckets;
     UINT m_nHashTableSize = 17;

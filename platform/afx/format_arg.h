@@ -42,8 +42,7 @@ struct FormatArg {
     FormatArg(const std::string& v) : kind(Kind::Text), text(v.c_str()) {}
     FormatArg(const CString& v);
     FormatArg(std::nullptr_t) : kind(Kind::Pointer) {}
-    template <class T>
-    FormatArg(T* p) : kind(Kind::Pointer), ptr(p) {}
+    template <class T> FormatArg(T* p) : kind(Kind::Pointer), ptr(p) {}
 };
 
 // Formats `fmt` with `count` captured arguments, appending to `out`.

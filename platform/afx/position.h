@@ -2,7 +2,7 @@
 // The iteration handle of lists and maps.
 struct __POSITION {};
 typedef __POSITION* POSITION;
-#define BEFORE_START_POSITION ((POSITION) - 1L)
+#define BEFORE_START_POSITION ((POSITION)-1L)
 
 namespace pl::afx {
 // An index or position that names no element is a bug in the caller: it stops

@@ -26,7 +26,8 @@ public:
 };
 
 void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value,
-              int nPreAllocSize = AFX_DAO_TEXT_DEFAULT_SIZE, DWORD dwBindOptions = AFX_DAO_ENABLE_FIELD_CACHE);
+              int nPreAllocSize = AFX_DAO_TEXT_DEFAULT_SIZE,
+              DWORD dwBindOptions = AFX_DAO_ENABLE_FIELD_CACHE);
 void DFX_Long(CDaoFieldExchange* pFX, LPCTSTR lpszName, long& value,
               DWORD dwBindOptions = AFX_DAO_ENABLE_FIELD_CACHE);
 void DFX_Short(CDaoFieldExchange* pFX, LPCTSTR lpszName, short& value,

@@ -18,7 +18,8 @@ public:
     CDaoRecordset(CDaoDatabase* pDatabase = NULL);
     ~CDaoRecordset() override;
 
-    virtual void Open(int nOpenType = AFX_DAO_USE_DEFAULT_TYPE, LPCTSTR lpszSQL = NULL, int nOptions = 0);
+    virtual void Open(int nOpenType = AFX_DAO_USE_DEFAULT_TYPE, LPCTSTR lpszSQL = NULL,
+                      int nOptions = 0);
     virtual void Close();
     BOOL IsOpen() const;
     virtual void Requery();
@@ -64,7 +65,7 @@ private:
     std::unique_ptr<pl::dao::RowSet> m_pRows;
     CString m_strSQL;
     BOOL m_bReadOnly = FALSE;
-    long m_nPos = -1;           // -1 before the first record, count after the last
-    BOOL m_bDeleted = FALSE;    // the current record was deleted
-    int m_nEditMode = 0;        // 0 none, 1 edit, 2 add new
+    long m_nPos = -1;        // -1 before the first record, count after the last
+    BOOL m_bDeleted = FALSE; // the current record was deleted
+    int m_nEditMode = 0;     // 0 none, 1 edit, 2 add new
 };

@@ -11,7 +11,7 @@ namespace pl::dao {
 
 struct ColumnDef {
     std::string name;
-    int type;   // dbText, dbMemo, dbLong, dbInteger, dbDouble, dbBoolean
+    int type; // dbText, dbMemo, dbLong, dbInteger, dbDouble, dbBoolean
 };
 
 void CreateTable(CDaoDatabase& db, const std::string& table, const std::vector<ColumnDef>& columns);

@@ -93,8 +93,8 @@
 HFONT CreateFontIndirect(const LOGFONT* lf);
 #define CreateFontIndirectA CreateFontIndirect
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                 DWORD quality, DWORD pitchAndFamily, LPCSTR faceName);
+                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                 DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR faceName);
 #define CreateFontA CreateFont
 BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC tm);
 #define GetTextMetricsA GetTextMetrics
@@ -102,12 +102,14 @@ int GetTextFace(HDC hdc, int count, LPSTR face);
 BOOL GetTextExtentPoint32(HDC hdc, LPCSTR str, int count, LPSIZE size);
 #define GetTextExtentPoint32A GetTextExtentPoint32
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR str, int count, LPSIZE size);
-BOOL GetTextExtentExPoint(HDC hdc, LPCSTR str, int count, int maxExtent, LPINT fit, LPINT dx, LPSIZE size);
+BOOL GetTextExtentExPoint(HDC hdc, LPCSTR str, int count, int maxExtent, LPINT fit, LPINT dx,
+                          LPSIZE size);
 BOOL GetCharWidth32(HDC hdc, UINT first, UINT last, LPINT widths);
 BOOL GetCharWidth(HDC hdc, UINT first, UINT last, LPINT widths);
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR str, int count);
 #define TextOutA TextOut
-BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR str, UINT count, const INT* dx);
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR str, UINT count,
+                const INT* dx);
 #define ExtTextOutA ExtTextOut
 int DrawText(HDC hdc, LPCSTR str, int count, LPRECT rc, UINT format);
 #define DrawTextA DrawText

@@ -33,12 +33,12 @@ struct DriveEntry {
     char letter = 'C';    // 'A' to 'Z'
     std::string hostRoot; // host folder of the drive's root
     DriveKind kind = DriveKind::Fixed;
-    std::string label;    // volume label; empty: from the image's descriptor
-    std::string image;    // ISO 9660 image or device, read for the label only
+    std::string label; // volume label; empty: from the image's descriptor
+    std::string image; // ISO 9660 image or device, read for the label only
 };
 
 struct DriveTable {
-    std::vector<DriveEntry> drives;            // in letter order
+    std::vector<DriveEntry> drives; // in letter order
     std::string programFolder = "C:\\OV01K7MS\\";
     std::string moduleName = "ov01k7ms.exe";
     std::string tempFolder = "C:\\OV01K7MS\\TEMP\\";

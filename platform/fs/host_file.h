@@ -20,7 +20,8 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 bool ReplaceFile(const std::string& path, std::string_view content, mode_t mode = 0644);
 // The same with the content written by `write` into the temporary file's
 // descriptor (false with errno set on failure).
-bool ReplaceFileWith(const std::string& path, const std::function<bool(int fd)>& write, mode_t mode);
+bool ReplaceFileWith(const std::string& path, const std::function<bool(int fd)>& write,
+                     mode_t mode);
 
 // Creates a folder and its missing parents.
 bool MakeFolders(const std::string& path, mode_t mode = 0755);

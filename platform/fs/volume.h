@@ -48,7 +48,8 @@ typedef union _ULARGE_INTEGER {
     ULONGLONG QuadPart;
 } ULARGE_INTEGER, *PULARGE_INTEGER;
 BOOL GetDiskFreeSpaceEx(LPCSTR lpDirectoryName, PULARGE_INTEGER lpFreeBytesAvailableToCaller,
-                        PULARGE_INTEGER lpTotalNumberOfBytes, PULARGE_INTEGER lpTotalNumberOfFreeBytes);
+                        PULARGE_INTEGER lpTotalNumberOfBytes,
+                        PULARGE_INTEGER lpTotalNumberOfFreeBytes);
 
 namespace pl {
 // The volume identifier of the first primary volume descriptor of an ISO 9660

@@ -18,9 +18,9 @@ struct Pen {
 };
 
 struct Bitmap {
-    Surface pixels;       // 0x000000 / 0xFFFFFF only when monochrome
-    int bitsPixel = 32;   // 1, 8, 16, 24 or 32 as created; drawing always uses pixels
-    int selected = 0;     // DCs holding it
+    Surface pixels;                // 0x000000 / 0xFFFFFF only when monochrome
+    int bitsPixel = 32;            // 1, 8, 16, 24 or 32 as created; drawing always uses pixels
+    int selected = 0;              // DCs holding it
     std::vector<uint32_t> dibBits; // storage of a DIB section
     BITMAPINFOHEADER dibHeader{};
     bool Mono() const { return bitsPixel == 1; }
@@ -88,13 +88,14 @@ struct Dc {
     DcState st;
     std::vector<DcState> saved;
 
-    Surface* Target();          // the surface drawn into, or null
-    bool Mono();                // a monochrome bitmap is selected
-    const Region& Clip();       // everything drawing may touch, surface coordinates
+    Surface* Target();    // the surface drawn into, or null
+    bool Mono();          // a monochrome bitmap is selected
+    const Region& Clip(); // everything drawing may touch, surface coordinates
     void Invalidate() { clipValid_ = false; }
     // Logical to surface coordinates.
     POINT ToSurface(int x, int y) const {
-        return POINT{x - st.windowOrg.x + st.viewportOrg.x + origin.x, y - st.windowOrg.y + st.viewportOrg.y + origin.y};
+        return POINT{x - st.windowOrg.x + st.viewportOrg.x + origin.x,
+                     y - st.windowOrg.y + st.viewportOrg.y + origin.y};
     }
     RECT ToSurface(const RECT& r) const;
     // Surface to device coordinates.
@@ -144,7 +145,8 @@ struct BlitSource {
 
 // The ternary raster operation rop over the destination rectangle (surface
 // coordinates), the source rectangle stretched onto it when sizes differ.
-BOOL Blit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx, int sy, int sw, int sh, DWORD rop);
+BOOL Blit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx, int sy, int sw,
+          int sh, DWORD rop);
 
 uint32_t PatternAt(Dc& dc, HGDIOBJ brush, int x, int y, bool& ok);
 

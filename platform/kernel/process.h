@@ -71,10 +71,10 @@ typedef struct _PROCESS_INFORMATION {
 // *lpProcessInformation must be closed with CloseHandle. The start-up
 // information's show state is not passed on (the child decides).
 BOOL CreateProcess(LPCSTR lpApplicationName, LPSTR lpCommandLine,
-                   LPSECURITY_ATTRIBUTES lpProcessAttributes, LPSECURITY_ATTRIBUTES lpThreadAttributes,
-                   BOOL bInheritHandles, DWORD dwCreationFlags, LPVOID lpEnvironment,
-                   LPCSTR lpCurrentDirectory, LPSTARTUPINFO lpStartupInfo,
-                   LPPROCESS_INFORMATION lpProcessInformation);
+                   LPSECURITY_ATTRIBUTES lpProcessAttributes,
+                   LPSECURITY_ATTRIBUTES lpThreadAttributes, BOOL bInheritHandles,
+                   DWORD dwCreationFlags, LPVOID lpEnvironment, LPCSTR lpCurrentDirectory,
+                   LPSTARTUPINFO lpStartupInfo, LPPROCESS_INFORMATION lpProcessInformation);
 // STILL_ACTIVE while the process runs; its exit status once it has ended (a
 // process ended by a signal reports 128 + the signal number).
 BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);

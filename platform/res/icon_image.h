@@ -18,6 +18,7 @@ struct IconImage {
 };
 
 // The best image of group icon (or group cursor) `name` for cx by cy (0 = 32).
-std::optional<IconImage> FindIconImage(HINSTANCE h, LPCSTR name, bool cursor, int cx = 0, int cy = 0);
+std::optional<IconImage> FindIconImage(HINSTANCE h, LPCSTR name, bool cursor, int cx = 0,
+                                       int cy = 0);
 
 } // namespace pl::res

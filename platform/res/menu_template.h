@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-
 namespace pl::res {
 
 struct MenuTemplateItem {
-    WORD flags = 0; // as stored (0x10 pop-up, 0x01 grayed, ...), without the end mark 0x80
-    WORD id = 0;    // 0 for pop-ups
+    WORD flags = 0;   // as stored (0x10 pop-up, 0x01 grayed, ...), without the end mark 0x80
+    WORD id = 0;      // 0 for pop-ups
     std::string text; // Windows-1252; empty with id 0 is a separator
     std::vector<MenuTemplateItem> items;
 };

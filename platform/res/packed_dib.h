@@ -14,7 +14,7 @@ struct PackedDib {
     LONG height = 0; // negative: top-down rows
     WORD bitCount = 0;
     DWORD compression = 0;
-    DWORD colours = 0;  // entries in the colour table
+    DWORD colours = 0; // entries in the colour table
     const BYTE* bits = nullptr;
     size_t bitsSize = 0; // bytes from bits to the end of the picture's data
 };

@@ -21,7 +21,9 @@ struct ResKey {
     static ResKey FromName(std::string_view text);
     // MAKEINTRESOURCE values and "#123" give numbers; other text gives a name.
     static ResKey FromArgument(LPCSTR arg);
-    bool operator==(const ResKey& o) const { return isId == o.isId && id == o.id && name == o.name; }
+    bool operator==(const ResKey& o) const {
+        return isId == o.isId && id == o.id && name == o.name;
+    }
 };
 
 struct PeResource {

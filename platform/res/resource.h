@@ -28,7 +28,6 @@
 #define RT_VERSION MAKEINTRESOURCE(16)
 #endif
 
-
 HRSRC FindResource(HMODULE hModule, LPCSTR lpName, LPCSTR lpType);
 HRSRC FindResourceEx(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, WORD wLanguage);
 HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo);

@@ -21,7 +21,9 @@ struct PointerShape {
     std::shared_ptr<const PointerImage> image;
     // No standard shape and no picture: the pointer is hidden (SetCursor(NULL)).
     bool None() const { return !image && standard == 0; }
-    bool operator==(const PointerShape& o) const { return standard == o.standard && image == o.image; }
+    bool operator==(const PointerShape& o) const {
+        return standard == o.standard && image == o.image;
+    }
 };
 
 } // namespace pl

@@ -14,13 +14,13 @@ namespace pl {
 // One device event at desktop coordinates.
 struct InputEvent {
     enum Kind { MouseMove, MouseButton, Key, Char, Quit } kind = MouseMove;
-    int x = 0, y = 0;      // desktop coordinates (mouse events; keys carry the last mouse position)
-    int button = 0;        // 0 left, 1 right, 2 middle
-    bool down = false;     // button or key pressed
-    bool repeat = false;   // key auto-repeat
-    UINT vk = 0;           // VK_* virtual-key code (Key)
-    UINT scan = 0;         // set-1 scan code, 0x100 bit for extended keys (Key)
-    BYTE ch = 0;           // Windows-1252 character (Char)
+    int x = 0, y = 0;    // desktop coordinates (mouse events; keys carry the last mouse position)
+    int button = 0;      // 0 left, 1 right, 2 middle
+    bool down = false;   // button or key pressed
+    bool repeat = false; // key auto-repeat
+    UINT vk = 0;         // VK_* virtual-key code (Key)
+    UINT scan = 0;       // set-1 scan code, 0x100 bit for extended keys (Key)
+    BYTE ch = 0;         // Windows-1252 character (Char)
 };
 // Char events carry every character typed, control characters included
 // (Enter 0x0D, Backspace 0x08, Tab 0x09, Escape 0x1B); the window manager

@@ -22,7 +22,8 @@ ovres::IconImage IconFor(const std::string& glyph, int size) {
     // Draw on a marker colour, then make whatever kept it see-through.
     const uint8_t marker = 1;
     c.FillRect(0, 0, size, size, marker);
-    ovart::Emblem(c, glyph, size / 2.0, size / 2.0, size - 2, ovart::Slate(0.3), ovart::named::kWhite);
+    ovart::Emblem(c, glyph, size / 2.0, size / 2.0, size - 2, ovart::Slate(0.3),
+                  ovart::named::kWhite);
     icon.image = c.Image();
     for (size_t i = 0; i < icon.transparent.size(); ++i)
         if (icon.image.pixels[i] == marker) {
@@ -37,7 +38,8 @@ void AddIcons(ovres::PeResourceWriter& w, const std::vector<ovart::IconEntry>& i
     for (const auto& e : icons) {
         if (e.cursor) {
             ovres::IconImage img = IconFor(e.glyph, e.sizes.at(0));
-            ovres::AddCursor(w, static_cast<uint16_t>(e.id), nextImage++, img, ovart::ArtColours(), 4, 4);
+            ovres::AddCursor(w, static_cast<uint16_t>(e.id), nextImage++, img, ovart::ArtColours(),
+                             4, 4);
             continue;
         }
         std::vector<ovres::IconImage> images;
@@ -55,10 +57,9 @@ bool WriteText(const std::string& path, const std::string& text) {
 }
 
 std::string CppSource(const std::vector<uint8_t>& image) {
-    std::string s =
-        "// Made by ov_artgen from resources/manifest; do not edit.\n"
-        "#include \"platform/res/module_table.h\"\n\n"
-        "namespace {\nconst unsigned char kImage[] = {\n";
+    std::string s = "// Made by ov_artgen from resources/manifest; do not edit.\n"
+                    "#include \"platform/res/module_table.h\"\n\n"
+                    "namespace {\nconst unsigned char kImage[] = {\n";
     char buf[8];
     for (size_t i = 0; i < image.size(); ++i) {
         std::snprintf(buf, sizeof buf, "%u,", image[i]);
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
         ovres::PeResourceWriter lib;
         for (const ArtItem& it : m.library[k])
             lib.Add(2, static_cast<uint16_t>(it.id),
-                    ovres::MakeDib8(ovart::Paint(it, m.library[k], m.layout[k]).Image(), colours, true));
+                    ovres::MakeDib8(ovart::Paint(it, m.library[k], m.layout[k]).Image(), colours,
+                                    true));
         lib.Add(4, "OVMENU", ovres::MakeMenuTemplate(m.menu));
         const std::string path = out + "/ov_res" + std::to_string(k) + ".dll";
         if (!lib.WriteFile(path)) {
@@ -102,7 +104,8 @@ int main(int argc, char** argv) {
     }
     ovres::PeResourceWriter prog;
     for (const ArtItem& it : m.program)
-        prog.Add(2, static_cast<uint16_t>(it.id), ovres::MakeDib8(ovart::Paint(it, {}, {}).Image(), colours, true));
+        prog.Add(2, static_cast<uint16_t>(it.id),
+                 ovres::MakeDib8(ovart::Paint(it, {}, {}).Image(), colours, true));
     AddIcons(prog, m.icons);
     ovres::AddStrings(prog, m.strings);
     prog.Add(4, 264, ovres::MakeMenuTemplate(m.menu));
@@ -116,7 +119,8 @@ int main(int argc, char** argv) {
     // The splash picture is a file of the disc, not a resource.
     {
         ArtItem splash{0, "splash", "up", 480, 300, "-", "Orvalen 2001"};
-        const std::vector<uint8_t> dib = ovres::MakeDib8(ovart::Paint(splash, {}, {}).Image(), colours, false);
+        const std::vector<uint8_t> dib =
+            ovres::MakeDib8(ovart::Paint(splash, {}, {}).Image(), colours, false);
         std::vector<uint8_t> bmp = {'B', 'M'};
         auto put32 = [&bmp](uint32_t v) {
             for (int i = 0; i < 4; ++i)

@@ -57,7 +57,8 @@ void Canvas::RoundRect(int x, int y, int w, int h, int r, uint8_t (*ramp)(double
 void Canvas::RoundFrame(int x, int y, int w, int h, int r, uint8_t c) {
     for (int j = y; j < y + h; ++j)
         for (int i = x; i < x + w; ++i)
-            if (InRoundRect(i, j, x, y, w, h, r) && !InRoundRect(i, j, x + 1, y + 1, w - 2, h - 2, r > 0 ? r - 1 : 0))
+            if (InRoundRect(i, j, x, y, w, h, r) &&
+                !InRoundRect(i, j, x + 1, y + 1, w - 2, h - 2, r > 0 ? r - 1 : 0))
                 Set(i, j, c);
 }
 

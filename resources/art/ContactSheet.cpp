@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
     int x = 8, y = 8, rowH = 0;
     std::vector<std::pair<int, int>> at;
     for (const Pic& p : pics) {
-        const int cellW = std::max(p.pic.width, ovart::TextWidth(std::to_string(p.id) + " 0000X000", 1)) + 10;
+        const int cellW =
+            std::max(p.pic.width, ovart::TextWidth(std::to_string(p.id) + " 0000X000", 1)) + 10;
         if (x + cellW > sheetW) {
             x = 8;
             y += rowH + 6;
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
                 s.Put(at[k].first + i, at[k].second + j, c[0], c[1], c[2]);
             }
         s.Label(at[k].first, at[k].second + p.height + 2,
-                std::to_string(pics[k].id) + " " + std::to_string(p.width) + "X" + std::to_string(p.height));
+                std::to_string(pics[k].id) + " " + std::to_string(p.width) + "X" +
+                    std::to_string(p.height));
     }
     if (!ovart::WritePng(argv[2], s.w, s.h, s.rgb)) {
         std::fprintf(stderr, "ov_contactsheet: cannot write %s\n", argv[2]);

@@ -32,7 +32,8 @@ std::optional<RgbPicture> DecodeDib8(std::span<const uint8_t> d) {
         if (n < stride * h)
             return std::nullopt;
         for (int y = 0; y < h; ++y)
-            std::memcpy(&idx[static_cast<size_t>(h - 1 - y) * w], p + stride * y, static_cast<size_t>(w));
+            std::memcpy(&idx[static_cast<size_t>(h - 1 - y) * w], p + stride * y,
+                        static_cast<size_t>(w));
     } else if (compression == 1) {
         int x = 0, y = h - 1;
         size_t i = 0;

@@ -191,10 +191,14 @@ bool Manifest::Read(const std::string& folder, std::string* error) {
             d.cx = static_cast<int16_t>(std::stoi(w[4]));
             d.cy = static_cast<int16_t>(std::stoi(w[5]));
             for (size_t i = 6; i + 1 < w.size(); ++i) {
-                if (w[i] == "popup") d.style |= 0x80000000u;
-                if (w[i] == "caption") d.style |= 0x00C00000u;
-                if (w[i] == "sysmenu") d.style |= 0x00080000u;
-                if (w[i] == "modalframe") d.style |= 0x80u;
+                if (w[i] == "popup")
+                    d.style |= 0x80000000u;
+                if (w[i] == "caption")
+                    d.style |= 0x00C00000u;
+                if (w[i] == "sysmenu")
+                    d.style |= 0x00080000u;
+                if (w[i] == "modalframe")
+                    d.style |= 0x80u;
             }
             d.title = w.back();
             current = &d;
@@ -223,18 +227,40 @@ bool Manifest::Read(const std::string& folder, std::string* error) {
         it.text = w[6];
         const uint32_t child = 0x40000000u | 0x10000000u; // WS_CHILD | WS_VISIBLE
         const uint32_t tab = 0x00010000u, group = 0x00020000u;
-        if (kind == "default") { it.classAtom = 0x80; it.style = child | tab | 0x1; }
-        else if (kind == "push") { it.classAtom = 0x80; it.style = child | tab; }
-        else if (kind == "checkleft") { it.classAtom = 0x80; it.style = child | tab | 0x3 | 0x20; }
-        else if (kind == "radiofirst") { it.classAtom = 0x80; it.style = child | tab | group | 0x9 | 0x20; }
-        else if (kind == "radio") { it.classAtom = 0x80; it.style = child | 0x9; }
-        else if (kind == "group") { it.classAtom = 0x80; it.style = child | 0x7 | 0x300; }
-        else if (kind == "label") { it.classAtom = 0x82; it.style = child | group; }
-        else if (kind == "static") { it.classAtom = 0x82; it.style = child | group; }
-        else if (kind == "sunken") { it.classAtom = 0x82; it.style = child | 0x1000; }
-        else if (kind == "edit") { it.classAtom = 0x81; it.style = child | tab | 0x00800000u | 0x80; }
-        else if (kind == "dropdown") { it.classAtom = 0x85; it.style = child | tab | 0x3 | 0x100 | 0x00200000u; }
-        else {
+        if (kind == "default") {
+            it.classAtom = 0x80;
+            it.style = child | tab | 0x1;
+        } else if (kind == "push") {
+            it.classAtom = 0x80;
+            it.style = child | tab;
+        } else if (kind == "checkleft") {
+            it.classAtom = 0x80;
+            it.style = child | tab | 0x3 | 0x20;
+        } else if (kind == "radiofirst") {
+            it.classAtom = 0x80;
+            it.style = child | tab | group | 0x9 | 0x20;
+        } else if (kind == "radio") {
+            it.classAtom = 0x80;
+            it.style = child | 0x9;
+        } else if (kind == "group") {
+            it.classAtom = 0x80;
+            it.style = child | 0x7 | 0x300;
+        } else if (kind == "label") {
+            it.classAtom = 0x82;
+            it.style = child | group;
+        } else if (kind == "static") {
+            it.classAtom = 0x82;
+            it.style = child | group;
+        } else if (kind == "sunken") {
+            it.classAtom = 0x82;
+            it.style = child | 0x1000;
+        } else if (kind == "edit") {
+            it.classAtom = 0x81;
+            it.style = child | tab | 0x00800000u | 0x80;
+        } else if (kind == "dropdown") {
+            it.classAtom = 0x85;
+            it.style = child | tab | 0x3 | 0x100 | 0x00200000u;
+        } else {
             *error = "unknown control kind: " + l;
             return false;
         }

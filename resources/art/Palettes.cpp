@@ -31,14 +31,22 @@ uint8_t RampIndex(const Ramp& r, double t) {
 // The application's own colours, entries 10 to 63.
 ovres::Rgb AppColour(int i) {
     switch (i) {
-    case named::kCaptionText: return {255, 255, 255};
-    case named::kToolbarBrush: return {38, 50, 84};
-    case named::kSecondary: return {200, 164, 80};
-    case named::kToolbarFill: return {30, 40, 70};
-    case named::kTipFill: return {255, 250, 214};
-    case named::kBorder: return {198, 198, 222};
-    case named::kCaptionBar: return {44, 58, 108};
-    default: break;
+    case named::kCaptionText:
+        return {255, 255, 255};
+    case named::kToolbarBrush:
+        return {38, 50, 84};
+    case named::kSecondary:
+        return {200, 164, 80};
+    case named::kToolbarFill:
+        return {30, 40, 70};
+    case named::kTipFill:
+        return {255, 250, 214};
+    case named::kBorder:
+        return {198, 198, 222};
+    case named::kCaptionBar:
+        return {44, 58, 108};
+    default:
+        break;
     }
     // The rest: slate shades on even entries, brass and cream on odd ones.
     const double t = (i - 10) / 53.0;
@@ -55,12 +63,12 @@ PaletteEntry System(int index) {
 } // namespace
 
 ovres::Rgb SystemColour(int index) {
-    static const ovres::Rgb low[10] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},     {128, 128, 0},
-                                       {0, 0, 128},   {128, 0, 128}, {0, 128, 128},   {192, 192, 192},
-                                       {192, 220, 192}, {166, 202, 240}};
-    static const ovres::Rgb high[10] = {{255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},
-                                        {0, 255, 0},     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},
-                                        {0, 255, 255},   {255, 255, 255}};
+    static const ovres::Rgb low[10] = {
+        {0, 0, 0},     {128, 0, 0},   {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+        {128, 0, 128}, {0, 128, 128}, {192, 192, 192}, {192, 220, 192}, {166, 202, 240}};
+    static const ovres::Rgb high[10] = {
+        {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},   {0, 255, 0},
+        {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255}, {255, 255, 255}};
     if (index >= 0 && index < 10)
         return low[index];
     if (index >= 246 && index < 256)
@@ -105,10 +113,10 @@ std::vector<PaletteEntry> AtlasPalette() {
         p.push_back(Literal(Mix({210, 196, 130}, {122, 84, 50}, k / 11.0)));
     for (int k = 0; k < 4; ++k)
         p.push_back(Literal(Mix({214, 226, 236}, {255, 255, 255}, k / 3.0)));
-    const ovres::Rgb extra[14] = {{64, 120, 200}, {90, 150, 220}, {176, 40, 40}, {220, 80, 60},
-                                  {0, 0, 0},      {60, 60, 60},   {120, 120, 120}, {200, 200, 200},
-                                  {255, 255, 255}, {255, 220, 0}, {240, 160, 20}, {180, 120, 200},
-                                  {40, 40, 80},   {255, 250, 214}};
+    const ovres::Rgb extra[14] = {{64, 120, 200},  {90, 150, 220}, {176, 40, 40},   {220, 80, 60},
+                                  {0, 0, 0},       {60, 60, 60},   {120, 120, 120}, {200, 200, 200},
+                                  {255, 255, 255}, {255, 220, 0},  {240, 160, 20},  {180, 120, 200},
+                                  {40, 40, 80},    {255, 250, 214}};
     for (const auto& c : extra)
         p.push_back(Literal(c));
     return p;
@@ -138,18 +146,31 @@ const ovres::ColourTable& ArtColours() {
             if (i == 0 || e.r < 0)
                 t[i] = SystemColour(i == 0 ? 0 : -e.r);
             else
-                t[i] = {static_cast<uint8_t>(e.r), static_cast<uint8_t>(e.g), static_cast<uint8_t>(e.b)};
+                t[i] = {static_cast<uint8_t>(e.r), static_cast<uint8_t>(e.g),
+                        static_cast<uint8_t>(e.b)};
         }
         return t;
     }();
     return table;
 }
 
-uint8_t Slate(double t) { return RampIndex(kSlate, t); }
-uint8_t Brass(double t) { return RampIndex(kBrass, t); }
-uint8_t Cream(double t) { return RampIndex(kCream, t); }
-uint8_t Grey(double t) { return RampIndex(kGrey, t); }
-uint8_t Red(double t) { return RampIndex(kRed, t); }
-uint8_t Green(double t) { return RampIndex(kGreen, t); }
+uint8_t Slate(double t) {
+    return RampIndex(kSlate, t);
+}
+uint8_t Brass(double t) {
+    return RampIndex(kBrass, t);
+}
+uint8_t Cream(double t) {
+    return RampIndex(kCream, t);
+}
+uint8_t Grey(double t) {
+    return RampIndex(kGrey, t);
+}
+uint8_t Red(double t) {
+    return RampIndex(kRed, t);
+}
+uint8_t Green(double t) {
+    return RampIndex(kGreen, t);
+}
 
 } // namespace ovart

@@ -25,8 +25,9 @@ std::vector<int16_t> Render(const std::vector<Note>& notes, double seconds, doub
         for (size_t i = 0; i < count && first + i < mix.size(); ++i) {
             const double t = double(i) / kRate;
             const double env = std::min(1.0, t / 0.004) * std::exp(-4.5 * t / n.length);
-            mix[first + i] += n.level * env *
-                              (std::sin(2 * kPi * n.freq * t) + 0.25 * std::sin(4 * kPi * n.freq * t));
+            mix[first + i] +=
+                n.level * env *
+                (std::sin(2 * kPi * n.freq * t) + 0.25 * std::sin(4 * kPi * n.freq * t));
         }
     }
     uint32_t seed = 12345;
@@ -47,13 +48,17 @@ std::vector<int16_t> Render(const std::vector<Note>& notes, double seconds, doub
 std::map<uint16_t, std::vector<uint8_t>> InterfaceSounds() {
     std::map<uint16_t, std::vector<uint8_t>> s;
     s[9026] = ovres::MakeWave(Render({{1800, 0, 0.03, 0.5}}, 0.04), kRate);
-    s[9027] = ovres::MakeWave(Render({{880, 0, 0.35, 0.35}, {1318.5, 0.08, 0.35, 0.3}}, 0.45), kRate);
+    s[9027] =
+        ovres::MakeWave(Render({{880, 0, 0.35, 0.35}, {1318.5, 0.08, 0.35, 0.3}}, 0.45), kRate);
     s[9028] = ovres::MakeWave(Render({{520, 0, 0.07, 0.55}, {780, 0.01, 0.05, 0.2}}, 0.08), kRate);
     s[9029] = ovres::MakeWave(Render({}, 0.18, 0.35), kRate);
     s[9030] = ovres::MakeWave(Render({{987.8, 0, 0.18, 0.4}, {740, 0.16, 0.25, 0.4}}, 0.42), kRate);
-    s[9032] = ovres::MakeWave(
-        Render({{523.3, 0, 0.3, 0.3}, {659.3, 0.1, 0.3, 0.3}, {784, 0.2, 0.45, 0.3}, {1046.5, 0.3, 0.6, 0.25}}, 0.9),
-        kRate);
+    s[9032] = ovres::MakeWave(Render({{523.3, 0, 0.3, 0.3},
+                                      {659.3, 0.1, 0.3, 0.3},
+                                      {784, 0.2, 0.45, 0.3},
+                                      {1046.5, 0.3, 0.6, 0.25}},
+                                     0.9),
+                              kRate);
     return s;
 }
 

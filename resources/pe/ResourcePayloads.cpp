@@ -174,7 +174,8 @@ std::vector<uint8_t> MakeIconDib(const IconImage& icon, const ColourTable& colou
     AddColourTable(out, colours, 256);
     for (int y = im.height - 1; y >= 0; --y) {
         for (int x = 0; x < xorStride; ++x) {
-            const bool clear = x < im.width && icon.transparent[static_cast<size_t>(y) * im.width + x];
+            const bool clear =
+                x < im.width && icon.transparent[static_cast<size_t>(y) * im.width + x];
             out.push_back(x < im.width && !clear ? im.At(x, y) : 0);
         }
     }

@@ -65,8 +65,9 @@ struct DialogItem {
     uint32_t exStyle = 0;
     int16_t x = 0, y = 0, cx = 0, cy = 0;
     uint16_t id = 0;
-    uint16_t classAtom = 0; // 0x80 button, 0x81 edit, 0x82 static, 0x83 list box, 0x84 scroll bar, 0x85 combo
-    std::string className;  // used when classAtom is 0
+    uint16_t classAtom =
+        0; // 0x80 button, 0x81 edit, 0x82 static, 0x83 list box, 0x84 scroll bar, 0x85 combo
+    std::string className; // used when classAtom is 0
     std::string text;
 };
 struct DialogTemplate {

@@ -30,490 +30,505 @@ KwTerm* g_building = nullptr;
 struct KwFailure {};
 
 void FreeContents(KwTerm& t) {
-  VM_free(t.name);
-  VM_free(t.expansion);
-  for (VMHANDLE& h : t.pages)
-    VM_free(h);
-  t = KwTerm{};
+    VM_free(t.name);
+    VM_free(t.expansion);
+    for (VMHANDLE& h : t.pages)
+        VM_free(h);
+    t = KwTerm{};
 }
 
 void ClearSlots() {
-  g_cursorA.Release();
-  g_cursorB.Release();
-  for (auto& s : g_slots)
-    FreeContents(*s);
-  g_slots.clear();
-  for (int i = 0; i < kKwTermSlots; ++i)
-    g_slots.push_back(std::make_unique<KwTerm>());
+    g_cursorA.Release();
+    g_cursorB.Release();
+    for (auto& s : g_slots)
+        FreeContents(*s);
+    g_slots.clear();
+    for (int i = 0; i < kKwTermSlots; ++i)
+        g_slots.push_back(std::make_unique<KwTerm>());
 }
 
-bool InUse(const KwTerm& t) { return g_depth > 0 && t.inUse == g_search; }
+bool InUse(const KwTerm& t) {
+    return g_depth > 0 && t.inUse == g_search;
+}
 
 } // namespace
 
 // ---- readers and writers ----
 
 KwReader& KwReader::operator=(KwReader&& o) noexcept {
-  if (this != &o) {
-    Release();
-    m_term = o.m_term;
-    m_n = o.m_n;
-    m_seen = o.m_seen;
-    m_seenPage = o.m_seenPage;
-    m_seenMoves = o.m_seenMoves;
-    m_page = o.m_page;
-    m_handle = o.m_handle;
-    m_base = o.m_base;
-    o.m_page = -1;
-    o.m_handle = 0;
-    o.m_base = nullptr;
-  }
-  return *this;
+    if (this != &o) {
+        Release();
+        m_term = o.m_term;
+        m_n = o.m_n;
+        m_seen = o.m_seen;
+        m_seenPage = o.m_seenPage;
+        m_seenMoves = o.m_seenMoves;
+        m_page = o.m_page;
+        m_handle = o.m_handle;
+        m_base = o.m_base;
+        o.m_page = -1;
+        o.m_handle = 0;
+        o.m_base = nullptr;
+    }
+    return *this;
 }
 
 void KwReader::Reset(KwTerm* term) {
-  Release();
-  m_term = term;
-  m_n = 0;
-  m_seen = nullptr;
-  m_seenPage = -1;
+    Release();
+    m_term = term;
+    m_n = 0;
+    m_seen = nullptr;
+    m_seenPage = -1;
 }
 
 // Record n (below the count) without pinning its page; null when the page
 // cannot be had.
 // The page of a list in memory: read again when it was dropped.
 const unsigned char* kw_page_address(KwTerm* t, uint32_t page, bool freeze) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (!t->pages[page] && !kw_load_occurrence_page(t, page))
-      return nullptr;
-    auto* p = static_cast<const unsigned char*>(VM_deref(t->pages[page], 0, freeze ? 1 : 0));
-    if (p)
-      return p;
-    if (!VM_dropped(t->pages[page]))
-      break;
-    VM_free(t->pages[page]);
-    t->pages[page] = 0;
-  }
-  kw_show_error(kOutOfMemory);
-  return nullptr;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!t->pages[page] && !kw_load_occurrence_page(t, page))
+            return nullptr;
+        auto* p = static_cast<const unsigned char*>(VM_deref(t->pages[page], 0, freeze ? 1 : 0));
+        if (p)
+            return p;
+        if (!VM_dropped(t->pages[page]))
+            break;
+        VM_free(t->pages[page]);
+        t->pages[page] = 0;
+    }
+    kw_show_error(kOutOfMemory);
+    return nullptr;
 }
 
 const unsigned char* KwReader::UnpinnedSlow(uint32_t n) {
-  long page = long(n / kKwPageRecords);
-  if (m_base && page == m_page)
-    return m_base + (n % kKwPageRecords) * 10;
-  m_seen = kw_page_address(m_term, uint32_t(page), false);
-  m_seenPage = page;
-  m_seenMoves = VM_moves();
-  return m_seen ? m_seen + (n % kKwPageRecords) * 10 : nullptr;
+    long page = long(n / kKwPageRecords);
+    if (m_base && page == m_page)
+        return m_base + (n % kKwPageRecords) * 10;
+    m_seen = kw_page_address(m_term, uint32_t(page), false);
+    m_seenPage = page;
+    m_seenMoves = VM_moves();
+    return m_seen ? m_seen + (n % kKwPageRecords) * 10 : nullptr;
 }
 
 uint16_t KwReader::DocAt(uint32_t n) {
-  const unsigned char* r = Unpinned(n);
-  return r ? uint16_t(r[0] | r[1] << 8) : 0xFFFF; // unreadable: past every document
+    const unsigned char* r = Unpinned(n);
+    return r ? uint16_t(r[0] | r[1] << 8) : 0xFFFF; // unreadable: past every document
 }
 
 uint16_t kw_page_first_doc(KwTerm* t, uint32_t k) {
-  if (t->pageFirstDoc[k])
-    return t->pageFirstDoc[k];
-  unsigned char b[2];
-  uint16_t doc = 0xFFFF;
-  if (kw_occurrence_file().ReadAt((uint64_t(t->first) + uint64_t(k) * kKwPageRecords) * 10, b, 2) == 2)
-    doc = uint16_t(b[0] | b[1] << 8);
-  if (doc == 0)
-    doc = 0xFFFF; // a damaged list; its page load ends it there
-  t->pageFirstDoc[k] = doc;
-  return doc;
+    if (t->pageFirstDoc[k])
+        return t->pageFirstDoc[k];
+    unsigned char b[2];
+    uint16_t doc = 0xFFFF;
+    if (kw_occurrence_file().ReadAt((uint64_t(t->first) + uint64_t(k) * kKwPageRecords) * 10, b,
+                                    2) == 2)
+        doc = uint16_t(b[0] | b[1] << 8);
+    if (doc == 0)
+        doc = 0xFFFF; // a damaged list; its page load ends it there
+    t->pageFirstDoc[k] = doc;
+    return doc;
 }
 
 void KwReader::SkipToDoc(uint16_t doc) {
-  if (AtEnd() || DocAt(m_n) >= doc)
-    return;
-  if (m_term->state == KW_READ) {
-    // Step over whole pages by their first documents before looking inside one.
-    uint32_t page = m_n / kKwPageRecords;
-    uint32_t pages = (m_term->count + kKwPageRecords - 1) / kKwPageRecords;
-    uint32_t q = page;
-    while (q + 1 < pages && kw_page_first_doc(m_term, q + 1) < doc)
-      ++q;
-    if (q > page)
-      m_n = q * kKwPageRecords;
-    // The answer is in page q or starts the next one: search the page where it lies.
-    const unsigned char* r = Unpinned(m_n);
-    if (!r || AtEnd())
-      return; // an unreadable page stops the walk there, a damaged one shortens the list
-    uint32_t first = q * kKwPageRecords;
-    const unsigned char* base = r - size_t(m_n - first) * 10;
-    uint32_t e = std::min(m_term->count, first + kKwPageRecords) - first;
-    auto docAt = [base](uint32_t i) { return uint16_t(base[i * 10] | base[i * 10 + 1] << 8); };
-    uint32_t lo = m_n - first;
-    if (docAt(lo) >= doc)
-      return;
-    uint32_t step = 1, hi = lo + 1;
-    while (hi < e && docAt(hi) < doc) {
-      lo = hi;
-      step *= 2;
-      hi = lo + step;
+    if (AtEnd() || DocAt(m_n) >= doc)
+        return;
+    if (m_term->state == KW_READ) {
+        // Step over whole pages by their first documents before looking inside one.
+        uint32_t page = m_n / kKwPageRecords;
+        uint32_t pages = (m_term->count + kKwPageRecords - 1) / kKwPageRecords;
+        uint32_t q = page;
+        while (q + 1 < pages && kw_page_first_doc(m_term, q + 1) < doc)
+            ++q;
+        if (q > page)
+            m_n = q * kKwPageRecords;
+        // The answer is in page q or starts the next one: search the page where it lies.
+        const unsigned char* r = Unpinned(m_n);
+        if (!r || AtEnd())
+            return; // an unreadable page stops the walk there, a damaged one shortens the list
+        uint32_t first = q * kKwPageRecords;
+        const unsigned char* base = r - size_t(m_n - first) * 10;
+        uint32_t e = std::min(m_term->count, first + kKwPageRecords) - first;
+        auto docAt = [base](uint32_t i) { return uint16_t(base[i * 10] | base[i * 10 + 1] << 8); };
+        uint32_t lo = m_n - first;
+        if (docAt(lo) >= doc)
+            return;
+        uint32_t step = 1, hi = lo + 1;
+        while (hi < e && docAt(hi) < doc) {
+            lo = hi;
+            step *= 2;
+            hi = lo + step;
+        }
+        hi = std::min(hi, e);
+        while (hi - lo > 1) {
+            uint32_t mid = lo + (hi - lo) / 2;
+            if (docAt(mid) < doc)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        m_n = first + hi;
+        return;
     }
-    hi = std::min(hi, e);
+    // Gallop, then halve: lists are sorted by document.
+    uint32_t lo = m_n, step = 1, hi = m_n + 1;
+    while (hi < m_term->count && DocAt(hi) < doc) {
+        if (lo >= m_term->count)
+            break;
+        lo = hi;
+        step *= 2;
+        hi = lo + step;
+    }
+    // DocAt(lo) < doc; the answer lies in (lo, hi]. A damaged page found on the
+    // way can shorten the list, so the count is looked at every time.
     while (hi - lo > 1) {
-      uint32_t mid = lo + (hi - lo) / 2;
-      if (docAt(mid) < doc)
-        lo = mid;
-      else
-        hi = mid;
+        if (hi > m_term->count)
+            hi = std::max(m_term->count, lo + 1);
+        if (hi - lo <= 1)
+            break;
+        uint32_t mid = lo + (hi - lo) / 2;
+        if (DocAt(mid) < doc)
+            lo = mid;
+        else
+            hi = mid;
     }
-    m_n = first + hi;
-    return;
-  }
-  // Gallop, then halve: lists are sorted by document.
-  uint32_t lo = m_n, step = 1, hi = m_n + 1;
-  while (hi < m_term->count && DocAt(hi) < doc) {
-    if (lo >= m_term->count)
-      break;
-    lo = hi;
-    step *= 2;
-    hi = lo + step;
-  }
-  // DocAt(lo) < doc; the answer lies in (lo, hi]. A damaged page found on the
-  // way can shorten the list, so the count is looked at every time.
-  while (hi - lo > 1) {
-    if (hi > m_term->count)
-      hi = std::max(m_term->count, lo + 1);
-    if (hi - lo <= 1)
-      break;
-    uint32_t mid = lo + (hi - lo) / 2;
-    if (DocAt(mid) < doc)
-      lo = mid;
-    else
-      hi = mid;
-  }
-  m_n = hi;
+    m_n = hi;
 }
 
 const unsigned char* KwReader::Address(uint32_t n) {
-  if (!m_term || n >= m_term->count) {
-    Release();
-    return kEndRecord;
-  }
-  long page = long(n / kKwPageRecords);
-  if (page != m_page) {
-    Release();
-    m_base = kw_page_address(m_term, uint32_t(page), true);
-    if (!m_base)
-      return kEndRecord;
-    m_handle = m_term->pages[page];
-    m_page = page;
-  }
-  return m_base + (n % kKwPageRecords) * 10;
+    if (!m_term || n >= m_term->count) {
+        Release();
+        return kEndRecord;
+    }
+    long page = long(n / kKwPageRecords);
+    if (page != m_page) {
+        Release();
+        m_base = kw_page_address(m_term, uint32_t(page), true);
+        if (!m_base)
+            return kEndRecord;
+        m_handle = m_term->pages[page];
+        m_page = page;
+    }
+    return m_base + (n % kKwPageRecords) * 10;
 }
 
 void KwReader::Release() {
-  if (m_base)
-    VM_unfreeze(m_handle);
-  m_base = nullptr;
-  m_handle = 0;
-  m_page = -1;
+    if (m_base)
+        VM_unfreeze(m_handle);
+    m_base = nullptr;
+    m_handle = 0;
+    m_page = -1;
 }
 
 void KwWriter::Start(KwTerm* term) {
-  Finish();
-  m_term = term;
-  m_failed = false;
+    Finish();
+    m_term = term;
+    m_failed = false;
 }
 
 void KwWriter::Append(const unsigned char* record) {
-  if (!m_term || m_failed || m_term->count >= kKwMaxRecords)
-    return;
-  uint32_t slot = m_term->count % kKwPageRecords;
-  if (slot == 0) {
-    if (m_addr)
-      VM_unfreeze(m_page);
-    m_addr = nullptr;
-    m_page = VM_alloc(kKwPageRecords * 10, 0);
-    m_addr = m_page ? static_cast<unsigned char*>(VM_deref(m_page, 1, 1)) : nullptr;
-    if (!m_addr) {
-      VM_free(m_page);
-      m_page = 0;
-      kw_show_error(kOutOfMemory);
-      m_failed = true;
-      return;
+    if (!m_term || m_failed || m_term->count >= kKwMaxRecords)
+        return;
+    uint32_t slot = m_term->count % kKwPageRecords;
+    if (slot == 0) {
+        if (m_addr)
+            VM_unfreeze(m_page);
+        m_addr = nullptr;
+        m_page = VM_alloc(kKwPageRecords * 10, 0);
+        m_addr = m_page ? static_cast<unsigned char*>(VM_deref(m_page, 1, 1)) : nullptr;
+        if (!m_addr) {
+            VM_free(m_page);
+            m_page = 0;
+            kw_show_error(kOutOfMemory);
+            m_failed = true;
+            return;
+        }
+        m_term->pages[m_term->count / kKwPageRecords] = m_page;
     }
-    m_term->pages[m_term->count / kKwPageRecords] = m_page;
-  }
-  std::memcpy(m_addr + slot * 10, record, 10);
-  ++m_term->count;
+    std::memcpy(m_addr + slot * 10, record, 10);
+    ++m_term->count;
 }
 
 void KwWriter::Finish() {
-  if (!m_term)
-    return;
-  if (m_addr) {
-    uint32_t used = m_term->count % kKwPageRecords;
-    VM_unfreeze(m_page);
-    if (used != 0) {
-      std::memset(m_addr + used * 10, 0, 10);
-      VMHANDLE h = VM_realloc(m_page, (used + 1) * 10);
-      if (h)
-        m_term->pages[(m_term->count - 1) / kKwPageRecords] = h;
-      else
-        kw_show_error(kOutOfMemory); // the full page stays; nothing is lost
+    if (!m_term)
+        return;
+    if (m_addr) {
+        uint32_t used = m_term->count % kKwPageRecords;
+        VM_unfreeze(m_page);
+        if (used != 0) {
+            std::memset(m_addr + used * 10, 0, 10);
+            VMHANDLE h = VM_realloc(m_page, (used + 1) * 10);
+            if (h)
+                m_term->pages[(m_term->count - 1) / kKwPageRecords] = h;
+            else
+                kw_show_error(kOutOfMemory); // the full page stays; nothing is lost
+        }
     }
-  }
-  m_addr = nullptr;
-  m_page = 0;
-  m_term = nullptr;
+    m_addr = nullptr;
+    m_page = 0;
+    m_term = nullptr;
 }
 
 // ---- term slots ----
 
-uint32_t kw_next_stamp() { return ++g_stamp; }
+uint32_t kw_next_stamp() {
+    return ++g_stamp;
+}
 
 void kw_mark_in_use(KwTerm* term) {
-  if (term && term != &g_ignored && g_depth > 0)
-    term->inUse = g_search;
+    if (term && term != &g_ignored && g_depth > 0)
+        term->inUse = g_search;
 }
 
 KwTerm* kw_ignored_term() {
-  g_ignored = KwTerm{};
-  g_ignored.state = KW_IGNORED;
-  return &g_ignored;
+    g_ignored = KwTerm{};
+    g_ignored.state = KW_IGNORED;
+    return &g_ignored;
 }
 
 KwTerm* kw_new_term(const char* name) {
-  if (g_slots.empty())
-    ClearSlots();
-  KwTerm* pick = nullptr;
-  for (auto& s : g_slots)
-    if (s->state == KW_FREE && !InUse(*s)) {
-      pick = s.get();
-      break;
-    }
-  if (!pick)
+    if (g_slots.empty())
+        ClearSlots();
+    KwTerm* pick = nullptr;
     for (auto& s : g_slots)
-      if (!InUse(*s) && (!pick || s->stamp < pick->stamp))
-        pick = s.get();
-  if (!pick) {
-    // Every slot holds a term of the running search: make room rather than
-    // take one of them away.
-    g_slots.push_back(std::make_unique<KwTerm>());
-    pick = g_slots.back().get();
-  }
-  FreeContents(*pick);
-  pick->state = KW_MADE;
-  pick->stamp = kw_next_stamp();
-  kw_mark_in_use(pick);
-  size_t len = std::strlen(name ? name : "");
-  if (len + 1 <= kVmLargestObject)
-    pick->name = VM_alloc(unsigned(len + 1), 0);
-  char* p = pick->name ? static_cast<char*>(VM_deref(pick->name, 1, 0)) : nullptr;
-  if (p)
-    std::memcpy(p, name ? name : "", len + 1);
-  else
-    kw_show_error(kOutOfMemory);
-  return pick;
+        if (s->state == KW_FREE && !InUse(*s)) {
+            pick = s.get();
+            break;
+        }
+    if (!pick)
+        for (auto& s : g_slots)
+            if (!InUse(*s) && (!pick || s->stamp < pick->stamp))
+                pick = s.get();
+    if (!pick) {
+        // Every slot holds a term of the running search: make room rather than
+        // take one of them away.
+        g_slots.push_back(std::make_unique<KwTerm>());
+        pick = g_slots.back().get();
+    }
+    FreeContents(*pick);
+    pick->state = KW_MADE;
+    pick->stamp = kw_next_stamp();
+    kw_mark_in_use(pick);
+    size_t len = std::strlen(name ? name : "");
+    if (len + 1 <= kVmLargestObject)
+        pick->name = VM_alloc(unsigned(len + 1), 0);
+    char* p = pick->name ? static_cast<char*>(VM_deref(pick->name, 1, 0)) : nullptr;
+    if (p)
+        std::memcpy(p, name ? name : "", len + 1);
+    else
+        kw_show_error(kOutOfMemory);
+    return pick;
 }
 
 std::string kw_term_name(KwTerm* term) {
-  if (!term || !term->name)
-    return std::string();
-  const char* p = static_cast<const char*>(VM_deref(term->name, 0, 0));
-  return p ? std::string(p, strnlen(p, VM_size(term->name))) : std::string();
+    if (!term || !term->name)
+        return std::string();
+    const char* p = static_cast<const char*>(VM_deref(term->name, 0, 0));
+    return p ? std::string(p, strnlen(p, VM_size(term->name))) : std::string();
 }
 
 KwTerm* kw_find_term(const char* name) {
-  for (auto& s : g_slots) {
-    if (s->state == KW_FREE || !s->name)
-      continue;
-    const char* p = static_cast<const char*>(VM_deref(s->name, 0, 0));
-    if (p && std::strcmp(p, name) == 0) {
-      s->stamp = kw_next_stamp();
-      kw_mark_in_use(s.get());
-      return s.get();
+    for (auto& s : g_slots) {
+        if (s->state == KW_FREE || !s->name)
+            continue;
+        const char* p = static_cast<const char*>(VM_deref(s->name, 0, 0));
+        if (p && std::strcmp(p, name) == 0) {
+            s->stamp = kw_next_stamp();
+            kw_mark_in_use(s.get());
+            return s.get();
+        }
     }
-  }
-  return nullptr;
+    return nullptr;
 }
 
 void kw_free_term(KwTerm* term) {
-  if (term && term != &g_ignored)
-    FreeContents(*term);
+    if (term && term != &g_ignored)
+        FreeContents(*term);
 }
 
 void kw_read_occurrences(KwTerm* t) {
-  const KwFile& f = kw_occurrence_file();
-  // A stored count can exceed what a term holds; keep what fits.
-  if (t->count > kKwMaxRecords)
-    t->count = kKwMaxRecords;
-  uint64_t records = kw_occurrence_records();
-  if (!f.IsOpen() || t->first > records) {
-    kw_show_error(">>> Lseek on occurrence list file failed");
-    t->count = 0;
-    return;
-  }
-  if (uint64_t(t->first) + t->count > records) {
-    kw_show_error(">>> Error reading occurrence list file");
-    t->count = uint32_t(records - t->first);
-  }
-  // The pages are read when a walk first reaches them (kw_load_occurrence_page),
-  // so a walk that skips most of a long list never reads it.
+    const KwFile& f = kw_occurrence_file();
+    // A stored count can exceed what a term holds; keep what fits.
+    if (t->count > kKwMaxRecords)
+        t->count = kKwMaxRecords;
+    uint64_t records = kw_occurrence_records();
+    if (!f.IsOpen() || t->first > records) {
+        kw_show_error(">>> Lseek on occurrence list file failed");
+        t->count = 0;
+        return;
+    }
+    if (uint64_t(t->first) + t->count > records) {
+        kw_show_error(">>> Error reading occurrence list file");
+        t->count = uint32_t(records - t->first);
+    }
+    // The pages are read when a walk first reaches them (kw_load_occurrence_page),
+    // so a walk that skips most of a long list never reads it.
 }
 
 bool kw_load_occurrence_page(KwTerm* t, uint32_t k) {
-  if (t->state != KW_READ || t->pages[k] || uint64_t(k) * kKwPageRecords >= t->count)
-    return t->pages[k] != 0;
-  const KwFile& f = kw_occurrence_file();
-  uint32_t real = std::min<uint32_t>(t->count - k * kKwPageRecords, kKwPageRecords);
-  uint32_t slots = real < kKwPageRecords ? real + 1 : real;
-  VMHANDLE h = VM_alloc(slots * 10, 0);
-  auto* p = h ? static_cast<unsigned char*>(VM_deref(h, 1, 1)) : nullptr;
-  if (!p) {
-    VM_free(h);
-    kw_show_error(kOutOfMemory);
-    return false;
-  }
-  uint64_t at = (uint64_t(t->first) + uint64_t(k) * kKwPageRecords) * 10;
-  size_t got;
-  bool next = k + 1 < kKwTermPages && uint64_t(k + 1) * kKwPageRecords < t->count && !t->pageFirstDoc[k + 1];
-  if (next) {
-    // The next page's first document comes with this read, so stepping on to
-    // it costs no read of its own.
-    unsigned char b[10];
-    got = f.ReadAt(at, p, size_t(real) * 10, b, 10);
-    if (got == size_t(real) * 10 + 10) {
-      uint16_t doc = uint16_t(b[0] | b[1] << 8);
-      t->pageFirstDoc[k + 1] = doc ? doc : 0xFFFF; // a damaged list; its page load ends it there
+    if (t->state != KW_READ || t->pages[k] || uint64_t(k) * kKwPageRecords >= t->count)
+        return t->pages[k] != 0;
+    const KwFile& f = kw_occurrence_file();
+    uint32_t real = std::min<uint32_t>(t->count - k * kKwPageRecords, kKwPageRecords);
+    uint32_t slots = real < kKwPageRecords ? real + 1 : real;
+    VMHANDLE h = VM_alloc(slots * 10, 0);
+    auto* p = h ? static_cast<unsigned char*>(VM_deref(h, 1, 1)) : nullptr;
+    if (!p) {
+        VM_free(h);
+        kw_show_error(kOutOfMemory);
+        return false;
     }
-    got = std::min(got, size_t(real) * 10);
-  } else {
-    got = f.ReadAt(at, p, size_t(real) * 10);
-  }
-  uint32_t good = uint32_t(got / 10);
-  if (good < real)
-    kw_show_error(">>> Error reading occurrence list file");
-  std::memset(p + good * 10, 0, size_t(slots - good) * 10);
-  VM_unfreeze(h);
-  VM_discardable(h); // the file still holds these records: drop rather than swap them
-  t->pages[k] = h;
-  if (good < real)
-    t->count = k * kKwPageRecords + good;
-  return true;
+    uint64_t at = (uint64_t(t->first) + uint64_t(k) * kKwPageRecords) * 10;
+    size_t got;
+    bool next = k + 1 < kKwTermPages && uint64_t(k + 1) * kKwPageRecords < t->count &&
+                !t->pageFirstDoc[k + 1];
+    if (next) {
+        // The next page's first document comes with this read, so stepping on to
+        // it costs no read of its own.
+        unsigned char b[10];
+        got = f.ReadAt(at, p, size_t(real) * 10, b, 10);
+        if (got == size_t(real) * 10 + 10) {
+            uint16_t doc = uint16_t(b[0] | b[1] << 8);
+            t->pageFirstDoc[k + 1] =
+                doc ? doc : 0xFFFF; // a damaged list; its page load ends it there
+        }
+        got = std::min(got, size_t(real) * 10);
+    } else {
+        got = f.ReadAt(at, p, size_t(real) * 10);
+    }
+    uint32_t good = uint32_t(got / 10);
+    if (good < real)
+        kw_show_error(">>> Error reading occurrence list file");
+    std::memset(p + good * 10, 0, size_t(slots - good) * 10);
+    VM_unfreeze(h);
+    VM_discardable(h); // the file still holds these records: drop rather than swap them
+    t->pages[k] = h;
+    if (good < real)
+        t->count = k * kKwPageRecords + good;
+    return true;
 }
 
 KwTerm* kw_term(const char* text) {
-  std::string w = text ? text : "";
-  if (w.find_first_not_of("?*#") == std::string::npos)
-    return kw_ignored_term();
-  if (w.find_first_of("?*#") != std::string::npos)
-    return nullptr; // wildcard expansion is not part of this engine yet: no hits
-  if (IsStopWord(w.c_str()))
-    return kw_ignored_term();
-  kw_entry e;
-  if (!kw_lookup(w.c_str(), &e))
-    return nullptr;
-  KwTerm* t = kw_new_term(w.c_str());
-  t->state = KW_READ;
-  t->first = e.First();
-  t->count = e.Count();
-  kw_read_occurrences(t);
-  return t;
+    std::string w = text ? text : "";
+    if (w.find_first_not_of("?*#") == std::string::npos)
+        return kw_ignored_term();
+    if (w.find_first_of("?*#") != std::string::npos)
+        return nullptr; // wildcard expansion is not part of this engine yet: no hits
+    if (IsStopWord(w.c_str()))
+        return kw_ignored_term();
+    kw_entry e;
+    if (!kw_lookup(w.c_str(), &e))
+        return nullptr;
+    KwTerm* t = kw_new_term(w.c_str());
+    t->state = KW_READ;
+    t->first = e.First();
+    t->count = e.Count();
+    kw_read_occurrences(t);
+    return t;
 }
 
 // ---- start, end, search ----
 
-void kw_set_pool_ceiling(long bytes) { g_poolCeiling = bytes; }
+void kw_set_pool_ceiling(long bytes) {
+    g_poolCeiling = bytes;
+}
 
 BOOL kw_init() {
-  int r = VM_init();
-  if (r == 2)
-    kw_show_error(">>> Cannot create Full Text Search swap file");
-  else if (r != 0)
-    kw_show_error(">>> Error initializing Full Text Search memory system");
-  VM_reserve_at_most(g_poolCeiling);
-  ClearSlots();
-  kw_close_index();
-  return kw_open_index();
+    int r = VM_init();
+    if (r == 2)
+        kw_show_error(">>> Cannot create Full Text Search swap file");
+    else if (r != 0)
+        kw_show_error(">>> Error initializing Full Text Search memory system");
+    VM_reserve_at_most(g_poolCeiling);
+    ClearSlots();
+    kw_close_index();
+    return kw_open_index();
 }
 
 void kw_end() {
-  g_cursorA.Release();
-  g_cursorB.Release();
-  g_builder.Finish();
-  g_building = nullptr;
-  ClearSlots();
-  kw_close_index();
+    g_cursorA.Release();
+    g_cursorB.Release();
+    g_builder.Finish();
+    g_building = nullptr;
+    ClearSlots();
+    kw_close_index();
 }
 
 KwTerm* kw_search(const char* query) {
-  bool outer = g_depth == 0;
-  if (outer) {
-    g_failed = false;
-    ++g_search;
-  }
-  ++g_depth;
-  KwTerm* result = nullptr;
-  try {
-    std::string form;
-    if (!ParseQuery(query, form))
-      g_failed = true;
-    else
-      result = kw_evaluate(form);
-  } catch (const KwFailure&) {
+    bool outer = g_depth == 0;
+    if (outer) {
+        g_failed = false;
+        ++g_search;
+    }
+    ++g_depth;
+    KwTerm* result = nullptr;
+    try {
+        std::string form;
+        if (!ParseQuery(query, form))
+            g_failed = true;
+        else
+            result = kw_evaluate(form);
+    } catch (const KwFailure&) {
+        --g_depth;
+        if (!outer)
+            throw;
+        g_failed = true;
+        return nullptr;
+    }
     --g_depth;
-    if (!outer)
-      throw;
-    g_failed = true;
-    return nullptr;
-  }
-  --g_depth;
-  return g_failed ? nullptr : result;
+    return g_failed ? nullptr : result;
 }
 
 void kw_clear_terms() {
-  g_builder.Finish();
-  g_building = nullptr;
-  ClearSlots();
+    g_builder.Finish();
+    g_building = nullptr;
+    ClearSlots();
 }
 
-BOOL kw_search_failed() { return g_failed ? TRUE : FALSE; }
+BOOL kw_search_failed() {
+    return g_failed ? TRUE : FALSE;
+}
 
 void kw_fail(const std::string& message) {
-  kw_show_box(message);
-  throw KwFailure{};
+    kw_show_box(message);
+    throw KwFailure{};
 }
 
 const unsigned char* kw_record_a(KwTerm* term, uint32_t n) {
-  if (g_cursorA.Term() != term)
-    g_cursorA.Reset(term);
-  return g_cursorA.Address(n);
+    if (g_cursorA.Term() != term)
+        g_cursorA.Reset(term);
+    return g_cursorA.Address(n);
 }
-void kw_release_a() { g_cursorA.Release(); }
+void kw_release_a() {
+    g_cursorA.Release();
+}
 const unsigned char* kw_record_b(KwTerm* term, uint32_t n) {
-  if (g_cursorB.Term() != term)
-    g_cursorB.Reset(term);
-  return g_cursorB.Address(n);
+    if (g_cursorB.Term() != term)
+        g_cursorB.Reset(term);
+    return g_cursorB.Address(n);
 }
-void kw_release_b() { g_cursorB.Release(); }
+void kw_release_b() {
+    g_cursorB.Release();
+}
 
 void kw_append(KwTerm* term, const unsigned char* record) {
-  if (g_building != term) {
-    g_builder.Start(term);
-    g_building = term;
-  }
-  g_builder.Append(record);
+    if (g_building != term) {
+        g_builder.Start(term);
+        g_building = term;
+    }
+    g_builder.Append(record);
 }
 
 void kw_finish_list(KwTerm*) {
-  g_builder.Finish();
-  g_building = nullptr;
+    g_builder.Finish();
+    g_building = nullptr;
 }
 
 std::vector<KwRecord> kw_records(KwTerm* term) {
-  std::vector<KwRecord> out;
-  if (!term)
+    std::vector<KwRecord> out;
+    if (!term)
+        return out;
+    KwReader r(term);
+    for (; !r.AtEnd(); r.Next())
+        out.push_back(r.Current());
     return out;
-  KwReader r(term);
-  for (; !r.AtEnd(); r.Next())
-    out.push_back(r.Current());
-  return out;
 }

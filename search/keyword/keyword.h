@@ -14,54 +14,54 @@ constexpr int kKwTermPages = 30;
 constexpr uint32_t kKwMaxRecords = kKwPageRecords * kKwTermPages; // 61,440
 
 enum KwTermState : uint32_t {
-  KW_FREE = 0,
-  KW_READ = 1,    // a keyword's list read from the file
-  KW_MADE = 2,    // a new or computed list
-  KW_EMPTY = 3,   // no expansion selected
-  KW_IGNORED = 4, // a stop word or a pattern of wildcards only
-  KW_RESELECT = 5,
+    KW_FREE = 0,
+    KW_READ = 1,    // a keyword's list read from the file
+    KW_MADE = 2,    // a new or computed list
+    KW_EMPTY = 3,   // no expansion selected
+    KW_IGNORED = 4, // a stop word or a pattern of wildcards only
+    KW_RESELECT = 5,
 };
 
 struct KwTerm {
-  uint32_t first = 0;  // a keyword's first record in the occurrence list
-  uint32_t count = 0;  // records in the list
-  uint32_t total1 = 0, total2 = 0; // the caller's own counts
-  uint32_t stamp = 0;
-  VMHANDLE name = 0;
-  VMHANDLE pages[kKwTermPages] = {};
-  uint32_t expCount = 0, expSize = 0;
-  VMHANDLE expansion = 0;
-  uint32_t state = KW_FREE;
-  // The search that last used the term; the terms of the running search are
-  // never taken for new ones.
-  uint32_t inUse = 0;
-  // For a keyword's list: the document of each page's first record, read from
-  // the file when a skip needs it (0 = not read yet), so skips need not read
-  // whole pages.
-  uint16_t pageFirstDoc[kKwTermPages] = {};
+    uint32_t first = 0;              // a keyword's first record in the occurrence list
+    uint32_t count = 0;              // records in the list
+    uint32_t total1 = 0, total2 = 0; // the caller's own counts
+    uint32_t stamp = 0;
+    VMHANDLE name = 0;
+    VMHANDLE pages[kKwTermPages] = {};
+    uint32_t expCount = 0, expSize = 0;
+    VMHANDLE expansion = 0;
+    uint32_t state = KW_FREE;
+    // The search that last used the term; the terms of the running search are
+    // never taken for new ones.
+    uint32_t inUse = 0;
+    // For a keyword's list: the document of each page's first record, read from
+    // the file when a skip needs it (0 = not read yet), so skips need not read
+    // whole pages.
+    uint16_t pageFirstDoc[kKwTermPages] = {};
 };
 
 // One occurrence: document (0 ends a list), packed text location, index position.
 struct KwRecord {
-  uint16_t doc = 0;
-  uint32_t location = 0;
-  uint32_t position = 0;
+    uint16_t doc = 0;
+    uint32_t location = 0;
+    uint32_t position = 0;
 };
 
 inline KwRecord kw_decode(const unsigned char* r) {
-  KwRecord k;
-  k.doc = uint16_t(r[0] | r[1] << 8);
-  k.location = uint32_t(r[2]) | uint32_t(r[3]) << 8 | uint32_t(r[4]) << 16 | uint32_t(r[5]) << 24;
-  k.position = uint32_t(r[6]) | uint32_t(r[7]) << 8 | uint32_t(r[8]) << 16 | uint32_t(r[9]) << 24;
-  return k;
+    KwRecord k;
+    k.doc = uint16_t(r[0] | r[1] << 8);
+    k.location = uint32_t(r[2]) | uint32_t(r[3]) << 8 | uint32_t(r[4]) << 16 | uint32_t(r[5]) << 24;
+    k.position = uint32_t(r[6]) | uint32_t(r[7]) << 8 | uint32_t(r[8]) << 16 | uint32_t(r[9]) << 24;
+    return k;
 }
 inline void kw_encode(const KwRecord& k, unsigned char* r) {
-  r[0] = uint8_t(k.doc);
-  r[1] = uint8_t(k.doc >> 8);
-  for (int i = 0; i < 4; ++i) {
-    r[2 + i] = uint8_t(k.location >> (8 * i));
-    r[6 + i] = uint8_t(k.position >> (8 * i));
-  }
+    r[0] = uint8_t(k.doc);
+    r[1] = uint8_t(k.doc >> 8);
+    for (int i = 0; i < 4; ++i) {
+        r[2 + i] = uint8_t(k.location >> (8 * i));
+        r[6 + i] = uint8_t(k.position >> (8 * i));
+    }
 }
 
 BOOL kw_init();

@@ -12,11 +12,11 @@
 namespace {
 
 struct MasterIndex {
-  VMHANDLE handle = 0;
-  long lastEntry = -1;
-  // Keys rebuilt once at load: each with the length it counts as.
-  std::vector<std::string> keys;
-  std::vector<int> keyLength;
+    VMHANDLE handle = 0;
+    long lastEntry = -1;
+    // Keys rebuilt once at load: each with the length it counts as.
+    std::vector<std::string> keys;
+    std::vector<int> keyLength;
 };
 
 MasterIndex g_master[2];
@@ -32,220 +32,233 @@ int g_bufferList = 0;
 // starts afresh, no entry shares more than its predecessor has, and the keys
 // ascend.
 bool DecodeMaster(const unsigned char* data, long entries, MasterIndex& m) {
-  m.keys.clear();
-  m.keyLength.clear();
-  char key[kKwMaxKeyword + 8] = {};
-  std::string prev;
-  for (long i = 0; i < entries; ++i) {
-    const unsigned char* e = data + i * kKwMasterEntry;
-    int shared = e[0];
-    if ((i == 0 && shared != 0) || shared > int(prev.size()) || shared > kKwMaxKeyword)
-      return false;
-    std::memcpy(key + shared, e + 1, 5);
-    int length = shared + 5;
-    std::string k(key, strnlen(key, size_t(length)));
-    if (i > 0 && k < prev)
-      return false;
-    m.keys.push_back(k);
-    m.keyLength.push_back(length);
-    prev = k;
-  }
-  return true;
+    m.keys.clear();
+    m.keyLength.clear();
+    char key[kKwMaxKeyword + 8] = {};
+    std::string prev;
+    for (long i = 0; i < entries; ++i) {
+        const unsigned char* e = data + i * kKwMasterEntry;
+        int shared = e[0];
+        if ((i == 0 && shared != 0) || shared > int(prev.size()) || shared > kKwMaxKeyword)
+            return false;
+        std::memcpy(key + shared, e + 1, 5);
+        int length = shared + 5;
+        std::string k(key, strnlen(key, size_t(length)));
+        if (i > 0 && k < prev)
+            return false;
+        m.keys.push_back(k);
+        m.keyLength.push_back(length);
+        prev = k;
+    }
+    return true;
 }
 
 bool LoadMaster(const std::string& path, int which) {
-  static const char* const openMsg[2] = {">>> Error opening keyword master index file",
-                                         ">>> Error opening reverse keyword master index file"};
-  static const char* const memMsg[2] = {">>> Insufficient memory for keyword master index",
-                                        ">>> Insufficient memory for reverse keyword master index"};
-  MasterIndex& m = g_master[which];
-  KwFile f;
-  if (!f.Open(path)) {
-    kw_show_error(openMsg[which]);
-    return false;
-  }
-  uint64_t size = f.Size();
-  VMHANDLE h = size <= kVmLargestObject ? VM_alloc(unsigned(size), 0) : 0;
-  if (!h) {
-    kw_show_error(memMsg[which]);
-    return false;
-  }
-  auto* p = static_cast<unsigned char*>(VM_deref(h, 1, 1));
-  if (!p || f.ReadAt(0, p, size_t(size)) != size) {
-    if (p)
-      VM_unfreeze(h);
-    VM_free(h);
-    kw_show_error(">>> Error reading keyword master index file");
-    return false;
-  }
-  long entries = long(size / kKwMasterEntry);
-  bool ok = size > 0 && size % kKwMasterEntry == 0 && DecodeMaster(p, entries, m);
-  VM_unfreeze(h);
-  if (!ok) {
-    VM_free(h);
-    kw_show_error(which ? ">>> The reverse keyword master index file is damaged"
-                        : ">>> The keyword master index file is damaged");
-    return false;
-  }
-  m.handle = h;
-  m.lastEntry = entries - 1;
-  return true;
+    static const char* const openMsg[2] = {">>> Error opening keyword master index file",
+                                           ">>> Error opening reverse keyword master index file"};
+    static const char* const memMsg[2] = {
+        ">>> Insufficient memory for keyword master index",
+        ">>> Insufficient memory for reverse keyword master index"};
+    MasterIndex& m = g_master[which];
+    KwFile f;
+    if (!f.Open(path)) {
+        kw_show_error(openMsg[which]);
+        return false;
+    }
+    uint64_t size = f.Size();
+    VMHANDLE h = size <= kVmLargestObject ? VM_alloc(unsigned(size), 0) : 0;
+    if (!h) {
+        kw_show_error(memMsg[which]);
+        return false;
+    }
+    auto* p = static_cast<unsigned char*>(VM_deref(h, 1, 1));
+    if (!p || f.ReadAt(0, p, size_t(size)) != size) {
+        if (p)
+            VM_unfreeze(h);
+        VM_free(h);
+        kw_show_error(">>> Error reading keyword master index file");
+        return false;
+    }
+    long entries = long(size / kKwMasterEntry);
+    bool ok = size > 0 && size % kKwMasterEntry == 0 && DecodeMaster(p, entries, m);
+    VM_unfreeze(h);
+    if (!ok) {
+        VM_free(h);
+        kw_show_error(which ? ">>> The reverse keyword master index file is damaged"
+                            : ">>> The keyword master index file is damaged");
+        return false;
+    }
+    m.handle = h;
+    m.lastEntry = entries - 1;
+    return true;
 }
 
 int Compare(const char* word, const MasterIndex& m, long i, int limit) {
-  int n = m.keyLength[size_t(i)];
-  if (limit >= 0 && limit < n)
-    n = limit;
-  return std::strncmp(word, m.keys[size_t(i)].c_str(), size_t(n));
+    int n = m.keyLength[size_t(i)];
+    if (limit >= 0 && limit < n)
+        n = limit;
+    return std::strncmp(word, m.keys[size_t(i)].c_str(), size_t(n));
 }
 
 } // namespace
 
 BOOL kw_open_index() {
-  bool ok = true;
-  auto masters = kw_locate(11);
-  if (!masters) {
-    kw_show_error(">>> Error opening keyword master index file");
-    return FALSE;
-  }
-  ok &= LoadMaster(kw_host_path(*masters, "KWMST.NDX"), 0);
-  ok &= LoadMaster(kw_host_path(*masters, "REVKWMST.NDX"), 1);
-  if (!LoadStopWords())
-    return FALSE;
-  auto lists = kw_locate(2);
-  if (!lists) {
-    kw_show_error(">>> Error opening keyword list file");
-    return FALSE;
-  }
-  static const char* const names[2] = {"KEYWORD.LST", "KEYWORD.REV"};
-  static const char* const openMsg[2] = {">>> Error opening keyword list file",
-                                         ">>> Error opening reverse keyword list file"};
-  for (int i = 0; i < 2; ++i) {
-    if (!g_list[i].Open(kw_host_path(*lists, names[i]))) {
-      kw_show_error(openMsg[i]);
-      ok = false;
-    } else if (g_master[i].handle &&
-               g_list[i].Size() != uint64_t(g_master[i].lastEntry + 1) * kKwPageSize) {
-      kw_show_error(i ? ">>> The reverse keyword list file does not match its master index"
-                      : ">>> The keyword list file does not match its master index");
-      g_list[i].Close();
-      ok = false;
+    bool ok = true;
+    auto masters = kw_locate(11);
+    if (!masters) {
+        kw_show_error(">>> Error opening keyword master index file");
+        return FALSE;
     }
-  }
-  if (!g_occurrences.Open(kw_host_path(*lists, "OCCURENC.LST"))) {
-    kw_show_error(">>> Error opening keyword occurrence file");
-    ok = false;
-  }
-  return ok ? TRUE : FALSE;
+    ok &= LoadMaster(kw_host_path(*masters, "KWMST.NDX"), 0);
+    ok &= LoadMaster(kw_host_path(*masters, "REVKWMST.NDX"), 1);
+    if (!LoadStopWords())
+        return FALSE;
+    auto lists = kw_locate(2);
+    if (!lists) {
+        kw_show_error(">>> Error opening keyword list file");
+        return FALSE;
+    }
+    static const char* const names[2] = {"KEYWORD.LST", "KEYWORD.REV"};
+    static const char* const openMsg[2] = {">>> Error opening keyword list file",
+                                           ">>> Error opening reverse keyword list file"};
+    for (int i = 0; i < 2; ++i) {
+        if (!g_list[i].Open(kw_host_path(*lists, names[i]))) {
+            kw_show_error(openMsg[i]);
+            ok = false;
+        } else if (g_master[i].handle &&
+                   g_list[i].Size() != uint64_t(g_master[i].lastEntry + 1) * kKwPageSize) {
+            kw_show_error(i ? ">>> The reverse keyword list file does not match its master index"
+                            : ">>> The keyword list file does not match its master index");
+            g_list[i].Close();
+            ok = false;
+        }
+    }
+    if (!g_occurrences.Open(kw_host_path(*lists, "OCCURENC.LST"))) {
+        kw_show_error(">>> Error opening keyword occurrence file");
+        ok = false;
+    }
+    return ok ? TRUE : FALSE;
 }
 
 void kw_close_index() {
-  kw_release_pages();
-  for (MasterIndex& m : g_master) {
-    VM_free(m.handle);
-    m = MasterIndex{};
-  }
-  for (KwFile& f : g_list)
-    f.Close();
-  g_occurrences.Close();
-  FreeStopWords();
+    kw_release_pages();
+    for (MasterIndex& m : g_master) {
+        VM_free(m.handle);
+        m = MasterIndex{};
+    }
+    for (KwFile& f : g_list)
+        f.Close();
+    g_occurrences.Close();
+    FreeStopWords();
 }
 
 BOOL kw_find_pages(const char* word, BOOL reverse, int limit, long& first, long& last) {
-  const MasterIndex& m = g_master[reverse ? 1 : 0];
-  if (!m.handle || m.lastEntry < 0)
-    return FALSE;
-  long lo = 0, hi = m.lastEntry, mid = 0;
-  while (lo <= hi) {
-    mid = (lo + hi) / 2;
-    int c = Compare(word, m, mid, limit);
-    if (c == 0)
-      break;
-    if (c < 0)
-      hi = mid - 1;
-    else
-      lo = mid + 1;
-  }
-  long lastPage = -1;
-  for (long j = mid; j <= m.lastEntry; ++j)
-    if (Compare(word, m, j, limit) < 0) {
-      lastPage = j;
-      break;
+    const MasterIndex& m = g_master[reverse ? 1 : 0];
+    if (!m.handle || m.lastEntry < 0)
+        return FALSE;
+    long lo = 0, hi = m.lastEntry, mid = 0;
+    while (lo <= hi) {
+        mid = (lo + hi) / 2;
+        int c = Compare(word, m, mid, limit);
+        if (c == 0)
+            break;
+        if (c < 0)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
     }
-  if (lastPage < 0) {
-    first = last = m.lastEntry;
+    long lastPage = -1;
+    for (long j = mid; j <= m.lastEntry; ++j)
+        if (Compare(word, m, j, limit) < 0) {
+            lastPage = j;
+            break;
+        }
+    if (lastPage < 0) {
+        first = last = m.lastEntry;
+        return TRUE;
+    }
+    long j = lastPage;
+    while (j >= 0 && Compare(word, m, j, limit) <= 0)
+        --j;
+    first = j + 1;
+    last = lastPage;
     return TRUE;
-  }
-  long j = lastPage;
-  while (j >= 0 && Compare(word, m, j, limit) <= 0)
-    --j;
-  first = j + 1;
-  last = lastPage;
-  return TRUE;
 }
 
 BOOL kw_load_pages(BOOL reverse, long first, long last) {
-  kw_release_pages();
-  last = std::min(last, first + kKwBufferPages - 1);
-  long pages = last - first + 1;
-  if (pages <= 0)
-    return FALSE;
-  VMHANDLE h = VM_alloc(unsigned(pages * kKwPageSize), 1);
-  auto* p = h ? static_cast<unsigned char*>(VM_deref(h, 1, 1)) : nullptr;
-  if (!p) {
-    VM_free(h);
-    char msg[80];
-    std::snprintf(msg, sizeof msg, ">>> kw_buffer cannot be allocated.  # of pages needed = %ld", last - first);
-    kw_show_error(msg);
-    return FALSE;
-  }
-  const KwFile& f = g_list[reverse ? 1 : 0];
-  if (f.IsOpen())
-    f.ReadAt(uint64_t(first) * kKwPageSize, p, size_t(pages * kKwPageSize)); // a short read leaves zeros: empty pages
-  g_buffer = h;
-  g_bufferFirst = first;
-  g_bufferPages = pages;
-  g_bufferAddress = p;
-  g_bufferList = reverse ? 1 : 0;
-  return TRUE;
+    kw_release_pages();
+    last = std::min(last, first + kKwBufferPages - 1);
+    long pages = last - first + 1;
+    if (pages <= 0)
+        return FALSE;
+    VMHANDLE h = VM_alloc(unsigned(pages * kKwPageSize), 1);
+    auto* p = h ? static_cast<unsigned char*>(VM_deref(h, 1, 1)) : nullptr;
+    if (!p) {
+        VM_free(h);
+        char msg[80];
+        std::snprintf(msg, sizeof msg,
+                      ">>> kw_buffer cannot be allocated.  # of pages needed = %ld", last - first);
+        kw_show_error(msg);
+        return FALSE;
+    }
+    const KwFile& f = g_list[reverse ? 1 : 0];
+    if (f.IsOpen())
+        f.ReadAt(uint64_t(first) * kKwPageSize, p,
+                 size_t(pages * kKwPageSize)); // a short read leaves zeros: empty pages
+    g_buffer = h;
+    g_bufferFirst = first;
+    g_bufferPages = pages;
+    g_bufferAddress = p;
+    g_bufferList = reverse ? 1 : 0;
+    return TRUE;
 }
 
 void kw_release_pages() {
-  if (g_buffer) {
-    VM_unfreeze(g_buffer);
-    VM_free(g_buffer);
-  }
-  g_buffer = 0;
-  g_bufferAddress = nullptr;
-  g_bufferPages = 0;
+    if (g_buffer) {
+        VM_unfreeze(g_buffer);
+        VM_free(g_buffer);
+    }
+    g_buffer = 0;
+    g_bufferAddress = nullptr;
+    g_bufferPages = 0;
 }
 
-long kw_buffer_first() { return g_bufferFirst; }
-long kw_buffer_pages() { return g_bufferPages; }
-const unsigned char* kw_buffer_address() { return g_bufferAddress; }
+long kw_buffer_first() {
+    return g_bufferFirst;
+}
+long kw_buffer_pages() {
+    return g_bufferPages;
+}
+const unsigned char* kw_buffer_address() {
+    return g_bufferAddress;
+}
 
 BOOL kw_lookup(const char* word, kw_entry* entry) {
-  std::string w = kw_normalise_word(word ? word : "");
-  if (w.empty() || w.size() > size_t(kKwMaxKeyword))
-    return FALSE;
-  long first, last;
-  if (!kw_find_pages(w.c_str(), FALSE, -1, first, last) || !kw_load_pages(FALSE, first, last))
-    return FALSE;
-  bool found = false;
-  for (long pg = 0; pg < g_bufferPages && !found; ++pg) {
-    kw_scan_page(g_bufferAddress + pg * kKwPageSize, [&](const unsigned char* e) {
-      if (found || e[6] != w.size() || std::memcmp(e + 7, w.data(), w.size()) != 0)
-        return;
-      found = true;
-      if (entry) {
-        *entry = kw_entry{};
-        std::memcpy(entry->bytes, e, size_t(e[6]) + 8);
-      }
-    });
-  }
-  kw_release_pages();
-  return found ? TRUE : FALSE;
+    std::string w = kw_normalise_word(word ? word : "");
+    if (w.empty() || w.size() > size_t(kKwMaxKeyword))
+        return FALSE;
+    long first, last;
+    if (!kw_find_pages(w.c_str(), FALSE, -1, first, last) || !kw_load_pages(FALSE, first, last))
+        return FALSE;
+    bool found = false;
+    for (long pg = 0; pg < g_bufferPages && !found; ++pg) {
+        kw_scan_page(g_bufferAddress + pg * kKwPageSize, [&](const unsigned char* e) {
+            if (found || e[6] != w.size() || std::memcmp(e + 7, w.data(), w.size()) != 0)
+                return;
+            found = true;
+            if (entry) {
+                *entry = kw_entry{};
+                std::memcpy(entry->bytes, e, size_t(e[6]) + 8);
+            }
+        });
+    }
+    kw_release_pages();
+    return found ? TRUE : FALSE;
 }
 
-const KwFile& kw_occurrence_file() { return g_occurrences; }
-uint64_t kw_occurrence_records() { return g_occurrences.Size() / kKwRecordSize; }
+const KwFile& kw_occurrence_file() {
+    return g_occurrences;
+}
+uint64_t kw_occurrence_records() {
+    return g_occurrences.Size() / kKwRecordSize;
+}

@@ -20,12 +20,17 @@ constexpr int kKwRecordSize = 10;
 // One keyword entry as the lists store it: first record (32 bits), record
 // count (16 bits), text length L, L characters and a NUL.
 struct kw_entry {
-  unsigned char bytes[kKwEntryRoom] = {};
+    unsigned char bytes[kKwEntryRoom] = {};
 
-  uint32_t First() const { return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24; }
-  uint32_t Count() const { return uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8; }
-  int Length() const { return bytes[6]; }
-  std::string Text() const { return std::string(reinterpret_cast<const char*>(bytes + 7), size_t(bytes[6])); }
+    uint32_t First() const {
+        return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+               uint32_t(bytes[3]) << 24;
+    }
+    uint32_t Count() const { return uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8; }
+    int Length() const { return bytes[6]; }
+    std::string Text() const {
+        return std::string(reinterpret_cast<const char*>(bytes + 7), size_t(bytes[6]));
+    }
 };
 
 // Opens the five files and loads both master indexes (the engine's start);
@@ -46,14 +51,14 @@ const unsigned char* kw_buffer_address();
 
 // Calls f(entry address) for every whole entry of one 1,024-byte page.
 template <class F> void kw_scan_page(const unsigned char* page, F f) {
-  int off = 0;
-  while (off + 8 <= kKwPageSize) {
-    int len = page[off + 6];
-    if (len == 0 || len > kKwMaxKeyword || off + len + 8 > kKwPageSize)
-      break;
-    f(page + off);
-    off += len + 8;
-  }
+    int off = 0;
+    while (off + 8 <= kKwPageSize) {
+        int len = page[off + 6];
+        if (len == 0 || len > kKwMaxKeyword || off + len + 8 > kKwPageSize)
+            break;
+        f(page + off);
+        off += len + 8;
+    }
 }
 
 // TRUE when the keyword exists; fills entry (may be null).

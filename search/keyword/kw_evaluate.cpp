@@ -17,580 +17,613 @@ constexpr int kArticle = 5;
 constexpr int kMaxPhraseTerms = 10;
 
 bool Near(const KwRecord& a, const KwRecord& b, int level, uint32_t distance) {
-  if (a.doc != b.doc)
-    return false;
-  if (level == kArticle)
-    return true;
-  uint32_t ka = a.position >> kShift[level], kb = b.position >> kShift[level];
-  return (ka > kb ? ka - kb : kb - ka) < distance;
+    if (a.doc != b.doc)
+        return false;
+    if (level == kArticle)
+        return true;
+    uint32_t ka = a.position >> kShift[level], kb = b.position >> kShift[level];
+    return (ka > kb ? ka - kb : kb - ka) < distance;
 }
 
 bool Before(const KwRecord& a, const KwRecord& b) {
-  return a.doc < b.doc || (a.doc == b.doc && a.position < b.position);
+    return a.doc < b.doc || (a.doc == b.doc && a.position < b.position);
 }
 
-bool NullOrEmpty(KwTerm* t) { return !t || t->state == KW_EMPTY; }
+bool NullOrEmpty(KwTerm* t) {
+    return !t || t->state == KW_EMPTY;
+}
 
-bool IsNarrowDelimiter(unsigned char c) { return c && std::strchr(" ,:;!\"'[]{}/@%^<=>_`", c); }
-bool IsPhraseDelimiter(unsigned char c) { return IsNarrowDelimiter(c) || c == '(' || c == ')'; }
-bool IsSign(unsigned char c) { return c == '-' || c == '+' || c == '$'; }
-bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsNarrowDelimiter(unsigned char c) {
+    return c && std::strchr(" ,:;!\"'[]{}/@%^<=>_`", c);
+}
+bool IsPhraseDelimiter(unsigned char c) {
+    return IsNarrowDelimiter(c) || c == '(' || c == ')';
+}
+bool IsSign(unsigned char c) {
+    return c == '-' || c == '+' || c == '$';
+}
+bool IsSpace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
-bool IsWordChar(unsigned char c) { return kw_is_letter(c) || kw_is_digit(c) || (c && std::strchr("?*#&.'", c)); }
+bool IsWordChar(unsigned char c) {
+    return kw_is_letter(c) || kw_is_digit(c) || (c && std::strchr("?*#&.'", c));
+}
 
 struct Lane {
-  KwTerm* term;
-  int slot; // position of the term in the phrase
-  KwReader reader;
-  KwRecord cur;
-  bool mark = false;
+    KwTerm* term;
+    int slot; // position of the term in the phrase
+    KwReader reader;
+    KwRecord cur;
+    bool mark = false;
 };
 
 enum class Match { Window, Consecutive, Sentence };
 
 // The walk over all the terms of a phrase at once.
 KwTerm* WalkPhrase(std::vector<Lane>& lanes, const std::string& name, Match match, int window) {
-  KwTerm* t = kw_new_term(name.c_str());
-  KwWriter w(t);
-  for (Lane& l : lanes) {
-    l.reader.Reset(l.term);
-    if (l.reader.AtEnd()) {
-      w.Finish();
-      return t;
-    }
-    l.cur = l.reader.Current();
-  }
-  auto advance = [](Lane& l) {
-    l.reader.Next();
-    if (l.reader.AtEnd())
-      return false;
-    l.cur = l.reader.Current();
-    return true;
-  };
-  long matchedDoc = -1;
-  bool running = true;
-  while (running) {
-    // The same word taken twice stands at the same place: move the later one on.
-    bool again = true;
-    while (again && running) {
-      again = false;
-      for (size_t i = 0; i < lanes.size() && !again; ++i)
-        for (size_t j = i + 1; j < lanes.size() && !again; ++j)
-          if (lanes[i].cur.doc == lanes[j].cur.doc && lanes[i].cur.position == lanes[j].cur.position) {
-            lanes[i].mark = lanes[i].mark || lanes[j].mark;
-            lanes[j].mark = false;
-            running = advance(lanes[j]);
-            again = true;
-          }
-    }
-    if (!running)
-      break;
-    size_t lo = 0, hi = 0;
-    for (size_t i = 1; i < lanes.size(); ++i) {
-      if (Before(lanes[i].cur, lanes[lo].cur))
-        lo = i;
-      if (Before(lanes[hi].cur, lanes[i].cur))
-        hi = i;
-    }
-    const KwRecord& a = lanes[lo].cur;
-    const KwRecord& b = lanes[hi].cur;
-    bool hit = false;
-    if (match == Match::Window) {
-      hit = a.doc == b.doc && b.position - a.position < uint32_t(window);
-    } else if (match == Match::Consecutive) {
-      hit = true;
-      for (Lane& l : lanes)
-        hit = hit && l.cur.doc == lanes[0].cur.doc &&
-              l.cur.position == lanes[0].cur.position + uint32_t(l.slot - lanes[0].slot);
-    } else {
-      hit = a.doc == b.doc && (a.position >> 8) == (b.position >> 8) && long(a.doc) != matchedDoc;
-      if (hit)
-        matchedDoc = a.doc;
-    }
-    if (hit)
-      for (Lane& l : lanes)
-        l.mark = true;
-    if (lanes[lo].mark) {
-      w.Append(lanes[lo].cur);
-      lanes[lo].mark = false;
-    }
-    if (a.doc < b.doc) {
-      // Nothing can match before the largest record's document.
-      Lane& l = lanes[lo];
-      l.reader.Next();
-      l.reader.SkipToDoc(b.doc);
-      running = !l.reader.AtEnd();
-      if (running)
+    KwTerm* t = kw_new_term(name.c_str());
+    KwWriter w(t);
+    for (Lane& l : lanes) {
+        l.reader.Reset(l.term);
+        if (l.reader.AtEnd()) {
+            w.Finish();
+            return t;
+        }
         l.cur = l.reader.Current();
-      continue;
     }
-    running = advance(lanes[lo]);
-  }
-  std::vector<KwRecord> pending;
-  for (Lane& l : lanes)
-    if (l.mark && !l.reader.AtEnd())
-      pending.push_back(l.cur);
-  std::sort(pending.begin(), pending.end(), Before);
-  for (const KwRecord& r : pending)
-    w.Append(r);
-  w.Finish();
-  return t;
+    auto advance = [](Lane& l) {
+        l.reader.Next();
+        if (l.reader.AtEnd())
+            return false;
+        l.cur = l.reader.Current();
+        return true;
+    };
+    long matchedDoc = -1;
+    bool running = true;
+    while (running) {
+        // The same word taken twice stands at the same place: move the later one on.
+        bool again = true;
+        while (again && running) {
+            again = false;
+            for (size_t i = 0; i < lanes.size() && !again; ++i)
+                for (size_t j = i + 1; j < lanes.size() && !again; ++j)
+                    if (lanes[i].cur.doc == lanes[j].cur.doc &&
+                        lanes[i].cur.position == lanes[j].cur.position) {
+                        lanes[i].mark = lanes[i].mark || lanes[j].mark;
+                        lanes[j].mark = false;
+                        running = advance(lanes[j]);
+                        again = true;
+                    }
+        }
+        if (!running)
+            break;
+        size_t lo = 0, hi = 0;
+        for (size_t i = 1; i < lanes.size(); ++i) {
+            if (Before(lanes[i].cur, lanes[lo].cur))
+                lo = i;
+            if (Before(lanes[hi].cur, lanes[i].cur))
+                hi = i;
+        }
+        const KwRecord& a = lanes[lo].cur;
+        const KwRecord& b = lanes[hi].cur;
+        bool hit = false;
+        if (match == Match::Window) {
+            hit = a.doc == b.doc && b.position - a.position < uint32_t(window);
+        } else if (match == Match::Consecutive) {
+            hit = true;
+            for (Lane& l : lanes)
+                hit = hit && l.cur.doc == lanes[0].cur.doc &&
+                      l.cur.position == lanes[0].cur.position + uint32_t(l.slot - lanes[0].slot);
+        } else {
+            hit = a.doc == b.doc && (a.position >> 8) == (b.position >> 8) &&
+                  long(a.doc) != matchedDoc;
+            if (hit)
+                matchedDoc = a.doc;
+        }
+        if (hit)
+            for (Lane& l : lanes)
+                l.mark = true;
+        if (lanes[lo].mark) {
+            w.Append(lanes[lo].cur);
+            lanes[lo].mark = false;
+        }
+        if (a.doc < b.doc) {
+            // Nothing can match before the largest record's document.
+            Lane& l = lanes[lo];
+            l.reader.Next();
+            l.reader.SkipToDoc(b.doc);
+            running = !l.reader.AtEnd();
+            if (running)
+                l.cur = l.reader.Current();
+            continue;
+        }
+        running = advance(lanes[lo]);
+    }
+    std::vector<KwRecord> pending;
+    for (Lane& l : lanes)
+        if (l.mark && !l.reader.AtEnd())
+            pending.push_back(l.cur);
+    std::sort(pending.begin(), pending.end(), Before);
+    for (const KwRecord& r : pending)
+        w.Append(r);
+    w.Finish();
+    return t;
 }
 
 // Moves p past what separates two terms.
 void SkipBetween(const std::string& s, size_t& p, bool (*delimiter)(unsigned char), bool between) {
-  for (;;) {
-    while (p < s.size() && delimiter((unsigned char)s[p]))
-      ++p;
-    if (s.compare(p, std::string::npos, ". ") == 0) {
-      ++p;
-      continue;
+    for (;;) {
+        while (p < s.size() && delimiter((unsigned char)s[p]))
+            ++p;
+        if (s.compare(p, std::string::npos, ". ") == 0) {
+            ++p;
+            continue;
+        }
+        if (p < s.size() && IsSign((unsigned char)s[p])) {
+            bool digit = p + 1 < s.size() && kw_is_digit((unsigned char)s[p + 1]);
+            bool keep = digit && (!between || (p > 0 && IsSpace((unsigned char)s[p - 1])));
+            if (!keep) {
+                ++p;
+                continue;
+            }
+        }
+        return;
     }
-    if (p < s.size() && IsSign((unsigned char)s[p])) {
-      bool digit = p + 1 < s.size() && kw_is_digit((unsigned char)s[p + 1]);
-      bool keep = digit && (!between || (p > 0 && IsSpace((unsigned char)s[p - 1])));
-      if (!keep) {
-        ++p;
-        continue;
-      }
-    }
-    return;
-  }
 }
 
 KwTerm* WordTerm(const std::string& word) {
-  if (KwTerm* t = kw_find_term(word.c_str()))
-    return t;
-  return kw_term(word.c_str());
+    if (KwTerm* t = kw_find_term(word.c_str()))
+        return t;
+    return kw_term(word.c_str());
 }
 
 // Terms of a quoted phrase or sentence search; false when one of them has no hits.
-bool QuotedTerms(const std::string& leaf, size_t start, std::vector<Lane>& lanes, bool keepInnerIgnored) {
-  size_t p = start;
-  int slot = 0, taken = 0;
-  std::vector<std::pair<KwTerm*, int>> found;
-  while (taken < kMaxPhraseTerms) {
-    SkipBetween(leaf, p, IsPhraseDelimiter, taken > 0);
-    size_t len;
-    if (p >= leaf.size() || leaf[p] == '(' || !kw_term_length(leaf.c_str(), p, len))
-      break;
-    KwTerm* t = WordTerm(leaf.substr(p, len));
-    if (!t || (t->state != KW_IGNORED && t->count == 0))
-      return false;
-    ++taken;
-    if (t->state == KW_IGNORED) {
-      if (!found.empty() && keepInnerIgnored)
-        ++slot;
-    } else {
-      found.push_back({t, slot++});
+bool QuotedTerms(const std::string& leaf, size_t start, std::vector<Lane>& lanes,
+                 bool keepInnerIgnored) {
+    size_t p = start;
+    int slot = 0, taken = 0;
+    std::vector<std::pair<KwTerm*, int>> found;
+    while (taken < kMaxPhraseTerms) {
+        SkipBetween(leaf, p, IsPhraseDelimiter, taken > 0);
+        size_t len;
+        if (p >= leaf.size() || leaf[p] == '(' || !kw_term_length(leaf.c_str(), p, len))
+            break;
+        KwTerm* t = WordTerm(leaf.substr(p, len));
+        if (!t || (t->state != KW_IGNORED && t->count == 0))
+            return false;
+        ++taken;
+        if (t->state == KW_IGNORED) {
+            if (!found.empty() && keepInnerIgnored)
+                ++slot;
+        } else {
+            found.push_back({t, slot++});
+        }
+        p += len;
     }
-    p += len;
-  }
-  for (auto& f : found)
-    lanes.push_back(Lane{f.first, f.second, KwReader(), KwRecord(), false});
-  return true;
+    for (auto& f : found)
+        lanes.push_back(Lane{f.first, f.second, KwReader(), KwRecord(), false});
+    return true;
 }
 
 KwTerm* QuotedPhrase(const std::string& leaf) {
-  std::vector<Lane> lanes;
-  if (!QuotedTerms(leaf, 0, lanes, true))
-    return nullptr;
-  if (lanes.empty()) {
-    KwTerm* t = kw_new_term(leaf.c_str());
-    t->state = KW_IGNORED;
-    return t;
-  }
-  if (lanes.size() == 1)
-    return lanes[0].term;
-  return WalkPhrase(lanes, leaf, Match::Consecutive, 0);
+    std::vector<Lane> lanes;
+    if (!QuotedTerms(leaf, 0, lanes, true))
+        return nullptr;
+    if (lanes.empty()) {
+        KwTerm* t = kw_new_term(leaf.c_str());
+        t->state = KW_IGNORED;
+        return t;
+    }
+    if (lanes.size() == 1)
+        return lanes[0].term;
+    return WalkPhrase(lanes, leaf, Match::Consecutive, 0);
 }
 
 KwTerm* SentenceSearch(const std::string& leaf) {
-  std::vector<Lane> lanes;
-  if (!QuotedTerms(leaf, 2, lanes, false))
-    return nullptr;
-  if (lanes.empty()) {
-    KwTerm* t = kw_new_term(leaf.c_str());
-    t->state = KW_IGNORED;
-    return t;
-  }
-  return WalkPhrase(lanes, leaf, Match::Sentence, 0);
+    std::vector<Lane> lanes;
+    if (!QuotedTerms(leaf, 2, lanes, false))
+        return nullptr;
+    if (lanes.empty()) {
+        KwTerm* t = kw_new_term(leaf.c_str());
+        t->state = KW_IGNORED;
+        return t;
+    }
+    return WalkPhrase(lanes, leaf, Match::Sentence, 0);
 }
 
 KwTerm* Combine(const QueryOperator& op, KwTerm* a, KwTerm* b, const std::string& expr) {
-  uint32_t n = op.count ? op.count : 1;
-  switch (op.code) {
-  case QOP_AND_S: return kw_and(a, b, 2, n, expr);
-  case QOP_AND_P: return kw_and(a, b, 3, n, expr);
-  case QOP_AND_W: return kw_and(a, b, 1, n + 1, expr);
-  case QOP_AND_H: return kw_and(a, b, 4, n, expr);
-  case QOP_AND_A: return kw_and(a, b, 5, 0, expr);
-  case QOP_NOT_S: return kw_not(a, b, 2, n, expr);
-  case QOP_NOT_P: return kw_not(a, b, 3, n, expr);
-  case QOP_NOT_W: return kw_not(a, b, 1, n + 1, expr);
-  case QOP_NOT_H: return kw_not(a, b, 4, n, expr);
-  case QOP_NOT_A: return kw_not(a, b, 5, 0, expr);
-  case QOP_AND: return kw_and(a, b, 0, n, expr);
-  case QOP_NOT: return kw_not(a, b, 0, n, expr);
-  default: return kw_or(a, b, expr);
-  }
+    uint32_t n = op.count ? op.count : 1;
+    switch (op.code) {
+    case QOP_AND_S:
+        return kw_and(a, b, 2, n, expr);
+    case QOP_AND_P:
+        return kw_and(a, b, 3, n, expr);
+    case QOP_AND_W:
+        return kw_and(a, b, 1, n + 1, expr);
+    case QOP_AND_H:
+        return kw_and(a, b, 4, n, expr);
+    case QOP_AND_A:
+        return kw_and(a, b, 5, 0, expr);
+    case QOP_NOT_S:
+        return kw_not(a, b, 2, n, expr);
+    case QOP_NOT_P:
+        return kw_not(a, b, 3, n, expr);
+    case QOP_NOT_W:
+        return kw_not(a, b, 1, n + 1, expr);
+    case QOP_NOT_H:
+        return kw_not(a, b, 4, n, expr);
+    case QOP_NOT_A:
+        return kw_not(a, b, 5, 0, expr);
+    case QOP_AND:
+        return kw_and(a, b, 0, n, expr);
+    case QOP_NOT:
+        return kw_not(a, b, 0, n, expr);
+    default:
+        return kw_or(a, b, expr);
+    }
 }
 
-uint16_t RawDoc(const unsigned char* r) { return uint16_t(r[0] | r[1] << 8); }
+uint16_t RawDoc(const unsigned char* r) {
+    return uint16_t(r[0] | r[1] << 8);
+}
 uint32_t RawPosition(const unsigned char* r) {
-  return uint32_t(r[6]) | uint32_t(r[7]) << 8 | uint32_t(r[8]) << 16 | uint32_t(r[9]) << 24;
+    return uint32_t(r[6]) | uint32_t(r[7]) << 8 | uint32_t(r[8]) << 16 | uint32_t(r[9]) << 24;
 }
 uint32_t RawLocation(const unsigned char* r) {
-  return uint32_t(r[2]) | uint32_t(r[3]) << 8 | uint32_t(r[4]) << 16 | uint32_t(r[5]) << 24;
+    return uint32_t(r[2]) | uint32_t(r[3]) << 8 | uint32_t(r[4]) << 16 | uint32_t(r[5]) << 24;
 }
 
 // AND over whole articles: every record of both lists in the documents they
 // share, in reading order. The lists leapfrog by document, so only the pages
 // the walk lands on are read, and records go to the result as they stand.
 KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
-  KwTerm* t = kw_new_term(name.c_str());
-  KwWriter w(t);
-  KwReader ra(a), rb(b);
-  bool wrote = false;
-  uint16_t lastDoc = 0;
-  uint32_t lastLocation = 0;
-  const unsigned char* x = ra.Raw();
-  const unsigned char* y = rb.Raw();
-  unsigned long moves = VM_moves();
-  // After one side moves: its record again, and the other's too when memory moved.
-  auto moved = [&](KwReader& r) {
-    (&r == &ra ? x : y) = r.Raw(); // may read a page, and so move others
-    if (VM_moves() != moves) {
-      x = ra.Raw();
-      y = rb.Raw();
-      moves = VM_moves();
+    KwTerm* t = kw_new_term(name.c_str());
+    KwWriter w(t);
+    KwReader ra(a), rb(b);
+    bool wrote = false;
+    uint16_t lastDoc = 0;
+    uint32_t lastLocation = 0;
+    const unsigned char* x = ra.Raw();
+    const unsigned char* y = rb.Raw();
+    unsigned long moves = VM_moves();
+    // After one side moves: its record again, and the other's too when memory moved.
+    auto moved = [&](KwReader& r) {
+        (&r == &ra ? x : y) = r.Raw(); // may read a page, and so move others
+        if (VM_moves() != moves) {
+            x = ra.Raw();
+            y = rb.Raw();
+            moves = VM_moves();
+        }
+    };
+    // Records in the same place are written once.
+    auto put = [&](const unsigned char* r) {
+        uint16_t doc = RawDoc(r);
+        uint32_t location = RawLocation(r);
+        if (wrote && doc == lastDoc && location == lastLocation)
+            return;
+        unsigned char copy[10];
+        std::memcpy(copy, r, 10); // the writer may move the page r stands on
+        w.Append(copy);
+        wrote = true;
+        lastDoc = doc;
+        lastLocation = location;
+    };
+    while (x && y) {
+        uint16_t da = RawDoc(x), db = RawDoc(y);
+        if (da != db) {
+            // The side behind catches up: a few records in place first, as the
+            // next document is often close, then a search.
+            KwReader& r = da < db ? ra : rb;
+            const unsigned char* p = da < db ? x : y;
+            uint16_t target = da < db ? db : da;
+            uint32_t left = r.LeftInPage(), k = 0, near = left < 8 ? left : 8;
+            while (k < near && RawDoc(p + 10 * k) < target)
+                ++k;
+            r.Skip(k);
+            if (k == near)
+                r.SkipToDoc(target);
+            moved(r);
+            continue;
+        }
+        // Both in one document: merge its two runs; on a tie the second list goes first.
+        const uint16_t doc = da;
+        for (;;) {
+            bool inA = x && RawDoc(x) == doc, inB = y && RawDoc(y) == doc;
+            if (!inA && !inB)
+                break;
+            bool takeA = inA && (!inB || RawPosition(x) < RawPosition(y));
+            KwReader& r = takeA ? ra : rb;
+            put(takeA ? x : y);
+            r.Next();
+            moved(r);
+        }
     }
-  };
-  // Records in the same place are written once.
-  auto put = [&](const unsigned char* r) {
-    uint16_t doc = RawDoc(r);
-    uint32_t location = RawLocation(r);
-    if (wrote && doc == lastDoc && location == lastLocation)
-      return;
-    unsigned char copy[10];
-    std::memcpy(copy, r, 10); // the writer may move the page r stands on
-    w.Append(copy);
-    wrote = true;
-    lastDoc = doc;
-    lastLocation = location;
-  };
-  while (x && y) {
-    uint16_t da = RawDoc(x), db = RawDoc(y);
-    if (da != db) {
-      // The side behind catches up: a few records in place first, as the
-      // next document is often close, then a search.
-      KwReader& r = da < db ? ra : rb;
-      const unsigned char* p = da < db ? x : y;
-      uint16_t target = da < db ? db : da;
-      uint32_t left = r.LeftInPage(), k = 0, near = left < 8 ? left : 8;
-      while (k < near && RawDoc(p + 10 * k) < target)
-        ++k;
-      r.Skip(k);
-      if (k == near)
-        r.SkipToDoc(target);
-      moved(r);
-      continue;
-    }
-    // Both in one document: merge its two runs; on a tie the second list goes first.
-    const uint16_t doc = da;
-    for (;;) {
-      bool inA = x && RawDoc(x) == doc, inB = y && RawDoc(y) == doc;
-      if (!inA && !inB)
-        break;
-      bool takeA = inA && (!inB || RawPosition(x) < RawPosition(y));
-      KwReader& r = takeA ? ra : rb;
-      put(takeA ? x : y);
-      r.Next();
-      moved(r);
-    }
-  }
-  w.Finish();
-  return t;
+    w.Finish();
+    return t;
 }
 
 } // namespace
 
 BOOL kw_term_length(const char* start, size_t p, size_t& length) {
-  const unsigned char* t = reinterpret_cast<const unsigned char*>(start);
-  unsigned char c = t[p];
-  size_t q = p + 1;
-  if (c == '(') {
-    int depth = 1;
-    for (; t[q] && depth > 0; ++q)
-      depth += t[q] == '(' ? 1 : t[q] == ')' ? -1 : 0;
-  } else if (kw_is_letter(c) || c == '?' || c == '*' || c == '#') {
-    while (IsWordChar(t[q]))
-      ++q;
-  } else if (kw_is_digit(c) || ((c == '$' || c == '+') && kw_is_digit(t[p + 1])) ||
-             (c == '-' && kw_is_digit(t[p + 1]) && (p == 0 || t[p - 1] == ' '))) {
-    for (;;) {
-      unsigned char d = t[q];
-      if (kw_is_letter(d) || kw_is_digit(d) || (d && std::strchr("#*?%'", d)))
-        ++q;
-      else if (d && std::strchr(",.:/'", d) && kw_is_digit(t[q + 1]))
-        ++q;
-      else
-        break;
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(start);
+    unsigned char c = t[p];
+    size_t q = p + 1;
+    if (c == '(') {
+        int depth = 1;
+        for (; t[q] && depth > 0; ++q)
+            depth += t[q] == '(' ? 1 : t[q] == ')' ? -1 : 0;
+    } else if (kw_is_letter(c) || c == '?' || c == '*' || c == '#') {
+        while (IsWordChar(t[q]))
+            ++q;
+    } else if (kw_is_digit(c) || ((c == '$' || c == '+') && kw_is_digit(t[p + 1])) ||
+               (c == '-' && kw_is_digit(t[p + 1]) && (p == 0 || t[p - 1] == ' '))) {
+        for (;;) {
+            unsigned char d = t[q];
+            if (kw_is_letter(d) || kw_is_digit(d) || (d && std::strchr("#*?%'", d)))
+                ++q;
+            else if (d && std::strchr(",.:/'", d) && kw_is_digit(t[q + 1]))
+                ++q;
+            else
+                break;
+        }
+    } else {
+        return FALSE;
     }
-  } else {
-    return FALSE;
-  }
-  length = q - p;
-  return TRUE;
+    length = q - p;
+    return TRUE;
 }
 
 KwTerm* kw_evaluate(const std::string& expr) {
-  if (kw_search_failed())
-    return nullptr;
-  if (KwTerm* t = kw_find_term(expr.c_str()))
-    return t;
-  QueryOperator op;
-  std::string left, right;
-  if (SplitAtOperator(expr, op, left, right)) {
-    KwTerm* a = kw_evaluate(left);
-    if (op.code == QOP_SWITCH) {
-      char c = right.empty() ? ' ' : right[0];
-      if (c == 'D') {
-        right[0] = '#';
-        return kw_domain(a, kw_evaluate(right), expr);
-      }
-      if (c == 'T')
-        return kw_tables_only(a, expr);
-      char letter = kw_upper_char(c) == c && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-      if ((unsigned char)letter < 0x20 || letter == 0x7F)
-        letter = ' ';
-      kw_fail(std::string("Illegal switch \"/") + letter +
-              "\".  Use \"/t\"\nfor tables only searching, or\n\"/d{search number}\" for domain\nsearching.");
+    if (kw_search_failed())
+        return nullptr;
+    if (KwTerm* t = kw_find_term(expr.c_str()))
+        return t;
+    QueryOperator op;
+    std::string left, right;
+    if (SplitAtOperator(expr, op, left, right)) {
+        KwTerm* a = kw_evaluate(left);
+        if (op.code == QOP_SWITCH) {
+            char c = right.empty() ? ' ' : right[0];
+            if (c == 'D') {
+                right[0] = '#';
+                return kw_domain(a, kw_evaluate(right), expr);
+            }
+            if (c == 'T')
+                return kw_tables_only(a, expr);
+            char letter = kw_upper_char(c) == c && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+            if ((unsigned char)letter < 0x20 || letter == 0x7F)
+                letter = ' ';
+            kw_fail(std::string("Illegal switch \"/") + letter +
+                    "\".  Use \"/t\"\nfor tables only searching, or\n\"/d{search number}\" for "
+                    "domain\nsearching.");
+        }
+        KwTerm* b = kw_evaluate(right);
+        return Combine(op, a, b, expr);
     }
-    KwTerm* b = kw_evaluate(right);
-    return Combine(op, a, b, expr);
-  }
-  return kw_phrase(expr);
+    return kw_phrase(expr);
 }
 
 KwTerm* kw_phrase(const std::string& leaf) {
-  if (leaf.size() >= 2 && leaf[0] == '"' && leaf[1] == '@')
-    return SentenceSearch(leaf);
-  if (leaf.size() >= 2 && leaf[0] == '"' && leaf.back() == '"')
-    return QuotedPhrase(leaf);
-  std::vector<Lane> lanes;
-  size_t p = 0;
-  int positions = 0, taken = 0;
-  while (taken < kMaxPhraseTerms) {
-    SkipBetween(leaf, p, IsNarrowDelimiter, taken > 0);
-    size_t len;
-    if (p >= leaf.size() || !kw_term_length(leaf.c_str(), p, len))
-      break;
-    std::string text = leaf.substr(p, len);
-    KwTerm* t = text[0] == '(' ? kw_search(text.c_str()) : WordTerm(text);
-    if (!t || (t->state != KW_IGNORED && t->count == 0))
-      return nullptr;
-    ++taken;
-    ++positions;
-    if (t->state != KW_IGNORED)
-      lanes.push_back(Lane{t, positions - 1, KwReader(), KwRecord(), false});
-    p += len;
-  }
-  if (lanes.size() == 1)
-    return lanes[0].term;
-  if (lanes.empty()) {
-    KwTerm* t = kw_new_term(leaf.c_str());
-    t->state = KW_IGNORED;
-    return t;
-  }
-  return WalkPhrase(lanes, leaf, Match::Window, positions);
+    if (leaf.size() >= 2 && leaf[0] == '"' && leaf[1] == '@')
+        return SentenceSearch(leaf);
+    if (leaf.size() >= 2 && leaf[0] == '"' && leaf.back() == '"')
+        return QuotedPhrase(leaf);
+    std::vector<Lane> lanes;
+    size_t p = 0;
+    int positions = 0, taken = 0;
+    while (taken < kMaxPhraseTerms) {
+        SkipBetween(leaf, p, IsNarrowDelimiter, taken > 0);
+        size_t len;
+        if (p >= leaf.size() || !kw_term_length(leaf.c_str(), p, len))
+            break;
+        std::string text = leaf.substr(p, len);
+        KwTerm* t = text[0] == '(' ? kw_search(text.c_str()) : WordTerm(text);
+        if (!t || (t->state != KW_IGNORED && t->count == 0))
+            return nullptr;
+        ++taken;
+        ++positions;
+        if (t->state != KW_IGNORED)
+            lanes.push_back(Lane{t, positions - 1, KwReader(), KwRecord(), false});
+        p += len;
+    }
+    if (lanes.size() == 1)
+        return lanes[0].term;
+    if (lanes.empty()) {
+        KwTerm* t = kw_new_term(leaf.c_str());
+        t->state = KW_IGNORED;
+        return t;
+    }
+    return WalkPhrase(lanes, leaf, Match::Window, positions);
 }
 
 KwTerm* kw_and(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::string& name) {
-  if (NullOrEmpty(a) || NullOrEmpty(b))
-    return nullptr;
-  if (a->state == KW_IGNORED)
-    return b;
-  if (b->state == KW_IGNORED)
-    return a;
-  if (level == kArticle)
-    return AndInArticle(a, b, name);
-  KwTerm* t = kw_new_term(name.c_str());
-  KwWriter w(t);
-  struct Side {
-    KwReader r;
-    KwRecord cur;
-    bool end = false, mark = false, haveLast = false;
-    KwRecord last;
-  } sa, sb;
-  sa.r.Reset(a);
-  sb.r.Reset(b);
-  auto load = [](Side& s) {
-    s.end = s.r.AtEnd();
-    if (!s.end)
-      s.cur = s.r.Current();
-  };
-  load(sa);
-  load(sb);
-  bool wrote = false;
-  KwRecord written;
-  // A record that is behind the other side's document and not in the
-  // document of the other side's last emitted record can never be near
-  // anything: skip such runs whole.
-  auto skippable = [](const Side& s, const Side& other) {
-    return !s.end && !s.mark && !(other.haveLast && other.last.doc == s.cur.doc) &&
-           (other.end || s.cur.doc < other.cur.doc);
-  };
-  while (!sa.end || !sb.end) {
-    for (Side* s : {&sa, &sb}) {
-      Side& o = s == &sa ? sb : sa;
-      if (skippable(*s, o)) {
-        if (o.end) {
-          s->end = true;
-        } else {
-          s->r.SkipToDoc(o.cur.doc);
-          load(*s);
+    if (NullOrEmpty(a) || NullOrEmpty(b))
+        return nullptr;
+    if (a->state == KW_IGNORED)
+        return b;
+    if (b->state == KW_IGNORED)
+        return a;
+    if (level == kArticle)
+        return AndInArticle(a, b, name);
+    KwTerm* t = kw_new_term(name.c_str());
+    KwWriter w(t);
+    struct Side {
+        KwReader r;
+        KwRecord cur;
+        bool end = false, mark = false, haveLast = false;
+        KwRecord last;
+    } sa, sb;
+    sa.r.Reset(a);
+    sb.r.Reset(b);
+    auto load = [](Side& s) {
+        s.end = s.r.AtEnd();
+        if (!s.end)
+            s.cur = s.r.Current();
+    };
+    load(sa);
+    load(sb);
+    bool wrote = false;
+    KwRecord written;
+    // A record that is behind the other side's document and not in the
+    // document of the other side's last emitted record can never be near
+    // anything: skip such runs whole.
+    auto skippable = [](const Side& s, const Side& other) {
+        return !s.end && !s.mark && !(other.haveLast && other.last.doc == s.cur.doc) &&
+               (other.end || s.cur.doc < other.cur.doc);
+    };
+    while (!sa.end || !sb.end) {
+        for (Side* s : {&sa, &sb}) {
+            Side& o = s == &sa ? sb : sa;
+            if (skippable(*s, o)) {
+                if (o.end) {
+                    s->end = true;
+                } else {
+                    s->r.SkipToDoc(o.cur.doc);
+                    load(*s);
+                }
+                s->haveLast = false;
+            }
         }
-        s->haveLast = false;
-      }
+        if (sa.end && sb.end)
+            break;
+        if (!sa.end && !sb.end && Near(sa.cur, sb.cur, level, distance)) {
+            sa.mark = sb.mark = true;
+        } else {
+            if (!sa.end && sb.haveLast && Near(sa.cur, sb.last, level, distance))
+                sa.mark = true;
+            if (!sb.end && sa.haveLast && Near(sb.cur, sa.last, level, distance))
+                sb.mark = true;
+        }
+        bool takeA = sb.end || (!sa.end && Before(sa.cur, sb.cur));
+        Side& s = takeA ? sa : sb;
+        if (s.mark) {
+            if (!(wrote && written.doc == s.cur.doc && written.location == s.cur.location)) {
+                w.Append(s.cur);
+                written = s.cur;
+                wrote = true;
+            }
+            s.last = s.cur;
+            s.haveLast = true;
+        } else {
+            s.haveLast = false;
+        }
+        s.mark = false;
+        s.r.Next();
+        load(s);
     }
-    if (sa.end && sb.end)
-      break;
-    if (!sa.end && !sb.end && Near(sa.cur, sb.cur, level, distance)) {
-      sa.mark = sb.mark = true;
-    } else {
-      if (!sa.end && sb.haveLast && Near(sa.cur, sb.last, level, distance))
-        sa.mark = true;
-      if (!sb.end && sa.haveLast && Near(sb.cur, sa.last, level, distance))
-        sb.mark = true;
-    }
-    bool takeA = sb.end || (!sa.end && Before(sa.cur, sb.cur));
-    Side& s = takeA ? sa : sb;
-    if (s.mark) {
-      if (!(wrote && written.doc == s.cur.doc && written.location == s.cur.location)) {
-        w.Append(s.cur);
-        written = s.cur;
-        wrote = true;
-      }
-      s.last = s.cur;
-      s.haveLast = true;
-    } else {
-      s.haveLast = false;
-    }
-    s.mark = false;
-    s.r.Next();
-    load(s);
-  }
-  w.Finish();
-  return t;
+    w.Finish();
+    return t;
 }
 
 KwTerm* kw_not(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::string& name) {
-  if (NullOrEmpty(a))
-    return nullptr;
-  if (NullOrEmpty(b))
-    return a;
-  KwTerm* t = kw_new_term(name.c_str());
-  KwWriter w(t);
-  KwReader ra(a), rb(b);
-  while (!ra.AtEnd()) {
-    KwRecord x = ra.Current();
-    if (!rb.AtEnd()) {
-      KwRecord y = rb.Current();
-      if (y.doc <= x.doc) {
-        if (y.doc < x.doc) {
-          rb.SkipToDoc(x.doc);
-        } else if (Near(x, y, level, distance)) {
-          ra.Next();
-        } else if ((x.position >> kShift[level]) >= (y.position >> kShift[level]) + distance) {
-          rb.Next();
-        } else {
-          w.Append(x);
-          ra.Next();
+    if (NullOrEmpty(a))
+        return nullptr;
+    if (NullOrEmpty(b))
+        return a;
+    KwTerm* t = kw_new_term(name.c_str());
+    KwWriter w(t);
+    KwReader ra(a), rb(b);
+    while (!ra.AtEnd()) {
+        KwRecord x = ra.Current();
+        if (!rb.AtEnd()) {
+            KwRecord y = rb.Current();
+            if (y.doc <= x.doc) {
+                if (y.doc < x.doc) {
+                    rb.SkipToDoc(x.doc);
+                } else if (Near(x, y, level, distance)) {
+                    ra.Next();
+                } else if ((x.position >> kShift[level]) >=
+                           (y.position >> kShift[level]) + distance) {
+                    rb.Next();
+                } else {
+                    w.Append(x);
+                    ra.Next();
+                }
+                continue;
+            }
         }
-        continue;
-      }
+        w.Append(x);
+        ra.Next();
     }
-    w.Append(x);
-    ra.Next();
-  }
-  w.Finish();
-  return t;
+    w.Finish();
+    return t;
 }
 
 KwTerm* kw_or(KwTerm* a, KwTerm* b, const std::string& name) {
-  if (NullOrEmpty(a) && NullOrEmpty(b))
-    return nullptr;
-  if (!a || a->state == KW_IGNORED)
-    return b;
-  if (!b || b->state == KW_IGNORED)
-    return a;
-  KwTerm* t = kw_new_term(name.c_str());
-  KwWriter w(t);
-  KwReader ra(a), rb(b);
-  while (!ra.AtEnd() || !rb.AtEnd()) {
-    if (rb.AtEnd()) {
-      w.Append(ra.Current());
-      ra.Next();
-      continue;
+    if (NullOrEmpty(a) && NullOrEmpty(b))
+        return nullptr;
+    if (!a || a->state == KW_IGNORED)
+        return b;
+    if (!b || b->state == KW_IGNORED)
+        return a;
+    KwTerm* t = kw_new_term(name.c_str());
+    KwWriter w(t);
+    KwReader ra(a), rb(b);
+    while (!ra.AtEnd() || !rb.AtEnd()) {
+        if (rb.AtEnd()) {
+            w.Append(ra.Current());
+            ra.Next();
+            continue;
+        }
+        if (ra.AtEnd()) {
+            w.Append(rb.Current());
+            rb.Next();
+            continue;
+        }
+        KwRecord x = ra.Current(), y = rb.Current();
+        if (x.doc == y.doc && x.position == y.position) {
+            w.Append(x);
+            ra.Next();
+            rb.Next();
+        } else if (Before(x, y)) {
+            w.Append(x);
+            ra.Next();
+        } else {
+            w.Append(y);
+            rb.Next();
+        }
     }
-    if (ra.AtEnd()) {
-      w.Append(rb.Current());
-      rb.Next();
-      continue;
-    }
-    KwRecord x = ra.Current(), y = rb.Current();
-    if (x.doc == y.doc && x.position == y.position) {
-      w.Append(x);
-      ra.Next();
-      rb.Next();
-    } else if (Before(x, y)) {
-      w.Append(x);
-      ra.Next();
-    } else {
-      w.Append(y);
-      rb.Next();
-    }
-  }
-  w.Finish();
-  return t;
+    w.Finish();
+    return t;
 }
 
 KwTerm* kw_domain(KwTerm* a, KwTerm* b, const std::string& name) {
-  if (NullOrEmpty(a) || NullOrEmpty(b) || a->state == KW_IGNORED || b->state == KW_IGNORED)
-    return nullptr;
-  KwTerm* t = kw_new_term(name.c_str());
-  KwWriter w(t);
-  KwReader ra(a), rb(b);
-  bool wrote = false;
-  KwRecord written;
-  while (!ra.AtEnd() && !rb.AtEnd()) {
-    KwRecord x = ra.Current(), y = rb.Current();
-    if (y.doc < x.doc) {
-      rb.Next();
-    } else {
-      if (y.doc == x.doc && !(wrote && written.doc == x.doc && written.location == x.location)) {
-        w.Append(x);
-        written = x;
-        wrote = true;
-      }
-      ra.Next();
+    if (NullOrEmpty(a) || NullOrEmpty(b) || a->state == KW_IGNORED || b->state == KW_IGNORED)
+        return nullptr;
+    KwTerm* t = kw_new_term(name.c_str());
+    KwWriter w(t);
+    KwReader ra(a), rb(b);
+    bool wrote = false;
+    KwRecord written;
+    while (!ra.AtEnd() && !rb.AtEnd()) {
+        KwRecord x = ra.Current(), y = rb.Current();
+        if (y.doc < x.doc) {
+            rb.Next();
+        } else {
+            if (y.doc == x.doc &&
+                !(wrote && written.doc == x.doc && written.location == x.location)) {
+                w.Append(x);
+                written = x;
+                wrote = true;
+            }
+            ra.Next();
+        }
     }
-  }
-  w.Finish();
-  return t;
+    w.Finish();
+    return t;
 }
 
 KwTerm* kw_tables_only(KwTerm* a, const std::string& name) {
-  if (NullOrEmpty(a) || a->state == KW_IGNORED)
-    return a;
-  KwTerm* t = kw_new_term(name.c_str());
-  KwWriter w(t);
-  for (KwReader r(a); !r.AtEnd(); r.Next()) {
-    KwRecord x = r.Current();
-    if ((x.position >> 24) >= 220)
-      w.Append(x);
-  }
-  w.Finish();
-  return t;
+    if (NullOrEmpty(a) || a->state == KW_IGNORED)
+        return a;
+    KwTerm* t = kw_new_term(name.c_str());
+    KwWriter w(t);
+    for (KwReader r(a); !r.AtEnd(); r.Next()) {
+        KwRecord x = r.Current();
+        if ((x.position >> 24) >= 220)
+            w.Append(x);
+    }
+    w.Finish();
+    return t;
 }

@@ -6,23 +6,23 @@
 
 class KwFile {
 public:
-  KwFile() = default;
-  ~KwFile() { Close(); }
-  KwFile(const KwFile&) = delete;
-  KwFile& operator=(const KwFile&) = delete;
+    KwFile() = default;
+    ~KwFile() { Close(); }
+    KwFile(const KwFile&) = delete;
+    KwFile& operator=(const KwFile&) = delete;
 
-  bool Open(const std::string& hostPath);
-  void Close();
-  bool IsOpen() const { return m_fd >= 0; }
-  uint64_t Size() const { return m_size; }
-  // Bytes read at offset (fewer at the end of the file or on an error).
-  size_t ReadAt(uint64_t offset, void* buf, size_t n) const;
-  // Bytes read at offset into buf, then on into more (one call for both).
-  size_t ReadAt(uint64_t offset, void* buf, size_t n, void* more, size_t moreBytes) const;
+    bool Open(const std::string& hostPath);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+    uint64_t Size() const { return m_size; }
+    // Bytes read at offset (fewer at the end of the file or on an error).
+    size_t ReadAt(uint64_t offset, void* buf, size_t n) const;
+    // Bytes read at offset into buf, then on into more (one call for both).
+    size_t ReadAt(uint64_t offset, void* buf, size_t n, void* more, size_t moreBytes) const;
 
 private:
-  int m_fd = -1;
-  uint64_t m_size = 0;
+    int m_fd = -1;
+    uint64_t m_size = 0;
 };
 
 // The host path of a data folder as the locator gives it (a Windows path, or

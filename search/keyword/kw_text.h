@@ -6,13 +6,15 @@
 
 // Upper case in the C locale: only a-z change, so the bytes 0xEC and 0xED
 // (operator characters of the rewritten query) pass through untouched.
-inline char kw_upper_char(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+inline char kw_upper_char(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 inline std::string kw_upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    c = kw_upper_char(c);
-  return out;
+    std::string out(s);
+    for (char& c : out)
+        c = kw_upper_char(c);
+    return out;
 }
 
 // The form under which a keyword is stored and looked up: a "." not preceded
@@ -22,10 +24,12 @@ std::string kw_normalise_word(std::string_view word);
 
 // Letters of the term classes: ASCII letters and the letters of Windows-1252.
 inline bool kw_is_letter(unsigned char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-    return true;
-  if (c >= 0xC0)
-    return c != 0xD7 && c != 0xF7;
-  return c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+        return true;
+    if (c >= 0xC0)
+        return c != 0xD7 && c != 0xF7;
+    return c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F;
 }
-inline bool kw_is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+inline bool kw_is_digit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}

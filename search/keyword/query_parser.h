@@ -8,14 +8,25 @@
 
 // Operator codes of the engine's form.
 enum : int {
-  QOP_AND_S = 0, QOP_AND_P, QOP_AND_W, QOP_AND_H, QOP_AND_A,
-  QOP_NOT_S, QOP_NOT_P, QOP_NOT_W, QOP_NOT_H, QOP_NOT_A,
-  QOP_AND, QOP_NOT, QOP_OR, QOP_SWITCH,
+    QOP_AND_S = 0,
+    QOP_AND_P,
+    QOP_AND_W,
+    QOP_AND_H,
+    QOP_AND_A,
+    QOP_NOT_S,
+    QOP_NOT_P,
+    QOP_NOT_W,
+    QOP_NOT_H,
+    QOP_NOT_A,
+    QOP_AND,
+    QOP_NOT,
+    QOP_OR,
+    QOP_SWITCH,
 };
 
 struct QueryOperator {
-  int code = 0;
-  unsigned count = 0; // the number written after the operator, 0 when none
+    int code = 0;
+    unsigned count = 0; // the number written after the operator, 0 when none
 };
 
 // Scope prefixes: 0 negation, 1 word, 2 sentence, 3 paragraph, 4 sub-heading, 5 article.
@@ -35,8 +46,10 @@ constexpr size_t kMaxQueryLength = 2047;
 constexpr size_t kMaxRewriteLength = 65536;
 
 BOOL ParseQuery(const char* query, std::string& out);
-BOOL SplitAtUserOperator(const std::string& text, QueryOperator& op, std::string& left, std::string& right);
-BOOL SplitAtOperator(const std::string& text, QueryOperator& op, std::string& left, std::string& right);
+BOOL SplitAtUserOperator(const std::string& text, QueryOperator& op, std::string& left,
+                         std::string& right);
+BOOL SplitAtOperator(const std::string& text, QueryOperator& op, std::string& left,
+                     std::string& right);
 void StripQuery(const std::string& in, std::string& out);
 std::string StripQuery(const std::string& in);
 // A scope group "x[N](content)" spanning the whole text: its prefix index,

@@ -7,29 +7,29 @@
 
 class SwapFile {
 public:
-  SwapFile() = default;
-  ~SwapFile() { Close(); }
-  SwapFile(const SwapFile&) = delete;
-  SwapFile& operator=(const SwapFile&) = delete;
+    SwapFile() = default;
+    ~SwapFile() { Close(); }
+    SwapFile(const SwapFile&) = delete;
+    SwapFile& operator=(const SwapFile&) = delete;
 
-  bool IsOpen() const { return m_fd >= 0; }
-  const std::string& Path() const { return m_path; }
-  // Bytes actually transferred.
-  size_t Read(long long offset, void* buf, size_t n);
-  size_t Write(long long offset, const void* data, size_t n);
-  void Close();
-  // Closes and deletes the file; false when it could not be deleted.
-  bool CloseAndRemove();
+    bool IsOpen() const { return m_fd >= 0; }
+    const std::string& Path() const { return m_path; }
+    // Bytes actually transferred.
+    size_t Read(long long offset, void* buf, size_t n);
+    size_t Write(long long offset, const void* data, size_t n);
+    void Close();
+    // Closes and deletes the file; false when it could not be deleted.
+    bool CloseAndRemove();
 
-  void Adopt(int fd, std::string path) {
-    Close();
-    m_fd = fd;
-    m_path = std::move(path);
-  }
+    void Adopt(int fd, std::string path) {
+        Close();
+        m_fd = fd;
+        m_path = std::move(path);
+    }
 
 private:
-  int m_fd = -1;
-  std::string m_path;
+    int m_fd = -1;
+    std::string m_path;
 };
 
 // The host folder that holds the swap files: a subfolder of the folder the

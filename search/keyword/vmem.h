@@ -41,7 +41,9 @@ void VM_shutdown();
 namespace vm_detail {
 extern unsigned long g_moves;
 }
-inline unsigned long VM_moves() { return vm_detail::g_moves; }
+inline unsigned long VM_moves() {
+    return vm_detail::g_moves;
+}
 
 // Marks an object whose contents its owner can make again (a copy of a file's
 // bytes): when memory is needed it is dropped instead of written to the swap
@@ -69,15 +71,15 @@ long VM_reserve_at_most(long ceiling);
 void VM_limit_swap_file(long long limit);
 
 struct VmStats {
-  long poolTotal = 0;
-  long poolLimit = 0;
-  long freeBytes = 0;
-  long liveObjects = 0;
-  long compactions = 0;
-  long pageOuts = 0;
-  long pageIns = 0;
-  long drops = 0;
-  long swapWrites = 0;
-  long long swapEnd = 0;
+    long poolTotal = 0;
+    long poolLimit = 0;
+    long freeBytes = 0;
+    long liveObjects = 0;
+    long compactions = 0;
+    long pageOuts = 0;
+    long pageIns = 0;
+    long drops = 0;
+    long swapWrites = 0;
+    long long swapEnd = 0;
 };
 VmStats VM_stats();

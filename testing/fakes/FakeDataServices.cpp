@@ -4,7 +4,8 @@
 
 namespace ov::testing {
 
-CFakeOnlineReference::CFakeOnlineReference(const CRin& rin, LPCTSTR pszFileName, const CString& strDownloadFolder)
+CFakeOnlineReference::CFakeOnlineReference(const CRin& rin, LPCTSTR pszFileName,
+                                           const CString& strDownloadFolder)
     : m_strFile(pszFileName), m_strFolder(strDownloadFolder) {
     m_nRin = rin.GetNumber();
 }
@@ -47,7 +48,8 @@ void FakeDataServices::AddRomLink(long nRin, const char* pszDigits, DWORD dwBloc
 }
 
 BOOL FakeDataServices::GetRomLinkRecord(long nRin, RomLinkRecord* pOut) {
-    if (!searchEngine || !tableLoaded) return FALSE;
+    if (!searchEngine || !tableLoaded)
+        return FALSE;
     auto it = romLinks.find(nRin);
     if (it == romLinks.end()) {
         // The default item of the number's range, as the search engine answers.
@@ -57,7 +59,8 @@ BOOL FakeDataServices::GetRomLinkRecord(long nRin, RomLinkRecord* pOut) {
                               : nRin < 4020000 ? 4010001
                                                : 4020001;
         it = romLinks.find(fallback);
-        if (it == romLinks.end()) return FALSE;
+        if (it == romLinks.end())
+            return FALSE;
     }
     *pOut = it->second;
     return TRUE;
@@ -69,9 +72,11 @@ BOOL FakeDataServices::LocateDataFile(CString& strFolder, int nKind, int nDisc, 
         ShowMessage("Operation not supported.", 0);
         return FALSE;
     }
-    if (nDisc == 0 || refuseDisc) return FALSE;
+    if (nDisc == 0 || refuseDisc)
+        return FALSE;
     auto it = folders.find(nKind);
-    if (it == folders.end()) return FALSE;
+    if (it == folders.end())
+        return FALSE;
     strFolder = it->second;
     return TRUE;
 }

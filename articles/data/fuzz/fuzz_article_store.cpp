@@ -13,39 +13,43 @@ namespace {
 std::string g_root;
 
 void Setup() {
-  char pattern[] = "/tmp/ov-fuzz-store-XXXXXX";
-  if (!mkdtemp(pattern)) std::abort();
-  g_root = pattern;
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(g_root, ec);
-  });
-  pl::DriveTable table;
-  table.drives.clear();
-  table.Set({'C', g_root, pl::DriveKind::Fixed, "", ""});
-  pl::SetDrives(table);
-  auto& services = ov::articles::Services();
-  services.locateStoreFolder = [](std::string& folder) {
-    folder = "C:\\";
-    return true;
-  };
-  services.messageBox = [](const char*, const char*, UINT) {};
-  services.log = [](const std::string&) {};
+    char pattern[] = "/tmp/ov-fuzz-store-XXXXXX";
+    if (!mkdtemp(pattern))
+        std::abort();
+    g_root = pattern;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(g_root, ec);
+    });
+    pl::DriveTable table;
+    table.drives.clear();
+    table.Set({'C', g_root, pl::DriveKind::Fixed, "", ""});
+    pl::SetDrives(table);
+    auto& services = ov::articles::Services();
+    services.locateStoreFolder = [](std::string& folder) {
+        folder = "C:\\";
+        return true;
+    };
+    services.messageBox = [](const char*, const char*, UINT) {};
+    services.log = [](const std::string&) {};
 }
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (g_root.empty()) Setup();
-  if (size < 2) return 0;
-  const DWORD blocks = data[1] ? data[1] : 255;
-  const bool single = (data[0] & 1) != 0;
-  const std::string name = single ? "article.rcv" : "ov.dat";
-  FILE* f = std::fopen((g_root + "/" + name).c_str(), "wb");
-  if (!f) std::abort();
-  std::fwrite(data + 2, 1, size - 2, f);
-  std::fclose(f);
-  auto view = LoadArticleView(("C:\\" + name).c_str(), 0, blocks);
-  volatile char first = view && view->record->title ? view->record->title[0] : 0;
-  (void)first;
-  return 0;
+    if (g_root.empty())
+        Setup();
+    if (size < 2)
+        return 0;
+    const DWORD blocks = data[1] ? data[1] : 255;
+    const bool single = (data[0] & 1) != 0;
+    const std::string name = single ? "article.rcv" : "ov.dat";
+    FILE* f = std::fopen((g_root + "/" + name).c_str(), "wb");
+    if (!f)
+        std::abort();
+    std::fwrite(data + 2, 1, size - 2, f);
+    std::fclose(f);
+    auto view = LoadArticleView(("C:\\" + name).c_str(), 0, blocks);
+    volatile char first = view && view->record->title ? view->record->title[0] : 0;
+    (void)first;
+    return 0;
 }

@@ -8,17 +8,20 @@
 #include "authoring/articles/SampleArticle.h"
 
 inline std::unique_ptr<ArticleRecord> RecordFromBytes(const std::vector<uint8_t>& bytes) {
-  auto record = std::make_unique<ArticleRecord>();
-  record->AllocateBuffer();
-  record->dataLength = (DWORD)std::min<size_t>(bytes.size(), kArticleBufferSize);
-  memcpy(record->Buffer(), bytes.data(), record->dataLength);
-  return record;
+    auto record = std::make_unique<ArticleRecord>();
+    record->AllocateBuffer();
+    record->dataLength = (DWORD)std::min<size_t>(bytes.size(), kArticleBufferSize);
+    memcpy(record->Buffer(), bytes.data(), record->dataLength);
+    return record;
 }
 
 inline std::unique_ptr<ArticleRecord> ParsedRecord(const ov::authoring::ArticleSource& source) {
-  auto record = RecordFromBytes(ov::authoring::WriteArticleRecord(source));
-  if (!ParseArticleRecord(*record)) return nullptr;
-  return record;
+    auto record = RecordFromBytes(ov::authoring::WriteArticleRecord(source));
+    if (!ParseArticleRecord(*record))
+        return nullptr;
+    return record;
 }
 
-inline ov::authoring::ArticleSource FullArticle(int year) { return ov::authoring::SampleArticle(year); }
+inline ov::authoring::ArticleSource FullArticle(int year) {
+    return ov::authoring::SampleArticle(year);
+}

@@ -18,121 +18,130 @@ using ov::articles::Services;
 namespace {
 
 class StoreReader : public testing::Test {
- protected:
-  void SetUp() override {
-    ArticleSource big = FullArticle(2001);
-    uint32_t x = 3;  // text that does not compress, so the run spans several blocks
-    for (int i = 0; i < 3000; ++i) big.sections[1].paragraphs[0].text += (char)('a' + ((x = x * 1103515245u + 12345u) >> 16) % 26);
-    record = WriteArticleRecord(big);
-    ArticleSource other = FullArticle(1999);
-    other.title = "Granite";
-    first = store.Add(WriteArticleRecord(other));
-    second = store.Add(record);
-    fixture.File('D', "INFO_DAT/OV.DAT", std::string(store.Bytes().begin(), store.Bytes().end()));
-    Services().locateStoreFolder = [this](std::string& folder) {
-      folder = "D:\\INFO_DAT\\";
-      return locatorAnswers;
-    };
-    Services().messageBox = [this](const char* text, const char* caption, UINT style) {
-      messages.push_back(std::string(caption) + ": " + text);
-      EXPECT_EQ(style, 0x1010u);
-    };
-  }
-  void TearDown() override { Services() = {}; }
-  void ExpectSeveralBlocks() { ASSERT_GT(second.blockCount, 2u); }
+protected:
+    void SetUp() override {
+        ArticleSource big = FullArticle(2001);
+        uint32_t x = 3; // text that does not compress, so the run spans several blocks
+        for (int i = 0; i < 3000; ++i)
+            big.sections[1].paragraphs[0].text +=
+                (char)('a' + ((x = x * 1103515245u + 12345u) >> 16) % 26);
+        record = WriteArticleRecord(big);
+        ArticleSource other = FullArticle(1999);
+        other.title = "Granite";
+        first = store.Add(WriteArticleRecord(other));
+        second = store.Add(record);
+        fixture.File('D', "INFO_DAT/OV.DAT",
+                     std::string(store.Bytes().begin(), store.Bytes().end()));
+        Services().locateStoreFolder = [this](std::string& folder) {
+            folder = "D:\\INFO_DAT\\";
+            return locatorAnswers;
+        };
+        Services().messageBox = [this](const char* text, const char* caption, UINT style) {
+            messages.push_back(std::string(caption) + ": " + text);
+            EXPECT_EQ(style, 0x1010u);
+        };
+    }
+    void TearDown() override { Services() = {}; }
+    void ExpectSeveralBlocks() { ASSERT_GT(second.blockCount, 2u); }
 
-  std::unique_ptr<ArticleViewRecord> Load(const char* path, StoreRun run) {
-    return LoadArticleView(path, run.firstBlock, run.blockCount, &outcome);
-  }
+    std::unique_ptr<ArticleViewRecord> Load(const char* path, StoreRun run) {
+        return LoadArticleView(path, run.firstBlock, run.blockCount, &outcome);
+    }
 
-  ov::testing::DriveFixture fixture;
-  ArticleStoreWriter store;
-  std::vector<uint8_t> record;
-  StoreRun first, second;
-  bool locatorAnswers = true;
-  std::vector<std::string> messages;
-  ArticleReadOutcome outcome = ArticleReadOutcome::Read;
+    ov::testing::DriveFixture fixture;
+    ArticleStoreWriter store;
+    std::vector<uint8_t> record;
+    StoreRun first, second;
+    bool locatorAnswers = true;
+    std::vector<std::string> messages;
+    ArticleReadOutcome outcome = ArticleReadOutcome::Read;
 };
 
 TEST_F(StoreReader, ReadsTheRunFromTheLocatorsFolder) {
-  auto view = Load("C:\\ELSEWHERE\\ov.dat", second);  // the folder plays no part
-  ASSERT_TRUE(view);
-  EXPECT_EQ(view->tag, kArticleViewTag);
-  EXPECT_EQ(view->record->tag, kArticleRecordTag);
-  EXPECT_EQ(view->record->firstBlock, second.firstBlock);
-  EXPECT_EQ(view->record->constant600, 600u);
-  EXPECT_EQ(view->record->slot[0].size, kArticleBufferSize);
-  EXPECT_EQ(view->record->dataLength, record.size());
-  EXPECT_STREQ(view->record->title, "Basalt");
-  ASSERT_TRUE(Load("D:\\INFO_DAT\\ov.dat", first));
-  EXPECT_TRUE(messages.empty());
+    auto view = Load("C:\\ELSEWHERE\\ov.dat", second); // the folder plays no part
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->tag, kArticleViewTag);
+    EXPECT_EQ(view->record->tag, kArticleRecordTag);
+    EXPECT_EQ(view->record->firstBlock, second.firstBlock);
+    EXPECT_EQ(view->record->constant600, 600u);
+    EXPECT_EQ(view->record->slot[0].size, kArticleBufferSize);
+    EXPECT_EQ(view->record->dataLength, record.size());
+    EXPECT_STREQ(view->record->title, "Basalt");
+    ASSERT_TRUE(Load("D:\\INFO_DAT\\ov.dat", first));
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(StoreReader, ANameThatContainsOvDatIsTheStore) {
-  fixture.File('C', "OV01K7MS/DOWNLOAD/ov.dat.rcv", "not a record");
-  auto view = Load("C:\\OV01K7MS\\DOWNLOAD\\ov.dat.rcv", second);
-  ASSERT_TRUE(view);
-  EXPECT_STREQ(view->record->title, "Basalt");
+    fixture.File('C', "OV01K7MS/DOWNLOAD/ov.dat.rcv", "not a record");
+    auto view = Load("C:\\OV01K7MS\\DOWNLOAD\\ov.dat.rcv", second);
+    ASSERT_TRUE(view);
+    EXPECT_STREQ(view->record->title, "Basalt");
 }
 
 TEST_F(StoreReader, TheOvDatTestIsCaseSensitive) {
-  auto view = Load("D:\\INFO_DAT\\OV.DAT", second);  // so this is a single file holding compressed bytes
-  EXPECT_FALSE(view);
-  EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Unable to access article data"});
+    auto view =
+        Load("D:\\INFO_DAT\\OV.DAT", second); // so this is a single file holding compressed bytes
+    EXPECT_FALSE(view);
+    EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Unable to access article data"});
 }
 
 TEST_F(StoreReader, AShortRcvFileIsReadToItsEnd) {
-  fixture.File('C', "OV01K7MS/DOWNLOAD/100001.rcv", std::string(record.begin(), record.end()));
-  auto view = Load("C:\\OV01K7MS\\DOWNLOAD\\100001.rcv", {999, 255});
-  ASSERT_TRUE(view);
-  EXPECT_EQ(view->record->dataLength, record.size());
-  EXPECT_STREQ(view->record->sectionTitles[1], "Uses");
-  EXPECT_TRUE(messages.empty());
+    fixture.File('C', "OV01K7MS/DOWNLOAD/100001.rcv", std::string(record.begin(), record.end()));
+    auto view = Load("C:\\OV01K7MS\\DOWNLOAD\\100001.rcv", {999, 255});
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->record->dataLength, record.size());
+    EXPECT_STREQ(view->record->sectionTitles[1], "Uses");
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(StoreReader, AMissingRcvFileShowsItsMessageAndTheProgramGoesOn) {
-  auto view = Load("C:\\OV01K7MS\\DOWNLOAD\\100009.rcv", {0, 4});
-  EXPECT_FALSE(view);
-  EXPECT_EQ(outcome, ArticleReadOutcome::Shown);
-  EXPECT_EQ(messages,
-            std::vector<std::string>{"ERROR: Unable to access single article RCV file: C:\\OV01K7MS\\DOWNLOAD\\100009.rcv"});
+    auto view = Load("C:\\OV01K7MS\\DOWNLOAD\\100009.rcv", {0, 4});
+    EXPECT_FALSE(view);
+    EXPECT_EQ(outcome, ArticleReadOutcome::Shown);
+    EXPECT_EQ(
+        messages,
+        std::vector<std::string>{
+            "ERROR: Unable to access single article RCV file: C:\\OV01K7MS\\DOWNLOAD\\100009.rcv"});
 }
 
 TEST_F(StoreReader, AMissingStoreShowsItsMessage) {
-  Services().locateStoreFolder = [](std::string& folder) {
-    folder = "D:\\NOWHERE\\";
-    return true;
-  };
-  EXPECT_FALSE(Load("D:\\INFO_DAT\\ov.dat", first));
-  EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Unable to access article file: D:\\INFO_DAT\\ov.dat"});
+    Services().locateStoreFolder = [](std::string& folder) {
+        folder = "D:\\NOWHERE\\";
+        return true;
+    };
+    EXPECT_FALSE(Load("D:\\INFO_DAT\\ov.dat", first));
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            "ERROR: Unable to access article file: D:\\INFO_DAT\\ov.dat"});
 }
 
 TEST_F(StoreReader, ARefusedLocatorAbandonsWithoutAMessage) {
-  locatorAnswers = false;
-  EXPECT_FALSE(Load("D:\\INFO_DAT\\ov.dat", first));
-  EXPECT_EQ(outcome, ArticleReadOutcome::Abandoned);
-  EXPECT_TRUE(messages.empty());
+    locatorAnswers = false;
+    EXPECT_FALSE(Load("D:\\INFO_DAT\\ov.dat", first));
+    EXPECT_EQ(outcome, ArticleReadOutcome::Abandoned);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(StoreReader, DamagedRunsAndRecordsFailTheLoad) {
-  struct Case {
-    const char* name;
-    StoreRun run;
-  };
-  ExpectSeveralBlocks();
-  // Too few blocks cut the stream short; a run in the middle of another is not a stream.
-  for (Case c : {Case{"cut short", {second.firstBlock, 1}}, Case{"past the end", {second.firstBlock + 500, 3}},
-                 Case{"huge block number", {0xFFFFFFFFu, 2}}}) {
+    struct Case {
+        const char* name;
+        StoreRun run;
+    };
+    ExpectSeveralBlocks();
+    // Too few blocks cut the stream short; a run in the middle of another is not a stream.
+    for (Case c : {Case{"cut short", {second.firstBlock, 1}},
+                   Case{"past the end", {second.firstBlock + 500, 3}},
+                   Case{"huge block number", {0xFFFFFFFFu, 2}}}) {
+        messages.clear();
+        EXPECT_FALSE(Load("D:\\INFO_DAT\\ov.dat", c.run)) << c.name;
+        EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Unable to access article data"})
+            << c.name;
+    }
+    std::vector<uint8_t> bad = record;
+    bad[40] = 250; // more sections than a record holds
+    fixture.File('C', "OV01K7MS/DOWNLOAD/bad.rcv", std::string(bad.begin(), bad.end()));
     messages.clear();
-    EXPECT_FALSE(Load("D:\\INFO_DAT\\ov.dat", c.run)) << c.name;
-    EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Unable to access article data"}) << c.name;
-  }
-  std::vector<uint8_t> bad = record;
-  bad[40] = 250;  // more sections than a record holds
-  fixture.File('C', "OV01K7MS/DOWNLOAD/bad.rcv", std::string(bad.begin(), bad.end()));
-  messages.clear();
-  EXPECT_FALSE(Load("C:\\OV01K7MS\\DOWNLOAD\\bad.rcv", {0, 255}));
-  EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Unable to access article data"});
+    EXPECT_FALSE(Load("C:\\OV01K7MS\\DOWNLOAD\\bad.rcv", {0, 255}));
+    EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Unable to access article data"});
 }
 
-}  // namespace
+} // namespace

@@ -14,26 +14,27 @@
 using namespace ov::authoring;
 
 TEST(ArticleApplicationServices, AReferenceFromItsRomLinkOpensTheArticle) {
-  ov::testing::DriveFixture fixture;
-  ov::testing::FakeDataServices app;
-  app.folders[11] = "D:\\INFO_DAT\\";
-  std::vector<ArticleSource> corpus = ReadCorpus(OV_ARTICLE_CORPUS);
-  ArticleDiscResult disc = WriteArticleDisc(corpus, fixture.discRoot() + "/INFO_DAT");
-  for (const RomLinkEntry& e : disc.links) app.AddRomLink(e.rin, "1001", (DWORD)e.location, (DWORD)e.blockCount);
-  ov::articles::Services() = {};
-  DocumentServices() = {};
+    ov::testing::DriveFixture fixture;
+    ov::testing::FakeDataServices app;
+    app.folders[11] = "D:\\INFO_DAT\\";
+    std::vector<ArticleSource> corpus = ReadCorpus(OV_ARTICLE_CORPUS);
+    ArticleDiscResult disc = WriteArticleDisc(corpus, fixture.discRoot() + "/INFO_DAT");
+    for (const RomLinkEntry& e : disc.links)
+        app.AddRomLink(e.rin, "1001", (DWORD)e.location, (DWORD)e.blockCount);
+    ov::articles::Services() = {};
+    DocumentServices() = {};
 
-  CArticleDocument doc;
-  ASSERT_TRUE(doc.Load(new CReference(100004, "")));
-  EXPECT_STREQ(doc.GetTitle(), "Volcano");
-  EXPECT_EQ(doc.GetReference()->GetTitle(), CString("Volcano"));
-  EXPECT_EQ(doc.GetTableCount(), 1);
+    CArticleDocument doc;
+    ASSERT_TRUE(doc.Load(new CReference(100004, "")));
+    EXPECT_STREQ(doc.GetTitle(), "Volcano");
+    EXPECT_EQ(doc.GetReference()->GetTitle(), CString("Volcano"));
+    EXPECT_EQ(doc.GetTableCount(), 1);
 
-  // A run that is not a stream: the application shows the reader's message.
-  app.AddRomLink(100099, "1001", disc.links.back().location + 1000, 2);
-  CArticleDocument broken;
-  EXPECT_FALSE(broken.Load(new CReference(100099, "")));
-  ASSERT_EQ(app.messages.size(), 1u);
-  EXPECT_EQ(app.messages[0].first, "Unable to access article data");
-  ov::articles::Services() = {};
+    // A run that is not a stream: the application shows the reader's message.
+    app.AddRomLink(100099, "1001", disc.links.back().location + 1000, 2);
+    CArticleDocument broken;
+    EXPECT_FALSE(broken.Load(new CReference(100099, "")));
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].first, "Unable to access article data");
+    ov::articles::Services() = {};
 }

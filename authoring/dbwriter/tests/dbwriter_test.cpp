@@ -53,10 +53,13 @@ TEST(DbWriter, WritesTheCorpusIntoTheTenTables) {
 
 TEST(DbWriter, RefusesUnknownTablesColumnsAndShortRows) {
     ov::testing::TempDir dir;
-    EXPECT_THROW(WriteMainDatabase(dir / "a.mdb", {{"No Table", {{"X"}, {{"1"}}}}}), std::runtime_error);
-    EXPECT_THROW(WriteMainDatabase(dir / "b.mdb", {{"Flag File", {{"Nope"}, {{"1"}}}}}), std::runtime_error);
-    EXPECT_THROW(WriteMainDatabase(dir / "c.mdb", {{"Flag File", {{"RIT", "Type"}, {{"ws000001"}}}}}),
+    EXPECT_THROW(WriteMainDatabase(dir / "a.mdb", {{"No Table", {{"X"}, {{"1"}}}}}),
                  std::runtime_error);
+    EXPECT_THROW(WriteMainDatabase(dir / "b.mdb", {{"Flag File", {{"Nope"}, {{"1"}}}}}),
+                 std::runtime_error);
+    EXPECT_THROW(
+        WriteMainDatabase(dir / "c.mdb", {{"Flag File", {{"RIT", "Type"}, {{"ws000001"}}}}}),
+        std::runtime_error);
     EXPECT_THROW(ReadCorpusFolder(dir / "missing"), std::runtime_error);
     // Nothing is left behind by a failed write.
     EXPECT_FALSE(ov::testing::HostFileExists(dir / "c.mdb"));

@@ -20,60 +20,62 @@ using namespace ov::authoring;
 // The corpus articles indexed and searched: every hit's text location names
 // the word where the article's section or table text holds it.
 TEST(KeywordArticles, HitsPointAtTheWordsInTheArticleText) {
-  auto articles = ReadCorpus(OV_ARTICLE_CORPUS);
-  ASSERT_FALSE(articles.empty());
-  KeywordIndexBuilder b;
-  for (size_t i = 0; i < articles.size(); ++i)
-    b.Add(KeywordDocumentFromArticle(articles[i], uint16_t(i + 1)));
-  ov::testing::TempDir dir;
-  std::string error;
-  ASSERT_TRUE(b.Write(dir / "index", &error)) << error;
+    auto articles = ReadCorpus(OV_ARTICLE_CORPUS);
+    ASSERT_FALSE(articles.empty());
+    KeywordIndexBuilder b;
+    for (size_t i = 0; i < articles.size(); ++i)
+        b.Add(KeywordDocumentFromArticle(articles[i], uint16_t(i + 1)));
+    ov::testing::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(b.Write(dir / "index", &error)) << error;
 
-  VM_shutdown();
-  ::setenv("VMPATH", (dir / "swap").c_str(), 1);
-  std::vector<std::string> messages;
-  auto old = kw_set_message_sink([&](KwMessageKind, const std::string& m) { messages.push_back(m); });
-  kw_set_locator(kw_folder_locator(dir / "index"));
-  ASSERT_TRUE(kw_init());
-  int checked = 0, inTables = 0;
-  for (const auto& [word, list] : b.Postings()) {
-    // FELDSPAR stands in a table of the granite article too.
-    if ((word.size() < 5 || checked > 40) && word != "FELDSPAR")
-      continue;
-    KwTerm* t = kw_search(word.c_str());
-    ASSERT_NE(t, nullptr) << word;
-    for (const KwRecord& r : kw_records(t)) {
-      const ArticleSource& a = articles[size_t(r.doc - 1)];
-      unsigned section = r.location & 0xFF, offset = (r.location >> 8) & 0x1FFFF, length = r.location >> 25;
-      std::string text;
-      if (section >= 200) {
-        // A table position counts the characters that are not blank; the
-        // table window turns the count back into a place in the table text.
-        ASSERT_LT(section - 200, a.tables.size());
-        EXPECT_EQ(r.position >> 24, section + 20) << word;
-        text = TableBlockText(a.tables[section - 200].data).value_or("");
-        size_t at = 0;
-        for (unsigned n = 0; at < text.size(); ++at)
-          if (!std::strchr(" \t\r\n", text[at]) && text[at] != '\0' && n++ == offset)
-            break;
-        offset = unsigned(at);
-        ++inTables;
-      } else {
-        ASSERT_LT(section, a.sections.size());
-        for (const auto& p : a.sections[section].paragraphs)
-          text += p.text;
-      }
-      ASSERT_LE(offset + length, text.size());
-      EXPECT_EQ(kw_normalise_word(kw_upper(text.substr(offset, length))), word);
+    VM_shutdown();
+    ::setenv("VMPATH", (dir / "swap").c_str(), 1);
+    std::vector<std::string> messages;
+    auto old =
+        kw_set_message_sink([&](KwMessageKind, const std::string& m) { messages.push_back(m); });
+    kw_set_locator(kw_folder_locator(dir / "index"));
+    ASSERT_TRUE(kw_init());
+    int checked = 0, inTables = 0;
+    for (const auto& [word, list] : b.Postings()) {
+        // FELDSPAR stands in a table of the granite article too.
+        if ((word.size() < 5 || checked > 40) && word != "FELDSPAR")
+            continue;
+        KwTerm* t = kw_search(word.c_str());
+        ASSERT_NE(t, nullptr) << word;
+        for (const KwRecord& r : kw_records(t)) {
+            const ArticleSource& a = articles[size_t(r.doc - 1)];
+            unsigned section = r.location & 0xFF, offset = (r.location >> 8) & 0x1FFFF,
+                     length = r.location >> 25;
+            std::string text;
+            if (section >= 200) {
+                // A table position counts the characters that are not blank; the
+                // table window turns the count back into a place in the table text.
+                ASSERT_LT(section - 200, a.tables.size());
+                EXPECT_EQ(r.position >> 24, section + 20) << word;
+                text = TableBlockText(a.tables[section - 200].data).value_or("");
+                size_t at = 0;
+                for (unsigned n = 0; at < text.size(); ++at)
+                    if (!std::strchr(" \t\r\n", text[at]) && text[at] != '\0' && n++ == offset)
+                        break;
+                offset = unsigned(at);
+                ++inTables;
+            } else {
+                ASSERT_LT(section, a.sections.size());
+                for (const auto& p : a.sections[section].paragraphs)
+                    text += p.text;
+            }
+            ASSERT_LE(offset + length, text.size());
+            EXPECT_EQ(kw_normalise_word(kw_upper(text.substr(offset, length))), word);
+        }
+        ++checked;
     }
-    ++checked;
-  }
-  EXPECT_GT(checked, 10);
-  EXPECT_GT(inTables, 0);
-  EXPECT_TRUE(messages.empty());
-  kw_end();
-  VM_shutdown();
-  kw_set_locator(nullptr);
-  kw_set_message_sink(old);
-  ::unsetenv("VMPATH");
+    EXPECT_GT(checked, 10);
+    EXPECT_GT(inTables, 0);
+    EXPECT_TRUE(messages.empty());
+    kw_end();
+    VM_shutdown();
+    kw_set_locator(nullptr);
+    kw_set_message_sink(old);
+    ::unsetenv("VMPATH");
 }

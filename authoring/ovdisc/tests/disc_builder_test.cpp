@@ -13,7 +13,8 @@ namespace {
 TEST(OvDisc, BuildsTheLayoutAndTheProgramFindsItThroughItsDrive) {
     ov::testing::TempDir work;
     for (int k = 0; k < 3; ++k)
-        ov::testing::WriteHostFile(work / ("libs/ov_res" + std::to_string(k) + ".dll"), "MZ" + std::to_string(k));
+        ov::testing::WriteHostFile(work / ("libs/ov_res" + std::to_string(k) + ".dll"),
+                                   "MZ" + std::to_string(k));
     ov::testing::WriteHostFile(work / "libs/splash.bmp", "BM");
     ovdisc::DiscOptions options{work / "disc", work / "libs", OV_TEXT_DIR, "OV01K7MS"};
     std::string error;
@@ -38,7 +39,8 @@ TEST(OvDisc, BuildsTheLayoutAndTheProgramFindsItThroughItsDrive) {
     fixture.table().Set(*e);
     fixture.Apply();
     char label[32] = {};
-    ASSERT_TRUE(GetVolumeInformation("E:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0));
+    ASSERT_TRUE(
+        GetVolumeInformation("E:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0));
     EXPECT_STREQ(label, "OV01K7MS");
     EXPECT_EQ(GetDriveType("E:\\"), static_cast<UINT>(DRIVE_CDROM));
     auto host = pl::ToHostPath("E:\\info_dat\\Resource\\ov_res2.dll");

@@ -34,7 +34,8 @@ protected:
     }
     std::string Locate(int kind, BOOL prompt = FALSE) {
         CString path;
-        return app->LocateDataFile(path, kind, 1, prompt) ? std::string(path) : std::string("(none)");
+        return app->LocateDataFile(path, kind, 1, prompt) ? std::string(path)
+                                                          : std::string("(none)");
     }
 
     FakeAppUI ui;

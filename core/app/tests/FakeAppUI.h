@@ -30,7 +30,8 @@ public:
     void ReportException(CException* e) override {
         char buf[256] = {};
         e->GetErrorMessage(buf, sizeof buf);
-        reports.emplace_back(e->IsKindOf(RUNTIME_CLASS(CNotSupportedException)) ? "not supported" : buf);
+        reports.emplace_back(e->IsKindOf(RUNTIME_CLASS(CNotSupportedException)) ? "not supported"
+                                                                                : buf);
     }
     void SetWaitCursor(bool on) override { waitCursor += on ? 1 : 0; }
     bool HasCurrentFeatureWindow() override { return featureWindow; }

@@ -36,7 +36,8 @@ protected:
 
 TEST_F(ResolutionLibrary, KeepsOnlyTheCurrentClassAndLoadsItWithoutCopying) {
     for (int k = 0; k < 3; ++k)
-        ov::testing::WriteHostFile(InProgram("ov_res" + std::to_string(k) + ".dll"), Library(8000 + k, 64));
+        ov::testing::WriteHostFile(InProgram("ov_res" + std::to_string(k) + ".dll"),
+                                   Library(8000 + k, 64));
     ::chmod(InProgram("ov_res2.dll").c_str(), 0444); // read-only is no protection
     app->SetScreenSize(800, 600);
     ASSERT_TRUE(app->LoadResolutionLibrary());
@@ -52,7 +53,8 @@ TEST_F(ResolutionLibrary, AnEmptyOrMissingLibraryIsCopiedFromTheDisc) {
     app->SetScreenSize(1024, 768);
     ASSERT_TRUE(app->LoadResolutionLibrary());
     ASSERT_EQ(ui.copies.size(), 1u);
-    EXPECT_EQ(ui.copies[0], "ov_res2.dll|D:\\info_dat\\Resource\\ov_res2.dll|C:\\OV01K7MS\\ov_res2.dll");
+    EXPECT_EQ(ui.copies[0],
+              "ov_res2.dll|D:\\info_dat\\Resource\\ov_res2.dll|C:\\OV01K7MS\\ov_res2.dll");
     EXPECT_EQ(ov::testing::ReadHostFile(InProgram("ov_res2.dll")), Library(8048, 5000));
     EXPECT_FALSE(ov::testing::HostFileExists(InProgram("ov_res2.tmp")));
     EXPECT_NE(FindResource(app->GetResolutionLibrary(), MAKEINTRESOURCE(8048), RT_BITMAP), nullptr);
@@ -69,14 +71,17 @@ TEST_F(ResolutionLibrary, ACopyThatFailsHalfwayLeavesTheEarlierFileAndSaysItFail
     EXPECT_FALSE(ov::testing::HostFileExists(InProgram("ov_res1.tmp")));
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0], "Copy file failed:  D:\\info_dat\\Resource\\ov_res1.dll");
-    EXPECT_EQ(ui.messages[1], "Copying resource .DLL: D:\\info_dat\\Resource\\ov_res1.dll failed.\n");
+    EXPECT_EQ(ui.messages[1],
+              "Copying resource .DLL: D:\\info_dat\\Resource\\ov_res1.dll failed.\n");
 
     // Directly: a destination that holds a good library keeps it.
     ov::testing::WriteHostFile(InProgram("ov_res1.dll"), before);
-    EXPECT_FALSE(app->CopyResourceLibrary("D:\\info_dat\\Resource\\ov_res1.dll", "C:\\OV01K7MS\\ov_res1.dll"));
+    EXPECT_FALSE(app->CopyResourceLibrary("D:\\info_dat\\Resource\\ov_res1.dll",
+                                          "C:\\OV01K7MS\\ov_res1.dll"));
     EXPECT_EQ(ov::testing::ReadHostFile(InProgram("ov_res1.dll")), before);
     ovapp_testing::g_copyFailsAfter = -1;
-    EXPECT_TRUE(app->CopyResourceLibrary("D:\\info_dat\\Resource\\ov_res1.dll", "C:\\OV01K7MS\\ov_res1.dll"));
+    EXPECT_TRUE(app->CopyResourceLibrary("D:\\info_dat\\Resource\\ov_res1.dll",
+                                         "C:\\OV01K7MS\\ov_res1.dll"));
     EXPECT_EQ(ov::testing::ReadHostFile(InProgram("ov_res1.dll")), Library(7947, 200000));
 }
 

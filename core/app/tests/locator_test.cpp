@@ -6,19 +6,21 @@ namespace {
 
 using Locator = AppFixture;
 
-const char* const kSubFolders[15] = {"",         "",         "",       "Movies\\", "Movies\\",
-                                     "Photo\\",  "Sound\\",  "Resource\\", "Wizards\\", "OvZenith\\",
-                                     "Sims\\",   "",         "",       "",         ""};
+const char* const kSubFolders[15] = {"",        "",        "",           "Movies\\",  "Movies\\",
+                                     "Photo\\", "Sound\\", "Resource\\", "Wizards\\", "OvZenith\\",
+                                     "Sims\\",  "",        "",           "",          ""};
 
 TEST_F(Locator, EveryKindOnTheDiscAndWithAHardDiskFolder) {
     for (int kind = 0; kind <= 14; ++kind) {
-        const std::string expected = kind == 0 ? "D:\\" : std::string("D:\\info_dat\\") + kSubFolders[kind];
+        const std::string expected =
+            kind == 0 ? "D:\\" : std::string("D:\\info_dat\\") + kSubFolders[kind];
         EXPECT_EQ(Locate(kind), expected) << "kind " << kind;
     }
     Profile("Files", "DataDir", "C:\\ov");
     for (int kind = 0; kind <= 14; ++kind) {
         // The disc's root never comes from the hard disk.
-        const std::string expected = kind == 0 ? "D:\\" : std::string("C:\\ov\\") + kSubFolders[kind];
+        const std::string expected =
+            kind == 0 ? "D:\\" : std::string("C:\\ov\\") + kSubFolders[kind];
         EXPECT_EQ(Locate(kind), expected) << "kind " << kind;
     }
     Profile("Files", "Wizards", "C:\\wizards");

@@ -44,7 +44,7 @@ TEST(ScreenSize, ClassesByWidth) {
     const struct {
         int width, sizeClass;
         const char* library;
-    } cases[] = {{640, 0, "ov_res0.dll"}, {641, 1, "ov_res1.dll"}, {800, 1, "ov_res1.dll"},
+    } cases[] = {{640, 0, "ov_res0.dll"},  {641, 1, "ov_res1.dll"},  {800, 1, "ov_res1.dll"},
                  {1023, 1, "ov_res1.dll"}, {1024, 2, "ov_res2.dll"}, {1600, 2, "ov_res2.dll"}};
     for (const auto& c : cases) {
         EXPECT_EQ(COVAppServices::ScreenSizeClassFor(c.width), c.sizeClass) << c.width;
@@ -69,7 +69,8 @@ TEST(Palettes, SystemEntriesLiteralEntriesAndLowBytes) {
     // Entry 0 and negative reds stand for system colours; others keep their low bytes.
     const auto blob = PaletteBlob({{5, 6, 7}, {0x1FF, 0x102, 3}, {-7, 99, 99}, {-249, 0, 0}});
     std::vector<OVPaletteEntry> out;
-    ASSERT_TRUE(COVAppServices::ParsePaletteResource(blob.data(), static_cast<DWORD>(blob.size()), true, &out));
+    ASSERT_TRUE(COVAppServices::ParsePaletteResource(blob.data(), static_cast<DWORD>(blob.size()),
+                                                     true, &out));
     ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(out[0].peRed, 128); // entry 0 takes system colour 5, dark magenta
     EXPECT_EQ(out[0].peBlue, 128);
@@ -81,13 +82,16 @@ TEST(Palettes, SystemEntriesLiteralEntriesAndLowBytes) {
     EXPECT_EQ(out[3].peRed, 255);    // system red
     EXPECT_EQ(out[3].peBlue, 0);
     // The atlas palette has literal entries only.
-    ASSERT_TRUE(COVAppServices::ParsePaletteResource(blob.data(), static_cast<DWORD>(blob.size()), false, &out));
+    ASSERT_TRUE(COVAppServices::ParsePaletteResource(blob.data(), static_cast<DWORD>(blob.size()),
+                                                     false, &out));
     EXPECT_EQ(out[0].peRed, 5);
     // Counts that the data cannot hold are refused.
     const auto shortBlob = PaletteBlob({{1, 2, 3}}, 2);
-    EXPECT_FALSE(COVAppServices::ParsePaletteResource(shortBlob.data(), static_cast<DWORD>(shortBlob.size()), true, &out));
+    EXPECT_FALSE(COVAppServices::ParsePaletteResource(
+        shortBlob.data(), static_cast<DWORD>(shortBlob.size()), true, &out));
     const auto huge = PaletteBlob({}, 300);
-    EXPECT_FALSE(COVAppServices::ParsePaletteResource(huge.data(), static_cast<DWORD>(huge.size()), true, &out));
+    EXPECT_FALSE(COVAppServices::ParsePaletteResource(huge.data(), static_cast<DWORD>(huge.size()),
+                                                      true, &out));
 }
 
 TEST_F(Services, TheProgramsPalettesLoad) {

@@ -45,10 +45,13 @@ TEST_F(TextFiles, ChecksumCases) {
         {"marker only, all ones", "checksum:FFFFFFFF", true},
         {"marker only, wrong", "checksum:fffffffe", false},
         {"two bytes padded low", "ABchecksum:BEBDFFFF", true},
-        {"mixed case marker mid-line", "line one\r\nvalue CheckSum:" + Hex(Checksum("line one\r\nvalue ")) + "\r\n", true},
+        {"mixed case marker mid-line",
+         "line one\r\nvalue CheckSum:" + Hex(Checksum("line one\r\nvalue ")) + "\r\n", true},
         {"no marker", "nothing to see here\r\n", false},
-        {"marker across the 2,048-byte boundary", filler + "checksum:" + Hex(Checksum(filler)), true},
-        {"digits across the boundary", std::string(2037, 'y') + "checksum:" + Hex(Checksum(std::string(2037, 'y'))), true},
+        {"marker across the 2,048-byte boundary", filler + "checksum:" + Hex(Checksum(filler)),
+         true},
+        {"digits across the boundary",
+         std::string(2037, 'y') + "checksum:" + Hex(Checksum(std::string(2037, 'y'))), true},
         {"extra digits wrap at 32 bits", "ABchecksum:12BEBDFFFF", true},
     };
     for (const auto& c : cases) {
@@ -58,7 +61,8 @@ TEST_F(TextFiles, ChecksumCases) {
         // Afterwards the file reads from its start again.
         CString line;
         file.ReadString(line);
-        EXPECT_EQ(std::string(line), c.bytes.substr(0, std::min(c.bytes.find_first_of("\r\n"), c.bytes.size())))
+        EXPECT_EQ(std::string(line),
+                  c.bytes.substr(0, std::min(c.bytes.find_first_of("\r\n"), c.bytes.size())))
             << c.what;
         EXPECT_EQ(VerifyFileChecksum(path.c_str()) != FALSE, c.ok) << c.what;
     }

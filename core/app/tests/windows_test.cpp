@@ -98,7 +98,8 @@ TEST_F(Windows, TheDiscPromptAnsweredCancelAndOk) {
     wc.lpfnWndProc = FeatureProc;
     wc.lpszClassName = "FeatureWindow";
     ASSERT_NE(RegisterClass(&wc), 0);
-    HWND feature = CreateWindow("FeatureWindow", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND feature = CreateWindow("FeatureWindow", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
     ASSERT_NE(feature, nullptr);
     windows.currentFeatureWindow = [feature] { return feature; };
 

@@ -4,7 +4,7 @@
 
 struct ReferenceCounts {
     static inline int alive = 0;
-    static inline int clonesBeforeFailure = -1;   // -1: never fail
+    static inline int clonesBeforeFailure = -1; // -1: never fail
 };
 
 class CCountedReference : public CReference {
@@ -15,11 +15,15 @@ public:
         m_dwMediaType = dwMediaType;
         m_dwDiscMask = dwDiscMask;
     }
-    CCountedReference(const CCountedReference& other) : CReference(other) { ++ReferenceCounts::alive; }
+    CCountedReference(const CCountedReference& other) : CReference(other) {
+        ++ReferenceCounts::alive;
+    }
     ~CCountedReference() override { --ReferenceCounts::alive; }
     CReference* Clone() const override {
-        if (ReferenceCounts::clonesBeforeFailure == 0) AfxThrowMemoryException();
-        if (ReferenceCounts::clonesBeforeFailure > 0) --ReferenceCounts::clonesBeforeFailure;
+        if (ReferenceCounts::clonesBeforeFailure == 0)
+            AfxThrowMemoryException();
+        if (ReferenceCounts::clonesBeforeFailure > 0)
+            --ReferenceCounts::clonesBeforeFailure;
         return new CCountedReference(*this);
     }
 };

@@ -1,8 +1,8 @@
 #include "MainDatabaseFixture.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -12,10 +12,14 @@ const authoring::DbCorpus& MainDatabaseTest::Corpus() {
     static const authoring::DbCorpus corpus = [] {
         authoring::DbCorpus c = authoring::GenerateCorpus(kFlagRows);
         auto& flags = c["Flag File"].rows;
-        flags.push_back({"ws900001", "WS", "http://example.org/h", "1", "O'Connell harbour", "GEO", "Tides", "", "0"});
-        flags.push_back({"sy900002", "ET", "", "1", "The Silk Road (trade)", "HIS", "", "", "1200"});
-        flags.push_back({"sy900003", "ET", "", "1", "The Silk Road (cities)", "HIS", "", "", "1250"});
-        flags.push_back({"sy900004", "ET", "", "1", "Rome's roads (engineering)", "HIS", "", "", "-100"});
+        flags.push_back({"ws900001", "WS", "http://example.org/h", "1", "O'Connell harbour", "GEO",
+                         "Tides", "", "0"});
+        flags.push_back(
+            {"sy900002", "ET", "", "1", "The Silk Road (trade)", "HIS", "", "", "1200"});
+        flags.push_back(
+            {"sy900003", "ET", "", "1", "The Silk Road (cities)", "HIS", "", "", "1250"});
+        flags.push_back(
+            {"sy900004", "ET", "", "1", "Rome's roads (engineering)", "HIS", "", "", "-100"});
         auto& keywords = c["Flag File Keyword"].rows;
         keywords.push_back({"ws900001", "O'Connell"});
         keywords.push_back({"ws900001", "kw1"});
@@ -30,18 +34,22 @@ const std::string& MainDatabaseTest::TemplatePath() {
     static const std::string path = [] {
         // Kept in the test's working folder so the test programs of one run share it.
         // Named after the test program's build, so a rebuilt writer never meets an old file.
-        const auto built = std::filesystem::last_write_time("/proc/self/exe").time_since_epoch().count();
+        const auto built =
+            std::filesystem::last_write_time("/proc/self/exe").time_since_epoch().count();
         const std::string target =
-            std::filesystem::absolute("main_db_template_" + std::to_string(built) + ".mdb").string();
+            std::filesystem::absolute("main_db_template_" + std::to_string(built) + ".mdb")
+                .string();
         // One test program writes it while the others of the run wait.
         const int lock = ::open((target + ".lock").c_str(), O_CREAT | O_RDWR, 0644);
-        if (lock >= 0) ::flock(lock, LOCK_EX);
+        if (lock >= 0)
+            ::flock(lock, LOCK_EX);
         if (!std::filesystem::exists(target)) {
             const std::string temp = target + "." + std::to_string(::getpid());
             authoring::WriteMainDatabase(temp, Corpus());
             std::filesystem::rename(temp, target);
         }
-        if (lock >= 0) ::close(lock);
+        if (lock >= 0)
+            ::close(lock);
         return target;
     }();
     return path;
@@ -53,8 +61,12 @@ void MainDatabaseTest::SetUp() {
     services.database = &database;
 }
 
-void MainDatabaseTest::TearDown() { database.Close(); }
+void MainDatabaseTest::TearDown() {
+    database.Close();
+}
 
-void MainDatabaseTest::OpenDatabase() { ASSERT_TRUE(database.Open()); }
+void MainDatabaseTest::OpenDatabase() {
+    ASSERT_TRUE(database.Open());
+}
 
 } // namespace ov::testing

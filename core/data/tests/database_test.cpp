@@ -26,10 +26,13 @@
 namespace ov::testing {
 namespace {
 
-const authoring::DbRows& Table(const char* name) { return MainDatabaseTest::Corpus().at(name); }
+const authoring::DbRows& Table(const char* name) {
+    return MainDatabaseTest::Corpus().at(name);
+}
 
 size_t Column(const authoring::DbRows& rows, const char* name) {
-    return static_cast<size_t>(std::find(rows.columns.begin(), rows.columns.end(), name) - rows.columns.begin());
+    return static_cast<size_t>(std::find(rows.columns.begin(), rows.columns.end(), name) -
+                               rows.columns.begin());
 }
 
 using DatabaseOpen = MainDatabaseTest;
@@ -53,8 +56,9 @@ TEST_F(DatabaseOpen, MissingReadOnlyAndMalformedFiles) {
     services.messages.clear();
     EXPECT_FALSE(database.Open());
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].first, "The Orvalen database file \"C:\\OV01K7MS\\ov01k7.mdb\" is read-only "
-                                          "and connot be opened properly.");
+    EXPECT_EQ(services.messages[0].first,
+              "The Orvalen database file \"C:\\OV01K7MS\\ov01k7.mdb\" is read-only "
+              "and connot be opened properly.");
     ::SetFileAttributes("C:\\OV01K7MS\\ov01k7.mdb", FILE_ATTRIBUTE_NORMAL);
 
     // Not a database: the engine's own words reach the reader, and nothing is open.
@@ -138,8 +142,8 @@ TEST_F(RecordSets, EveryRecordSetOpensAndReads) {
     CFlagSet flags(&database);
     flags.Open(NULL, TRUE);
     EXPECT_FALSE(flags.CanUpdate());
-    const std::pair<const char*, DWORD> bits[] = {{"PHY", 0x20}, {"soc", 0x80}, {"GEO", 1}, {"Geo", 1},
-                                                  {"XYZ", 0},    {"", 0}};
+    const std::pair<const char*, DWORD> bits[] = {{"PHY", 0x20}, {"soc", 0x80}, {"GEO", 1},
+                                                  {"Geo", 1},    {"XYZ", 0},    {"", 0}};
     for (const auto& [text, bit] : bits) {
         flags.m_Category = text;
         EXPECT_EQ(flags.GetCategoryBit(), bit) << text;
@@ -184,7 +188,8 @@ public:
     CString GetKeyText() override { return m_Title; }
     BOOL CopyFields(COVRecordset* pOther) override {
         auto* other = dynamic_cast<CTitleSet*>(pOther);
-        if (!other) return FALSE;
+        if (!other)
+            return FALSE;
         m_Title = other->m_Title;
         m_RinCode = other->m_RinCode;
         return TRUE;
@@ -196,14 +201,16 @@ public:
 
 std::string Fold(std::string s) {
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
     return s;
 }
 
 TEST_F(RecordSets, SeekPrefixOverSortedTitles) {
     std::vector<std::string> keys;
     const auto& wander = Table("Wanderlane Data");
-    for (const auto& row : wander.rows) keys.push_back(Fold(row[Column(wander, "Title")]));
+    for (const auto& row : wander.rows)
+        keys.push_back(Fold(row[Column(wander, "Title")]));
     std::sort(keys.begin(), keys.end());
     ASSERT_GE(keys.size(), 2500u);
 
@@ -211,10 +218,31 @@ TEST_F(RecordSets, SeekPrefixOverSortedTitles) {
     set.Open(NULL, TRUE);
     ASSERT_EQ(set.GetRecordCount(), static_cast<long>(keys.size()));
     const std::string first = keys.front(), last = keys.back(), middle = keys[keys.size() / 2];
-    const std::string prefixes[] = {
-        "", "m", "MON", "b", "Topic 5", "Topic 5 (", "1", "10", "0", "zzzz", "~", "{", "!",
-        first, first.substr(0, 3), last, last.substr(0, 4), middle, middle.substr(0, 5),
-        "aaaa", "Ab", "q", "x", "Y", "zz"};
+    const std::string prefixes[] = {"",
+                                    "m",
+                                    "MON",
+                                    "b",
+                                    "Topic 5",
+                                    "Topic 5 (",
+                                    "1",
+                                    "10",
+                                    "0",
+                                    "zzzz",
+                                    "~",
+                                    "{",
+                                    "!",
+                                    first,
+                                    first.substr(0, 3),
+                                    last,
+                                    last.substr(0, 4),
+                                    middle,
+                                    middle.substr(0, 5),
+                                    "aaaa",
+                                    "Ab",
+                                    "q",
+                                    "x",
+                                    "Y",
+                                    "zz"};
     for (const std::string& p : prefixes) {
         SCOPED_TRACE("prefix \"" + p + "\"");
         const int got = set.SeekPrefix(p.c_str());
@@ -248,14 +276,18 @@ std::set<std::string> KeywordOracle(const std::string& a, char op, const std::st
     auto rits = [&](const std::string& k) {
         std::vector<std::string> out;
         for (const auto& row : kw.rows)
-            if (Fold(row[1]) == Fold(k)) out.push_back(row[0]);
+            if (Fold(row[1]) == Fold(k))
+                out.push_back(row[0]);
         return out;
     };
-    std::vector<std::string> left = rits(a), right = b.empty() ? std::vector<std::string>() : rits(b);
+    std::vector<std::string> left = rits(a),
+                             right = b.empty() ? std::vector<std::string>() : rits(b);
     std::set<std::string> r(right.begin(), right.end()), out;
     for (const std::string& x : left)
-        if (op == 0 || (op == '&' && r.count(x)) || (op == '!' && !r.count(x)) || op == '|') out.insert(x);
-    if (op == '|') out.insert(right.begin(), right.end());
+        if (op == 0 || (op == '&' && r.count(x)) || (op == '!' && !r.count(x)) || op == '|')
+            out.insert(x);
+    if (op == '|')
+        out.insert(right.begin(), right.end());
     return out;
 }
 
@@ -265,7 +297,8 @@ TEST_F(RecordSets, KeywordBooleanFilter) {
         std::set<std::string> expected;
     };
     std::set<std::string> abc = KeywordOracle("kw1", '&', "kw4");
-    for (const std::string& x : KeywordOracle("kw5", 0, "")) abc.insert(x);
+    for (const std::string& x : KeywordOracle("kw5", 0, ""))
+        abc.insert(x);
     const Case cases[] = {
         {"kw1 & kw4", KeywordOracle("kw1", '&', "kw4")},
         {"kw1|kw4", KeywordOracle("kw1", '|', "kw4")},
@@ -282,7 +315,8 @@ TEST_F(RecordSets, KeywordBooleanFilter) {
         flags.SetKeywordFilter(c.query);
         flags.Open(NULL, TRUE);
         std::set<std::string> got;
-        for (; !flags.IsEOF(); flags.MoveNext()) got.insert(std::string(flags.m_RIT));
+        for (; !flags.IsEOF(); flags.MoveNext())
+            got.insert(std::string(flags.m_RIT));
         EXPECT_EQ(got, c.expected);
         EXPECT_FALSE(c.expected.empty() && flags.GetRecordCount() != 0);
     }
@@ -303,17 +337,20 @@ TEST_F(RecordSets, WanderlaneFiltersAndParameters) {
     const Case cases[] = {
         {0, 0, "[Random] Between [Bottom] And [Top]", 2},
         {0, 11,
-         "[Content] In ('Animt','Map','PicSnd','Pict','Simul','Video','VirRel') And [RandomMedia] Between "
+         "[Content] In ('Animt','Map','PicSnd','Pict','Simul','Video','VirRel') And [RandomMedia] "
+         "Between "
          "[Bottom] And [Top]",
          2},
         {0, 2, "[Content] = [ContentParam] And [RandomContent] Between [Bottom] And [Top]", 3},
         {5, 0, "[Category] = [CategoryParam] And [RandomCategory] Between [Bottom] And [Top]", 3},
         {3, 11,
-         "[Category] = [CategoryParam] And [Content] In ('Animt','Map','PicSnd','Pict','Simul','Video','VirRel') "
+         "[Category] = [CategoryParam] And [Content] In "
+         "('Animt','Map','PicSnd','Pict','Simul','Video','VirRel') "
          "And [RandomCategoryMedia] Between [Bottom] And [Top]",
          3},
         {2, 12,
-         "[Category] = [CategoryParam] And [Content] = [ContentParam] And [RandomCategoryContent] Between "
+         "[Category] = [CategoryParam] And [Content] = [ContentParam] And [RandomCategoryContent] "
+         "Between "
          "[Bottom] And [Top]",
          4},
     };
@@ -337,20 +374,28 @@ TEST_F(RecordSets, WanderlaneFiltersAndParameters) {
         set.Open(NULL, TRUE);
         // The oracle: the same selection done by hand over the corpus.
         const bool media = c.content == 11;
-        const char* column = c.category == 0 ? (c.content == 0 ? "Random" : media ? "RandomMedia" : "RandomContent")
+        const char* column = c.category == 0 ? (c.content == 0 ? "Random"
+                                                : media        ? "RandomMedia"
+                                                               : "RandomContent")
                                              : (c.content == 0 ? "RandomCategory"
-                                                : media       ? "RandomCategoryMedia"
-                                                              : "RandomCategoryContent");
+                                                : media        ? "RandomCategoryMedia"
+                                                               : "RandomCategoryContent");
         long expected = 0;
         for (const auto& row : w.rows) {
             const std::string& content = row[Column(w, "Content")];
-            const bool isMedia = std::string("Animt Map PicSnd Pict Simul Video VirRel").find(content) != std::string::npos &&
-                                 content != "Artcl";
-            if (c.category && row[Column(w, "Category")] != cats[c.category]) continue;
-            if (media && !isMedia) continue;
-            if (!media && c.content && content != WanderlaneContentCodes[c.content]) continue;
+            const bool isMedia =
+                std::string("Animt Map PicSnd Pict Simul Video VirRel").find(content) !=
+                    std::string::npos &&
+                content != "Artcl";
+            if (c.category && row[Column(w, "Category")] != cats[c.category])
+                continue;
+            if (media && !isMedia)
+                continue;
+            if (!media && c.content && content != WanderlaneContentCodes[c.content])
+                continue;
             const long n = std::atol(row[Column(w, column)].c_str());
-            if (n >= 3 && n <= 40) ++expected;
+            if (n >= 3 && n <= 40)
+                ++expected;
         }
         EXPECT_GT(expected, 0);
         EXPECT_EQ(set.GetRecordCount(), expected);
@@ -371,7 +416,8 @@ std::vector<std::string> EldertideItems(CXDatabase& db) {
     list.m_strSort = "[Item]";
     list.Open(NULL, TRUE);
     std::vector<std::string> out;
-    for (; !list.IsEOF(); list.MoveNext()) out.emplace_back(list.m_Item);
+    for (; !list.IsEOF(); list.MoveNext())
+        out.emplace_back(list.m_Item);
     return out;
 }
 
@@ -400,7 +446,8 @@ TEST_F(RecordSets, RebuildsTheEldertideList) {
     RebuildEldertideList();
     const std::vector<std::string> items = EldertideItems(database);
     std::set<std::string> expected = {"Rome's roads", "The Silk Road"};
-    for (int i = 0; i < kFlagRows; i += 10) expected.insert("Topic " + std::to_string(i % 97));
+    for (int i = 0; i < kFlagRows; i += 10)
+        expected.insert("Topic " + std::to_string(i % 97));
     EXPECT_EQ(std::set<std::string>(items.begin(), items.end()), expected);
     EXPECT_EQ(items.size(), expected.size());
 

@@ -21,21 +21,25 @@ public:
     int m_n;
 };
 
-int N(COVStateObj* s) { return static_cast<CTestState*>(s)->m_n; }
+int N(COVStateObj* s) {
+    return static_cast<CTestState*>(s)->m_n;
+}
 
 TEST(History, KeepsTheNewestThirtyAndOwnsThem) {
     {
         CWayBackList list;
-        for (int i = 1; i <= 31; ++i) list.Push(new CTestState(i));
+        for (int i = 1; i <= 31; ++i)
+            list.Push(new CTestState(i));
         EXPECT_EQ(list.GetCount(), 30);
-        EXPECT_EQ(g_alive, 30);   // the oldest was deleted
-        for (int i = 0; i < 5; ++i) list.Push(new CTestState(100 + i));
+        EXPECT_EQ(g_alive, 30); // the oldest was deleted
+        for (int i = 0; i < 5; ++i)
+            list.Push(new CTestState(100 + i));
         EXPECT_EQ(list.GetCount(), 30);
         EXPECT_EQ(g_alive, 30);
 
         COVStateObj* head = list.Pop();
         EXPECT_EQ(N(head), 104);
-        EXPECT_EQ(g_alive, 30);   // popped states belong to the caller
+        EXPECT_EQ(g_alive, 30); // popped states belong to the caller
         delete head;
         // The tail is now state 7 (1 to 6 went): pop down to it.
         COVStateObj* last = nullptr;
@@ -46,7 +50,8 @@ TEST(History, KeepsTheNewestThirtyAndOwnsThem) {
         EXPECT_EQ(N(last), 7);
         delete last;
         EXPECT_EQ(list.Pop(), nullptr);
-        for (int i = 0; i < 3; ++i) list.Push(new CTestState(i));
+        for (int i = 0; i < 3; ++i)
+            list.Push(new CTestState(i));
     }
     // Destroying the list deletes what it still holds.
     EXPECT_EQ(g_alive, 0);
@@ -55,9 +60,9 @@ TEST(History, KeepsTheNewestThirtyAndOwnsThem) {
 TEST(History, EmptyEntriesAndStates) {
     CWayBackList list;
     list.Push(new CTestState(1));
-    list.Push(nullptr);   // an empty entry
+    list.Push(nullptr); // an empty entry
     EXPECT_EQ(list.GetCount(), 2);
-    EXPECT_EQ(list.Pop(), nullptr);   // dropped
+    EXPECT_EQ(list.Pop(), nullptr); // dropped
     EXPECT_EQ(list.GetCount(), 1);
 
     CTestState a(5);

@@ -109,9 +109,9 @@ TEST_F(FactoryTest, ReferencesByClass) {
         const char* file;
         DWORD type;
     } cases[] = {
-        {10123456, "123456.rcv", 0x100}, {11000005, "pc000005.grf", 0x800},
+        {10123456, "123456.rcv", 0x100},    {11000005, "pc000005.grf", 0x800},
         {14030002, "si000002.grf", 0x2000}, {16000003, "au000003.grf", 0x10000},
-        {14050001, "bu000001.grf", 0}, {14040001, "qr000001.grf", 0x400},
+        {14050001, "bu000001.grf", 0},      {14040001, "qr000001.grf", 0x400},
     };
     for (const OnlineCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -130,7 +130,8 @@ TEST_F(FactoryTest, ReferencesByClass) {
     }
     EXPECT_TRUE(threw);
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].first, "Error: Reference to online resource with unexpected type.");
+    EXPECT_EQ(services.messages[0].first,
+              "Error: Reference to online resource with unexpected type.");
 
     // Pop-up pictures skip the resource link table and keep the disc mask.
     std::unique_ptr<CReference> popup(factory.CreateReference(4060003, "Pop", 2));

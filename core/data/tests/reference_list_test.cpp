@@ -10,7 +10,8 @@ namespace {
 
 std::vector<long> Rins(CReferenceList& list) {
     std::vector<long> out;
-    for (CReference* r = list.GetFirst(); r; r = list.GetNext()) out.push_back(r->GetRin());
+    for (CReference* r = list.GetFirst(); r; r = list.GetNext())
+        out.push_back(r->GetRin());
     return out;
 }
 
@@ -27,7 +28,8 @@ TEST_F(ReferenceListTest, CursorIndexAndDelete) {
     CReferenceList list;
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_EQ(list.GetFirst(), nullptr);
-    for (long r : {1, 2, 3}) list.Add(new CCountedReference(r));
+    for (long r : {1, 2, 3})
+        list.Add(new CCountedReference(r));
     EXPECT_EQ(list.GetCount(), 3);
     EXPECT_EQ(list.GetAt(-1), nullptr);
     EXPECT_EQ(list.GetAt(3), nullptr);
@@ -58,10 +60,10 @@ TEST_F(ReferenceListTest, CursorIndexAndDelete) {
 
 TEST_F(ReferenceListTest, CopiesFiltersAndMerge) {
     CReferenceList src;
-    src.Add(new CCountedReference(10, 0, 0));        // heading H1
-    src.Add(new CCountedReference(11, 0x800, 1));    // picture
-    src.Add(new CCountedReference(20, 0, 0));        // heading H2
-    src.Add(new CCountedReference(21, 0x400, 2));    // video
+    src.Add(new CCountedReference(10, 0, 0));     // heading H1
+    src.Add(new CCountedReference(11, 0x800, 1)); // picture
+    src.Add(new CCountedReference(20, 0, 0));     // heading H2
+    src.Add(new CCountedReference(21, 0x400, 2)); // video
 
     CReferenceList headed;
     EXPECT_EQ(src.CopyByTypeWithHeadings(&headed, 0x400), 1);
@@ -91,7 +93,8 @@ TEST_F(ReferenceListTest, CopiesFiltersAndMerge) {
 
 TEST_F(ReferenceListTest, AFailedCloneLeavesTheTargetAsItWas) {
     CReferenceList src, dest;
-    for (long r : {1, 2, 3, 4}) src.Add(new CCountedReference(r));
+    for (long r : {1, 2, 3, 4})
+        src.Add(new CCountedReference(r));
     dest.Add(new CCountedReference(100));
     const int before = ReferenceCounts::alive;
 

@@ -1,8 +1,8 @@
+#include "articles/data/HitList.h"
+#include "articles/data/TextLocation.h"
 #include "core/data/Reference.h"
 #include "core/data/ReferenceList.h"
 #include "core/data/TPReference.h"
-#include "articles/data/HitList.h"
-#include "articles/data/TextLocation.h"
 #include "testing/fakes/FakeDataServices.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +14,7 @@ namespace {
 
 using ov::testing::FakeDataServices;
 
-template <class E, class F>
-bool Throws(F&& f) {
+template <class E, class F> bool Throws(F&& f) {
     try {
         f();
     } catch (E* e) {
@@ -27,19 +26,20 @@ bool Throws(F&& f) {
 
 CHitList* Positions(std::initializer_list<int> sections) {
     auto* list = new CHitList;
-    for (int s : sections) list->Add(CTextLocation(s, 0, 0));
+    for (int s : sections)
+        list->Add(CTextLocation(s, 0, 0));
     return list;
 }
 
 class ReferenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        services.AddRomLink(123456, "1012", 0x1234, 7);   // disc 1, article, linked media, disc 2
-        services.AddRomLink(1, "1001", 10, 1);           // the articles' default item
-        services.AddRomLink(4010001, "2101", 20, 2);     // the animations' default item
-        services.AddRomLink(3000050, "9601", 30, 3);     // disc digit 9: no mask in the table
+        services.AddRomLink(123456, "1012", 0x1234, 7); // disc 1, article, linked media, disc 2
+        services.AddRomLink(1, "1001", 10, 1);          // the articles' default item
+        services.AddRomLink(4010001, "2101", 20, 2);    // the animations' default item
+        services.AddRomLink(3000050, "9601", 30, 3);    // disc digit 9: no mask in the table
         services.folders = {{11, "D:\\INFO_DAT\\"}, {4, "D:\\MOVIES\\"}, {3, "D:\\MOVIES\\"},
-                            {6, "D:\\SOUNDS\\"}, {10, "D:\\SIMS\\"}, {5, "D:\\PHOTO\\"}};
+                            {6, "D:\\SOUNDS\\"},    {10, "D:\\SIMS\\"},  {5, "D:\\PHOTO\\"}};
     }
     FakeDataServices services;
 };
@@ -111,7 +111,7 @@ TEST_F(ReferenceTest, CopiesCarryEverythingButTheUpdateRin) {
     target = src;
     EXPECT_EQ(target.GetUpdateRin(), 77);
     EXPECT_EQ(target.GetPositionList()->GetSize(), 2);
-    target = target;   // self-assignment changes nothing
+    target = target; // self-assignment changes nothing
     EXPECT_EQ(target.GetPositionList()->GetSize(), 2);
 
     // A source without positions leaves the target without any.
@@ -148,7 +148,8 @@ TEST_F(ReferenceTest, TitleIntoABuffer) {
     ref.SetTitle("1234567890");
     std::memset(buf, 'x', sizeof buf);
     ref.GetTitle(buf, sizeof buf);
-    for (char c : buf) EXPECT_EQ(c, 0);
+    for (char c : buf)
+        EXPECT_EQ(c, 0);
 }
 
 TEST_F(ReferenceTest, LinksFileNamesAndFolders) {
@@ -162,10 +163,14 @@ TEST_F(ReferenceTest, LinksFileNamesAndFolders) {
         DWORD type;
         const char* file;
     } cases[] = {
-        {4010123, 0x200, "D:\\MOVIES\\AM000123.mov"},  {4030007, 0x2000, "D:\\SIMS\\si000007.dll"},
-        {4050002, 0x100000, "D:\\PHOTO\\Bu000002.bub"}, {6001234, 0x10000, "D:\\SOUNDS\\AU001234.mov"},
-        {4020009, 0x400, "D:\\MOVIES\\VD000009.mov"},  {123456, 0x100, "D:\\INFO_DAT\\ov.dat"},
-        {1000001, 0x800, "D:\\INFO_DAT\\ov.dat"},      {3000001, 0x4000, "D:\\INFO_DAT\\ov.dat"},
+        {4010123, 0x200, "D:\\MOVIES\\AM000123.mov"},
+        {4030007, 0x2000, "D:\\SIMS\\si000007.dll"},
+        {4050002, 0x100000, "D:\\PHOTO\\Bu000002.bub"},
+        {6001234, 0x10000, "D:\\SOUNDS\\AU001234.mov"},
+        {4020009, 0x400, "D:\\MOVIES\\VD000009.mov"},
+        {123456, 0x100, "D:\\INFO_DAT\\ov.dat"},
+        {1000001, 0x800, "D:\\INFO_DAT\\ov.dat"},
+        {3000001, 0x4000, "D:\\INFO_DAT\\ov.dat"},
         {123456, 0x20000, "D:\\INFO_DAT\\ov.dat"},
     };
     for (const Case& c : cases) {
@@ -224,7 +229,7 @@ TEST_F(ReferenceTest, TopicReferences) {
     subs->Add(new CTPReference);
     subs->Add(new CReference);
     topic.SetSubReferences(subs);
-    topic.SetSubReferences(subs);   // the same list stays
+    topic.SetSubReferences(subs); // the same list stays
 
     // The topic's own copy: sub-references cloned (as plain references).
     std::unique_ptr<CTPReference> copy(topic.Clone());

@@ -7,8 +7,7 @@
 namespace {
 
 // Runs f and gives the cause of the CRinException it throws, -1 for none.
-template <class F>
-int RinCause(F&& f) {
+template <class F> int RinCause(F&& f) {
     try {
         f();
     } catch (CRinException* e) {
@@ -20,9 +19,9 @@ int RinCause(F&& f) {
 }
 
 struct ClassCase {
-    long first;        // the class's first number
+    long first; // the class's first number
     int classId;
-    const char* code;  // the code of first + 7
+    const char* code; // the code of first + 7
     UINT icon;
     DWORD flags;
 };
@@ -31,14 +30,22 @@ struct ClassCase {
 // answer of each flag query; the same again as an online number.
 TEST(Rin, EveryClassByNumberCodeAndFlags) {
     const ClassCase cases[] = {
-        {0, 1, "000007", 0, 0x0001},           {1000000, 2, "pc000007", 4032, 0x0006},
-        {2000000, 3, "lr000007", 4032, 0x0006}, {3000000, 4, "mp000007", 143, 0x000C},
-        {4010000, 5, "am000007", 4030, 0x1002}, {4020000, 6, "vd000007", 4031, 0x0012},
-        {4030000, 7, "si000007", 4033, 0x0042}, {4040000, 8, "qr000007", 4035, 0x0402},
-        {4050000, 9, "bu000007", 4035, 0x0802}, {4060000, 10, "tm000007", 330, 0x0200},
-        {5000000, 11, "kx000007", 0, 0x0001},   {6000000, 12, "au000007", 187, 0x0022},
-        {7000000, 13, "sy000007", 0, 0x0001},   {8000000, 14, "ma000007", 0, 0x0001},
-        {9000000, 15, "in000007", 0, 0x0004},   {100000000, 16, "ws000007", 0, 0x0080},
+        {0, 1, "000007", 0, 0x0001},
+        {1000000, 2, "pc000007", 4032, 0x0006},
+        {2000000, 3, "lr000007", 4032, 0x0006},
+        {3000000, 4, "mp000007", 143, 0x000C},
+        {4010000, 5, "am000007", 4030, 0x1002},
+        {4020000, 6, "vd000007", 4031, 0x0012},
+        {4030000, 7, "si000007", 4033, 0x0042},
+        {4040000, 8, "qr000007", 4035, 0x0402},
+        {4050000, 9, "bu000007", 4035, 0x0802},
+        {4060000, 10, "tm000007", 330, 0x0200},
+        {5000000, 11, "kx000007", 0, 0x0001},
+        {6000000, 12, "au000007", 187, 0x0022},
+        {7000000, 13, "sy000007", 0, 0x0001},
+        {8000000, 14, "ma000007", 0, 0x0001},
+        {9000000, 15, "in000007", 0, 0x0004},
+        {100000000, 16, "ws000007", 0, 0x0080},
         {101000000, 17, "up000007", 0, 0x0100},
     };
     for (const ClassCase& c : cases) {
@@ -109,7 +116,8 @@ TEST(Rin, ParsingTextCodes) {
     EXPECT_EQ(CRin("am001234", TRUE).GetNumber(), 14011234);
     EXPECT_EQ(CRin("123456", FALSE).GetNumber(), 123456);
     EXPECT_EQ(CRin("ws000042", FALSE).GetNumber(), 100000042);
-    for (const char* bad : {"AM001234", "am1234", "12345", "1234567", "", "pc00012x", "am011234", "xx000001"}) {
+    for (const char* bad :
+         {"AM001234", "am1234", "12345", "1234567", "", "pc00012x", "am011234", "xx000001"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(RinCause([&] { CRin rin(bad, FALSE); }), 0);
     }

@@ -14,7 +14,8 @@ constexpr DWORD kBigClassTag = 0x80000000;
 constexpr WORD kBigObjectTag = 0x7FFF;
 constexpr DWORD kMaxMapCount = 0x3FFFFFFE;
 constexpr UINT kMaxClassName = 64; // names are shorter than this
-constexpr UINT kChunk = 64 * 1024; // long strings are read in steps, so a bad length cannot ask for gigabytes
+constexpr UINT kChunk =
+    64 * 1024; // long strings are read in steps, so a bad length cannot ask for gigabytes
 
 } // namespace
 
@@ -35,7 +36,9 @@ CArchive::~CArchive() {
     }
 }
 
-void CArchive::Fail(int cause) const { AfxThrowArchiveException(cause, m_strFileName); }
+void CArchive::Fail(int cause) const {
+    AfxThrowArchiveException(cause, m_strFileName);
+}
 
 UINT CArchive::GetObjectSchema() {
     const UINT n = m_nObjectSchema;
@@ -63,7 +66,8 @@ void CArchive::FillBuffer(UINT n) {
     m_nCur = 0;
     m_nMax = left;
     while (m_nMax < n && m_pFile) {
-        const UINT got = m_pFile->Read(m_buf.data() + m_nMax, static_cast<UINT>(m_buf.size()) - m_nMax);
+        const UINT got =
+            m_pFile->Read(m_buf.data() + m_nMax, static_cast<UINT>(m_buf.size()) - m_nMax);
         if (got == 0)
             break;
         m_nMax += got;
@@ -245,8 +249,12 @@ DWORD CArchive::ReadCount() {
     return dw;
 }
 
-void CArchive::SetStoreParams(UINT nHashSize, UINT) { m_storeMap.reserve(nHashSize); }
-void CArchive::SetLoadParams(UINT nGrowBy) { m_loadArray.reserve(nGrowBy); }
+void CArchive::SetStoreParams(UINT nHashSize, UINT) {
+    m_storeMap.reserve(nHashSize);
+}
+void CArchive::SetLoadParams(UINT nGrowBy) {
+    m_loadArray.reserve(nGrowBy);
+}
 
 void CArchive::MapObject(const CObject* pOb) {
     if (!pOb)
@@ -309,7 +317,8 @@ void CArchive::WriteObject(const CObject* pOb) {
     const_cast<CObject*>(pOb)->Serialize(*this);
 }
 
-CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema, DWORD* pObTag) {
+CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema,
+                                   DWORD* pObTag) {
     if (IsStoring())
         Fail(CArchiveException::writeOnly);
     WORD wTag;
@@ -333,7 +342,8 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
         pClassRef = CRuntimeClass::Load(*this, &nSchema);
         if (!pClassRef || pClassRef->m_wSchema == 0xFFFF) // unknown, or not meant for archives
             Fail(CArchiveException::badClass);
-        if ((pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema && !(pClassRef->m_wSchema & VERSIONABLE_SCHEMA))
+        if ((pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema &&
+            !(pClassRef->m_wSchema & VERSIONABLE_SCHEMA))
             Fail(CArchiveException::badSchema);
         CheckCount();
         Loaded entry;
@@ -484,30 +494,48 @@ CArchive& operator>>(CArchive& ar, CString& string) {
     std::string text;
     text.reserve(static_cast<size_t>(n));
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const char32_t unit = static_cast<BYTE>(bytes[i]) | (static_cast<char32_t>(static_cast<BYTE>(bytes[i + 1])) << 8);
-        text += static_cast<char>(pl::UnicodeToCp1252(unit >= 0xD800 && unit <= 0xDFFF ? U'?' : unit));
+        const char32_t unit = static_cast<BYTE>(bytes[i]) |
+                              (static_cast<char32_t>(static_cast<BYTE>(bytes[i + 1])) << 8);
+        text +=
+            static_cast<char>(pl::UnicodeToCp1252(unit >= 0xD800 && unit <= 0xDFFF ? U'?' : unit));
     }
     string = CString(text);
     return ar;
 }
 
-CArchive& operator<<(CArchive& ar, CTime time) { return ar << static_cast<DWORD>(time.GetTime()); }
+CArchive& operator<<(CArchive& ar, CTime time) {
+    return ar << static_cast<DWORD>(time.GetTime());
+}
 CArchive& operator>>(CArchive& ar, CTime& time) {
     DWORD t;
     ar >> t;
     time = CTime(static_cast<int64_t>(t));
     return ar;
 }
-CArchive& operator<<(CArchive& ar, CTimeSpan span) { return ar << static_cast<LONG>(span.GetTimeSpan()); }
+CArchive& operator<<(CArchive& ar, CTimeSpan span) {
+    return ar << static_cast<LONG>(span.GetTimeSpan());
+}
 CArchive& operator>>(CArchive& ar, CTimeSpan& span) {
     LONG t;
     ar >> t;
     span = CTimeSpan(static_cast<int64_t>(t));
     return ar;
 }
-CArchive& operator<<(CArchive& ar, SIZE size) { return ar << size.cx << size.cy; }
-CArchive& operator>>(CArchive& ar, SIZE& size) { return ar >> size.cx >> size.cy; }
-CArchive& operator<<(CArchive& ar, POINT point) { return ar << point.x << point.y; }
-CArchive& operator>>(CArchive& ar, POINT& point) { return ar >> point.x >> point.y; }
-CArchive& operator<<(CArchive& ar, const RECT& rect) { return ar << rect.left << rect.top << rect.right << rect.bottom; }
-CArchive& operator>>(CArchive& ar, RECT& rect) { return ar >> rect.left >> rect.top >> rect.right >> rect.bottom; }
+CArchive& operator<<(CArchive& ar, SIZE size) {
+    return ar << size.cx << size.cy;
+}
+CArchive& operator>>(CArchive& ar, SIZE& size) {
+    return ar >> size.cx >> size.cy;
+}
+CArchive& operator<<(CArchive& ar, POINT point) {
+    return ar << point.x << point.y;
+}
+CArchive& operator>>(CArchive& ar, POINT& point) {
+    return ar >> point.x >> point.y;
+}
+CArchive& operator<<(CArchive& ar, const RECT& rect) {
+    return ar << rect.left << rect.top << rect.right << rect.bottom;
+}
+CArchive& operator>>(CArchive& ar, RECT& rect) {
+    return ar >> rect.left >> rect.top >> rect.right >> rect.bottom;
+}

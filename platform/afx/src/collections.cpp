@@ -29,8 +29,7 @@ IMPLEMENT_DYNAMIC(CMapWordToPtr, CObject)
 
 namespace {
 
-template <class Array, class Elem>
-void SerializeArray(Array& a, CArchive& ar) {
+template <class Array, class Elem> void SerializeArray(Array& a, CArchive& ar) {
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<DWORD>(a.GetSize()));
         for (int i = 0; i < a.GetSize(); ++i)

@@ -42,7 +42,9 @@ std::string WithName(const char* pattern, const CString& name) {
 } // namespace
 
 namespace pl::afx {
-void SetErrorReporter(ErrorReporter reporter) { g_reporter = reporter; }
+void SetErrorReporter(ErrorReporter reporter) {
+    g_reporter = reporter;
+}
 int ReportErrorText(const char* text, UINT nType) {
     if (g_reporter)
         return g_reporter(text, nType);
@@ -74,7 +76,9 @@ int CException::ReportError(UINT nType, UINT nMessageID) {
     return pl::afx::ReportErrorText("An unknown error has occurred.", nType);
 }
 
-BOOL CMemoryException::GetErrorMessage(LPTSTR s, UINT n, UINT* h) { return CopyMessage("Out of memory.", s, n, h); }
+BOOL CMemoryException::GetErrorMessage(LPTSTR s, UINT n, UINT* h) {
+    return CopyMessage("Out of memory.", s, n, h);
+}
 BOOL CNotSupportedException::GetErrorMessage(LPTSTR s, UINT n, UINT* h) {
     return CopyMessage("An unsupported operation was attempted.", s, n, h);
 }
@@ -121,50 +125,73 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR s, UINT n, UINT* h) {
 
 int CFileException::OsErrorToException(LONG lOsError) {
     switch (lOsError) {
-    case NO_ERROR: return none;
-    case ERROR_FILE_NOT_FOUND: return fileNotFound;
+    case NO_ERROR:
+        return none;
+    case ERROR_FILE_NOT_FOUND:
+        return fileNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME: return badPath;
-    case ERROR_TOO_MANY_OPEN_FILES: return tooManyOpenFiles;
+    case ERROR_BAD_PATHNAME:
+        return badPath;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return tooManyOpenFiles;
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS: return accessDenied;
-    case ERROR_INVALID_HANDLE: return invalidFile;
-    case ERROR_CURRENT_DIRECTORY: return removeCurrentDir;
-    case ERROR_NOT_READY: return hardIO;
-    case ERROR_SHARING_VIOLATION: return sharingViolation;
+    case ERROR_ALREADY_EXISTS:
+        return accessDenied;
+    case ERROR_INVALID_HANDLE:
+        return invalidFile;
+    case ERROR_CURRENT_DIRECTORY:
+        return removeCurrentDir;
+    case ERROR_NOT_READY:
+        return hardIO;
+    case ERROR_SHARING_VIOLATION:
+        return sharingViolation;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return diskFull;
-    case ERROR_HANDLE_EOF: return endOfFile;
-    default: return generic;
+    case ERROR_HANDLE_DISK_FULL:
+        return diskFull;
+    case ERROR_HANDLE_EOF:
+        return endOfFile;
+    default:
+        return generic;
     }
 }
 
 int CFileException::ErrnoToException(int nErrno) {
     switch (nErrno) {
-    case 0: return none;
-    case ENOENT: return fileNotFound;
+    case 0:
+        return none;
+    case ENOENT:
+        return fileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return badPath;
+    case ELOOP:
+        return badPath;
     case EMFILE:
-    case ENFILE: return tooManyOpenFiles;
+    case ENFILE:
+        return tooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EEXIST:
-    case EISDIR: return accessDenied;
-    case EBADF: return invalidFile;
-    case EBUSY: return sharingViolation;
+    case EISDIR:
+        return accessDenied;
+    case EBADF:
+        return invalidFile;
+    case EBUSY:
+        return sharingViolation;
     case ENOSPC:
-    case EDQUOT: return diskFull;
-    case EIO: return hardIO;
+    case EDQUOT:
+        return diskFull;
+    case EIO:
+        return hardIO;
     case ESPIPE:
-    case EINVAL: return badSeek;
-    default: return generic;
+    case EINVAL:
+        return badSeek;
+    default:
+        return generic;
     }
 }
 
@@ -178,10 +205,18 @@ void CFileException::ThrowErrno(int nErrno, LPCTSTR lpszFileName) {
         AfxThrowFileException(ErrnoToException(nErrno), nErrno, lpszFileName);
 }
 
-void AfxThrowMemoryException() { throw new CMemoryException; }
-void AfxThrowNotSupportedException() { throw new CNotSupportedException; }
-void AfxThrowResourceException() { throw new CResourceException; }
-void AfxThrowUserException() { throw new CUserException; }
+void AfxThrowMemoryException() {
+    throw new CMemoryException;
+}
+void AfxThrowNotSupportedException() {
+    throw new CNotSupportedException;
+}
+void AfxThrowResourceException() {
+    throw new CResourceException;
+}
+void AfxThrowUserException() {
+    throw new CUserException;
+}
 void AfxThrowFileException(int cause, LONG lOsError, LPCTSTR lpszFileName) {
     throw new CFileException(cause, lOsError, lpszFileName);
 }

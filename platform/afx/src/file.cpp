@@ -16,7 +16,9 @@ namespace {
 constexpr UINT kNoFile = static_cast<UINT>(CFile::hFileNull);
 constexpr LONG kNegativeSeek = 131; // ERROR_NEGATIVE_SEEK
 
-int Fd(UINT h) { return h == kNoFile ? -1 : static_cast<int>(h); }
+int Fd(UINT h) {
+    return h == kNoFile ? -1 : static_cast<int>(h);
+}
 
 void Fill(CFileException* e, int cause, LONG osError, const CString& name) {
     if (!e)
@@ -83,9 +85,15 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     }
     int flags = O_CLOEXEC;
     switch (nOpenFlags & 3) {
-    case modeRead: flags |= O_RDONLY; break;
-    case modeWrite: flags |= O_WRONLY; break;
-    case modeReadWrite: flags |= O_RDWR; break;
+    case modeRead:
+        flags |= O_RDONLY;
+        break;
+    case modeWrite:
+        flags |= O_WRONLY;
+        break;
+    case modeReadWrite:
+        flags |= O_RDWR;
+        break;
     default:
         Fill(pError, CFileException::generic, ERROR_INVALID_PARAMETER, m_strFileName);
         return FALSE;
@@ -99,8 +107,8 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
             Fill(pError, CFileException::badPath, ERROR_PATH_NOT_FOUND, m_strFileName);
             return FALSE;
         }
-        Fill(pError, CFileException::ErrnoToException(err), static_cast<LONG>(pl::host::ErrnoToWin32(err)),
-             m_strFileName);
+        Fill(pError, CFileException::ErrnoToException(err),
+             static_cast<LONG>(pl::host::ErrnoToWin32(err)), m_strFileName);
         return FALSE;
     }
     struct stat st {};
@@ -115,8 +123,8 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
 }
 
 void CFile::ThrowErrno(int err) const {
-    AfxThrowFileException(CFileException::ErrnoToException(err), static_cast<LONG>(pl::host::ErrnoToWin32(err)),
-                          m_strFileName);
+    AfxThrowFileException(CFileException::ErrnoToException(err),
+                          static_cast<LONG>(pl::host::ErrnoToWin32(err)), m_strFileName);
 }
 
 DWORD CFile::GetPosition() const {
@@ -130,7 +138,9 @@ LONG CFile::Seek(LONG lOff, UINT nFrom) {
     const int whence = nFrom == begin ? SEEK_SET : nFrom == current ? SEEK_CUR : SEEK_END;
     if (nFrom > end)
         AfxThrowFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, m_strFileName);
-    const off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off_t>(GetPosition()) : GetLength();
+    const off_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<off_t>(GetPosition())
+                                            : GetLength();
     if (base + lOff < 0)
         AfxThrowFileException(CFileException::badSeek, kNegativeSeek, m_strFileName);
     const off_t at = ::lseek(Fd(m_hFile), lOff, whence);
@@ -263,7 +273,8 @@ void CFile::SetStatus(LPCTSTR lpszFileName, const CFileStatus& status) {
         AfxThrowFileException(CFileException::badPath, ERROR_PATH_NOT_FOUND, lpszFileName);
     if (status.m_mtime.GetTime() != 0) {
         struct timespec times[2] = {};
-        times[0].tv_sec = static_cast<time_t>(status.m_atime.GetTime() ? status.m_atime.GetTime() : status.m_mtime.GetTime());
+        times[0].tv_sec = static_cast<time_t>(status.m_atime.GetTime() ? status.m_atime.GetTime()
+                                                                       : status.m_mtime.GetTime());
         times[1].tv_sec = static_cast<time_t>(status.m_mtime.GetTime());
         if (::utimensat(AT_FDCWD, host->c_str(), times, 0) != 0) {
             const int err = errno;

@@ -17,25 +17,33 @@ enum class Size { Default, Short, Char, Long, LongLong };
 
 int64_t AsSigned(const FormatArg& a) {
     switch (a.kind) {
-    case FormatArg::Kind::Signed: return a.s;
-    case FormatArg::Kind::Unsigned: return static_cast<int64_t>(a.u);
-    case FormatArg::Kind::Real: return static_cast<int64_t>(a.d);
-    case FormatArg::Kind::Pointer: return static_cast<int64_t>(reinterpret_cast<uintptr_t>(a.ptr));
-    default: return 0;
+    case FormatArg::Kind::Signed:
+        return a.s;
+    case FormatArg::Kind::Unsigned:
+        return static_cast<int64_t>(a.u);
+    case FormatArg::Kind::Real:
+        return static_cast<int64_t>(a.d);
+    case FormatArg::Kind::Pointer:
+        return static_cast<int64_t>(reinterpret_cast<uintptr_t>(a.ptr));
+    default:
+        return 0;
     }
 }
 
 double AsReal(const FormatArg& a) {
     switch (a.kind) {
-    case FormatArg::Kind::Signed: return static_cast<double>(a.s);
-    case FormatArg::Kind::Unsigned: return static_cast<double>(a.u);
-    case FormatArg::Kind::Real: return a.d;
-    default: return 0;
+    case FormatArg::Kind::Signed:
+        return static_cast<double>(a.s);
+    case FormatArg::Kind::Unsigned:
+        return static_cast<double>(a.u);
+    case FormatArg::Kind::Real:
+        return a.d;
+    default:
+        return 0;
     }
 }
 
-template <class... V>
-void Append(std::string& out, const std::string& directive, V... v) {
+template <class... V> void Append(std::string& out, const std::string& directive, V... v) {
     char small[256];
     const int n = std::snprintf(small, sizeof small, directive.c_str(), v...);
     if (n < 0)
@@ -148,7 +156,10 @@ void FormatInto(std::string& out, const char* fmt, const FormatArg* args, size_t
             break;
         }
         case 'c':
-        case 'C': Append(out, directive + "c", static_cast<int>(static_cast<unsigned char>(AsSigned(take())))); break;
+        case 'C':
+            Append(out, directive + "c",
+                   static_cast<int>(static_cast<unsigned char>(AsSigned(take()))));
+            break;
         case 's':
         case 'S': {
             const FormatArg& a = take();
@@ -160,16 +171,24 @@ void FormatInto(std::string& out, const char* fmt, const FormatArg* args, size_t
         case 'E':
         case 'f':
         case 'g':
-        case 'G': Append(out, directive + conv, AsReal(take())); break;
+        case 'G':
+            Append(out, directive + conv, AsReal(take()));
+            break;
         case 'p': {
             const FormatArg& a = take();
-            const uintptr_t v = a.kind == FormatArg::Kind::Pointer ? reinterpret_cast<uintptr_t>(a.ptr)
-                                                                  : static_cast<uintptr_t>(AsSigned(a));
-            Append(out, "%0" + std::to_string(sizeof(void*) * 2) + "llX", static_cast<unsigned long long>(v));
+            const uintptr_t v = a.kind == FormatArg::Kind::Pointer
+                                    ? reinterpret_cast<uintptr_t>(a.ptr)
+                                    : static_cast<uintptr_t>(AsSigned(a));
+            Append(out, "%0" + std::to_string(sizeof(void*) * 2) + "llX",
+                   static_cast<unsigned long long>(v));
             break;
         }
-        case 'n': take(); break; // never writes through an argument
-        default: out.append(start, static_cast<size_t>(p - start)); break;
+        case 'n':
+            take();
+            break; // never writes through an argument
+        default:
+            out.append(start, static_cast<size_t>(p - start));
+            break;
         }
     }
 }

@@ -11,8 +11,8 @@ void CRect::NormalizeRect() {
 }
 
 BOOL CRect::IntersectRect(LPCRECT a, LPCRECT b) {
-    const CRect r(std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-                  std::min(a->bottom, b->bottom));
+    const CRect r(std::max(a->left, b->left), std::max(a->top, b->top),
+                  std::min(a->right, b->right), std::min(a->bottom, b->bottom));
     if (r.IsRectEmpty()) {
         SetRectEmpty();
         return FALSE;

@@ -11,7 +11,9 @@ CMemFile::CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes) : m_nGrowB
     Attach(lpBuffer, nBufferSize, nGrowBytes);
 }
 
-CMemFile::~CMemFile() { Close(); }
+CMemFile::~CMemFile() {
+    Close();
+}
 
 void CMemFile::Attach(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes) {
     Close();
@@ -101,4 +103,6 @@ void CMemFile::Close() {
     m_bAutoDelete = true;
 }
 
-CFile* CMemFile::Duplicate() const { AfxThrowNotSupportedException(); }
+CFile* CMemFile::Duplicate() const {
+    AfxThrowNotSupportedException();
+}

@@ -31,7 +31,9 @@ BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pEr
     m_bAtCtrlZ = false;
     if (!CFile::Open(lpszFileName, nOpenFlags & ~(typeText | typeBinary), pError))
         return FALSE;
-    const char* mode = (nOpenFlags & 3) == modeRead ? "r" : (nOpenFlags & 3) == modeWrite ? "w" : "r+";
+    const char* mode = (nOpenFlags & 3) == modeRead    ? "r"
+                       : (nOpenFlags & 3) == modeWrite ? "w"
+                                                       : "r+";
     m_pStream = ::fdopen(static_cast<int>(m_hFile), mode);
     if (!m_pStream) {
         const int err = errno;
@@ -192,4 +194,6 @@ void CStdioFile::Abort() {
     m_bCloseOnDelete = FALSE;
 }
 
-CFile* CStdioFile::Duplicate() const { AfxThrowNotSupportedException(); }
+CFile* CStdioFile::Duplicate() const {
+    AfxThrowNotSupportedException();
+}

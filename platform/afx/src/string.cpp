@@ -9,12 +9,16 @@ namespace {
 
 pl::afx::StringLoader g_loader = nullptr;
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 } // namespace
 
 namespace pl::afx {
-void SetStringLoader(StringLoader loader) { g_loader = loader; }
+void SetStringLoader(StringLoader loader) {
+    g_loader = loader;
+}
 } // namespace pl::afx
 
 TCHAR CString::GetAt(int nIndex) const {
@@ -28,10 +32,16 @@ void CString::SetAt(int nIndex, TCHAR ch) {
         m_s[nIndex] = ch;
 }
 
-int CString::Compare(LPCTSTR psz) const { return pl::afx::CompareBytes(m_s.c_str(), psz); }
-int CString::CompareNoCase(LPCTSTR psz) const { return pl::afx::CompareBytesNoCase(m_s.c_str(), psz); }
+int CString::Compare(LPCTSTR psz) const {
+    return pl::afx::CompareBytes(m_s.c_str(), psz);
+}
+int CString::CompareNoCase(LPCTSTR psz) const {
+    return pl::afx::CompareBytesNoCase(m_s.c_str(), psz);
+}
 
-CString CString::Mid(int nFirst) const { return Mid(nFirst, GetLength() - nFirst); }
+CString CString::Mid(int nFirst) const {
+    return Mid(nFirst, GetLength() - nFirst);
+}
 
 CString CString::Mid(int nFirst, int nCount) const {
     if (nFirst < 0)
@@ -82,7 +92,9 @@ void CString::MakeLower() {
         c = static_cast<char>(pl::afx::Lower1252(static_cast<unsigned char>(c)));
 }
 
-void CString::MakeReverse() { std::reverse(m_s.begin(), m_s.end()); }
+void CString::MakeReverse() {
+    std::reverse(m_s.begin(), m_s.end());
+}
 
 int CString::Replace(TCHAR chOld, TCHAR chNew) {
     int n = 0;
@@ -255,8 +267,28 @@ void CString::ReleaseBuffer(int nNewLength) {
     m_s.resize(static_cast<size_t>(std::min(nNewLength, GetLength())));
 }
 
-CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
-CString operator+(const CString& a, LPCTSTR b) { CString r(a); r += b; return r; }
-CString operator+(LPCTSTR a, const CString& b) { CString r(a); r += b; return r; }
-CString operator+(const CString& a, char b) { CString r(a); r += b; return r; }
-CString operator+(char a, const CString& b) { CString r(a); r += b; return r; }
+CString operator+(const CString& a, const CString& b) {
+    CString r(a);
+    r += b;
+    return r;
+}
+CString operator+(const CString& a, LPCTSTR b) {
+    CString r(a);
+    r += b;
+    return r;
+}
+CString operator+(LPCTSTR a, const CString& b) {
+    CString r(a);
+    r += b;
+    return r;
+}
+CString operator+(const CString& a, char b) {
+    CString r(a);
+    r += b;
+    return r;
+}
+CString operator+(char a, const CString& b) {
+    CString r(a);
+    r += b;
+    return r;
+}

@@ -33,19 +33,43 @@ std::string WindowsCodes(const char* f) {
             ++f;
         }
         switch (*f) {
-        case 'c': out += alt ? "%A, %B %d, %Y %H:%M:%S" : "%m/%d/%y %H:%M:%S"; break;
-        case 'x': out += alt ? "%A, %B %d, %Y" : "%m/%d/%y"; break;
-        case 'X': out += "%H:%M:%S"; break;
-        case 'd': case 'H': case 'I': case 'j': case 'm': case 'M': case 'S': case 'U': case 'w':
-        case 'W': case 'y':
+        case 'c':
+            out += alt ? "%A, %B %d, %Y %H:%M:%S" : "%m/%d/%y %H:%M:%S";
+            break;
+        case 'x':
+            out += alt ? "%A, %B %d, %Y" : "%m/%d/%y";
+            break;
+        case 'X':
+            out += "%H:%M:%S";
+            break;
+        case 'd':
+        case 'H':
+        case 'I':
+        case 'j':
+        case 'm':
+        case 'M':
+        case 'S':
+        case 'U':
+        case 'w':
+        case 'W':
+        case 'y':
             out += alt ? "%-" : "%";
             out += *f;
             break;
-        case 'a': case 'A': case 'b': case 'B': case 'p': case 'Y': case 'z': case 'Z': case '%':
+        case 'a':
+        case 'A':
+        case 'b':
+        case 'B':
+        case 'p':
+        case 'Y':
+        case 'z':
+        case 'Z':
+        case '%':
             out += '%';
             out += *f;
             break;
-        default: break; // not a code of the runtime: nothing
+        default:
+            break; // not a code of the runtime: nothing
         }
     }
     return out;
@@ -69,14 +93,16 @@ CString pl::afx::FormatTm(const struct tm& t, LPCTSTR pFormat) {
     return CString();
 }
 
-CTime CTime::GetCurrentTime() { return CTime(pl::clock::UnixMs() / 1000); }
+CTime CTime::GetCurrentTime() {
+    return CTime(pl::clock::UnixMs() / 1000);
+}
 
 CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int nDST)
     : m_time(FromLocal(nYear, nMonth, nDay, nHour, nMin, nSec, nDST)) {}
 
 CTime::CTime(WORD wDosDate, WORD wDosTime, int nDST)
-    : m_time(FromLocal((wDosDate >> 9) + 1980, (wDosDate >> 5) & 0xF, wDosDate & 0x1F, wDosTime >> 11,
-                       (wDosTime >> 5) & 0x3F, (wDosTime & 0x1F) * 2, nDST)) {}
+    : m_time(FromLocal((wDosDate >> 9) + 1980, (wDosDate >> 5) & 0xF, wDosDate & 0x1F,
+                       wDosTime >> 11, (wDosTime >> 5) & 0x3F, (wDosTime & 0x1F) * 2, nDST)) {}
 
 CTime::CTime(const SYSTEMTIME& st, int nDST)
     : m_time(FromLocal(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, nDST)) {}
@@ -122,7 +148,9 @@ BOOL CTime::GetAsSystemTime(SYSTEMTIME& st) const {
     return TRUE;
 }
 
-CString CTime::Format(LPCTSTR pFormat) const { return pl::afx::FormatTm(Local(), pFormat); }
+CString CTime::Format(LPCTSTR pFormat) const {
+    return pl::afx::FormatTm(Local(), pFormat);
+}
 
 CString CTime::FormatGmt(LPCTSTR pFormat) const {
     struct tm t;
@@ -140,12 +168,25 @@ CString CTimeSpan::Format(LPCTSTR pFormat) const {
         }
         CString part;
         switch (*++f) {
-        case '%': out += '%'; continue;
-        case 'D': part.Format("%ld", GetDays()); break;
-        case 'H': part.Format("%02d", GetHours()); break;
-        case 'M': part.Format("%02d", GetMinutes()); break;
-        case 'S': part.Format("%02d", GetSeconds()); break;
-        default: out += '%'; out += *f; continue;
+        case '%':
+            out += '%';
+            continue;
+        case 'D':
+            part.Format("%ld", GetDays());
+            break;
+        case 'H':
+            part.Format("%02d", GetHours());
+            break;
+        case 'M':
+            part.Format("%02d", GetMinutes());
+            break;
+        case 'S':
+            part.Format("%02d", GetSeconds());
+            break;
+        default:
+            out += '%';
+            out += *f;
+            continue;
         }
         out += part;
     }

@@ -65,8 +65,7 @@ Bytes Contents(CMemFile& f) {
     return b;
 }
 
-template <class Fn>
-Bytes Store(Fn write) {
+template <class Fn> Bytes Store(Fn write) {
     CMemFile f;
     {
         CArchive ar(&f, CArchive::store);
@@ -76,11 +75,12 @@ Bytes Store(Fn write) {
     return Contents(f);
 }
 
-void Append(Bytes& b, const char* text) { b.insert(b.end(), text, text + std::strlen(text)); }
+void Append(Bytes& b, const char* text) {
+    b.insert(b.end(), text, text + std::strlen(text));
+}
 
 // The archive cause of loading `bytes` with `read`, or -1 when it loads.
-template <class Fn>
-int LoadCause(const Bytes& bytes, Fn read) {
+template <class Fn> int LoadCause(const Bytes& bytes, Fn read) {
     Bytes copy(bytes);
     CMemFile f(copy.data(), static_cast<UINT>(copy.size()));
     CArchive ar(&f, CArchive::load);
@@ -134,18 +134,18 @@ struct Graph {
 };
 
 Bytes GoldenGraph() {
-    Bytes b = {0x05, 0x00};                    // five elements
+    Bytes b = {0x05, 0x00};                                  // five elements
     b.insert(b.end(), {0xFF, 0xFF, 0x01, 0x00, 0x05, 0x00}); // new class, schema 1, name of 5
-    Append(b, "CNote");                        // class 1, object 2
+    Append(b, "CNote");                                      // class 1, object 2
     b.insert(b.end(), {0x02, 'A', 'b', 0x05, 0x00, 0x00, 0x00, 0x2C, 0x01});
-    b.insert(b.end(), {0x01, 0x80});           // class 1 again, object 3
+    b.insert(b.end(), {0x01, 0x80}); // class 1 again, object 3
     b.insert(b.end(), {0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00});
-    b.insert(b.end(), {0x02, 0x00});           // object 2 again
-    b.insert(b.end(), {0x00, 0x00});           // NULL
+    b.insert(b.end(), {0x02, 0x00});                         // object 2 again
+    b.insert(b.end(), {0x00, 0x00});                         // NULL
     b.insert(b.end(), {0xFF, 0xFF, 0x02, 0x00, 0x05, 0x00}); // new class, schema 2
-    Append(b, "CPair");                        // class 4, object 5
-    b.insert(b.end(), {0x03, 0x00});           // first: object 3 again
-    b.insert(b.end(), {0x01, 0x80});           // second: class 1, object 6
+    Append(b, "CPair");                                      // class 4, object 5
+    b.insert(b.end(), {0x03, 0x00});                         // first: object 3 again
+    b.insert(b.end(), {0x01, 0x80});                         // second: class 1, object 6
     b.insert(b.end(), {0x01, 'x', 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00});
     return b;
 }
@@ -209,8 +209,8 @@ TEST(ArchiveGolden, StickyNoteFileOfOneNote) {
     notes.Add(&note);
     Bytes expected = {0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x0B, 0x00};
     Append(expected, "CStickyNote");
-    expected.insert(expected.end(), {0x02, 'A', 'b', 0x01, 'x', 0x00, 0x05, 0x00, 0x00, 0x00, 0x01, 0x00,
-                                     0x02, 0x00, 0x00, 0x00, 0x2C, 0x01});
+    expected.insert(expected.end(), {0x02, 'A', 'b', 0x01, 'x', 0x00, 0x05, 0x00, 0x00, 0x00, 0x01,
+                                     0x00, 0x02, 0x00, 0x00, 0x00, 0x2C, 0x01});
     EXPECT_EQ(expected.size(), 37u);
     EXPECT_EQ(Store([&](CArchive& ar) { notes.Serialize(ar); }), expected);
 }
@@ -218,8 +218,10 @@ TEST(ArchiveGolden, StickyNoteFileOfOneNote) {
 TEST(ArchiveRoundTrip, EveryPrimitive) {
     const Bytes bytes = Store([](CArchive& ar) {
         ar << BYTE(0xAB) << char(-2) << WORD(0xBEEF) << short(-3) << LONG(-4) << DWORD(0xDEADBEEF);
-        ar << long(-5) << static_cast<unsigned long>(6) << (long long)(-7000000000LL) << 1.5f << -2.25;
-        ar << CTime(978307200) << CTimeSpan(-60) << CPoint(-1, 2) << CSize(3, -4) << CRect(1, 2, 3, 4);
+        ar << long(-5) << static_cast<unsigned long>(6) << (long long)(-7000000000LL) << 1.5f
+           << -2.25;
+        ar << CTime(978307200) << CTimeSpan(-60) << CPoint(-1, 2) << CSize(3, -4)
+           << CRect(1, 2, 3, 4);
         ar.WriteCount(0);
         ar.WriteCount(0xFFFE);
         ar.WriteCount(0xFFFF);
@@ -230,7 +232,17 @@ TEST(ArchiveRoundTrip, EveryPrimitive) {
     Bytes copy(bytes);
     CMemFile f(copy.data(), static_cast<UINT>(copy.size()));
     CArchive ar(&f, CArchive::load);
-    BYTE b; char c; WORD w; short s; LONG l; DWORD d; long lg; unsigned long ul; long long ll; float fl; double db;
+    BYTE b;
+    char c;
+    WORD w;
+    short s;
+    LONG l;
+    DWORD d;
+    long lg;
+    unsigned long ul;
+    long long ll;
+    float fl;
+    double db;
     ar >> b >> c >> w >> s >> l >> d >> lg >> ul >> ll >> fl >> db;
     EXPECT_EQ(b, 0xAB);
     EXPECT_EQ(c, -2);
@@ -243,7 +255,11 @@ TEST(ArchiveRoundTrip, EveryPrimitive) {
     EXPECT_EQ(ll, -7000000000LL);
     EXPECT_EQ(fl, 1.5f);
     EXPECT_EQ(db, -2.25);
-    CTime t; CTimeSpan span; CPoint p; CSize sz; CRect r;
+    CTime t;
+    CTimeSpan span;
+    CPoint p;
+    CSize sz;
+    CRect r;
     ar >> t >> span >> p >> sz >> r;
     EXPECT_EQ(t.GetTime(), 978307200);
     EXPECT_EQ(span.GetTotalSeconds(), -60);
@@ -281,13 +297,13 @@ TEST_P(ArchiveStrings, PrefixAndRoundTrip) {
     EXPECT_EQ(back.str(), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, ArchiveStrings,
-                         testing::Values(StringLength{0, {0x00}}, StringLength{254, {0xFE}},
-                                         StringLength{255, {0xFF, 0xFF, 0x00}},
-                                         StringLength{65533, {0xFF, 0xFD, 0xFF}},
-                                         StringLength{65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
-                                         StringLength{65535, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
-                                         StringLength{70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}}));
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, ArchiveStrings,
+    testing::Values(StringLength{0, {0x00}}, StringLength{254, {0xFE}},
+                    StringLength{255, {0xFF, 0xFF, 0x00}}, StringLength{65533, {0xFF, 0xFD, 0xFF}},
+                    StringLength{65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+                    StringLength{65535, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
+                    StringLength{70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}}));
 
 TEST(ArchiveStrings, UnicodeStringsReadAsWindows1252) {
     const Bytes bytes = {0xFF, 0xFE, 0xFF, 0x03, 'A', 0x00, 0xE9, 0x00, 0xAC, 0x20};
@@ -315,9 +331,10 @@ TEST(ArchiveRoundTrip, LargeIndexesUseTheLongTags) {
     items.Add(p2);
     const Bytes bytes = Store([&](CArchive& ar) { items.Serialize(ar); });
     // Class CNote 1, notes 2..40001, class CPair 40002, p1 40003, p2 40004.
-    const Bytes tail = {0xFF, 0x7F, 0x42, 0x9C, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00, // p2: class 40002, two NULLs
-                        0x02, 0x00,                                                 // note 0 again
-                        0xFF, 0x7F, 0x44, 0x9C, 0x00, 0x00};                        // p2 again
+    const Bytes tail = {0xFF, 0x7F, 0x42, 0x9C, 0x00, 0x80,
+                        0x00, 0x00, 0x00, 0x00,              // p2: class 40002, two NULLs
+                        0x02, 0x00,                          // note 0 again
+                        0xFF, 0x7F, 0x44, 0x9C, 0x00, 0x00}; // p2 again
     ASSERT_GT(bytes.size(), tail.size());
     EXPECT_EQ(Bytes(bytes.end() - tail.size(), bytes.end()), tail);
 
@@ -355,7 +372,8 @@ TEST(ArchiveRoundTrip, CollectionsKeepTheirContents) {
         map.Serialize(ar);
         list.Serialize(ar);
     });
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 8), (Bytes{0x02, 0x00, 0x03, 'o', 'n', 'e', 0x00, 0x02}));
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 8),
+              (Bytes{0x02, 0x00, 0x03, 'o', 'n', 'e', 0x00, 0x02}));
     Bytes copy(bytes);
     CMemFile f(copy.data(), static_cast<UINT>(copy.size()));
     CArchive ar(&f, CArchive::load);
@@ -383,8 +401,12 @@ struct BadInput {
 };
 
 Bytes NoteClass(WORD schema, const char* name = "CNote") {
-    Bytes b = {0xFF, 0xFF, static_cast<BYTE>(schema), static_cast<BYTE>(schema >> 8),
-               static_cast<BYTE>(std::strlen(name)), 0x00};
+    Bytes b = {0xFF,
+               0xFF,
+               static_cast<BYTE>(schema),
+               static_cast<BYTE>(schema >> 8),
+               static_cast<BYTE>(std::strlen(name)),
+               0x00};
     Append(b, name);
     return b;
 }
@@ -412,14 +434,18 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ArchiveBadInput,
     testing::Values(
         BadInput{"UnknownClass", NoteClass(1, "CNope"), CArchiveException::badClass},
-        BadInput{"NameTooLong", NoteClass(1, std::string(64, 'C').c_str()), CArchiveException::badClass},
+        BadInput{"NameTooLong", NoteClass(1, std::string(64, 'C').c_str()),
+                 CArchiveException::badClass},
         BadInput{"NotSerialisable", NoteClass(0xFFFF, "CPlain"), CArchiveException::badClass},
         BadInput{"WrongSchema", NoteClass(3, "CPair"), CArchiveException::badSchema},
         BadInput{"UnseenClassIndex", {0x05, 0x80}, CArchiveException::badIndex},
         BadInput{"UnseenObject", {0x09, 0x00}, CArchiveException::badIndex},
-        BadInput{"BigUnseenClass", {0xFF, 0x7F, 0x10, 0x00, 0x00, 0x80}, CArchiveException::badIndex},
-        BadInput{"ObjectTagNamesAClass", Join(Join(NoteClass(1), kNoteBody), {0x01, 0x00}), CArchiveException::badIndex},
-        BadInput{"ClassTagNamesAnObject", Join(Join(NoteClass(1), kNoteBody), {0x02, 0x80}), CArchiveException::badIndex},
+        BadInput{
+            "BigUnseenClass", {0xFF, 0x7F, 0x10, 0x00, 0x00, 0x80}, CArchiveException::badIndex},
+        BadInput{"ObjectTagNamesAClass", Join(Join(NoteClass(1), kNoteBody), {0x01, 0x00}),
+                 CArchiveException::badIndex},
+        BadInput{"ClassTagNamesAnObject", Join(Join(NoteClass(1), kNoteBody), {0x02, 0x80}),
+                 CArchiveException::badIndex},
         BadInput{"CutInBody", Join(NoteClass(1), {0x05, 'a'}), CArchiveException::endOfFile},
         BadInput{"HugeString", Join(NoteClass(1), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}),
                  CArchiveException::endOfFile},
@@ -451,7 +477,8 @@ TEST(ArchiveBadInput, EveryCutOfTheGoldenFileFailsCleanly) {
     const Bytes full = GoldenGraph();
     for (size_t n = 0; n < full.size(); ++n) {
         CObArray items;
-        const int cause = LoadCause(Bytes(full.begin(), full.begin() + n), [&](CArchive& ar) { items.Serialize(ar); });
+        const int cause = LoadCause(Bytes(full.begin(), full.begin() + n),
+                                    [&](CArchive& ar) { items.Serialize(ar); });
         EXPECT_NE(cause, -1) << "cut at " << n;
         EXPECT_LE(items.GetSize(), 5);
         DeleteAll(items); // only complete objects are left, and none twice

@@ -36,7 +36,8 @@ TEST_F(FileTest, WritesReadsSeeksAndTruncates) {
     EXPECT_EQ(ReadHostFile(Host("data.bin")), "hello");
 
     // No truncation keeps the bytes; plain create empties the file.
-    ASSERT_TRUE(f.Open("c:\\ov01k7ms\\DATA.BIN", CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite));
+    ASSERT_TRUE(f.Open("c:\\ov01k7ms\\DATA.BIN",
+                       CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite));
     f.SeekToEnd();
     f.Write("!", 1);
     f.Close();
@@ -76,11 +77,13 @@ TEST_P(OpenFailures, ReportTheCause) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OpenFailures,
-    testing::Values(OpenFailure{"Missing", "C:\\OV01K7MS\\nope.dat", CFile::modeRead, CFileException::fileNotFound},
-                    OpenFailure{"MissingFolder", "C:\\NOFOLDER\\x.dat", CFile::modeCreate | CFile::modeWrite,
-                                CFileException::badPath},
-                    OpenFailure{"UnknownDrive", "Q:\\x.dat", CFile::modeRead, CFileException::badPath},
-                    OpenFailure{"Folder", "C:\\OV01K7MS", CFile::modeRead, CFileException::accessDenied}),
+    testing::Values(
+        OpenFailure{"Missing", "C:\\OV01K7MS\\nope.dat", CFile::modeRead,
+                    CFileException::fileNotFound},
+        OpenFailure{"MissingFolder", "C:\\NOFOLDER\\x.dat", CFile::modeCreate | CFile::modeWrite,
+                    CFileException::badPath},
+        OpenFailure{"UnknownDrive", "Q:\\x.dat", CFile::modeRead, CFileException::badPath},
+        OpenFailure{"Folder", "C:\\OV01K7MS", CFile::modeRead, CFileException::accessDenied}),
     [](const testing::TestParamInfo<OpenFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(FileTest, ConstructorThrowsWithTheFileName) {
@@ -120,7 +123,8 @@ TEST_F(FileTest, StatusRenameRemove) {
 
 TEST_F(FileTest, StdioTextModeTranslatesLineBreaks) {
     {
-        CStdioFile out("C:\\OV01K7MS\\log.txt", CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+        CStdioFile out("C:\\OV01K7MS\\log.txt",
+                       CFile::modeCreate | CFile::modeWrite | CFile::typeText);
         out.WriteString("one\ntwo\n");
         out.WriteString("three");
     }
@@ -143,13 +147,16 @@ TEST_F(FileTest, StdioTextModeTranslatesLineBreaks) {
 }
 
 TEST_F(FileTest, StdioBinaryKeepsBytes) {
-    drives.File('C', "OV01K7MS/bin.txt", "a\r\nb\x1A" "c");
+    drives.File('C', "OV01K7MS/bin.txt",
+                "a\r\nb\x1A"
+                "c");
     CStdioFile in("C:\\OV01K7MS\\bin.txt", CFile::modeRead | CFile::typeBinary);
     CString line;
     ASSERT_TRUE(in.ReadString(line));
     EXPECT_EQ(line, "a\r");
     ASSERT_TRUE(in.ReadString(line));
-    EXPECT_EQ(line, CString("b\x1A" "c"));
+    EXPECT_EQ(line, CString("b\x1A"
+                            "c"));
     EXPECT_FALSE(in.ReadString(line));
 }
 

@@ -68,7 +68,8 @@ TEST(Exceptions, CausesFromHostAndWin32Errors) {
     EXPECT_EQ(CFileException::ErrnoToException(EACCES), CFileException::accessDenied);
     EXPECT_EQ(CFileException::ErrnoToException(ENOSPC), CFileException::diskFull);
     EXPECT_EQ(CFileException::OsErrorToException(ERROR_PATH_NOT_FOUND), CFileException::badPath);
-    EXPECT_EQ(CFileException::OsErrorToException(ERROR_SHARING_VIOLATION), CFileException::sharingViolation);
+    EXPECT_EQ(CFileException::OsErrorToException(ERROR_SHARING_VIOLATION),
+              CFileException::sharingViolation);
     EXPECT_EQ(CFileException::OsErrorToException(9999), CFileException::generic);
 }
 
@@ -91,7 +92,9 @@ TEST(Exceptions, ReportErrorGoesToTheReporter) {
 namespace {
 
 int g_calls = 0;
-int Counted() { return ++g_calls; }
+int Counted() {
+    return ++g_calls;
+}
 
 TEST(DebugMacros, ChecksCompileAwayButVerifyRuns) {
     const int onlyChecked = 3; // used by ASSERT alone: must not warn

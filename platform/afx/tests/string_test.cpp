@@ -34,23 +34,96 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"Right", [] { return abc.Right(2); }, "ef"},
         StringCase{"SpanIncluding", [] { return CString("aabxa").SpanIncluding("ab"); }, "aab"},
         StringCase{"SpanExcluding", [] { return CString("key=value").SpanExcluding("=;"); }, "key"},
-        StringCase{"UpperCp1252", [] { CString s("caf\xe9 \xff\x9a\x9c\x9e \xdf\xb5"); s.MakeUpper(); return s; },
+        StringCase{"UpperCp1252",
+                   [] {
+                       CString s("caf\xe9 \xff\x9a\x9c\x9e \xdf\xb5");
+                       s.MakeUpper();
+                       return s;
+                   },
                    "CAF\xc9 \x9f\x8a\x8c\x8e \xdf\xb5"},
-        StringCase{"LowerCp1252", [] { CString s("\xc0\xd7\xde\x8a\x9fZ"); s.MakeLower(); return s; },
+        StringCase{"LowerCp1252",
+                   [] {
+                       CString s("\xc0\xd7\xde\x8a\x9fZ");
+                       s.MakeLower();
+                       return s;
+                   },
                    "\xe0\xd7\xfe\x9a\xffz"},
-        StringCase{"TrimWhite", [] { CString s(" \t\r\nx y \n"); s.TrimLeft(); s.TrimRight(); return s; }, "x y"},
-        StringCase{"TrimSet", [] { CString s("--x-+"); s.TrimLeft('-'); s.TrimRight("+-"); return s; }, "x"},
-        StringCase{"TrimAllAway", [] { CString s("   "); s.TrimRight(); return s; }, ""},
-        StringCase{"ReplaceText", [] { CString s("a..b..c"); s.Replace("..", "."); return s; }, "a.b.c"},
-        StringCase{"ReplaceGrows", [] { CString s("aaa"); s.Replace("a", "aa"); return s; }, "aaaaaa"},
-        StringCase{"RemoveChar", [] { CString s("a,b,,c"); s.Remove(','); return s; }, "abc"},
-        StringCase{"InsertPastEnd", [] { CString s("ab"); s.Insert(9, "cd"); return s; }, "abcd"},
-        StringCase{"DeleteClamped", [] { CString s("abcdef"); s.Delete(4, 10); return s; }, "abcd"},
-        StringCase{"Reverse", [] { CString s("abc"); s.MakeReverse(); return s; }, "cba"},
+        StringCase{"TrimWhite",
+                   [] {
+                       CString s(" \t\r\nx y \n");
+                       s.TrimLeft();
+                       s.TrimRight();
+                       return s;
+                   },
+                   "x y"},
+        StringCase{"TrimSet",
+                   [] {
+                       CString s("--x-+");
+                       s.TrimLeft('-');
+                       s.TrimRight("+-");
+                       return s;
+                   },
+                   "x"},
+        StringCase{"TrimAllAway",
+                   [] {
+                       CString s("   ");
+                       s.TrimRight();
+                       return s;
+                   },
+                   ""},
+        StringCase{"ReplaceText",
+                   [] {
+                       CString s("a..b..c");
+                       s.Replace("..", ".");
+                       return s;
+                   },
+                   "a.b.c"},
+        StringCase{"ReplaceGrows",
+                   [] {
+                       CString s("aaa");
+                       s.Replace("a", "aa");
+                       return s;
+                   },
+                   "aaaaaa"},
+        StringCase{"RemoveChar",
+                   [] {
+                       CString s("a,b,,c");
+                       s.Remove(',');
+                       return s;
+                   },
+                   "abc"},
+        StringCase{"InsertPastEnd",
+                   [] {
+                       CString s("ab");
+                       s.Insert(9, "cd");
+                       return s;
+                   },
+                   "abcd"},
+        StringCase{"DeleteClamped",
+                   [] {
+                       CString s("abcdef");
+                       s.Delete(4, 10);
+                       return s;
+                   },
+                   "abcd"},
+        StringCase{"Reverse",
+                   [] {
+                       CString s("abc");
+                       s.MakeReverse();
+                       return s;
+                   },
+                   "cba"},
         StringCase{"Concat", [] { return CString("a") + "b" + 'c' + CString("d"); }, "abcd"},
         StringCase{"Repeat", [] { return CString('x', 3); }, "xxx"},
         StringCase{"FromNull", [] { return CString(static_cast<LPCSTR>(nullptr)); }, ""},
-        StringCase{"SetAtOutside", [] { CString s("ab"); s.SetAt(5, 'x'); s.SetAt(1, 'z'); return s; }, "az"},
+        StringCase{"SetAtOutside",
+                   [] {
+                       CString s("ab");
+                       s.SetAt(5, 'x');
+                       s.SetAt(1, 'z');
+                       return s;
+                   },
+                   "az"},
         StringCase{"GetBufferThenRelease",
                    [] {
                        CString s;
@@ -107,10 +180,11 @@ struct FormatCase {
 
 class CStringFormat : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(CStringFormat, MatchesWindowsRuntime) { EXPECT_STREQ(GetParam().make(), GetParam().expected); }
+TEST_P(CStringFormat, MatchesWindowsRuntime) {
+    EXPECT_STREQ(GetParam().make(), GetParam().expected);
+}
 
-template <class... A>
-CString Fmt(const char* f, const A&... a) {
+template <class... A> CString Fmt(const char* f, const A&... a) {
     CString s;
     s.Format(f, a...);
     return s;
@@ -125,15 +199,22 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"I64", [] { return Fmt("%I64d", int64_t(-5000000000)); }, "-5000000000"},
         FormatCase{"Short", [] { return Fmt("%hd", 70000); }, "4464"},
         FormatCase{"StringAndCString", [] { return Fmt("%s=%s", "k", CString("v")); }, "k=v"},
-        FormatCase{"NullString", [] { return Fmt("[%s]", static_cast<const char*>(nullptr)); }, "[(null)]"},
+        FormatCase{"NullString", [] { return Fmt("[%s]", static_cast<const char*>(nullptr)); },
+                   "[(null)]"},
         FormatCase{"WidthStar", [] { return Fmt("[%*d|%-4s]", 5, 42, "ab"); }, "[   42|ab  ]"},
         FormatCase{"Precision", [] { return Fmt("%.2f %5.1f", 3.14159, 2.0); }, "3.14   2.0"},
         FormatCase{"Char", [] { return Fmt("%c%c", 'O', 'V'); }, "OV"},
         FormatCase{"Percent", [] { return Fmt("100%%"); }, "100%"},
         FormatCase{"MissingArgument", [] { return Fmt("%d %s", 7); }, "7 (null)"},
         FormatCase{"IntForString", [] { return Fmt("%s", 5); }, "(null)"},
-        FormatCase{"NeverWritesN", [] { int n = 0; return Fmt("a%nb", &n); }, "ab"},
-        FormatCase{"Unsigned", [] { return Fmt("%u %lu", 4000000000u, DWORD(7)); }, "4000000000 7"}),
+        FormatCase{"NeverWritesN",
+                   [] {
+                       int n = 0;
+                       return Fmt("a%nb", &n);
+                   },
+                   "ab"},
+        FormatCase{"Unsigned", [] { return Fmt("%u %lu", 4000000000u, DWORD(7)); },
+                   "4000000000 7"}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST(CStringFormatLong, LongOutputIsWhole) {

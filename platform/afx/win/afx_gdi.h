@@ -28,7 +28,8 @@ public:
             return nullptr;
         if (T* t = dynamic_cast<T*>(o))
             return t;
-        return static_cast<T*>(TypedTemporary(h, typeid(T), [] { return static_cast<CGdiObject*>(new T); }));
+        return static_cast<T*>(
+            TypedTemporary(h, typeid(T), [] { return static_cast<CGdiObject*>(new T); }));
     }
     static void PASCAL DeleteTempMap();
     BOOL Attach(HGDIOBJ h);
@@ -71,9 +72,10 @@ class CFont : public CGdiObject {
 public:
     static CFont* PASCAL FromHandle(HFONT h) { return CGdiObject::FromHandleAs<CFont>(h); }
     BOOL CreateFontIndirect(const LOGFONT* lpLogFont);
-    BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
-                    BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
-                    BYTE nQuality, BYTE nPitchAndFamily, LPCSTR lpszFacename);
+    BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
+                    BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet,
+                    BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily,
+                    LPCSTR lpszFacename);
     // Size in tenths of a point, at the screen's 96 dpi unless pDC says otherwise.
     BOOL CreatePointFont(int nPointSize, LPCSTR lpszFaceName, class CDC* pDC = nullptr);
     BOOL CreatePointFontIndirect(const LOGFONT* lpLogFont, class CDC* pDC = nullptr);
@@ -101,7 +103,8 @@ class CPalette : public CGdiObject {
 public:
     static CPalette* PASCAL FromHandle(HPALETTE h) { return CGdiObject::FromHandleAs<CPalette>(h); }
     BOOL CreatePalette(LPLOGPALETTE lpLogPalette);
-    UINT GetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors) const;
+    UINT GetPaletteEntries(UINT nStartIndex, UINT nNumEntries,
+                           LPPALETTEENTRY lpPaletteColors) const;
     UINT SetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors);
     void AnimatePalette(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors);
     UINT GetNearestPaletteIndex(COLORREF crColor) const;
@@ -225,13 +228,15 @@ public:
     COLORREF GetPixel(int x, int y) const;
     COLORREF GetPixel(POINT point) const { return GetPixel(point.x, point.y); }
     BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop);
-    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
-    BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
-                    int nSrcHeight, DWORD dwRop);
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                DWORD dwRop);
+    BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                    int nSrcWidth, int nSrcHeight, DWORD dwRop);
 
     BOOL TextOut(int x, int y, LPCSTR lpszString, int nCount);
     BOOL TextOut(int x, int y, const CString& str);
-    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCSTR lpszString, UINT nCount, LPINT lpDxWidths);
+    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCSTR lpszString, UINT nCount,
+                    LPINT lpDxWidths);
     int DrawText(LPCSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
     int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
     CSize GetTextExtent(LPCSTR lpszString, int nCount) const;
@@ -245,8 +250,12 @@ protected:
     BOOL m_bTemp = FALSE;
 };
 
-inline HGDIOBJ AfxHandleOf(const CGdiObject* p) { return p ? p->m_hObject : nullptr; }
-inline HDC AfxHdcOf(const CDC* p) { return p ? p->m_hDC : nullptr; }
+inline HGDIOBJ AfxHandleOf(const CGdiObject* p) {
+    return p ? p->m_hObject : nullptr;
+}
+inline HDC AfxHdcOf(const CDC* p) {
+    return p ? p->m_hDC : nullptr;
+}
 
 class CPaintDC : public CDC {
     DECLARE_DYNAMIC(CPaintDC)
@@ -254,6 +263,7 @@ public:
     explicit CPaintDC(CWnd* pWnd);
     ~CPaintDC() override;
     PAINTSTRUCT m_ps{};
+
 protected:
     HWND m_hWnd = nullptr;
 };
@@ -263,6 +273,7 @@ class CClientDC : public CDC {
 public:
     explicit CClientDC(CWnd* pWnd);
     ~CClientDC() override;
+
 protected:
     HWND m_hWnd = nullptr;
 };
@@ -272,6 +283,7 @@ class CWindowDC : public CDC {
 public:
     explicit CWindowDC(CWnd* pWnd);
     ~CWindowDC() override;
+
 protected:
     HWND m_hWnd = nullptr;
 };

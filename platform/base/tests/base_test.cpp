@@ -32,7 +32,8 @@ TEST(Cp1252, Table) {
     struct Case {
         unsigned char byte;
         char32_t cp;
-    } cases[] = {{'A', U'A'}, {0x80, 0x20AC}, {0x92, 0x2019}, {0x9F, 0x0178}, {0xE9, 0xE9}, {0x81, 0x81}};
+    } cases[] = {{'A', U'A'},    {0x80, 0x20AC}, {0x92, 0x2019},
+                 {0x9F, 0x0178}, {0xE9, 0xE9},   {0x81, 0x81}};
     for (auto c : cases) {
         EXPECT_EQ(pl::Cp1252ToUnicode(c.byte), c.cp);
         EXPECT_EQ(pl::UnicodeToCp1252(c.cp), c.byte);
@@ -41,9 +42,9 @@ TEST(Cp1252, Table) {
 }
 
 TEST(Cp1252, MalformedUtf8BecomesFallback) {
-    EXPECT_EQ(pl::Utf8ToCp1252("a\xC3"), "a?");          // truncated
-    EXPECT_EQ(pl::Utf8ToCp1252("\xC0\xAF"), "??");        // overlong
-    EXPECT_EQ(pl::Utf8ToCp1252("\xED\xA0\x80"), "???");   // surrogate
+    EXPECT_EQ(pl::Utf8ToCp1252("a\xC3"), "a?");            // truncated
+    EXPECT_EQ(pl::Utf8ToCp1252("\xC0\xAF"), "??");         // overlong
+    EXPECT_EQ(pl::Utf8ToCp1252("\xED\xA0\x80"), "???");    // surrogate
     EXPECT_EQ(pl::Utf8ToCp1252("caf\xC3\xA9"), "caf\xE9"); // fine
 }
 

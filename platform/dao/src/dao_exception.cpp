@@ -6,11 +6,15 @@ IMPLEMENT_DYNAMIC(CDaoException, CException)
 
 CDaoException::CDaoException() {}
 
-CDaoException::~CDaoException() { delete m_pErrorInfo; }
+CDaoException::~CDaoException() {
+    delete m_pErrorInfo;
+}
 
 BOOL CDaoException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) {
-    if (pnHelpContext) *pnHelpContext = 0;
-    if (!lpszError || nMaxError == 0) return FALSE;
+    if (pnHelpContext)
+        *pnHelpContext = 0;
+    if (!lpszError || nMaxError == 0)
+        return FALSE;
     CString text = m_pErrorInfo ? m_pErrorInfo->m_strDescription : CString("Unknown DAO error.");
     std::strncpy(lpszError, text, nMaxError - 1);
     lpszError[nMaxError - 1] = '\0';

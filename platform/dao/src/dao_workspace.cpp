@@ -6,7 +6,8 @@ IMPLEMENT_DYNAMIC(CDaoWorkspace, CObject)
 
 namespace {
 pl::dao::SqliteDb& Require(pl::dao::SqliteDb* db) {
-    if (!db) AfxThrowDaoException(AFX_DAO_ERROR_OBJECT_NOT_OPEN);
+    if (!db)
+        AfxThrowDaoException(AFX_DAO_ERROR_OBJECT_NOT_OPEN);
     return *db;
 }
 } // namespace

@@ -10,16 +10,19 @@ namespace pl::dao {
 
 inline long JetCodeFor(int sqliteCode) {
     switch (sqliteCode & 0xFF) {
-    case SQLITE_READONLY: return kErrReadOnly;
-    case SQLITE_CANTOPEN: return kErrFileNotFound;
+    case SQLITE_READONLY:
+        return kErrReadOnly;
+    case SQLITE_CANTOPEN:
+        return kErrFileNotFound;
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: return kErrNotADatabase;
-    default: return kErrEngine;
+    case SQLITE_CORRUPT:
+        return kErrNotADatabase;
+    default:
+        return kErrEngine;
     }
 }
 
-template <class F>
-auto Guarded(F&& f) -> decltype(f()) {
+template <class F> auto Guarded(F&& f) -> decltype(f()) {
     try {
         return f();
     } catch (const SqliteError& e) {

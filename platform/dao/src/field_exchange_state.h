@@ -11,18 +11,18 @@ namespace pl::dao {
 
 struct FieldExchangeState {
     enum class Op {
-        Names,     // collect the bound columns' names
-        Params,    // collect the parameters' names and values
-        Load,      // cells -> members
-        Store,     // members -> values
-        Clear,     // members -> empty texts and zero numbers
+        Names,  // collect the bound columns' names
+        Params, // collect the parameters' names and values
+        Load,   // cells -> members
+        Store,  // members -> values
+        Clear,  // members -> empty texts and zero numbers
     };
     Op op = Op::Names;
     std::vector<std::string> names;
     std::vector<std::pair<std::string, Value>> params;
-    const RowSet* rows = nullptr;   // Load: the set and the row read
+    const RowSet* rows = nullptr; // Load: the set and the row read
     size_t row = 0;
-    std::vector<Value> values;      // Store
+    std::vector<Value> values; // Store
     size_t column = 0;
 };
 

@@ -24,9 +24,9 @@ public:
 
 // What one "?" of the rewritten text is bound to, in order.
 struct BindSlot {
-    bool isParam = false;   // a named parameter ...
-    std::string name;       // ... of this name (as the caller spelled it)
-    std::string text;       // otherwise this text literal
+    bool isParam = false; // a named parameter ...
+    std::string name;     // ... of this name (as the caller spelled it)
+    std::string text;     // otherwise this text literal
 };
 
 struct RewrittenSql {
@@ -35,9 +35,9 @@ struct RewrittenSql {
 };
 
 enum class JetSqlKind {
-    Statement,   // a whole statement
-    Expression,  // a filter (WHERE without the keyword)
-    OrderList,   // a sort (ORDER BY without the keywords)
+    Statement,  // a whole statement
+    Expression, // a filter (WHERE without the keyword)
+    OrderList,  // a sort (ORDER BY without the keywords)
 };
 
 // Names in paramNames compare without regard to case, as Jet's do.

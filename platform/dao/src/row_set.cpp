@@ -12,9 +12,11 @@ namespace pl::dao {
 namespace {
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -22,20 +24,23 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 std::string QuotedName(std::string_view name) {
     std::string out = "\"";
     for (char c : name) {
-        if (c == '"') out += '"';
+        if (c == '"')
+            out += '"';
         out += c;
     }
     return out + "\"";
 }
 
 bool StartsWithSelect(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
     return s.size() > 6 && EqualNoCase(s.substr(0, 6), "SELECT") &&
            std::isspace(static_cast<unsigned char>(s[6]));
 }
 
 std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -53,12 +58,14 @@ std::shared_ptr<const CompiledQuery> Compile(const RowSetRequest& request) {
     auto q = std::make_shared<CompiledQuery>();
     std::vector<std::string> paramNames;
     paramNames.reserve(request.params.size());
-    for (const auto& p : request.params) paramNames.push_back(p.first);
+    for (const auto& p : request.params)
+        paramNames.push_back(p.first);
 
     std::string table = BareTableName(request.source);
     const bool query = StartsWithSelect(request.source);
     RewrittenSql& sql = q->sql;
-    for (const std::string& c : request.columns) q->names.push_back(PlainColumnName(c));
+    for (const std::string& c : request.columns)
+        q->names.push_back(PlainColumnName(c));
 
     if (query) {
         // The program's own query, wrapped so filter and sort apply to its result.
@@ -70,12 +77,15 @@ std::shared_ptr<const CompiledQuery> Compile(const RowSetRequest& request) {
         sql.binds = inner.binds;
         table.clear();
     } else {
-        if (request.columns.empty()) throw JetSqlError("A record set binds no columns.");
+        if (request.columns.empty())
+            throw JetSqlError("A record set binds no columns.");
         std::string jet = "SELECT ";
-        for (size_t i = 0; i < request.columns.size(); ++i) jet += (i ? ", " : "") + request.columns[i];
+        for (size_t i = 0; i < request.columns.size(); ++i)
+            jet += (i ? ", " : "") + request.columns[i];
         jet += " FROM " + (table.empty() ? request.source : "[" + table + "]");
         sql = RewriteJetSql(jet, JetSqlKind::Statement, paramNames);
-        if (!table.empty()) sql.sql.insert(7, "rowid, ");
+        if (!table.empty())
+            sql.sql.insert(7, "rowid, ");
     }
     if (!request.filter.empty()) {
         sql.sql += " WHERE (";
@@ -89,7 +99,8 @@ std::shared_ptr<const CompiledQuery> Compile(const RowSetRequest& request) {
 
     // A name given twice takes its last value; a name never given binds Null.
     std::unordered_map<std::string, int> index;
-    for (size_t i = 0; i < request.params.size(); ++i) index[Upper(request.params[i].first)] = static_cast<int>(i);
+    for (size_t i = 0; i < request.params.size(); ++i)
+        index[Upper(request.params[i].first)] = static_cast<int>(i);
     for (const BindSlot& slot : sql.binds) {
         if (!slot.isParam) {
             q->paramOf.push_back(-1);
@@ -107,7 +118,8 @@ std::shared_ptr<const CompiledQuery> Compile(const RowSetRequest& request) {
 // query of the reader's): its rewrite is looked up rather than redone.
 std::shared_ptr<const CompiledQuery> CompileCached(const RowSetRequest& request) {
     std::string key;
-    key.reserve(request.source.size() + request.filter.size() + request.sort.size() + 16 * request.params.size() + 64);
+    key.reserve(request.source.size() + request.filter.size() + request.sort.size() +
+                16 * request.params.size() + 64);
     auto add = [&](std::string_view part) {
         key += std::to_string(part.size());
         key += ':';
@@ -117,14 +129,18 @@ std::shared_ptr<const CompiledQuery> CompileCached(const RowSetRequest& request)
     add(request.filter);
     add(request.sort);
     key += '|';
-    for (const std::string& c : request.columns) add(c);
+    for (const std::string& c : request.columns)
+        add(c);
     key += '|';
-    for (const auto& p : request.params) add(p.first);
+    for (const auto& p : request.params)
+        add(p.first);
 
     thread_local std::unordered_map<std::string, std::shared_ptr<const CompiledQuery>> cache;
-    if (const auto it = cache.find(key); it != cache.end()) return it->second;
+    if (const auto it = cache.find(key); it != cache.end())
+        return it->second;
     auto q = Compile(request);
-    if (cache.size() >= 64) cache.clear();
+    if (cache.size() >= 64)
+        cache.clear();
     cache.emplace(std::move(key), q);
     return q;
 }
@@ -134,8 +150,11 @@ void BindAll(Statement& stmt, const CompiledQuery& q, const RowSetRequest& reque
     for (size_t i = 0; i < q.paramOf.size(); ++i) {
         const int at = static_cast<int>(i) + 1;
         const int from = q.paramOf[i];
-        if (from == -1) stmt.BindUnowned(at, std::string_view(q.sql.binds[i].text));
-        else stmt.BindUnowned(at, from >= 0 ? request.params[static_cast<size_t>(from)].second : kNull);
+        if (from == -1)
+            stmt.BindUnowned(at, std::string_view(q.sql.binds[i].text));
+        else
+            stmt.BindUnowned(at,
+                             from >= 0 ? request.params[static_cast<size_t>(from)].second : kNull);
     }
 }
 
@@ -143,10 +162,12 @@ void BindAll(Statement& stmt, const CompiledQuery& q, const RowSetRequest& reque
 
 std::string PlainColumnName(std::string_view name) {
     const size_t dot = name.rfind("].");
-    if (dot != std::string_view::npos) name.remove_prefix(dot + 2);
+    if (dot != std::string_view::npos)
+        name.remove_prefix(dot + 2);
     else if (name.find('[') == std::string_view::npos && name.find('.') != std::string_view::npos)
         name.remove_prefix(name.rfind('.') + 1);
-    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
+        name = name.substr(1, name.size() - 2);
     return std::string(name);
 }
 
@@ -170,12 +191,15 @@ void RowSet::Open(SqliteDb& db, const RowSetRequest& request) {
         for (const std::string& n : names) {
             int found = -1;
             for (int i = 0; i < stmt->ColumnCount() && found < 0; ++i)
-                if (EqualNoCase(stmt->ColumnName(i), n)) found = i;
-            if (found < 0) throw JetSqlError("Item not found in this collection: " + n);
+                if (EqualNoCase(stmt->ColumnName(i), n))
+                    found = i;
+            if (found < 0)
+                throw JetSqlError("Item not found in this collection: " + n);
             at.push_back(found);
         }
     } else {
-        for (size_t i = 0; i < names.size(); ++i) at.push_back(static_cast<int>(i) + offset);
+        for (size_t i = 0; i < names.size(); ++i)
+            at.push_back(static_cast<int>(i) + offset);
     }
 
     m_cells.reserve(256 * at.size());
@@ -186,10 +210,19 @@ void RowSet::Open(SqliteDb& db, const RowSetRequest& request) {
             for (int i : at) {
                 StoredCell c;
                 switch (stmt->ColumnType(i)) {
-                case 1: c.kind = CellView::Kind::Int; c.i = stmt->ColumnInt(i); break;
-                case 2: c.kind = CellView::Kind::Real; c.d = stmt->ColumnReal(i); break;
-                case 5: break;
-                default: StoreText(c, stmt->ColumnText(i)); break;
+                case 1:
+                    c.kind = CellView::Kind::Int;
+                    c.i = stmt->ColumnInt(i);
+                    break;
+                case 2:
+                    c.kind = CellView::Kind::Real;
+                    c.d = stmt->ColumnReal(i);
+                    break;
+                case 5:
+                    break;
+                default:
+                    StoreText(c, stmt->ColumnText(i));
+                    break;
                 }
                 m_cells.push_back(c);
             }
@@ -219,7 +252,8 @@ void RowSet::StoreText(StoredCell& c, std::string_view text) {
         m_blockLeft = size;
     }
     char* p = m_blockNext;
-    if (!text.empty()) std::memcpy(p, text.data(), text.size());
+    if (!text.empty())
+        std::memcpy(p, text.data(), text.size());
     p[text.size()] = '\0';
     m_blockNext += need;
     m_blockLeft -= need;
@@ -245,13 +279,18 @@ CellView RowSet::Cell(size_t row, size_t column) const {
     CellView v;
     v.kind = c.kind;
     switch (c.kind) {
-    case CellView::Kind::Int: v.i = c.i; break;
-    case CellView::Kind::Real: v.d = c.d; break;
+    case CellView::Kind::Int:
+        v.i = c.i;
+        break;
+    case CellView::Kind::Real:
+        v.d = c.d;
+        break;
     case CellView::Kind::Text:
         v.text = c.p;
         v.len = c.len;
         break;
-    case CellView::Kind::Null: break;
+    case CellView::Kind::Null:
+        break;
     }
     return v;
 }
@@ -269,35 +308,45 @@ void RowSet::Close() {
 }
 
 void RowSet::UpdateRow(size_t row, const std::vector<Value>& values) {
-    if (!Updatable()) throw JetSqlError("Cannot update. Database or object is read-only.");
+    if (!Updatable())
+        throw JetSqlError("Cannot update. Database or object is read-only.");
     std::string sql = "UPDATE " + QuotedName(m_table) + " SET ";
-    for (size_t i = 0; i < m_names.size(); ++i) sql += (i ? ", " : "") + QuotedName(m_names[i]) + " = ?";
+    for (size_t i = 0; i < m_names.size(); ++i)
+        sql += (i ? ", " : "") + QuotedName(m_names[i]) + " = ?";
     sql += " WHERE rowid = ?";
     auto stmt = m_db->Prepare(sql);
-    for (size_t i = 0; i < values.size(); ++i) stmt->Bind(static_cast<int>(i) + 1, values[i]);
+    for (size_t i = 0; i < values.size(); ++i)
+        stmt->Bind(static_cast<int>(i) + 1, values[i]);
     stmt->Bind(static_cast<int>(values.size()) + 1, m_rowids[row]);
     stmt->Step();
     stmt->Reset();
-    for (size_t i = 0; i < m_columns; ++i) m_cells[row * m_columns + i] = Store(values[i]);
+    for (size_t i = 0; i < m_columns; ++i)
+        m_cells[row * m_columns + i] = Store(values[i]);
 }
 
 void RowSet::InsertRow(const std::vector<Value>& values) {
-    if (!Updatable()) throw JetSqlError("Cannot update. Database or object is read-only.");
+    if (!Updatable())
+        throw JetSqlError("Cannot update. Database or object is read-only.");
     std::string sql = "INSERT INTO " + QuotedName(m_table) + " (";
-    for (size_t i = 0; i < m_names.size(); ++i) sql += (i ? ", " : "") + QuotedName(m_names[i]);
+    for (size_t i = 0; i < m_names.size(); ++i)
+        sql += (i ? ", " : "") + QuotedName(m_names[i]);
     sql += ") VALUES (";
-    for (size_t i = 0; i < m_names.size(); ++i) sql += i ? ", ?" : "?";
+    for (size_t i = 0; i < m_names.size(); ++i)
+        sql += i ? ", ?" : "?";
     sql += ")";
     auto stmt = m_db->Prepare(sql);
-    for (size_t i = 0; i < values.size(); ++i) stmt->Bind(static_cast<int>(i) + 1, values[i]);
+    for (size_t i = 0; i < values.size(); ++i)
+        stmt->Bind(static_cast<int>(i) + 1, values[i]);
     stmt->Step();
     stmt->Reset();
     m_rowids.push_back(m_db->LastInsertRowid());
-    for (const Value& v : values) m_cells.push_back(Store(v));
+    for (const Value& v : values)
+        m_cells.push_back(Store(v));
 }
 
 void RowSet::DeleteRow(size_t row) {
-    if (!Updatable()) throw JetSqlError("Cannot update. Database or object is read-only.");
+    if (!Updatable())
+        throw JetSqlError("Cannot update. Database or object is read-only.");
     auto stmt = m_db->Prepare("DELETE FROM " + QuotedName(m_table) + " WHERE rowid = ?");
     stmt->Bind(1, m_rowids[row]);
     stmt->Step();

@@ -11,11 +11,11 @@
 namespace pl::dao {
 
 struct RowSetRequest {
-    std::string source;                 // a table name, a FROM clause or a SELECT
-    std::string filter;                 // Jet filter text, "" for none
-    std::string sort;                   // Jet sort text, "" for none
-    std::vector<std::string> columns;   // bound column names as the program spells them
-    std::vector<std::pair<std::string, Value>> params;   // named parameters and their values
+    std::string source;               // a table name, a FROM clause or a SELECT
+    std::string filter;               // Jet filter text, "" for none
+    std::string sort;                 // Jet sort text, "" for none
+    std::vector<std::string> columns; // bound column names as the program spells them
+    std::vector<std::pair<std::string, Value>> params; // named parameters and their values
 };
 
 // One cell as the field exchange reads it; text points into the row set and
@@ -25,7 +25,7 @@ struct CellView {
     Kind kind = Kind::Null;
     int64_t i = 0;
     double d = 0;
-    const char* text = nullptr;   // NUL-terminated
+    const char* text = nullptr; // NUL-terminated
     size_t len = 0;
 };
 
@@ -48,8 +48,8 @@ public:
 
 private:
     SqliteDb* m_db = nullptr;
-    std::string m_table;                // the one table, or ""
-    std::vector<std::string> m_names;   // bound column names, plain
+    std::string m_table;              // the one table, or ""
+    std::vector<std::string> m_names; // bound column names, plain
     size_t m_columns = 0;
     // Cells are small and fixed; their texts live end to end in large
     // blocks, so reading a set of thousands of rows makes no allocation per

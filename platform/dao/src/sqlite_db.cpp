@@ -14,7 +14,8 @@ namespace {
 
 SqliteDb::SqliteDb(const std::string& hostPath, bool readOnly, bool create) {
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    if (create && !readOnly) flags |= SQLITE_OPEN_CREATE;
+    if (create && !readOnly)
+        flags |= SQLITE_OPEN_CREATE;
     flags |= SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(hostPath.c_str(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -47,7 +48,8 @@ SqliteDb::SqliteDb(const std::string& hostPath, bool readOnly, bool create) {
 
 SqliteDb::~SqliteDb() {
     m_cache.clear();
-    if (m_db) sqlite3_close_v2(m_db);
+    if (m_db)
+        sqlite3_close_v2(m_db);
 }
 
 void SqliteDb::Exec(const std::string& sql) {
@@ -67,7 +69,8 @@ std::shared_ptr<Statement> SqliteDb::Prepare(const std::string& sql) {
             return stmt;
         }
     auto stmt = std::make_shared<Statement>(m_db, sql);
-    if (m_cache.size() >= 32) m_cache.erase(m_cache.begin());
+    if (m_cache.size() >= 32)
+        m_cache.erase(m_cache.begin());
     m_cache.emplace_back(sql, stmt);
     return stmt;
 }
@@ -78,29 +81,41 @@ void SqliteDb::Begin() {
 }
 
 void SqliteDb::Commit() {
-    if (m_depth == 0) throw SqliteError(SQLITE_ERROR, "Commit or Rollback without BeginTrans.");
+    if (m_depth == 0)
+        throw SqliteError(SQLITE_ERROR, "Commit or Rollback without BeginTrans.");
     Exec("RELEASE ov_level_" + std::to_string(m_depth));
     --m_depth;
 }
 
 void SqliteDb::Rollback() {
-    if (m_depth == 0) throw SqliteError(SQLITE_ERROR, "Commit or Rollback without BeginTrans.");
+    if (m_depth == 0)
+        throw SqliteError(SQLITE_ERROR, "Commit or Rollback without BeginTrans.");
     const std::string name = "ov_level_" + std::to_string(m_depth);
     Exec("ROLLBACK TO " + name);
     Exec("RELEASE " + name);
     --m_depth;
 }
 
-int SqliteDb::Changes() const { return sqlite3_changes(m_db); }
-int64_t SqliteDb::LastInsertRowid() const { return sqlite3_last_insert_rowid(m_db); }
-bool SqliteDb::InTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
-
-Statement::Statement(sqlite3* db, const std::string& sql) : m_db(db) {
-    const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &m_stmt, nullptr);
-    if (rc != SQLITE_OK) Fail(db, rc);
+int SqliteDb::Changes() const {
+    return sqlite3_changes(m_db);
+}
+int64_t SqliteDb::LastInsertRowid() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
+bool SqliteDb::InTransaction() const {
+    return sqlite3_get_autocommit(m_db) == 0;
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::Statement(sqlite3* db, const std::string& sql) : m_db(db) {
+    const int rc =
+        sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        Fail(db, rc);
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
 
 void Statement::Reset() {
     sqlite3_reset(m_stmt);
@@ -109,37 +124,50 @@ void Statement::Reset() {
 
 void Statement::Bind(int index, const Value& value) {
     int rc = SQLITE_OK;
-    if (std::holds_alternative<std::monostate>(value)) rc = sqlite3_bind_null(m_stmt, index);
-    else if (auto* i = std::get_if<int64_t>(&value)) rc = sqlite3_bind_int64(m_stmt, index, *i);
-    else if (auto* d = std::get_if<double>(&value)) rc = sqlite3_bind_double(m_stmt, index, *d);
+    if (std::holds_alternative<std::monostate>(value))
+        rc = sqlite3_bind_null(m_stmt, index);
+    else if (auto* i = std::get_if<int64_t>(&value))
+        rc = sqlite3_bind_int64(m_stmt, index, *i);
+    else if (auto* d = std::get_if<double>(&value))
+        rc = sqlite3_bind_double(m_stmt, index, *d);
     else {
         const std::string& s = std::get<std::string>(value);
-        rc = sqlite3_bind_text(m_stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text(m_stmt, index, s.data(), static_cast<int>(s.size()),
+                               SQLITE_TRANSIENT);
     }
-    if (rc != SQLITE_OK) Fail(m_db, rc);
+    if (rc != SQLITE_OK)
+        Fail(m_db, rc);
 }
 
 void Statement::BindUnowned(int index, std::string_view text) {
-    const int rc = sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-    if (rc != SQLITE_OK) Fail(m_db, rc);
+    const int rc =
+        sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    if (rc != SQLITE_OK)
+        Fail(m_db, rc);
 }
 
 void Statement::BindUnowned(int index, const Value& value) {
-    if (auto* s = std::get_if<std::string>(&value)) BindUnowned(index, std::string_view(*s));
-    else Bind(index, value);
+    if (auto* s = std::get_if<std::string>(&value))
+        BindUnowned(index, std::string_view(*s));
+    else
+        Bind(index, value);
 }
 
 bool Statement::Step() {
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
     // The statement's own error text, then back to a state it can be reused in.
     std::string msg = sqlite3_errmsg(m_db);
     sqlite3_reset(m_stmt);
     throw SqliteError(rc, msg);
 }
 
-int Statement::ColumnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::ColumnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
 
 std::string Statement::ColumnName(int i) const {
     const char* n = sqlite3_column_name(m_stmt, i);
@@ -148,20 +176,31 @@ std::string Statement::ColumnName(int i) const {
 
 Value Statement::Column(int i) const {
     switch (sqlite3_column_type(m_stmt, i)) {
-    case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(m_stmt, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(m_stmt, i);
-    case SQLITE_NULL: return std::monostate{};
-    default: return std::string(ColumnText(i));
+    case SQLITE_INTEGER:
+        return static_cast<int64_t>(sqlite3_column_int64(m_stmt, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, i);
+    case SQLITE_NULL:
+        return std::monostate{};
+    default:
+        return std::string(ColumnText(i));
     }
 }
 
-int64_t Statement::ColumnInt(int i) const { return sqlite3_column_int64(m_stmt, i); }
-double Statement::ColumnReal(int i) const { return sqlite3_column_double(m_stmt, i); }
-int Statement::ColumnType(int i) const { return sqlite3_column_type(m_stmt, i); }
+int64_t Statement::ColumnInt(int i) const {
+    return sqlite3_column_int64(m_stmt, i);
+}
+double Statement::ColumnReal(int i) const {
+    return sqlite3_column_double(m_stmt, i);
+}
+int Statement::ColumnType(int i) const {
+    return sqlite3_column_type(m_stmt, i);
+}
 
 std::string_view Statement::ColumnText(int i) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-    if (!p) return {};
+    if (!p)
+        return {};
     return std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(m_stmt, i)));
 }
 

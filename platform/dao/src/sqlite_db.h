@@ -64,12 +64,12 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    void Reset();                      // ready to bind and run again
-    void Bind(int index, const Value& value);  // 1-based
+    void Reset();                             // ready to bind and run again
+    void Bind(int index, const Value& value); // 1-based
     // Binds without a copy: the text must stay put until the next Reset.
     void BindUnowned(int index, const Value& value);
     void BindUnowned(int index, std::string_view text);
-    bool Step();                       // true while a row is there
+    bool Step(); // true while a row is there
     int ColumnCount() const;
     std::string ColumnName(int i) const;
     Value Column(int i) const;

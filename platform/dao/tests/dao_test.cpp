@@ -19,8 +19,7 @@ std::string DaoText(CException* e) {
     return text;
 }
 
-template <class F>
-std::string DaoError(F&& f) {
+template <class F> std::string DaoError(F&& f) {
     try {
         f();
     } catch (CDaoException* e) {
@@ -46,8 +45,10 @@ public:
     }
     std::vector<std::string> Names() {
         std::vector<std::string> out;
-        if (GetRecordCount() == 0) return out;
-        for (MoveFirst(); !IsEOF(); MoveNext()) out.emplace_back(m_Name);
+        if (GetRecordCount() == 0)
+            return out;
+        for (MoveFirst(); !IsEOF(); MoveNext())
+            out.emplace_back(m_Name);
         return out;
     }
     CString m_Name;
@@ -63,7 +64,8 @@ protected:
         path = dir / "people.mdb";
         CDaoDatabase db;
         db.OpenHostPath(path, FALSE, TRUE);
-        pl::dao::CreateTable(db, "People", {{"Name", dbText}, {"Age", dbLong}, {"Group No", dbInteger}});
+        pl::dao::CreateTable(db, "People",
+                             {{"Name", dbText}, {"Age", dbLong}, {"Group No", dbInteger}});
         pl::dao::CreateIndex(db, "People", "Name");
         CPeopleSet set(&db);
         set.Open();
@@ -197,7 +199,7 @@ TEST_F(DaoTest, AddEditDelete) {
         set.m_Age = 32;
         set.Update();
         EXPECT_EQ(set.m_Age, 32);
-        set.MoveNext();   // Bert
+        set.MoveNext(); // Bert
         set.Delete();
         set.MoveNext();
         EXPECT_STREQ(set.m_Name, "carla");
@@ -206,7 +208,7 @@ TEST_F(DaoTest, AddEditDelete) {
         set.m_Name = "Eve";
         set.m_Age = 60;
         set.Update();
-        EXPECT_STREQ(set.m_Name, "carla");   // back on the record before AddNew
+        EXPECT_STREQ(set.m_Name, "carla"); // back on the record before AddNew
         set.Edit();
         set.m_Age = 1;
         set.CancelUpdate();
@@ -224,11 +226,12 @@ TEST_F(DaoTest, TransactionsRollBackEverything) {
     database.m_pWorkspace->BeginTrans();
     database.Execute("DELETE FROM [People] WHERE [Age] > 40", dbFailOnError);
     EXPECT_EQ(database.GetRecordsAffected(), 2);
-    database.m_pWorkspace->BeginTrans();   // nested, as Jet allowed
+    database.m_pWorkspace->BeginTrans(); // nested, as Jet allowed
     database.Execute("INSERT INTO [People] ([Name], [Age]) VALUES ('Zed', 9)");
     database.m_pWorkspace->CommitTrans();
     // A statement that fails inside the transaction is reported ...
-    EXPECT_NE(DaoError([&] { database.Execute("INSERT INTO [Nobody] ([Name]) VALUES ('x')"); }), "");
+    EXPECT_NE(DaoError([&] { database.Execute("INSERT INTO [Nobody] ([Name]) VALUES ('x')"); }),
+              "");
     // ... and the rollback takes back everything done since BeginTrans.
     database.m_pWorkspace->Rollback();
     CPeopleSet set(&database);
@@ -303,9 +306,9 @@ TEST_F(DaoTest, QueriesWithJoinsAreReadOnly) {
     database.Execute("INSERT INTO [Pets] (Owner, Pet) VALUES ('Dirk', 'dog')");
     CJoinSet set(&database);
     set.m_strSort = "[WHO]";
-    set.Open(dbOpenDynaset,
-             "SELECT DISTINCTROW [People].Name AS WHO, [Pets].Pet AS PET FROM [People] INNER JOIN [Pets] "
-             "ON [People].Name = [Pets].Owner");
+    set.Open(dbOpenDynaset, "SELECT DISTINCTROW [People].Name AS WHO, [Pets].Pet AS PET FROM "
+                            "[People] INNER JOIN [Pets] "
+                            "ON [People].Name = [Pets].Owner");
     EXPECT_EQ(set.GetRecordCount(), 2);
     EXPECT_STREQ(set.m_Who, "anna");
     EXPECT_STREQ(set.m_Pet, "cat");

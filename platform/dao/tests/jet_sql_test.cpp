@@ -10,12 +10,13 @@ struct Case {
     const char* jet;
     JetSqlKind kind;
     const char* sql;
-    std::vector<std::string> binds;   // "=name" for a parameter, else the literal
+    std::vector<std::string> binds; // "=name" for a parameter, else the literal
 };
 
 std::vector<std::string> Binds(const RewrittenSql& r) {
     std::vector<std::string> out;
-    for (const BindSlot& b : r.binds) out.push_back(b.isParam ? "=" + b.name : b.text);
+    for (const BindSlot& b : r.binds)
+        out.push_back(b.isParam ? "=" + b.name : b.text);
     return out;
 }
 
@@ -24,15 +25,26 @@ const std::vector<std::string> kParams = {"Bottom", "Top", "CategoryParam", "Con
 TEST(JetSql, RewritesTheShapesTheProgramUses) {
     const Case cases[] = {
         {"plain filter", "Type = 'ET'", JetSqlKind::Expression, "\"Type\" = ?", {"ET"}},
-        {"bracketed names and parameters", "[Content] = [ContentParam]", JetSqlKind::Expression,
-         "\"Content\" = ?", {"=ContentParam"}},
-        {"parameters compare without case", "[Random] Between [bottom] And [TOP]",
-         JetSqlKind::Expression, "\"Random\" BETWEEN ? AND ?", {"=Bottom", "=Top"}},
-        {"in list", "[Content] In ('Animt','Map') And [RandomMedia] Between [Bottom] And [Top]",
-         JetSqlKind::Expression, "\"Content\" IN (?, ?) AND \"RandomMedia\" BETWEEN ? AND ?",
+        {"bracketed names and parameters",
+         "[Content] = [ContentParam]",
+         JetSqlKind::Expression,
+         "\"Content\" = ?",
+         {"=ContentParam"}},
+        {"parameters compare without case",
+         "[Random] Between [bottom] And [TOP]",
+         JetSqlKind::Expression,
+         "\"Random\" BETWEEN ? AND ?",
+         {"=Bottom", "=Top"}},
+        {"in list",
+         "[Content] In ('Animt','Map') And [RandomMedia] Between [Bottom] And [Top]",
+         JetSqlKind::Expression,
+         "\"Content\" IN (?, ?) AND \"RandomMedia\" BETWEEN ? AND ?",
          {"Animt", "Map", "=Bottom", "=Top"}},
-        {"doubled quotes", "RIT = 'O''Hara' Or RIT = \"say \"\"hi\"\"\"", JetSqlKind::Expression,
-         "\"RIT\" = ? OR \"RIT\" = ?", {"O'Hara", "say \"hi\""}},
+        {"doubled quotes",
+         "RIT = 'O''Hara' Or RIT = \"say \"\"hi\"\"\"",
+         JetSqlKind::Expression,
+         "\"RIT\" = ? OR \"RIT\" = ?",
+         {"O'Hara", "say \"hi\""}},
         {"distinctrow join",
          "SELECT DISTINCTROW [Flag File MTL].RIT AS RIT, [Flag File].Type AS TYPE FROM [Flag File] "
          "INNER JOIN [Flag File MTL] ON [Flag File].RIT = [Flag File MTL].RIT WHERE "
@@ -42,19 +54,37 @@ TEST(JetSql, RewritesTheShapesTheProgramUses) {
          "FROM \"Flag File\" INNER JOIN \"Flag File MTL\" ON \"Flag File\".\"RIT\" = "
          "\"Flag File MTL\".\"RIT\" WHERE ((\"Flag File MTL\".\"MTL Number\") = ?)",
          {"12"}},
-        {"delete with semicolon", "DELETE FROM [Eldertide List];", JetSqlKind::Statement,
-         "DELETE FROM \"Eldertide List\"", {}},
-        {"jet delete star", "DELETE * FROM [Table Data]", JetSqlKind::Statement,
-         "DELETE FROM \"Table Data\"", {}},
-        {"insert", "INSERT INTO [Eldertide List] (Item) VALUES ('Rome')", JetSqlKind::Statement,
-         "INSERT INTO \"Eldertide List\" (\"Item\") VALUES (?)", {"Rome"}},
-        {"like wildcards", "Title Like 'A*b?c%'", JetSqlKind::Expression,
-         "\"Title\" LIKE ? ESCAPE '\\'", {"A%b_c\\%"}},
-        {"numbers and negatives", "[Year] >= -12.5 And [Year] <> 3", JetSqlKind::Expression,
-         "\"Year\" >= - 12.5 AND \"Year\" <> 3", {}},
+        {"delete with semicolon",
+         "DELETE FROM [Eldertide List];",
+         JetSqlKind::Statement,
+         "DELETE FROM \"Eldertide List\"",
+         {}},
+        {"jet delete star",
+         "DELETE * FROM [Table Data]",
+         JetSqlKind::Statement,
+         "DELETE FROM \"Table Data\"",
+         {}},
+        {"insert",
+         "INSERT INTO [Eldertide List] (Item) VALUES ('Rome')",
+         JetSqlKind::Statement,
+         "INSERT INTO \"Eldertide List\" (\"Item\") VALUES (?)",
+         {"Rome"}},
+        {"like wildcards",
+         "Title Like 'A*b?c%'",
+         JetSqlKind::Expression,
+         "\"Title\" LIKE ? ESCAPE '\\'",
+         {"A%b_c\\%"}},
+        {"numbers and negatives",
+         "[Year] >= -12.5 And [Year] <> 3",
+         JetSqlKind::Expression,
+         "\"Year\" >= - 12.5 AND \"Year\" <> 3",
+         {}},
         {"sort", "[Title] ASC, RIT DESC", JetSqlKind::OrderList, "\"Title\" ASC, \"RIT\" DESC", {}},
-        {"a parameter's name on a table is a column", "[t].[Top] = 1", JetSqlKind::Expression,
-         "\"t\".\"Top\" = 1", {}},
+        {"a parameter's name on a table is a column",
+         "[t].[Top] = 1",
+         JetSqlKind::Expression,
+         "\"t\".\"Top\" = 1",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,10 +4,10 @@
 #include <dlfcn.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <iterator>
 #include <vector>
 
 #include "platform/fs/fileapi.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/fs/fileapi.h"
 #include "platform/res/module_table.h"
 #include "platform/res/resource.h"
-#include "platform/fs/fileapi.h"
 #include "resources/pe/PeResourceWriter.h"
 #include "testing/drive_fixture.h"
 
@@ -77,10 +77,12 @@ TEST(WindowsPath, LoadsThroughTheDriveTableAndNamesTheModule) {
 TEST(CodeLibrary, ProcsByNameAndByOrdinal) {
     HINSTANCE h = pl::dll::LoadLibraryFromHostPath(SAMPLE_LIBRARY);
     ASSERT_NE(h, nullptr);
-    auto answer = reinterpret_cast<int (*)()>(reinterpret_cast<void (*)()>(GetProcAddress(h, "SampleAnswer")));
+    auto answer = reinterpret_cast<int (*)()>(
+        reinterpret_cast<void (*)()>(GetProcAddress(h, "SampleAnswer")));
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer(), 42);
-    auto twice = reinterpret_cast<int (*)(int)>(reinterpret_cast<void (*)()>(GetProcAddress(h, MAKEINTRESOURCE(7))));
+    auto twice = reinterpret_cast<int (*)(int)>(
+        reinterpret_cast<void (*)()>(GetProcAddress(h, MAKEINTRESOURCE(7))));
     ASSERT_NE(twice, nullptr);
     EXPECT_EQ(twice(21), 42);
     EXPECT_EQ(GetProcAddress(h, MAKEINTRESOURCE(3)), nullptr);

@@ -49,7 +49,8 @@ Line Slice(const Line& l, size_t from, size_t to) {
 
 // Breaks a paragraph into lines at blanks; a word wider than the line
 // stands alone on its line.
-void Wrap(Dc& dc, RealizedFont& f, const Line& para, int width, int tabWidth, std::vector<Line>& out) {
+void Wrap(Dc& dc, RealizedFont& f, const Line& para, int width, int tabWidth,
+          std::vector<Line>& out) {
     const std::string& t = para.text;
     size_t start = 0;
     auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
@@ -58,14 +59,17 @@ void Wrap(Dc& dc, RealizedFont& f, const Line& para, int width, int tabWidth, st
         bool any = false;
         while (pos < t.size()) {
             size_t wordEnd = pos;
-            while (wordEnd < t.size() && !isBlank(t[wordEnd])) ++wordEnd;
-            int w = pl::font::RunWidth(dc, f, t.data() + start, static_cast<int>(wordEnd - start), tabWidth);
+            while (wordEnd < t.size() && !isBlank(t[wordEnd]))
+                ++wordEnd;
+            int w = pl::font::RunWidth(dc, f, t.data() + start, static_cast<int>(wordEnd - start),
+                                       tabWidth);
             if (any && w > width)
                 break;
             lineEnd = wordEnd;
             any = true;
             pos = wordEnd;
-            while (pos < t.size() && isBlank(t[pos])) ++pos;
+            while (pos < t.size() && isBlank(t[pos]))
+                ++pos;
             if (w > width)
                 break;
         }
@@ -81,7 +85,8 @@ int DrawText(HDC hdc, LPCSTR str, int count, LPRECT rc, UINT fmt) {
     RealizedFont* f = pl::font::FontOf(hdc);
     if (!dc || !f || !rc || count < -1 || (!str && count != 0))
         return 0;
-    std::string text = count == -1 ? std::string(str) : std::string(str ? str : "", static_cast<size_t>(count));
+    std::string text =
+        count == -1 ? std::string(str) : std::string(str ? str : "", static_cast<size_t>(count));
     const TEXTMETRIC& tm = f->Metrics();
     const int tabWidth = (fmt & DT_EXPANDTABS) ? 8 * tm.tmAveCharWidth : 0;
     const int lineHeight = tm.tmHeight + ((fmt & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
@@ -96,7 +101,8 @@ int DrawText(HDC hdc, LPCSTR str, int count, LPRECT rc, UINT fmt) {
         for (size_t i = 0; i <= text.size(); ++i) {
             if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
                 paras.push_back(text.substr(s, i - s));
-                if (i < text.size() && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                if (i < text.size() && text[i] == '\r' && i + 1 < text.size() &&
+                    text[i + 1] == '\n')
                     ++i;
                 s = i + 1;
             }
@@ -112,11 +118,15 @@ int DrawText(HDC hdc, LPCSTR str, int count, LPRECT rc, UINT fmt) {
     }
     if ((fmt & DT_END_ELLIPSIS) && !(fmt & DT_CALCRECT)) {
         for (Line& l : lines) {
-            if (pl::font::RunWidth(*dc, *f, l.text.data(), static_cast<int>(l.text.size()), tabWidth) <= width)
+            if (pl::font::RunWidth(*dc, *f, l.text.data(), static_cast<int>(l.text.size()),
+                                   tabWidth) <= width)
                 continue;
             int dots = pl::font::RunWidth(*dc, *f, "...", 3);
             while (!l.text.empty() &&
-                   pl::font::RunWidth(*dc, *f, l.text.data(), static_cast<int>(l.text.size()), tabWidth) + dots > width)
+                   pl::font::RunWidth(*dc, *f, l.text.data(), static_cast<int>(l.text.size()),
+                                      tabWidth) +
+                           dots >
+                       width)
                 l.text.pop_back();
             l.text += "...";
         }
@@ -125,7 +135,8 @@ int DrawText(HDC hdc, LPCSTR str, int count, LPRECT rc, UINT fmt) {
     std::vector<int> widths;
     int maxWidth = 0;
     for (const Line& l : lines) {
-        widths.push_back(pl::font::RunWidth(*dc, *f, l.text.data(), static_cast<int>(l.text.size()), tabWidth));
+        widths.push_back(
+            pl::font::RunWidth(*dc, *f, l.text.data(), static_cast<int>(l.text.size()), tabWidth));
         maxWidth = std::max(maxWidth, widths.back());
     }
     const int total = lineHeight * static_cast<int>(lines.size());
@@ -155,20 +166,24 @@ int DrawText(HDC hdc, LPCSTR str, int count, LPRECT rc, UINT fmt) {
         if (dc->st.bkMode == OPAQUE) {
             RECT cell{p.x, p.y, p.x + widths[i], p.y + tm.tmHeight};
             if (limit)
-                cell = RECT{std::max(cell.left, limit->left), std::max(cell.top, limit->top),
-                            std::min(cell.right, limit->right), std::min(cell.bottom, limit->bottom)};
+                cell =
+                    RECT{std::max(cell.left, limit->left), std::max(cell.top, limit->top),
+                         std::min(cell.right, limit->right), std::min(cell.bottom, limit->bottom)};
             pl::gdi::FillSolid(*dc, cell, pl::gdi::Resolve(*dc, dc->st.bkColor));
         }
-        pl::font::DrawRun(*dc, *f, p.x, baseline, l.text.data(), static_cast<int>(l.text.size()), nullptr, limit, tabWidth);
+        pl::font::DrawRun(*dc, *f, p.x, baseline, l.text.data(), static_cast<int>(l.text.size()),
+                          nullptr, limit, tabWidth);
         for (int u : l.underlined) {
             int ux = p.x + pl::font::RunWidth(*dc, *f, l.text.data(), u, tabWidth);
             int uw = f->Advance(static_cast<BYTE>(l.text[static_cast<size_t>(u)]));
             pl::font::DrawBar(*dc, ux, ux + uw, baseline + f->UnderlinePos(), 1, limit);
         }
         if (f->Underline())
-            pl::font::DrawBar(*dc, p.x, p.x + widths[i], baseline + f->UnderlinePos(), f->UnderlineThickness(), limit);
+            pl::font::DrawBar(*dc, p.x, p.x + widths[i], baseline + f->UnderlinePos(),
+                              f->UnderlineThickness(), limit);
         if (f->StrikeOut())
-            pl::font::DrawBar(*dc, p.x, p.x + widths[i], baseline - f->StrikePos(), f->UnderlineThickness(), limit);
+            pl::font::DrawBar(*dc, p.x, p.x + widths[i], baseline - f->StrikePos(),
+                              f->UnderlineThickness(), limit);
         y += lineHeight;
     }
     if (single && (fmt & (DT_VCENTER | DT_BOTTOM)))

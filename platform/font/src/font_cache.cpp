@@ -29,12 +29,14 @@ namespace pl::font {
 namespace {
 
 std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 struct Library {
@@ -87,11 +89,12 @@ Request MapFace(const LOGFONT& lf) {
         }
     }
     BYTE family = lf.lfPitchAndFamily & 0xF0;
-    if (low == "arial" || low == "ms sans serif" || low == "ms shell dlg" || low == "helv" || low == "helvetica" ||
-        low == "system" || low == "tahoma" || low == "verdana") {
+    if (low == "arial" || low == "ms sans serif" || low == "ms shell dlg" || low == "helv" ||
+        low == "helvetica" || low == "system" || low == "tahoma" || low == "verdana") {
         r.family = "Liberation Sans";
         r.msSansSerif = low == "ms sans serif" || low == "ms shell dlg" || low == "helv";
-    } else if (low == "times new roman" || low == "times" || low == "tms rmn" || low == "ms serif") {
+    } else if (low == "times new roman" || low == "times" || low == "tms rmn" ||
+               low == "ms serif") {
         r.family = "Liberation Serif";
         r.kind = Kind::Serif;
     } else if (low == "courier new" || low == "courier" || low == "fixedsys" || low == "terminal") {
@@ -104,23 +107,34 @@ Request MapFace(const LOGFONT& lf) {
         r.family = name.substr(0, low.size());
         r.kind = family == FF_ROMAN ? Kind::Serif : (family == FF_MODERN ? Kind::Mono : Kind::Sans);
     } else {
-        r.kind = family == FF_ROMAN ? Kind::Serif : ((family == FF_MODERN || (lf.lfPitchAndFamily & 3) == FIXED_PITCH) ? Kind::Mono : Kind::Sans);
-        r.family = r.kind == Kind::Serif ? "Liberation Serif" : (r.kind == Kind::Mono ? "Liberation Mono" : "Liberation Sans");
+        r.kind =
+            family == FF_ROMAN
+                ? Kind::Serif
+                : ((family == FF_MODERN || (lf.lfPitchAndFamily & 3) == FIXED_PITCH) ? Kind::Mono
+                                                                                     : Kind::Sans);
+        r.family = r.kind == Kind::Serif
+                       ? "Liberation Serif"
+                       : (r.kind == Kind::Mono ? "Liberation Mono" : "Liberation Sans");
     }
     return r;
 }
 
 const char* Fallback(Kind k) {
     switch (k) {
-    case Kind::Serif: return "Liberation Serif";
-    case Kind::Mono: return "Liberation Mono";
-    case Kind::Symbol: return "DejaVu Sans"; // has the Greek letters and the maths signs
-    default: return "Liberation Sans";
+    case Kind::Serif:
+        return "Liberation Serif";
+    case Kind::Mono:
+        return "Liberation Mono";
+    case Kind::Symbol:
+        return "DejaVu Sans"; // has the Greek letters and the maths signs
+    default:
+        return "Liberation Sans";
     }
 }
 
 // A face file for family/weight/slant; exact family only unless any is true.
-bool Match(const std::string& family, int weight, bool italic, bool any, std::string& file, int& index) {
+bool Match(const std::string& family, int weight, bool italic, bool any, std::string& file,
+           int& index) {
     FcPattern* p = FcPatternCreate();
     FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(p, FC_WEIGHT, FcWeightFromOpenType(weight));
@@ -214,7 +228,8 @@ const Glyph& RealizedFont::GlyphOf(BYTE ch) {
                 const unsigned char* row = b.buffer + y * b.pitch;
                 for (int x = 0; x < g->width; ++x)
                     g->bits[static_cast<size_t>(y) * g->width + x] =
-                        b.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) : (row[x] >= 128);
+                        b.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1)
+                                                           : (row[x] >= 128);
             }
         }
         glyphs_[ch] = std::move(g);
@@ -231,15 +246,24 @@ std::map<Key, std::unique_ptr<RealizedFont>>& Cache() {
     return *cache;
 }
 
-std::unique_ptr<RealizedFont>& Slot(const Key& k) { return Cache()[k]; }
+std::unique_ptr<RealizedFont>& Slot(const Key& k) {
+    return Cache()[k];
+}
 
 // Windows' weighting of lower-case letters and the blank for the average width.
-const int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56, 56, 17, 4, 49, 56, 71, 31, 10, 18, 3, 18, 2, 166};
+const int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                          56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
 
 } // namespace
 
 RealizedFont* Realize(const LOGFONT& lf) {
-    Key key{lf.lfHeight, lf.lfWeight, lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut, lf.lfCharSet, lf.lfPitchAndFamily,
+    Key key{lf.lfHeight,
+            lf.lfWeight,
+            lf.lfItalic,
+            lf.lfUnderline,
+            lf.lfStrikeOut,
+            lf.lfCharSet,
+            lf.lfPitchAndFamily,
             Lower(std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)))};
     auto& slot = Slot(key);
     if (slot)
@@ -295,7 +319,8 @@ RealizedFont* Realize(const LOGFONT& lf) {
     tm.tmDescent = Scale(winDesc, ppem, upem);
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
     tm.tmInternalLeading = tm.tmHeight - ppem;
-    long hheaGap = hhea ? (hhea->Ascender - hhea->Descender + hhea->Line_Gap) - (winAsc + winDesc) : 0;
+    long hheaGap =
+        hhea ? (hhea->Ascender - hhea->Descender + hhea->Line_Gap) - (winAsc + winDesc) : 0;
     tm.tmExternalLeading = std::max(0, Scale(hheaGap, ppem, upem));
     tm.tmMaxCharWidth = hhea ? Scale(hhea->advance_Width_Max, ppem, upem) : ppem;
     tm.tmWeight = rq.weight;
@@ -310,12 +335,17 @@ RealizedFont* Realize(const LOGFONT& lf) {
     tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
     tm.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
     bool fixed = FT_IS_FIXED_WIDTH(face);
-    BYTE fam = rq.kind == Kind::Serif ? FF_ROMAN : rq.kind == Kind::Mono ? FF_MODERN : rq.kind == Kind::Symbol ? FF_DECORATIVE : FF_SWISS;
+    BYTE fam = rq.kind == Kind::Serif    ? FF_ROMAN
+               : rq.kind == Kind::Mono   ? FF_MODERN
+               : rq.kind == Kind::Symbol ? FF_DECORATIVE
+                                         : FF_SWISS;
     // TMPF_FIXED_PITCH set means a variable pitch, as Windows has it.
-    tm.tmPitchAndFamily = static_cast<BYTE>(fam | TMPF_TRUETYPE | TMPF_VECTOR | (fixed ? 0 : TMPF_FIXED_PITCH));
+    tm.tmPitchAndFamily =
+        static_cast<BYTE>(fam | TMPF_TRUETYPE | TMPF_VECTOR | (fixed ? 0 : TMPF_FIXED_PITCH));
     tm.tmCharSet = rq.kind == Kind::Symbol ? SYMBOL_CHARSET : lf.lfCharSet;
     long sum = 0;
-    for (int i = 0; i < 26; ++i) sum += static_cast<long>(kWeights[i]) * f.Advance(static_cast<BYTE>('a' + i));
+    for (int i = 0; i < 26; ++i)
+        sum += static_cast<long>(kWeights[i]) * f.Advance(static_cast<BYTE>('a' + i));
     sum += static_cast<long>(kWeights[26]) * f.Advance(' ');
     tm.tmAveCharWidth = fixed ? f.Advance('x') : static_cast<LONG>((sum + 500) / 1000);
 

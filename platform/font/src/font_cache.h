@@ -25,9 +25,9 @@ public:
     int Advance(BYTE ch);
     const Glyph& GlyphOf(BYTE ch);
     const std::string& FaceName() const { return face_; }
-    int UnderlinePos() const { return ulPos_; }      // below the baseline
+    int UnderlinePos() const { return ulPos_; } // below the baseline
     int UnderlineThickness() const { return ulThick_; }
-    int StrikePos() const { return strikePos_; }     // above the baseline
+    int StrikePos() const { return strikePos_; } // above the baseline
     bool Underline() const { return tm_.tmUnderlined != 0; }
     bool StrikeOut() const { return tm_.tmStruckOut != 0; }
 

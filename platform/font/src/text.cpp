@@ -9,10 +9,13 @@ namespace pl::font {
 
 namespace {
 RECT Intersect(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
 }
 
-int TabAdvance(int pos, int tabWidth) { return tabWidth > 0 ? ((pos / tabWidth) + 1) * tabWidth - pos : 0; }
+int TabAdvance(int pos, int tabWidth) {
+    return tabWidth > 0 ? ((pos / tabWidth) + 1) * tabWidth - pos : 0;
+}
 } // namespace
 
 int RunWidth(gdi::Dc& dc, RealizedFont& f, const char* s, int n, int tabWidth) {
@@ -31,8 +34,8 @@ void DrawBar(gdi::Dc& dc, int x0, int x1, int y, int thickness, const RECT* limi
     gdi::FillSolid(dc, r, gdi::Resolve(dc, dc.st.textColor));
 }
 
-void DrawRun(gdi::Dc& dc, RealizedFont& f, int x, int baseline, const char* s, int n, const INT* dx, const RECT* limit,
-             int tabWidth) {
+void DrawRun(gdi::Dc& dc, RealizedFont& f, int x, int baseline, const char* s, int n, const INT* dx,
+             const RECT* limit, int tabWidth) {
     Surface* surf = dc.Target();
     if (!surf)
         return;
@@ -85,9 +88,9 @@ HFONT CreateFontIndirect(const LOGFONT* lf) {
     return static_cast<HFONT>(pl::gdi::NewObject(OBJ_FONT, pl::gdi::Font{copy}));
 }
 
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
-                 DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                 DWORD pitchAndFamily, LPCSTR faceName) {
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                 DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR faceName) {
     LOGFONT lf{};
     lf.lfHeight = height;
     lf.lfWidth = width;
@@ -114,7 +117,9 @@ LONG PointSizeToHeight(int points10, int dpi) {
     return -std::abs(h);
 }
 
-bool AddFontFile(const char* hostPath) { return pl::font::AddFile(hostPath); }
+bool AddFontFile(const char* hostPath) {
+    return pl::font::AddFile(hostPath);
+}
 
 HFONT CreatePointFont(int points10, LPCSTR faceName, int dpi) {
     LOGFONT lf{};
@@ -159,9 +164,12 @@ BOOL GetTextExtentPoint32(HDC hdc, LPCSTR s, int n, LPSIZE size) {
     return TRUE;
 }
 
-BOOL GetTextExtentPoint(HDC hdc, LPCSTR s, int n, LPSIZE size) { return GetTextExtentPoint32(hdc, s, n, size); }
+BOOL GetTextExtentPoint(HDC hdc, LPCSTR s, int n, LPSIZE size) {
+    return GetTextExtentPoint32(hdc, s, n, size);
+}
 
-BOOL GetTextExtentExPoint(HDC hdc, LPCSTR s, int n, int maxExtent, LPINT fit, LPINT dx, LPSIZE size) {
+BOOL GetTextExtentExPoint(HDC hdc, LPCSTR s, int n, int maxExtent, LPINT fit, LPINT dx,
+                          LPSIZE size) {
     Dc* dc = FindDc(hdc);
     RealizedFont* f = FontOf(hdc);
     if (!dc || !f || n < 0 || (!s && n > 0))
@@ -185,11 +193,14 @@ BOOL GetCharWidth32(HDC hdc, UINT first, UINT last, LPINT widths) {
     RealizedFont* f = FontOf(hdc);
     if (!f || !widths || first > last || last > 255)
         return FALSE;
-    for (UINT c = first; c <= last; ++c) widths[c - first] = f->Advance(static_cast<BYTE>(c));
+    for (UINT c = first; c <= last; ++c)
+        widths[c - first] = f->Advance(static_cast<BYTE>(c));
     return TRUE;
 }
 
-BOOL GetCharWidth(HDC hdc, UINT first, UINT last, LPINT widths) { return GetCharWidth32(hdc, first, last, widths); }
+BOOL GetCharWidth(HDC hdc, UINT first, UINT last, LPINT widths) {
+    return GetCharWidth32(hdc, first, last, widths);
+}
 
 UINT SetTextAlign(HDC hdc, UINT align) {
     Dc* dc = FindDc(hdc);
@@ -219,7 +230,8 @@ int GetTextCharacterExtra(HDC hdc) {
     return dc ? dc->st.charExtra : static_cast<int>(0x80000000);
 }
 
-BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR s, UINT count, const INT* dx) {
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR s, UINT count,
+                const INT* dx) {
     Dc* dc = FindDc(hdc);
     RealizedFont* f = FontOf(hdc);
     if (!dc || !f || (!s && count > 0))
@@ -228,7 +240,8 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR s, U
     const TEXTMETRIC& tm = f->Metrics();
     int width = 0;
     if (dx)
-        for (int i = 0; i < n; ++i) width += dx[i];
+        for (int i = 0; i < n; ++i)
+            width += dx[i];
     else
         width = RunWidth(*dc, *f, s, n);
     UINT align = dc->st.textAlign;
@@ -236,9 +249,14 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR s, U
     POINT p = dc->ToSurface(ref.x, ref.y);
     int left = p.x;
     switch (align & TA_CENTER) {
-    case TA_RIGHT: left = p.x - width; break;
-    case TA_CENTER: left = p.x - width / 2; break;
-    default: break;
+    case TA_RIGHT:
+        left = p.x - width;
+        break;
+    case TA_CENTER:
+        left = p.x - width / 2;
+        break;
+    default:
+        break;
     }
     int baseline = p.y + tm.tmAscent;
     if ((align & TA_BASELINE) == TA_BASELINE)
@@ -263,7 +281,8 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR s, U
     }
     DrawRun(*dc, *f, left, baseline, s, n, dx, limit);
     if (f->Underline())
-        DrawBar(*dc, left, left + width, baseline + f->UnderlinePos(), f->UnderlineThickness(), limit);
+        DrawBar(*dc, left, left + width, baseline + f->UnderlinePos(), f->UnderlineThickness(),
+                limit);
     if (f->StrikeOut())
         DrawBar(*dc, left, left + width, baseline - f->StrikePos(), f->UnderlineThickness(), limit);
     if (align & TA_UPDATECP) {

@@ -11,8 +11,8 @@ int RunWidth(gdi::Dc& dc, RealizedFont& f, const char* s, int n, int tabWidth = 
 // Draws the glyphs of a run in the text colour with the pen starting at x
 // on the baseline (surface coordinates); dx gives advances when not null;
 // limit clips further when not null.
-void DrawRun(gdi::Dc& dc, RealizedFont& f, int x, int baseline, const char* s, int n, const INT* dx, const RECT* limit,
-             int tabWidth = 0);
+void DrawRun(gdi::Dc& dc, RealizedFont& f, int x, int baseline, const char* s, int n, const INT* dx,
+             const RECT* limit, int tabWidth = 0);
 // A horizontal bar of the text colour under or through text.
 void DrawBar(gdi::Dc& dc, int x0, int x1, int y, int thickness, const RECT* limit);
 

@@ -28,8 +28,8 @@ protected:
         SelectObject(dc, GetStockObject(SYSTEM_FONT));
         if (font)
             DeleteObject(font);
-        font = CreateFont(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                          PROOF_QUALITY, FF_SWISS, face);
+        font = CreateFont(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_SWISS, face);
         SelectObject(dc, font);
     }
     RECT BoxOf(uint32_t colour, const RECT& in) const {
@@ -84,8 +84,10 @@ TEST_F(TextTest, MeasuredWidthIsTheDrawnWidth) {
 }
 
 TEST_F(TextTest, MetricsAreFilledAsWindowsFillsThem) {
-    struct Case { const char* face; BYTE pitchAndFamily; } cases[] = {
-        {"Arial", 0x27}, {"Times New Roman", 0x17}, {"Courier New", 0x36}};
+    struct Case {
+        const char* face;
+        BYTE pitchAndFamily;
+    } cases[] = {{"Arial", 0x27}, {"Times New Roman", 0x17}, {"Courier New", 0x36}};
     for (auto& c : cases)
         for (int h = 8; h <= 24; h += 2) {
             Use(c.face, -h);
@@ -151,14 +153,16 @@ TEST_F(TextTest, DrawTextBreaksAtBlanksAndMeasuresWhatItDraws) {
 
     // A word wider than the line stands alone; explicit line breaks count.
     RECT narrow{0, 0, 20, 0};
-    EXPECT_EQ(DrawText(dc, "Encyclopedia of it", -1, &narrow, DT_WORDBREAK | DT_CALCRECT), 3 * tm.tmHeight);
+    EXPECT_EQ(DrawText(dc, "Encyclopedia of it", -1, &narrow, DT_WORDBREAK | DT_CALCRECT),
+              3 * tm.tmHeight);
     EXPECT_GT(narrow.right, 20);
     RECT two{0, 0, 300, 0};
     EXPECT_EQ(DrawText(dc, "one\r\ntwo\nthree", -1, &two, DT_CALCRECT), 3 * tm.tmHeight);
     RECT one{0, 0, 300, 0};
     EXPECT_EQ(DrawText(dc, "one\r\ntwo", -1, &one, DT_CALCRECT | DT_SINGLELINE), tm.tmHeight);
     RECT lead{0, 0, 300, 0};
-    EXPECT_EQ(DrawText(dc, "a\nb", -1, &lead, DT_CALCRECT | DT_EXTERNALLEADING), 2 * (tm.tmHeight + tm.tmExternalLeading));
+    EXPECT_EQ(DrawText(dc, "a\nb", -1, &lead, DT_CALCRECT | DT_EXTERNALLEADING),
+              2 * (tm.tmHeight + tm.tmExternalLeading));
 }
 
 TEST_F(TextTest, DrawTextAlignsAndClips) {
@@ -220,7 +224,8 @@ TEST_F(TextTest, PrefixesUnderlineAndDoubleAmpersandsShow) {
     EXPECT_GT(with.bottom, without.bottom); // the underline under F
     int fWidth;
     GetCharWidth32(dc, 'F', 'F', &fWidth);
-    for (int x = fWidth + 2; x < 40; ++x) EXPECT_NE(surface.Pixel(x, with.bottom - 1), 0u) << x;
+    for (int x = fWidth + 2; x < 40; ++x)
+        EXPECT_NE(surface.Pixel(x, with.bottom - 1), 0u) << x;
 }
 
 TEST_F(TextTest, OpaqueTextFillsItsCellAndAlignmentMovesTheReference) {
@@ -266,7 +271,8 @@ TEST_F(TextTest, SymbolAndUnknownFacesStillDraw) {
 TEST_F(TextTest, FontFilesAddedByPathAreFoundByFamily) {
     // A copy of a face under a family nobody else has would need a font
     // editor; an installed file added again must simply be accepted.
-    EXPECT_TRUE(pl::AddFontFile("/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"));
+    EXPECT_TRUE(
+        pl::AddFontFile("/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"));
     EXPECT_FALSE(pl::AddFontFile("/no/such/font.ttf"));
     Use("Times New Roman", -16);
     TEXTMETRIC tm;

@@ -1,9 +1,9 @@
 #include "platform/fs/crt_io.h"
 
-#include "platform/fs/src/host_folder_names.h"
 #include "platform/base/types.h"
 #include "platform/fs/path.h"
 #include "platform/fs/src/file_info.h"
+#include "platform/fs/src/host_folder_names.h"
 
 #include <algorithm>
 #include <atomic>
@@ -83,9 +83,13 @@ int _sopen(const char* path, int oflag, int /*shflag*/, int pmode) {
     return (oflag & _O_CREAT) ? pl::AfterFolderChange(fd) : fd;
 }
 
-int _open(const char* path, int oflag, int pmode) { return _sopen(path, oflag, _SH_DENYNO, pmode); }
+int _open(const char* path, int oflag, int pmode) {
+    return _sopen(path, oflag, _SH_DENYNO, pmode);
+}
 
-int _close(int fd) { return ::close(fd); }
+int _close(int fd) {
+    return ::close(fd);
+}
 
 int _read(int fd, void* buffer, unsigned int count) {
     ssize_t n;
@@ -103,7 +107,9 @@ int _write(int fd, const void* buffer, unsigned int count) {
     return static_cast<int>(n);
 }
 
-long _lseek(int fd, long offset, int origin) { return static_cast<long>(::lseek(fd, offset, origin)); }
+long _lseek(int fd, long offset, int origin) {
+    return static_cast<long>(::lseek(fd, offset, origin));
+}
 
 long _filelength(int fd) {
     struct stat st {};
@@ -193,7 +199,8 @@ int ov_mkstemp(char* templ) {
         Target t;
         if (!Resolve(templ, t) || !WriteAllowed(t))
             return -1;
-        int fd = pl::AfterFolderChange(::open(t.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        int fd = pl::AfterFolderChange(
+            ::open(t.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -286,17 +293,21 @@ FILE* ov_fopen(const char* path, const char* mode) {
     return std::fopen(t.host.c_str(), m.c_str());
 }
 
-int ov_remove(const char* path) { return _unlink(path); }
+int ov_remove(const char* path) {
+    return _unlink(path);
+}
 
 int ov_rename(const char* oldName, const char* newName) {
     Target from, to;
-    if (!Resolve(oldName, from) || !Resolve(newName, to) || !WriteAllowed(from) || !WriteAllowed(to))
+    if (!Resolve(oldName, from) || !Resolve(newName, to) || !WriteAllowed(from) ||
+        !WriteAllowed(to))
         return -1;
     // The runtime's rename does not replace an existing file.
     struct stat st {};
     if (::lstat(to.host.c_str(), &st) == 0) {
         struct stat src {};
-        if (::lstat(from.host.c_str(), &src) != 0 || src.st_ino != st.st_ino || src.st_dev != st.st_dev) {
+        if (::lstat(from.host.c_str(), &src) != 0 || src.st_ino != st.st_ino ||
+            src.st_dev != st.st_dev) {
             errno = EEXIST;
             return -1;
         }

@@ -1,8 +1,8 @@
 #include "platform/fs/drive_table.h"
 
+#include "platform/fs/host_file.h"
 #include "platform/fs/ini_text.h"
 #include "platform/fs/path.h"
-#include "platform/fs/host_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -77,7 +77,8 @@ DriveTable DriveTable::Parse(std::string_view iniText, std::string* problems) {
                 if (v->size() >= 3 && (*v)[1] == ':' && ((*v)[2] == '\\' || (*v)[2] == '/'))
                     into = EnsureFolderPath(*v);
                 else
-                    note("[Program] " + std::string(key) + " must be a full Windows path such as C:\\OV01K7MS");
+                    note("[Program] " + std::string(key) +
+                         " must be a full Windows path such as C:\\OV01K7MS");
             };
             absolute("Folder", table.programFolder);
             absolute("Temp", table.tempFolder);
@@ -146,8 +147,12 @@ static std::string XdgFolder(const char* var, const char* fallback) {
     return HomeFolder() + fallback;
 }
 
-std::string DriveSettingsPath() { return XdgFolder("XDG_CONFIG_HOME", "/.config") + "/ov01k7ms/drives.ini"; }
-std::string UserDataFolder() { return XdgFolder("XDG_DATA_HOME", "/.local/share") + "/ov01k7ms"; }
+std::string DriveSettingsPath() {
+    return XdgFolder("XDG_CONFIG_HOME", "/.config") + "/ov01k7ms/drives.ini";
+}
+std::string UserDataFolder() {
+    return XdgFolder("XDG_DATA_HOME", "/.local/share") + "/ov01k7ms";
+}
 
 namespace {
 std::mutex g_mutex;

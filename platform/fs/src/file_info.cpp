@@ -42,6 +42,8 @@ void FillFileInfo(const struct stat& st, const std::string& name, bool readOnlyD
     std::strncpy(out.cFileName, name.c_str(), MAX_PATH - 1);
 }
 
-bool IsReadOnlyDrive(const std::string& fullWindowsPath) { return IsOnReadOnlyDrive(fullWindowsPath); }
+bool IsReadOnlyDrive(const std::string& fullWindowsPath) {
+    return IsOnReadOnlyDrive(fullWindowsPath);
+}
 
 } // namespace pl

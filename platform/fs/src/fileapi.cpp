@@ -1,11 +1,11 @@
 #include "platform/fs/fileapi.h"
 
-#include "platform/fs/src/host_folder_names.h"
 #include "platform/fs/drive_table.h"
 #include "platform/fs/host_file.h"
 #include "platform/fs/ini_text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/src/file_info.h"
+#include "platform/fs/src/host_folder_names.h"
 
 #include <atomic>
 #include <cstdio>
@@ -199,7 +199,8 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) 
     auto dst = Resolve(lpNewFileName);
     if (!dst || !Writable(*dst))
         return FALSE;
-    struct stat ss {}, ds {};
+    struct stat ss {
+    }, ds{};
     if (::lstat(src->host.c_str(), &ss) != 0)
         return Refuse(HostError(errno, src->host));
     if (::lstat(dst->host.c_str(), &ds) == 0) {
@@ -287,9 +288,8 @@ DWORD SearchPath(LPCSTR lpPath, LPCSTR lpFileName, LPCSTR lpExtension, DWORD nBu
         return 0;
     }
     std::string name = lpFileName;
-    std::string last = name.substr(name.find_last_of("\\/:") == std::string::npos
-                                       ? 0
-                                       : name.find_last_of("\\/:") + 1);
+    std::string last = name.substr(
+        name.find_last_of("\\/:") == std::string::npos ? 0 : name.find_last_of("\\/:") + 1);
     if (lpExtension && last.find('.') == std::string::npos)
         name += lpExtension;
 
@@ -422,7 +422,8 @@ UINT GetTempFileName(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPS
             SetLastError(ERROR_FILENAME_EXCED_RANGE);
             return 0;
         }
-        int fd = AfterFolderChange(::open(r->host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        int fd = AfterFolderChange(
+            ::open(r->host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (fd >= 0) {
             ::close(fd);
             std::strcpy(lpTempFileName, name.c_str());

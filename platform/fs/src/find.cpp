@@ -16,7 +16,9 @@
 
 namespace pl {
 
-bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcards(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
 
 static bool OnlyWildcards(std::string_view p) {
     return p.find_first_not_of("*?") == std::string_view::npos;

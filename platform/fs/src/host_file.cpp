@@ -1,7 +1,7 @@
 #include "platform/fs/host_file.h"
 
-#include "platform/fs/src/host_folder_names.h"
 #include "platform/base/errors.h"
+#include "platform/fs/src/host_folder_names.h"
 
 #include <atomic>
 #include <cstdio>
@@ -44,7 +44,9 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 
 static std::atomic<ReplaceStep> g_failAt{ReplaceStep::None};
 
-void FailNextReplaceAt(ReplaceStep step) { g_failAt = step; }
+void FailNextReplaceAt(ReplaceStep step) {
+    g_failAt = step;
+}
 
 static bool Injected(ReplaceStep step) {
     ReplaceStep expected = step;
@@ -69,12 +71,15 @@ static bool WriteAll(int fd, std::string_view data) {
 }
 
 bool ReplaceFile(const std::string& path, std::string_view content, mode_t mode) {
-    return ReplaceFileWith(path, [&](int fd) { return WriteAll(fd, content); }, mode);
+    return ReplaceFileWith(
+        path, [&](int fd) { return WriteAll(fd, content); }, mode);
 }
 
-bool ReplaceFileWith(const std::string& path, const std::function<bool(int fd)>& write, mode_t mode) {
+bool ReplaceFileWith(const std::string& path, const std::function<bool(int fd)>& write,
+                     mode_t mode) {
     size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
 
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0)
@@ -123,7 +128,8 @@ bool ReplaceFileWith(const std::string& path, const std::function<bool(int fd)>&
         return fail();
     }
     fd = -1;
-    if (Injected(ReplaceStep::Rename) || AfterFolderChange(::rename(temp.c_str(), path.c_str())) != 0)
+    if (Injected(ReplaceStep::Rename) ||
+        AfterFolderChange(::rename(temp.c_str(), path.c_str())) != 0)
         return fail();
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {

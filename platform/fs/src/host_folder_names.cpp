@@ -24,8 +24,9 @@ struct Listing {
     ino_t ino = 0;
     timespec mtime{};
     timespec ctime{};
-    std::unordered_set<std::string> names;                  // host names as they stand
-    std::unordered_map<std::string, std::string> byFolded;  // folded name: first host name in byte order
+    std::unordered_set<std::string> names; // host names as they stand
+    std::unordered_map<std::string, std::string>
+        byFolded; // folded name: first host name in byte order
 };
 
 std::mutex g_mutex;
@@ -39,13 +40,18 @@ std::string Folded(std::string_view cp1252) {
     return out;
 }
 
-bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
-bool SameFolder(const Listing& l, const struct stat& st) {
-    return l.dev == st.st_dev && l.ino == st.st_ino && SameTime(l.mtime, st.st_mtim) && SameTime(l.ctime, st.st_ctim);
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-int64_t Nanos(const timespec& t) { return (int64_t)t.tv_sec * 1000000000 + t.tv_nsec; }
+bool SameFolder(const Listing& l, const struct stat& st) {
+    return l.dev == st.st_dev && l.ino == st.st_ino && SameTime(l.mtime, st.st_mtim) &&
+           SameTime(l.ctime, st.st_ctim);
+}
+
+int64_t Nanos(const timespec& t) {
+    return (int64_t)t.tv_sec * 1000000000 + t.tv_nsec;
+}
 
 // A folder changed shortly before it was read may change again within the
 // same tick of the file system's clock and keep its times; its names are then
@@ -102,11 +108,14 @@ std::shared_ptr<const Listing> Kept(const std::string& dir) {
     return it == g_listings.end() ? nullptr : it->second;
 }
 
-std::string Join(const std::string& dir, const std::string& name) { return (dir == "/" ? "" : dir) + "/" + name; }
+std::string Join(const std::string& dir, const std::string& name) {
+    return (dir == "/" ? "" : dir) + "/" + name;
+}
 
 } // namespace
 
-std::optional<std::string> MatchKeptHostPath(const std::string& root, const std::vector<std::string>& names) {
+std::optional<std::string> MatchKeptHostPath(const std::string& root,
+                                             const std::vector<std::string>& names) {
     // Walk the kept names without touching the disc. A name found as given
     // needs only to exist still, which looking at any path through it shows;
     // a name found in another case, or not found, needs its folder unchanged.

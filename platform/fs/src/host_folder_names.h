@@ -19,7 +19,8 @@ std::optional<std::string> MatchHostFolderEntry(const std::string& dir, const st
 // MatchHostFolderEntry does one by one (names that do not exist kept as
 // given), from folders' names kept by earlier lookups and still current.
 // Nothing when a folder on the way is not kept or has changed.
-std::optional<std::string> MatchKeptHostPath(const std::string& root, const std::vector<std::string>& names);
+std::optional<std::string> MatchKeptHostPath(const std::string& root,
+                                             const std::vector<std::string>& names);
 
 // Passes on the result of a call that may have changed a folder, after
 // forgetting the names kept (errno is left as the call set it).

@@ -31,7 +31,8 @@ int OpenRegularFile(const std::string& path, uint64_t& size) {
 size_t ReadAt(int fd, uint64_t offset, void* buf, size_t n) {
     size_t done = 0;
     while (done < n) {
-        ssize_t r = ::pread(fd, static_cast<char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
+        ssize_t r = ::pread(fd, static_cast<char*>(buf) + done, n - done,
+                            static_cast<off_t>(offset + done));
         if (r < 0 && errno == EINTR)
             continue;
         if (r <= 0)
@@ -44,7 +45,8 @@ size_t ReadAt(int fd, uint64_t offset, void* buf, size_t n) {
 size_t WriteAt(int fd, uint64_t offset, const void* data, size_t n) {
     size_t done = 0;
     while (done < n) {
-        ssize_t r = ::pwrite(fd, static_cast<const char*>(data) + done, n - done, static_cast<off_t>(offset + done));
+        ssize_t r = ::pwrite(fd, static_cast<const char*>(data) + done, n - done,
+                             static_cast<off_t>(offset + done));
         if (r < 0 && errno == EINTR)
             continue;
         if (r <= 0)
@@ -69,7 +71,8 @@ size_t ReadAt(int fd, uint64_t offset, void* buf, size_t n, void* more, size_t m
 }
 
 int CreatePrivateFile(const std::string& path) {
-    return pl::AfterFolderChange(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    return pl::AfterFolderChange(
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
 }
 
 void CloseFile(int fd) {

@@ -25,7 +25,9 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+static bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();
@@ -54,7 +56,8 @@ IniText IniText::Parse(std::string_view text) {
         if (!t.empty() && t[0] == '[') {
             size_t close = t.find(']');
             line.kind = Line::Header;
-            line.section = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            line.section =
+                Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
         } else if (!t.empty() && t[0] != ';') {
             size_t eq = t.find('=');
             if (eq != std::string::npos) {
@@ -91,7 +94,9 @@ size_t IniText::SectionEnd(size_t header) const {
     return i;
 }
 
-bool IniText::HasSection(std::string_view section) const { return FindSection(section) >= 0; }
+bool IniText::HasSection(std::string_view section) const {
+    return FindSection(section) >= 0;
+}
 
 std::optional<std::string> IniText::Get(std::string_view section, std::string_view key) const {
     int h = FindSection(section);

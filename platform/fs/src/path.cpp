@@ -35,7 +35,9 @@ void SetCurrentFolder(std::string fullWindowsPath) {
     g_cwd = std::move(fullWindowsPath);
 }
 
-static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+static bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // Windows drops trailing dots and blanks from a name ("abc." is "abc").
 static std::string StripTrailingDots(std::string name) {
@@ -122,7 +124,8 @@ std::optional<std::string> FullWindowsPath(std::string_view windowsPath) {
 
 static bool ValidName(const std::string& name) {
     for (unsigned char c : name)
-        if (c < 32 || c == ':' || c == '<' || c == '>' || c == '"' || c == '|' || c == '*' || c == '?')
+        if (c < 32 || c == ':' || c == '<' || c == '>' || c == '"' || c == '|' || c == '*' ||
+            c == '?')
             return false;
     return true;
 }

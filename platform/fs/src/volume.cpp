@@ -206,7 +206,8 @@ BOOL GetDiskFreeSpace(LPCSTR lpRootPathName, LPDWORD lpSectorsPerCluster, LPDWOR
 }
 
 BOOL GetDiskFreeSpaceEx(LPCSTR lpDirectoryName, PULARGE_INTEGER lpFreeBytesAvailableToCaller,
-                        PULARGE_INTEGER lpTotalNumberOfBytes, PULARGE_INTEGER lpTotalNumberOfFreeBytes) {
+                        PULARGE_INTEGER lpTotalNumberOfBytes,
+                        PULARGE_INTEGER lpTotalNumberOfFreeBytes) {
     ULONGLONG avail, total, free;
     if (!FreeSpace(lpDirectoryName, avail, total, free))
         return FALSE;

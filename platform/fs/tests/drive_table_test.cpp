@@ -6,14 +6,15 @@
 
 TEST(DriveTableTest, ReadsDrivesFromTheSettingsText) {
     std::string problems;
-    auto t = pl::DriveTable::Parse("[Program]\nFolder=C:\\OVX\nTemp=relative\\temp\n"
-                                   "[c]\nPath=/srv/c\n"
-                                   "[E:]\nPath=/media/cd\nType=CDROM\nLabel=OV01K7MS\nImage=/tmp/a.iso\n"
-                                   "[N]\nPath=/mnt/share\nType=network\n"
-                                   "[Q]\nPath=relative/folder\n"
-                                   "[R]\nPath=/x\nType=floppy\n"
-                                   "[Junk]\nPath=/y\n",
-                                   &problems);
+    auto t =
+        pl::DriveTable::Parse("[Program]\nFolder=C:\\OVX\nTemp=relative\\temp\n"
+                              "[c]\nPath=/srv/c\n"
+                              "[E:]\nPath=/media/cd\nType=CDROM\nLabel=OV01K7MS\nImage=/tmp/a.iso\n"
+                              "[N]\nPath=/mnt/share\nType=network\n"
+                              "[Q]\nPath=relative/folder\n"
+                              "[R]\nPath=/x\nType=floppy\n"
+                              "[Junk]\nPath=/y\n",
+                              &problems);
     ASSERT_EQ(t.drives.size(), 3u);
     EXPECT_EQ(t.programFolder, "C:\\OVX\\");
     EXPECT_EQ(t.Find('C')->hostRoot, "/srv/c");
@@ -51,7 +52,8 @@ TEST(DriveTableTest, FirstStartCreatesTheSettingsFileAndTheDefaultFolders) {
     EXPECT_TRUE(ov::testing::HostFileExists(home / "config/ov01k7ms/drives.ini"));
     EXPECT_TRUE(ov::testing::HostFileExists(home / "data/ov01k7ms/c/OV01K7MS/TEMP"));
     EXPECT_TRUE(ov::testing::HostFileExists(home / "data/ov01k7ms/d"));
-    EXPECT_EQ(pl::ToHostPath("c:\\ov01k7ms\\ov01k7ms.ini"), home / "data/ov01k7ms/c/OV01K7MS/ov01k7ms.ini");
+    EXPECT_EQ(pl::ToHostPath("c:\\ov01k7ms\\ov01k7ms.ini"),
+              home / "data/ov01k7ms/c/OV01K7MS/ov01k7ms.ini");
 
     // A second start reads what the first one wrote.
     pl::ResetDrives();

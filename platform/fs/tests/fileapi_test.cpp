@@ -14,7 +14,8 @@ using ov::testing::ReadHostFile;
 TEST(FileApiTest, AttributesAndDeleteOfReadOnlyFiles) {
     DriveFixture fx;
     std::string host = fx.File('C', "OV01K7MS/ov01k7.mdb", "db");
-    EXPECT_EQ(GetFileAttributes("c:\\ov01k7ms\\OV01K7.MDB"), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+    EXPECT_EQ(GetFileAttributes("c:\\ov01k7ms\\OV01K7.MDB"),
+              static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
     EXPECT_TRUE(SetFileAttributes("c:\\ov01k7ms\\ov01k7.mdb", FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(GetFileAttributes("c:\\ov01k7ms\\ov01k7.mdb") & FILE_ATTRIBUTE_READONLY);
 
@@ -111,7 +112,8 @@ TEST(FileApiTest, SearchPathFindsProgramsInTheProgramFolderFirst) {
     ASSERT_GT(SearchPath(nullptr, "notepad", ".exe", sizeof buf, buf, &part), 0u);
     EXPECT_STREQ(buf, "C:\\OV01K7MS\\notepad.exe");
     EXPECT_STREQ(part, "notepad.exe");
-    ASSERT_GT(SearchPath("d:\\none;d:\\tools", "notepad.exe", ".com", sizeof buf, buf, nullptr), 0u);
+    ASSERT_GT(SearchPath("d:\\none;d:\\tools", "notepad.exe", ".com", sizeof buf, buf, nullptr),
+              0u);
     EXPECT_STREQ(buf, "D:\\tools\\notepad.exe");
     EXPECT_EQ(SearchPath(nullptr, "absent", ".exe", sizeof buf, buf, nullptr), 0u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));

@@ -12,14 +12,29 @@ TEST(WildcardTest, WindowsRules) {
         const char* name;
         bool match;
     } cases[] = {
-        {"VM*.*", "VMab", true},      {"VM*.*", "vmabcdef", true},   {"VM*.*", "vm1.tmp", true},
-        {"VM*.*", "xvm1", false},     {"QDL*.DLL", "QDLGENRC.DLL", true},
-        {"QDL*.DLL", "qdlx.dll", true}, {"QDL*.DLL", "QDL.DLL", true}, {"QDL*.DLL", "QDLX.DLX", false},
-        {"*.rcv", "123456.RCV", true}, {"*.rcv", "a.rcv.bak", false}, {"*.rcv", "rcv", false},
-        {"*.*", "noext", true},       {"*.*", ".hidden", true},      {"*", "a.b.c", true},
-        {"mb*.*", "MB199901.TXT", true}, {"a?c", "abc", true},       {"a?c", "ac", false},
-        {"ab?", "ab", true},          {"ab??", "abc", true},         {"a*b*c", "aXXbYYc", true},
-        {"a*b*c", "aXXbYY", false},   {"*.", "readme", true},        {"x.?", "x", true},
+        {"VM*.*", "VMab", true},
+        {"VM*.*", "vmabcdef", true},
+        {"VM*.*", "vm1.tmp", true},
+        {"VM*.*", "xvm1", false},
+        {"QDL*.DLL", "QDLGENRC.DLL", true},
+        {"QDL*.DLL", "qdlx.dll", true},
+        {"QDL*.DLL", "QDL.DLL", true},
+        {"QDL*.DLL", "QDLX.DLX", false},
+        {"*.rcv", "123456.RCV", true},
+        {"*.rcv", "a.rcv.bak", false},
+        {"*.rcv", "rcv", false},
+        {"*.*", "noext", true},
+        {"*.*", ".hidden", true},
+        {"*", "a.b.c", true},
+        {"mb*.*", "MB199901.TXT", true},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"ab?", "ab", true},
+        {"ab??", "abc", true},
+        {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYY", false},
+        {"*.", "readme", true},
+        {"x.?", "x", true},
         {"CAF\xC9.TXT", "caf\xE9.txt", true},
     };
     for (const Case& c : cases)
@@ -42,16 +57,17 @@ static std::vector<std::string> FindAll(const char* pattern) {
 
 TEST(FindFileTest, FindsByPatternInUpperCaseOrder) {
     ov::testing::DriveFixture fx;
-    for (const char* f : {"TEMP/VMab", "TEMP/vmabcdef", "TEMP/xvm1", "TEMP/VM1.TMP",
-                          "QDLGENRC.DLL", "qdlmodem.dll", "NETVCMN.DLL", "download/123.rcv",
-                          "download/456.RCV", "download/456.grf"})
+    for (const char* f :
+         {"TEMP/VMab", "TEMP/vmabcdef", "TEMP/xvm1", "TEMP/VM1.TMP", "QDLGENRC.DLL", "qdlmodem.dll",
+          "NETVCMN.DLL", "download/123.rcv", "download/456.RCV", "download/456.grf"})
         fx.File('C', std::string("OV01K7MS/") + f, "data");
 
     using V = std::vector<std::string>;
     EXPECT_EQ(FindAll("c:\\ov01k7ms\\temp\\VM*.*"), (V{"VM1.TMP", "VMab", "vmabcdef"}));
     EXPECT_EQ(FindAll("C:/OV01K7MS/QDL*.DLL"), (V{"QDLGENRC.DLL", "qdlmodem.dll"}));
     EXPECT_EQ(FindAll("c:\\ov01k7ms\\download\\*.rcv"), (V{"123.rcv", "456.RCV"}));
-    EXPECT_EQ(FindAll("c:\\ov01k7ms\\download\\*.*"), (V{".", "..", "123.rcv", "456.grf", "456.RCV"}));
+    EXPECT_EQ(FindAll("c:\\ov01k7ms\\download\\*.*"),
+              (V{".", "..", "123.rcv", "456.grf", "456.RCV"}));
     EXPECT_EQ(FindAll("c:\\*.*"), (V{"OV01K7MS"})); // a root lists no "." or ".."
     EXPECT_EQ(FindAll("c:\\ov01k7ms\\netvcmn.dll"), (V{"NETVCMN.DLL"}));
 }

@@ -30,10 +30,9 @@ TEST(HostIoTest, OpensOnlyRegularFilesAndReadsInTwoParts) {
         const char* second;
     };
     const Case cases[] = {
-        {0, 4, 6, 10, "0123", "456789"},
-        {2, 3, 2, 5, "234", "56"},
-        {6, 2, 8, 4, "67", "89"},   // the second part runs past the end
-        {8, 5, 3, 2, "89", ""},     // the first part already does
+        {0, 4, 6, 10, "0123", "456789"}, {2, 3, 2, 5, "234", "56"},
+        {6, 2, 8, 4, "67", "89"}, // the second part runs past the end
+        {8, 5, 3, 2, "89", ""},   // the first part already does
         {10, 2, 2, 0, "", ""},
     };
     for (const Case& c : cases) {

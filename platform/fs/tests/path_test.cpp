@@ -53,14 +53,15 @@ TEST(PathTest, RelativeNamesUseTheCurrentFolder) {
 
 TEST(PathTest, PathsOutsideTheViewHaveNoHostPath) {
     DriveFixture fx;
-    for (const char* bad : {"q:\\x", "\\\\server\\share\\x", "c:\\a|b", "c:\\a<b", "", "c:\\x\\*.*"})
+    for (const char* bad :
+         {"q:\\x", "\\\\server\\share\\x", "c:\\a|b", "c:\\a<b", "", "c:\\x\\*.*"})
         EXPECT_FALSE(pl::ToHostPath(bad).has_value()) << bad;
 }
 
 TEST(PathTest, NamesAreWindows1252OnTheProgramsSideAndUtf8OnTheHost) {
     DriveFixture fx;
     std::string host = fx.File('D', "INFO_DAT/CAF\xC3\x89.TXT", "x"); // "CAFÉ.TXT" in UTF-8
-    EXPECT_EQ(pl::ToHostPath("d:\\info_dat\\caf\xE9.txt"), host);       // "café.txt" in cp1252
+    EXPECT_EQ(pl::ToHostPath("d:\\info_dat\\caf\xE9.txt"), host);     // "café.txt" in cp1252
 }
 
 // Names kept from earlier lookups must not hide what another program did to

@@ -49,11 +49,13 @@ TEST(VolumeTest, LabelFromAnIsoImage) {
 
     EXPECT_EQ(Label("e:\\"), "OV01K7MS");
     char small[4];
-    EXPECT_FALSE(GetVolumeInformation("e:\\", small, sizeof small, nullptr, nullptr, nullptr, nullptr, 0));
+    EXPECT_FALSE(
+        GetVolumeInformation("e:\\", small, sizeof small, nullptr, nullptr, nullptr, nullptr, 0));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
     char fsName[8];
     DWORD serial = 0, flags = 0;
-    EXPECT_TRUE(GetVolumeInformation("e:\\", nullptr, 0, &serial, nullptr, &flags, fsName, sizeof fsName));
+    EXPECT_TRUE(
+        GetVolumeInformation("e:\\", nullptr, 0, &serial, nullptr, &flags, fsName, sizeof fsName));
     EXPECT_STREQ(fsName, "CDFS");
     EXPECT_TRUE(flags & FILE_READ_ONLY_VOLUME);
 }

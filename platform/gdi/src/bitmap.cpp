@@ -11,7 +11,9 @@ namespace pl::gdi {
 namespace {
 constexpr long long kMaxPixels = 64LL * 1024 * 1024;
 
-int RowBytes(int width, int bpp) { return ((width * bpp + 15) / 16) * 2; }
+int RowBytes(int width, int bpp) {
+    return ((width * bpp + 15) / 16) * 2;
+}
 
 HBITMAP NewBitmap(int w, int h, int bpp) {
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxPixels) {
@@ -28,7 +30,8 @@ HBITMAP NewBitmap(int w, int h, int bpp) {
 // 3-3-2 RGB, 16-bit ones 5-6-5.
 uint32_t ReadDevicePixel(const BYTE* row, int x, int bpp) {
     switch (bpp) {
-    case 1: return (row[x >> 3] & (0x80 >> (x & 7))) ? 0xFFFFFF : 0;
+    case 1:
+        return (row[x >> 3] & (0x80 >> (x & 7))) ? 0xFFFFFF : 0;
     case 8: {
         BYTE v = row[x];
         uint32_t r = (v >> 5) * 255 / 7, g = ((v >> 2) & 7) * 255 / 7, b = (v & 3) * 255 / 3;
@@ -36,11 +39,14 @@ uint32_t ReadDevicePixel(const BYTE* row, int x, int bpp) {
     }
     case 16: {
         unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
-        uint32_t r = ((v >> 11) & 31) * 255 / 31, g = ((v >> 5) & 63) * 255 / 63, b = (v & 31) * 255 / 31;
+        uint32_t r = ((v >> 11) & 31) * 255 / 31, g = ((v >> 5) & 63) * 255 / 63,
+                 b = (v & 31) * 255 / 31;
         return (r << 16) | (g << 8) | b;
     }
-    case 24: return (uint32_t(row[3 * x + 2]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x];
-    default: return (uint32_t(row[4 * x + 2]) << 16) | (uint32_t(row[4 * x + 1]) << 8) | row[4 * x];
+    case 24:
+        return (uint32_t(row[3 * x + 2]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x];
+    default:
+        return (uint32_t(row[4 * x + 2]) << 16) | (uint32_t(row[4 * x + 1]) << 8) | row[4 * x];
     }
 }
 
@@ -53,15 +59,28 @@ void WriteDevicePixel(BYTE* row, int x, int bpp, uint32_t p) {
         else
             row[x >> 3] &= static_cast<BYTE>(~(0x80 >> (x & 7)));
         break;
-    case 8: row[x] = static_cast<BYTE>(((r * 7 + 127) / 255) << 5 | ((g * 7 + 127) / 255) << 2 | ((b * 3 + 127) / 255)); break;
+    case 8:
+        row[x] = static_cast<BYTE>(((r * 7 + 127) / 255) << 5 | ((g * 7 + 127) / 255) << 2 |
+                                   ((b * 3 + 127) / 255));
+        break;
     case 16: {
-        unsigned v = ((r * 31 + 127) / 255) << 11 | ((g * 63 + 127) / 255) << 5 | ((b * 31 + 127) / 255);
+        unsigned v =
+            ((r * 31 + 127) / 255) << 11 | ((g * 63 + 127) / 255) << 5 | ((b * 31 + 127) / 255);
         row[2 * x] = v & 0xFF;
         row[2 * x + 1] = static_cast<BYTE>(v >> 8);
         break;
     }
-    case 24: row[3 * x] = b; row[3 * x + 1] = g; row[3 * x + 2] = r; break;
-    default: row[4 * x] = b; row[4 * x + 1] = g; row[4 * x + 2] = r; row[4 * x + 3] = 0; break;
+    case 24:
+        row[3 * x] = b;
+        row[3 * x + 1] = g;
+        row[3 * x + 2] = r;
+        break;
+    default:
+        row[4 * x] = b;
+        row[4 * x + 1] = g;
+        row[4 * x + 2] = r;
+        row[4 * x + 3] = 0;
+        break;
     }
 }
 } // namespace
@@ -115,13 +134,15 @@ LONG GetBitmapBits(HBITMAP hbm, LONG size, LPVOID out) {
     for (int y = 0; y < rows; ++y) {
         BYTE* row = dst + static_cast<size_t>(y) * rb;
         std::memset(row, 0, static_cast<size_t>(rb));
-        for (int x = 0; x < s.Width(); ++x) WriteDevicePixel(row, x, bpp, s.Pixel(x, y));
+        for (int x = 0; x < s.Width(); ++x)
+            WriteDevicePixel(row, x, bpp, s.Pixel(x, y));
     }
     // A partial last row is copied as far as it goes.
     LONG done = rows * rb;
     if (rows < s.Height() && size > done) {
         std::vector<BYTE> row(static_cast<size_t>(rb), 0);
-        for (int x = 0; x < s.Width(); ++x) WriteDevicePixel(row.data(), x, bpp, s.Pixel(x, rows));
+        for (int x = 0; x < s.Width(); ++x)
+            WriteDevicePixel(row.data(), x, bpp, s.Pixel(x, rows));
         std::memcpy(dst + done, row.data(), static_cast<size_t>(size - done));
         done = size;
     }
@@ -138,7 +159,8 @@ LONG SetBitmapBits(HBITMAP hbm, DWORD size, const void* in) {
     int rows = std::min<long long>(s.Height(), size / static_cast<DWORD>(rb));
     auto* src = static_cast<const BYTE*>(in);
     for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < s.Width(); ++x) s.Row(y)[x] = ReadDevicePixel(src + static_cast<size_t>(y) * rb, x, bpp);
+        for (int x = 0; x < s.Width(); ++x)
+            s.Row(y)[x] = ReadDevicePixel(src + static_cast<size_t>(y) * rb, x, bpp);
     return rows * rb;
 }
 
@@ -170,7 +192,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
     bm->bitsPixel = 32;
     uint32_t* base = bm->dibBits.data();
     if (h.biHeight > 0)
-        bm->pixels = pl::Surface::View(base + static_cast<size_t>(hh - 1) * w, w, hh, -static_cast<ptrdiff_t>(w));
+        bm->pixels = pl::Surface::View(base + static_cast<size_t>(hh - 1) * w, w, hh,
+                                       -static_cast<ptrdiff_t>(w));
     else
         bm->pixels = pl::Surface::View(base, w, hh, w);
     if (bits)

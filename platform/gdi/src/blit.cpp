@@ -5,7 +5,8 @@
 
 namespace pl::gdi {
 
-BOOL Blit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx, int sy, int sw, int sh, DWORD rop) {
+BOOL Blit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx, int sy, int sw,
+          int sh, DWORD rop) {
     BYTE op = static_cast<BYTE>((rop >> 16) & 0xFF);
     bool needS = (((op >> 2) ^ op) & 0x33) != 0;
     bool needP = (((op >> 4) ^ op) & 0x0F) != 0;
@@ -16,11 +17,27 @@ BOOL Blit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx
     if (!target)
         return FALSE;
     bool mirrorX = false, mirrorY = false;
-    if (dw < 0) { dx += dw; dw = -dw; mirrorX = !mirrorX; }
-    if (dh < 0) { dy += dh; dh = -dh; mirrorY = !mirrorY; }
+    if (dw < 0) {
+        dx += dw;
+        dw = -dw;
+        mirrorX = !mirrorX;
+    }
+    if (dh < 0) {
+        dy += dh;
+        dh = -dh;
+        mirrorY = !mirrorY;
+    }
     if (needS) {
-        if (sw < 0) { sx += sw; sw = -sw; mirrorX = !mirrorX; }
-        if (sh < 0) { sy += sh; sh = -sh; mirrorY = !mirrorY; }
+        if (sw < 0) {
+            sx += sw;
+            sw = -sw;
+            mirrorX = !mirrorX;
+        }
+        if (sh < 0) {
+            sy += sh;
+            sh = -sh;
+            mirrorY = !mirrorY;
+        }
         if (sw == 0 || sh == 0)
             return FALSE;
     }
@@ -50,14 +67,17 @@ BOOL Blit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx
     // Plain copies of like pixels go row by row.
     if (op == 0xCC && !stretch && !mirrorX && !mirrorY && !mask && src->mono == dstMono) {
         for (const RECT& rc : area.Rects())
-            target->Copy(rc.left, rc.top, *sp, RECT{sx + rc.left - dx, sy + rc.top - dy, sx + rc.right - dx, sy + rc.bottom - dy});
+            target->Copy(
+                rc.left, rc.top, *sp,
+                RECT{sx + rc.left - dx, sy + rc.top - dy, sx + rc.right - dx, sy + rc.bottom - dy});
         return TRUE;
     }
     // A solid brush is one colour for the whole operation.
     bool solidP = false;
     uint32_t solid = 0;
     if (needP)
-        if (Brush* b = Find<Brush>(dst.st.brush); b && (b->style == BS_SOLID || b->style == BS_NULL)) {
+        if (Brush* b = Find<Brush>(dst.st.brush);
+            b && (b->style == BS_SOLID || b->style == BS_NULL)) {
             solidP = true;
             solid = b->style == BS_SOLID ? Resolve(dst, b->color) : 0;
         }
@@ -86,7 +106,8 @@ BOOL Blit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx
                     if (src->mono && !dstMono)
                         s = s ? bg : fg; // 0 bits take the text colour, 1 bits the background
                     else if (!src->mono && dstMono)
-                        s = s == src->background ? 0xFFFFFF : 0; // the background colour becomes white
+                        s = s == src->background ? 0xFFFFFF
+                                                 : 0; // the background colour becomes white
                 }
                 if (solidP) {
                     p = solid;
@@ -101,7 +122,8 @@ BOOL Blit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx
     return TRUE;
 }
 
-static BOOL DcBlit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw, int sh, DWORD rop) {
+static BOOL DcBlit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw, int sh,
+                   DWORD rop) {
     Dc* dst = FindDc(hdst);
     if (!dst)
         return FALSE;
@@ -129,7 +151,8 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
     return DcBlit(dst, x, y, w, h, src, sx, sy, w, h, rop);
 }
 
-BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
+BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                DWORD rop) {
     return DcBlit(dst, x, y, w, h, src, sx, sy, sw, sh, rop);
 }
 
@@ -140,4 +163,6 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
     return DcBlit(hdc, x, y, w, h, nullptr, 0, 0, 0, 0, rop);
 }
 
-BOOL GdiFlush() { return TRUE; }
+BOOL GdiFlush() {
+    return TRUE;
+}

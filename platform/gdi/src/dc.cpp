@@ -95,10 +95,11 @@ RECT Dc::ToSurface(const RECT& r) const {
 
 const std::vector<PALETTEENTRY>& DefaultPaletteEntries() {
     static const std::vector<PALETTEENTRY> e = {
-        {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},   {0, 0, 128, 0},
-        {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0}, {192, 220, 192, 0}, {166, 202, 240, 0},
-        {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},
-        {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0}};
+        {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
+        {0, 0, 128, 0},     {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0},
+        {192, 220, 192, 0}, {166, 202, 240, 0}, {255, 251, 240, 0}, {160, 160, 164, 0},
+        {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},     {255, 255, 0, 0},
+        {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0}};
     return e;
 }
 
@@ -120,7 +121,8 @@ uint32_t ResolveRgb(Dc* dc, COLORREF c) {
         const PALETTEENTRY& e = pal[i];
         return (uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue;
     }
-    default: return ColorrefToXrgb(c & 0xFFFFFF);
+    default:
+        return ColorrefToXrgb(c & 0xFFFFFF);
     }
 }
 
@@ -153,7 +155,9 @@ void SetDeviceDCGeometry(HDC hdc, POINT origin, const Region& visible) {
     dc->Invalidate();
 }
 
-void DeleteDeviceDC(HDC hdc) { DeleteDC(hdc); }
+void DeleteDeviceDC(HDC hdc) {
+    DeleteDC(hdc);
+}
 
 Surface* DeviceDCSurface(HDC hdc, POINT* origin) {
     Dc* dc = FindDc(hdc);
@@ -249,10 +253,18 @@ static BOOL SetOrg(HDC hdc, bool viewport, int x, int y, LPPOINT old, bool offse
     return TRUE;
 }
 
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetOrg(hdc, true, x, y, old, false); }
-BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetOrg(hdc, true, x, y, old, true); }
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetOrg(hdc, false, x, y, old, false); }
-BOOL OffsetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetOrg(hdc, false, x, y, old, true); }
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+    return SetOrg(hdc, true, x, y, old, false);
+}
+BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+    return SetOrg(hdc, true, x, y, old, true);
+}
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+    return SetOrg(hdc, false, x, y, old, false);
+}
+BOOL OffsetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+    return SetOrg(hdc, false, x, y, old, true);
+}
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT p) {
     DC_OR(FALSE);
     if (p)
@@ -292,12 +304,18 @@ BOOL DPtoLP(HDC hdc, LPPOINT pts, int n) {
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     DC_OR(nullptr);
     switch (type) {
-    case OBJ_PEN: return dc->st.pen;
-    case OBJ_BRUSH: return dc->st.brush;
-    case OBJ_FONT: return dc->st.font;
-    case OBJ_PAL: return dc->st.palette;
-    case OBJ_BITMAP: return dc->memory ? dc->st.bitmap : nullptr;
-    default: return nullptr;
+    case OBJ_PEN:
+        return dc->st.pen;
+    case OBJ_BRUSH:
+        return dc->st.brush;
+    case OBJ_FONT:
+        return dc->st.font;
+    case OBJ_PAL:
+        return dc->st.palette;
+    case OBJ_BITMAP:
+        return dc->memory ? dc->st.bitmap : nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -383,10 +401,20 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
         return nullptr;
     HGDIOBJ old = nullptr;
     switch (o->type) {
-    case OBJ_PEN: old = dc->st.pen; dc->st.pen = obj; break;
-    case OBJ_BRUSH: old = dc->st.brush; dc->st.brush = obj; break;
-    case OBJ_FONT: old = dc->st.font; dc->st.font = obj; break;
-    case OBJ_PAL: return nullptr; // SelectPalette selects palettes
+    case OBJ_PEN:
+        old = dc->st.pen;
+        dc->st.pen = obj;
+        break;
+    case OBJ_BRUSH:
+        old = dc->st.brush;
+        dc->st.brush = obj;
+        break;
+    case OBJ_FONT:
+        old = dc->st.font;
+        dc->st.font = obj;
+        break;
+    case OBJ_PAL:
+        return nullptr; // SelectPalette selects palettes
     case OBJ_BITMAP: {
         if (!dc->memory)
             return nullptr;
@@ -409,7 +437,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
         int r = SelectClipRgn(hdc, static_cast<HRGN>(obj));
         return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(r));
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
     return old;
 }
@@ -442,12 +471,23 @@ int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
         pl::Region cur;
         cur = CurrentClip(*dc);
         switch (mode) {
-        case RGN_COPY: cur = rg->region; break;
-        case RGN_AND: cur = cur.Intersect(rg->region); break;
-        case RGN_OR: cur = cur.Union(rg->region); break;
-        case RGN_XOR: cur = cur.Xor(rg->region); break;
-        case RGN_DIFF: cur = cur.Subtract(rg->region); break;
-        default: return ERROR;
+        case RGN_COPY:
+            cur = rg->region;
+            break;
+        case RGN_AND:
+            cur = cur.Intersect(rg->region);
+            break;
+        case RGN_OR:
+            cur = cur.Union(rg->region);
+            break;
+        case RGN_XOR:
+            cur = cur.Xor(rg->region);
+            break;
+        case RGN_DIFF:
+            cur = cur.Subtract(rg->region);
+            break;
+        default:
+            return ERROR;
         }
         dc->st.hasClip = true;
         dc->st.clip = std::move(cur);
@@ -456,12 +496,16 @@ int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
     return ClipResult(*dc);
 }
 
-int SelectClipRgn(HDC hdc, HRGN hrgn) { return ExtSelectClipRgn(hdc, hrgn, RGN_COPY); }
+int SelectClipRgn(HDC hdc, HRGN hrgn) {
+    return ExtSelectClipRgn(hdc, hrgn, RGN_COPY);
+}
 
 static RECT LogicalToDevice(Dc& dc, int l, int t, int r, int b) {
     int dx = dc.st.viewportOrg.x - dc.st.windowOrg.x, dy = dc.st.viewportOrg.y - dc.st.windowOrg.y;
-    if (l > r) std::swap(l, r);
-    if (t > b) std::swap(t, b);
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
     return RECT{l + dx, t + dy, r + dx, b + dy};
 }
 
@@ -497,7 +541,10 @@ int GetClipBox(HDC hdc, LPRECT rc) {
     int dx = dc->origin.x + dc->st.viewportOrg.x - dc->st.windowOrg.x;
     int dy = dc->origin.y + dc->st.viewportOrg.y - dc->st.windowOrg.y;
     if (!c.Empty()) {
-        b.left -= dx; b.right -= dx; b.top -= dy; b.bottom -= dy;
+        b.left -= dx;
+        b.right -= dx;
+        b.top -= dy;
+        b.bottom -= dy;
     }
     if (rc)
         *rc = b;

@@ -30,7 +30,8 @@ uint32_t Channel(uint32_t v, uint32_t m) {
 
 // Decodes DIB rows [start, start + lines) (in file order, row 0 first) into a
 // full-size picture; rows outside are marked missing.
-bool Decode(const BITMAPINFO* bmi, const void* bits, UINT usage, Dc* dc, UINT start, UINT lines, Decoded& out) {
+bool Decode(const BITMAPINFO* bmi, const void* bits, UINT usage, Dc* dc, UINT start, UINT lines,
+            Decoded& out) {
     if (!bmi || !bits)
         return false;
     const BITMAPINFOHEADER& h = bmi->bmiHeader;
@@ -59,9 +60,13 @@ bool Decode(const BITMAPINFO* bmi, const void* bits, UINT usage, Dc* dc, UINT st
         if (h.biSize == 40)
             tableOffset += 12;
     } else if (bpp == 16) {
-        masks[0] = 0x7C00; masks[1] = 0x03E0; masks[2] = 0x001F;
+        masks[0] = 0x7C00;
+        masks[1] = 0x03E0;
+        masks[2] = 0x001F;
     } else if (bpp == 32) {
-        masks[0] = 0xFF0000; masks[1] = 0xFF00; masks[2] = 0xFF;
+        masks[0] = 0xFF0000;
+        masks[1] = 0xFF00;
+        masks[2] = 0xFF;
     }
 
     uint32_t table[256] = {};
@@ -75,12 +80,14 @@ bool Decode(const BITMAPINFO* bmi, const void* bits, UINT usage, Dc* dc, UINT st
             for (unsigned i = 0; i < n; ++i) {
                 WORD k = idx[i];
                 if (k < pal.size())
-                    table[i] = (uint32_t(pal[k].peRed) << 16) | (uint32_t(pal[k].peGreen) << 8) | pal[k].peBlue;
+                    table[i] = (uint32_t(pal[k].peRed) << 16) | (uint32_t(pal[k].peGreen) << 8) |
+                               pal[k].peBlue;
             }
         } else {
             const RGBQUAD* q = reinterpret_cast<const RGBQUAD*>(base + tableOffset);
             for (unsigned i = 0; i < n; ++i)
-                table[i] = (uint32_t(q[i].rgbRed) << 16) | (uint32_t(q[i].rgbGreen) << 8) | q[i].rgbBlue;
+                table[i] =
+                    (uint32_t(q[i].rgbRed) << 16) | (uint32_t(q[i].rgbGreen) << 8) | q[i].rgbBlue;
         }
     }
 
@@ -146,26 +153,37 @@ bool Decode(const BITMAPINFO* bmi, const void* bits, UINT usage, Dc* dc, UINT st
         for (int x = 0; x < w; ++x) {
             uint32_t p;
             switch (bpp) {
-            case 1: p = table[(row[x >> 3] >> (7 - (x & 7))) & 1]; break;
-            case 4: p = table[(x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4)]; break;
-            case 8: p = table[row[x]]; break;
-            case 24: p = (uint32_t(row[3 * x + 2]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x]; break;
+            case 1:
+                p = table[(row[x >> 3] >> (7 - (x & 7))) & 1];
+                break;
+            case 4:
+                p = table[(x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4)];
+                break;
+            case 8:
+                p = table[row[x]];
+                break;
+            case 24:
+                p = (uint32_t(row[3 * x + 2]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x];
+                break;
             case 16: {
                 uint32_t v = row[2 * x] | (row[2 * x + 1] << 8);
-                p = (Channel(v, masks[0]) << 16) | (Channel(v, masks[1]) << 8) | Channel(v, masks[2]);
+                p = (Channel(v, masks[0]) << 16) | (Channel(v, masks[1]) << 8) |
+                    Channel(v, masks[2]);
                 break;
             }
             default: {
                 uint32_t v;
                 std::memcpy(&v, row + 4 * x, 4);
-                p = (Channel(v, masks[0]) << 16) | (Channel(v, masks[1]) << 8) | Channel(v, masks[2]);
+                p = (Channel(v, masks[0]) << 16) | (Channel(v, masks[1]) << 8) |
+                    Channel(v, masks[2]);
                 break;
             }
             }
             dst[x] = p;
         }
         if (!out.mask.empty())
-            std::fill(out.mask.begin() + static_cast<ptrdiff_t>(r) * w, out.mask.begin() + static_cast<ptrdiff_t>(r + 1) * w, 1);
+            std::fill(out.mask.begin() + static_cast<ptrdiff_t>(r) * w,
+                      out.mask.begin() + static_cast<ptrdiff_t>(r + 1) * w, 1);
     }
     return true;
 }
@@ -185,14 +203,17 @@ void OutputTable(int bpp, RGBQUAD* table) {
         table[0] = RGBQUAD{0, 0, 0, 0};
         table[1] = RGBQUAD{255, 255, 255, 0};
     } else if (bpp == 4) {
-        static const BYTE vga[16][3] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-                                        {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {128, 128, 128},
-                                        {192, 192, 192}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-                                        {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
-        for (int i = 0; i < 16; ++i) table[i] = RGBQUAD{vga[i][2], vga[i][1], vga[i][0], 0};
+        static const BYTE vga[16][3] = {
+            {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+            {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {128, 128, 128},
+            {192, 192, 192}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+            {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+        for (int i = 0; i < 16; ++i)
+            table[i] = RGBQUAD{vga[i][2], vga[i][1], vga[i][0], 0};
     } else if (bpp == 8) {
         for (int i = 0; i < 256; ++i)
-            table[i] = RGBQUAD{static_cast<BYTE>((i & 3) * 255 / 3), static_cast<BYTE>(((i >> 2) & 7) * 255 / 7),
+            table[i] = RGBQUAD{static_cast<BYTE>((i & 3) * 255 / 3),
+                               static_cast<BYTE>(((i >> 2) & 7) * 255 / 7),
                                static_cast<BYTE>((i >> 5) * 255 / 7), 0};
     }
 }
@@ -203,7 +224,10 @@ BYTE Nearest(const RGBQUAD* table, int n, uint32_t p) {
     for (int i = 0; i < n; ++i) {
         int dr = r - table[i].rgbRed, dg = g - table[i].rgbGreen, db = b - table[i].rgbBlue;
         int d = dr * dr + dg * dg + db * db;
-        if (d < bestD) { bestD = d; best = i; }
+        if (d < bestD) {
+            bestD = d;
+            best = i;
+        }
     }
     return static_cast<BYTE>(best);
 }
@@ -213,8 +237,8 @@ BYTE Nearest(const RGBQUAD* table, int n, uint32_t p) {
 
 using namespace pl::gdi;
 
-int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void* bits,
-                  const BITMAPINFO* info, UINT usage, DWORD rop) {
+int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                  const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
     Dc* dc = FindDc(hdc);
     Decoded d;
     if (!dc || !Decode(info, bits, usage, dc, 0, 0x7FFFFFFF, d))
@@ -229,8 +253,8 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
     return sh < 0 ? -sh : sh;
 }
 
-int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT startScan, UINT lines,
-                      const void* bits, const BITMAPINFO* info, UINT usage) {
+int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT startScan,
+                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
     Dc* dc = FindDc(hdc);
     Decoded d;
     if (!dc || !Decode(info, bits, usage, dc, startScan, lines, d))
@@ -239,13 +263,14 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, U
     int top = d.bottomUp ? ht - sy - static_cast<int>(h) : sy;
     POINT p = dc->ToSurface(x, y);
     BlitSource s = SourceOf(*dc, d);
-    if (!Blit(*dc, p.x, p.y, static_cast<int>(w), static_cast<int>(h), &s, sx, top, static_cast<int>(w),
-              static_cast<int>(h), SRCCOPY))
+    if (!Blit(*dc, p.x, p.y, static_cast<int>(w), static_cast<int>(h), &s, sx, top,
+              static_cast<int>(w), static_cast<int>(h), SRCCOPY))
         return 0;
     return static_cast<int>(lines);
 }
 
-int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
+int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits,
+              const BITMAPINFO* info, UINT usage) {
     Bitmap* bm = FindBitmap(hbm);
     Decoded d;
     if (!bm || !Decode(info, bits, usage, FindDc(hdc), start, lines, d))
@@ -259,7 +284,8 @@ int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, co
         int tr = d.bottomUp ? t.Height() - 1 - fileRow : fileRow;
         if (tr < 0 || tr >= t.Height())
             continue;
-        const uint8_t* m = d.mask.empty() ? nullptr : &d.mask[static_cast<size_t>(r) * d.pixels.Width()];
+        const uint8_t* m =
+            d.mask.empty() ? nullptr : &d.mask[static_cast<size_t>(r) * d.pixels.Width()];
         if (m && std::find(m, m + d.pixels.Width(), 1) == m + d.pixels.Width())
             continue;
         for (int x = 0; x < w; ++x) {
@@ -278,10 +304,12 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
     if (!header)
         return nullptr;
     int h = header->biHeight < 0 ? -header->biHeight : header->biHeight;
-    HBITMAP hbm = hdc ? CreateCompatibleBitmap(hdc, header->biWidth, h) : CreateBitmap(header->biWidth, h, 1, 1, nullptr);
+    HBITMAP hbm = hdc ? CreateCompatibleBitmap(hdc, header->biWidth, h)
+                      : CreateBitmap(header->biWidth, h, 1, 1, nullptr);
     if (!hbm)
         return nullptr;
-    if ((init & CBM_INIT) && bits && info && !SetDIBits(hdc, hbm, 0, static_cast<UINT>(h), bits, info, usage)) {
+    if ((init & CBM_INIT) && bits && info &&
+        !SetDIBits(hdc, hbm, 0, static_cast<UINT>(h), bits, info, usage)) {
         DeleteObject(hbm);
         return nullptr;
     }
@@ -307,7 +335,8 @@ int GetDIBits(HDC, HBITMAP hbm, UINT start, UINT lines, LPVOID bits, LPBITMAPINF
             h.biCompression = BI_RGB;
             bpp = h.biBitCount;
         }
-        h.biSizeImage = static_cast<DWORD>(((static_cast<size_t>(s.Width()) * bpp + 31) / 32) * 4 * s.Height());
+        h.biSizeImage =
+            static_cast<DWORD>(((static_cast<size_t>(s.Width()) * bpp + 31) / 32) * 4 * s.Height());
         if (bpp <= 8)
             OutputTable(bpp, info->bmiColors);
         return s.Height();
@@ -335,17 +364,35 @@ int GetDIBits(HDC, HBITMAP hbm, UINT start, UINT lines, LPVOID bits, LPBITMAPINF
             uint32_t p = s.Pixel(x, sr);
             BYTE r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
             switch (bpp) {
-            case 1: if (Nearest(table, 2, p)) row[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7)); break;
-            case 4: row[x >> 1] |= static_cast<BYTE>((x & 1) ? Nearest(table, n, p) : Nearest(table, n, p) << 4); break;
-            case 8: row[x] = static_cast<BYTE>(((r * 7 + 127) / 255) << 5 | ((g * 7 + 127) / 255) << 2 | ((b * 3 + 127) / 255)); break;
+            case 1:
+                if (Nearest(table, 2, p))
+                    row[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
+                break;
+            case 4:
+                row[x >> 1] |=
+                    static_cast<BYTE>((x & 1) ? Nearest(table, n, p) : Nearest(table, n, p) << 4);
+                break;
+            case 8:
+                row[x] = static_cast<BYTE>(((r * 7 + 127) / 255) << 5 | ((g * 7 + 127) / 255) << 2 |
+                                           ((b * 3 + 127) / 255));
+                break;
             case 16: {
                 unsigned v = (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);
                 row[2 * x] = v & 0xFF;
                 row[2 * x + 1] = static_cast<BYTE>(v >> 8);
                 break;
             }
-            case 24: row[3 * x] = b; row[3 * x + 1] = g; row[3 * x + 2] = r; break;
-            default: row[4 * x] = b; row[4 * x + 1] = g; row[4 * x + 2] = r; row[4 * x + 3] = 0; break;
+            case 24:
+                row[3 * x] = b;
+                row[3 * x + 1] = g;
+                row[3 * x + 2] = r;
+                break;
+            default:
+                row[4 * x] = b;
+                row[4 * x + 1] = g;
+                row[4 * x + 2] = r;
+                row[4 * x + 3] = 0;
+                break;
             }
         }
         ++done;

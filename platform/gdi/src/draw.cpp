@@ -10,33 +10,53 @@ namespace pl::gdi {
 uint32_t Rop2(int mode, uint32_t p, uint32_t d) {
     unsigned t = static_cast<unsigned>(mode - 1) & 15;
     uint32_t r = 0;
-    if (t & 1) r |= ~p & ~d;
-    if (t & 2) r |= ~p & d;
-    if (t & 4) r |= p & ~d;
-    if (t & 8) r |= p & d;
+    if (t & 1)
+        r |= ~p & ~d;
+    if (t & 2)
+        r |= ~p & d;
+    if (t & 4)
+        r |= p & ~d;
+    if (t & 8)
+        r |= p & d;
     return r & 0xFFFFFF;
 }
 
 uint32_t Rop3(BYTE op, uint32_t p, uint32_t s, uint32_t d) {
     switch (op) {
-    case 0xCC: return s;
-    case 0xF0: return p;
-    case 0x88: return s & d;
-    case 0xEE: return s | d;
-    case 0x66: return s ^ d;
-    case 0x00: return 0;
-    case 0xFF: return 0xFFFFFF;
-    default: break;
+    case 0xCC:
+        return s;
+    case 0xF0:
+        return p;
+    case 0x88:
+        return s & d;
+    case 0xEE:
+        return s | d;
+    case 0x66:
+        return s ^ d;
+    case 0x00:
+        return 0;
+    case 0xFF:
+        return 0xFFFFFF;
+    default:
+        break;
     }
     uint32_t r = 0;
-    if (op & 0x01) r |= ~p & ~s & ~d;
-    if (op & 0x02) r |= ~p & ~s & d;
-    if (op & 0x04) r |= ~p & s & ~d;
-    if (op & 0x08) r |= ~p & s & d;
-    if (op & 0x10) r |= p & ~s & ~d;
-    if (op & 0x20) r |= p & ~s & d;
-    if (op & 0x40) r |= p & s & ~d;
-    if (op & 0x80) r |= p & s & d;
+    if (op & 0x01)
+        r |= ~p & ~s & ~d;
+    if (op & 0x02)
+        r |= ~p & ~s & d;
+    if (op & 0x04)
+        r |= ~p & s & ~d;
+    if (op & 0x08)
+        r |= ~p & s & d;
+    if (op & 0x10)
+        r |= p & ~s & ~d;
+    if (op & 0x20)
+        r |= p & ~s & d;
+    if (op & 0x40)
+        r |= p & s & ~d;
+    if (op & 0x80)
+        r |= p & s & d;
     return r & 0xFFFFFF;
 }
 
@@ -59,7 +79,8 @@ void FillSolid(Dc& dc, const RECT& r, uint32_t c, int rop2) {
             if (rop2 == R2_COPYPEN)
                 std::fill(row + l, row + rr, c);
             else
-                for (int x = l; x < rr; ++x) row[x] = Rop2(rop2, c, row[x]);
+                for (int x = l; x < rr; ++x)
+                    row[x] = Rop2(rop2, c, row[x]);
         });
     }
 }
@@ -73,12 +94,18 @@ void FillRegionSolid(Dc& dc, const Region& rgn, uint32_t c, int rop2) {
 namespace {
 bool HatchBit(int hatch, int px, int py) {
     switch (hatch) {
-    case HS_HORIZONTAL: return py == 0;
-    case HS_VERTICAL: return px == 0;
-    case HS_FDIAGONAL: return px == py;
-    case HS_BDIAGONAL: return px + py == 7;
-    case HS_CROSS: return px == 0 || py == 0;
-    default: return px == py || px + py == 7;
+    case HS_HORIZONTAL:
+        return py == 0;
+    case HS_VERTICAL:
+        return px == 0;
+    case HS_FDIAGONAL:
+        return px == py;
+    case HS_BDIAGONAL:
+        return px + py == 7;
+    case HS_CROSS:
+        return px == 0 || py == 0;
+    default:
+        return px == py || px + py == 7;
     }
 }
 } // namespace
@@ -88,7 +115,9 @@ bool HatchBit(int hatch, int px, int py) {
 static bool BrushPixel(Dc& dc, const Brush& b, int x, int y, uint32_t& out) {
     int dx = x - dc.origin.x - dc.st.brushOrg.x, dy = y - dc.origin.y - dc.st.brushOrg.y;
     switch (b.style) {
-    case BS_SOLID: out = Resolve(dc, b.color); return true;
+    case BS_SOLID:
+        out = Resolve(dc, b.color);
+        return true;
     case BS_HATCHED:
         if (HatchBit(b.hatch, dx & 7, dy & 7)) {
             out = Resolve(dc, b.color);
@@ -109,7 +138,8 @@ static bool BrushPixel(Dc& dc, const Brush& b, int x, int y, uint32_t& out) {
         out = v;
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -168,18 +198,34 @@ struct PenPaint {
         bk = Resolve(d, d.st.bkColor);
     }
     bool DashOn() {
-        static const int dash[] = {18, 6}, dot[] = {3, 3}, dashdot[] = {9, 6, 3, 6}, dashdotdot[] = {9, 3, 3, 3, 3, 3};
+        static const int dash[] = {18, 6}, dot[] = {3, 3}, dashdot[] = {9, 6, 3, 6},
+                         dashdotdot[] = {9, 3, 3, 3, 3, 3};
         const int* pat = nullptr;
         int n = 0;
         switch (style) {
-        case PS_DASH: pat = dash; n = 2; break;
-        case PS_DOT: pat = dot; n = 2; break;
-        case PS_DASHDOT: pat = dashdot; n = 4; break;
-        case PS_DASHDOTDOT: pat = dashdotdot; n = 6; break;
-        default: ++step; return true;
+        case PS_DASH:
+            pat = dash;
+            n = 2;
+            break;
+        case PS_DOT:
+            pat = dot;
+            n = 2;
+            break;
+        case PS_DASHDOT:
+            pat = dashdot;
+            n = 4;
+            break;
+        case PS_DASHDOTDOT:
+            pat = dashdotdot;
+            n = 6;
+            break;
+        default:
+            ++step;
+            return true;
         }
         int total = 0;
-        for (int i = 0; i < n; ++i) total += pat[i];
+        for (int i = 0; i < n; ++i)
+            total += pat[i];
         int pos = step++ % total;
         for (int i = 0; i < n; ++i) {
             if (pos < pat[i])
@@ -203,7 +249,8 @@ struct PenPaint {
             return;
         }
         int x0 = x - (width - 1) / 2, y0 = y - (width - 1) / 2;
-        FillSolid(dc, RECT{x0, y0, x0 + width, y0 + width}, c, dc.st.rop2 == R2_XORPEN ? R2_COPYPEN : dc.st.rop2);
+        FillSolid(dc, RECT{x0, y0, x0 + width, y0 + width}, c,
+                  dc.st.rop2 == R2_XORPEN ? R2_COPYPEN : dc.st.rop2);
     }
 };
 
@@ -225,12 +272,16 @@ static void Line(PenPaint& pen, POINT a, POINT b) {
 }
 
 static RECT Normalised(int l, int t, int r, int b) {
-    if (l > r) std::swap(l, r);
-    if (t > b) std::swap(t, b);
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
     return RECT{l, t, r, b};
 }
 
-static RECT Deflate(const RECT& r, int d) { return RECT{r.left + d, r.top + d, r.right - d, r.bottom - d}; }
+static RECT Deflate(const RECT& r, int d) {
+    return RECT{r.left + d, r.top + d, r.right - d, r.bottom - d};
+}
 
 // Outline with the pen and interior with the brush; shape(rect, shrink) makes
 // the figure for a rectangle.
@@ -244,13 +295,15 @@ template <typename Shape> static BOOL Figure(HDC hdc, int l, int t, int r, int b
     PenPaint pen(*dc);
     if (pen.null) {
         // Without a pen the interior is one pixel smaller to the right and bottom.
-        FillRegionBrush(*dc, shape(RECT{rc.left, rc.top, rc.right - 1, rc.bottom - 1}, 0), dc->st.brush, dc->st.rop2);
+        FillRegionBrush(*dc, shape(RECT{rc.left, rc.top, rc.right - 1, rc.bottom - 1}, 0),
+                        dc->st.brush, dc->st.rop2);
         return TRUE;
     }
     int w = pen.width;
     RECT outer = rc;
     if (w > 1 && pen.style != PS_INSIDEFRAME)
-        outer = RECT{rc.left - (w - 1) / 2, rc.top - (w - 1) / 2, rc.right + w / 2, rc.bottom + w / 2};
+        outer =
+            RECT{rc.left - (w - 1) / 2, rc.top - (w - 1) / 2, rc.right + w / 2, rc.bottom + w / 2};
     Region all = shape(outer, 0);
     Region inner = shape(Deflate(outer, w), w);
     FillRegionBrush(*dc, inner, dc->st.brush, dc->st.rop2);
@@ -298,8 +351,10 @@ BOOL Polygon(HDC hdc, const POINT* pts, int n) {
     if (!dc || !pts || n < 2)
         return FALSE;
     std::vector<POINT> s(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) s[i] = dc->ToSurface(pts[i].x, pts[i].y);
-    FillRegionBrush(*dc, Region::Polygon(s.data(), n, dc->st.polyFillMode), dc->st.brush, dc->st.rop2);
+    for (int i = 0; i < n; ++i)
+        s[i] = dc->ToSurface(pts[i].x, pts[i].y);
+    FillRegionBrush(*dc, Region::Polygon(s.data(), n, dc->st.polyFillMode), dc->st.brush,
+                    dc->st.rop2);
     PenPaint pen(*dc);
     for (int i = 0; i < n; ++i)
         Line(pen, s[i], s[(i + 1) % n]);
@@ -332,7 +387,9 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     return pl::XrgbToColorref(c);
 }
 
-BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) { return SetPixel(hdc, x, y, color) != CLR_INVALID; }
+BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) {
+    return SetPixel(hdc, x, y, color) != CLR_INVALID;
+}
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
     Dc* dc = FindDc(hdc);

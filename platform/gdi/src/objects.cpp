@@ -44,7 +44,9 @@ void MakeStock() {
         b.color = c;
         t.stock[i] = Object{OBJ_BRUSH, true, b};
     };
-    auto pen = [&](int i, int style, COLORREF c) { t.stock[i] = Object{OBJ_PEN, true, Pen{style, 1, c}}; };
+    auto pen = [&](int i, int style, COLORREF c) {
+        t.stock[i] = Object{OBJ_PEN, true, Pen{style, 1, c}};
+    };
     auto font = [&](int i, LOGFONT lf) { t.stock[i] = Object{OBJ_FONT, true, Font{lf}}; };
     brush(WHITE_BRUSH, BS_SOLID, RGB(255, 255, 255));
     brush(LTGRAY_BRUSH, BS_SOLID, RGB(192, 192, 192));
@@ -97,7 +99,9 @@ HGDIOBJ NewObject(DWORD type, ObjectData data) {
     return reinterpret_cast<HGDIOBJ>(v);
 }
 
-HGDIOBJ StockHandle(int index) { return reinterpret_cast<HGDIOBJ>(kStockBase + static_cast<uintptr_t>(index) * 4); }
+HGDIOBJ StockHandle(int index) {
+    return reinterpret_cast<HGDIOBJ>(kStockBase + static_cast<uintptr_t>(index) * 4);
+}
 
 } // namespace pl::gdi
 
@@ -169,19 +173,26 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
     if (!lb)
         return nullptr;
     switch (lb->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(lb->lbColor);
+    case BS_SOLID:
+        return CreateSolidBrush(lb->lbColor);
     case BS_NULL: {
         Brush b;
         b.style = BS_NULL;
         return static_cast<HBRUSH>(NewObject(OBJ_BRUSH, b));
     }
-    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(lb->lbHatch), lb->lbColor);
-    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    case BS_HATCHED:
+        return CreateHatchBrush(static_cast<int>(lb->lbHatch), lb->lbColor);
+    case BS_PATTERN:
+        return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
 }
 
-BOOL UnrealizeObject(HGDIOBJ obj) { return FindObject(obj) ? TRUE : FALSE; }
+BOOL UnrealizeObject(HGDIOBJ obj) {
+    return FindObject(obj) ? TRUE : FALSE;
+}
 
 DWORD GetObjectType(HGDIOBJ obj) {
     if (FindDc(static_cast<HDC>(obj)))

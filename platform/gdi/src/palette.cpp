@@ -67,7 +67,8 @@ BOOL AnimatePalette(HPALETTE hpal, UINT start, UINT count, const PALETTEENTRY* i
         return FALSE;
     for (UINT i = 0; i < count && start + i < p->entries.size(); ++i)
         if (p->entries[start + i].peFlags & PC_RESERVED)
-            p->entries[start + i] = PALETTEENTRY{in[i].peRed, in[i].peGreen, in[i].peBlue, p->entries[start + i].peFlags};
+            p->entries[start + i] = PALETTEENTRY{in[i].peRed, in[i].peGreen, in[i].peBlue,
+                                                 p->entries[start + i].peFlags};
     return TRUE;
 }
 
@@ -130,5 +131,9 @@ UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, LPPALETTEENTRY out
     return count;
 }
 
-UINT GetSystemPaletteUse(HDC) { return SYSPAL_STATIC; }
-UINT SetSystemPaletteUse(HDC, UINT) { return SYSPAL_STATIC; }
+UINT GetSystemPaletteUse(HDC) {
+    return SYSPAL_STATIC;
+}
+UINT SetSystemPaletteUse(HDC, UINT) {
+    return SYSPAL_STATIC;
+}

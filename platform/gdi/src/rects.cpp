@@ -102,17 +102,33 @@ BOOL DrawEdge(HDC hdc, LPRECT rc, UINT edge, UINT flags) {
         otl = obr = sys(COLOR_BTNSHADOW);
         itl = ibr = sys(COLOR_BTNFACE);
     } else {
-        if (outer & BDR_RAISEDOUTER) { otl = sys((flags & BF_SOFT) ? COLOR_BTNHIGHLIGHT : COLOR_3DLIGHT); obr = sys(COLOR_3DDKSHADOW); }
-        if (outer & BDR_SUNKENOUTER) { otl = sys(COLOR_BTNSHADOW); obr = sys(COLOR_BTNHIGHLIGHT); }
-        if (inner & BDR_RAISEDINNER) { itl = sys((flags & BF_SOFT) ? COLOR_3DLIGHT : COLOR_BTNHIGHLIGHT); ibr = sys(COLOR_BTNSHADOW); }
-        if (inner & BDR_SUNKENINNER) { itl = sys(COLOR_3DDKSHADOW); ibr = sys(COLOR_3DLIGHT); }
+        if (outer & BDR_RAISEDOUTER) {
+            otl = sys((flags & BF_SOFT) ? COLOR_BTNHIGHLIGHT : COLOR_3DLIGHT);
+            obr = sys(COLOR_3DDKSHADOW);
+        }
+        if (outer & BDR_SUNKENOUTER) {
+            otl = sys(COLOR_BTNSHADOW);
+            obr = sys(COLOR_BTNHIGHLIGHT);
+        }
+        if (inner & BDR_RAISEDINNER) {
+            itl = sys((flags & BF_SOFT) ? COLOR_3DLIGHT : COLOR_BTNHIGHLIGHT);
+            ibr = sys(COLOR_BTNSHADOW);
+        }
+        if (inner & BDR_SUNKENINNER) {
+            itl = sys(COLOR_3DDKSHADOW);
+            ibr = sys(COLOR_3DLIGHT);
+        }
     }
     RECT cur = r;
     auto shrink = [&](RECT& x) {
-        if (flags & BF_LEFT) ++x.left;
-        if (flags & BF_TOP) ++x.top;
-        if (flags & BF_RIGHT) --x.right;
-        if (flags & BF_BOTTOM) --x.bottom;
+        if (flags & BF_LEFT)
+            ++x.left;
+        if (flags & BF_TOP)
+            ++x.top;
+        if (flags & BF_RIGHT)
+            --x.right;
+        if (flags & BF_BOTTOM)
+            --x.bottom;
     };
     if (outer) {
         EdgeRing(*dc, cur, flags, otl, obr);

@@ -4,17 +4,27 @@
 using namespace pl::gdi;
 using pl::Region;
 
-static HRGN NewRgn(Region r) { return static_cast<HRGN>(NewObject(OBJ_REGION, Rgn{std::move(r)})); }
+static HRGN NewRgn(Region r) {
+    return static_cast<HRGN>(NewObject(OBJ_REGION, Rgn{std::move(r)}));
+}
 
 static RECT Norm(int l, int t, int r, int b) {
-    if (l > r) std::swap(l, r);
-    if (t > b) std::swap(t, b);
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
     return RECT{l, t, r, b};
 }
 
-HRGN CreateRectRgn(int l, int t, int r, int b) { return NewRgn(Region(Norm(l, t, r, b))); }
-HRGN CreateRectRgnIndirect(const RECT* rc) { return rc ? CreateRectRgn(rc->left, rc->top, rc->right, rc->bottom) : nullptr; }
-HRGN CreateEllipticRgn(int l, int t, int r, int b) { return NewRgn(Region::Ellipse(Norm(l, t, r, b))); }
+HRGN CreateRectRgn(int l, int t, int r, int b) {
+    return NewRgn(Region(Norm(l, t, r, b)));
+}
+HRGN CreateRectRgnIndirect(const RECT* rc) {
+    return rc ? CreateRectRgn(rc->left, rc->top, rc->right, rc->bottom) : nullptr;
+}
+HRGN CreateEllipticRgn(int l, int t, int r, int b) {
+    return NewRgn(Region::Ellipse(Norm(l, t, r, b)));
+}
 HRGN CreateEllipticRgnIndirect(const RECT* rc) {
     return rc ? CreateEllipticRgn(rc->left, rc->top, rc->right, rc->bottom) : nullptr;
 }
@@ -40,11 +50,20 @@ int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
     if (!rb)
         return ERROR;
     switch (mode) {
-    case RGN_AND: d->region = ra->region.Intersect(rb->region); break;
-    case RGN_OR: d->region = ra->region.Union(rb->region); break;
-    case RGN_XOR: d->region = ra->region.Xor(rb->region); break;
-    case RGN_DIFF: d->region = ra->region.Subtract(rb->region); break;
-    default: return ERROR;
+    case RGN_AND:
+        d->region = ra->region.Intersect(rb->region);
+        break;
+    case RGN_OR:
+        d->region = ra->region.Union(rb->region);
+        break;
+    case RGN_XOR:
+        d->region = ra->region.Xor(rb->region);
+        break;
+    case RGN_DIFF:
+        d->region = ra->region.Subtract(rb->region);
+        break;
+    default:
+        return ERROR;
     }
     return d->region.Complexity();
 }
@@ -72,7 +91,8 @@ BOOL PtInRegion(HRGN h, int x, int y) {
 
 BOOL RectInRegion(HRGN h, const RECT* rc) {
     Rgn* g = Find<Rgn>(h);
-    return g && rc && g->region.Intersects(Norm(rc->left, rc->top, rc->right, rc->bottom)) ? TRUE : FALSE;
+    return g && rc && g->region.Intersects(Norm(rc->left, rc->top, rc->right, rc->bottom)) ? TRUE
+                                                                                           : FALSE;
 }
 
 int GetRgnBox(HRGN h, LPRECT rc) {

@@ -26,7 +26,9 @@ Surface Surface::View(uint32_t* topRow, int width, int height, ptrdiff_t stride)
     return s;
 }
 
-Surface::Surface(const Surface& o) { *this = o; }
+Surface::Surface(const Surface& o) {
+    *this = o;
+}
 
 Surface& Surface::operator=(const Surface& o) {
     if (this == &o)
@@ -44,7 +46,9 @@ Surface& Surface::operator=(const Surface& o) {
     return *this;
 }
 
-Surface::Surface(Surface&& o) noexcept { *this = std::move(o); }
+Surface::Surface(Surface&& o) noexcept {
+    *this = std::move(o);
+}
 
 Surface& Surface::operator=(Surface&& o) noexcept {
     if (this == &o)
@@ -83,10 +87,26 @@ void Surface::Fill(const RECT& r, uint32_t xrgb) {
 
 void Surface::Copy(int x, int y, const Surface& src, const RECT& sr) {
     int sl = sr.left, st = sr.top, w = sr.right - sr.left, h = sr.bottom - sr.top;
-    if (sl < 0) { x -= sl; w += sl; sl = 0; }
-    if (st < 0) { y -= st; h += st; st = 0; }
-    if (x < 0) { sl -= x; w += x; x = 0; }
-    if (y < 0) { st -= y; h += y; y = 0; }
+    if (sl < 0) {
+        x -= sl;
+        w += sl;
+        sl = 0;
+    }
+    if (st < 0) {
+        y -= st;
+        h += st;
+        st = 0;
+    }
+    if (x < 0) {
+        sl -= x;
+        w += x;
+        x = 0;
+    }
+    if (y < 0) {
+        st -= y;
+        h += y;
+        y = 0;
+    }
     w = std::min({w, src.width_ - sl, width_ - x});
     h = std::min({h, src.height_ - st, height_ - y});
     if (w <= 0 || h <= 0)

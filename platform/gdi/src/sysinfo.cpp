@@ -9,7 +9,9 @@
 namespace pl {
 
 namespace {
-bool Allowed(int w, int h) { return (w == 640 && h == 480) || (w == 800 && h == 600) || (w == 1024 && h == 768); }
+bool Allowed(int w, int h) {
+    return (w == 640 && h == 480) || (w == 800 && h == 600) || (w == 1024 && h == 768);
+}
 
 SIZE& Size() {
     static SIZE s = [] {
@@ -19,7 +21,9 @@ SIZE& Size() {
             if (std::sscanf(e, "%dx%d", &w, &h) == 2 && Allowed(w, h))
                 r = SIZE{w, h};
             else
-                std::fprintf(stderr, "OV_SCREEN_SIZE=%s is not 640x480, 800x600 or 1024x768; using 1024x768\n", e);
+                std::fprintf(
+                    stderr,
+                    "OV_SCREEN_SIZE=%s is not 640x480, 800x600 or 1024x768; using 1024x768\n", e);
         }
         return r;
     }();
@@ -27,7 +31,9 @@ SIZE& Size() {
 }
 } // namespace
 
-SIZE DesktopSize() { return Size(); }
+SIZE DesktopSize() {
+    return Size();
+}
 
 bool SetDesktopSize(int w, int h) {
     if (!Allowed(w, h))
@@ -45,37 +51,58 @@ int GetDeviceCaps(HDC hdc, int index) {
         return 0;
     SIZE s = pl::DesktopSize();
     switch (index) {
-    case DRIVERVERSION: return 0x4000;
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZSIZE: return s.cx * 254 / 960; // millimetres at 96 dpi
-    case VERTSIZE: return s.cy * 254 / 960;
+    case DRIVERVERSION:
+        return 0x4000;
+    case TECHNOLOGY:
+        return DT_RASDISPLAY;
+    case HORZSIZE:
+        return s.cx * 254 / 960; // millimetres at 96 dpi
+    case VERTSIZE:
+        return s.cy * 254 / 960;
     case HORZRES:
-    case DESKTOPHORZRES: return s.cx;
+    case DESKTOPHORZRES:
+        return s.cx;
     case VERTRES:
-    case DESKTOPVERTRES: return s.cy;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
+    case DESKTOPVERTRES:
+        return s.cy;
+    case BITSPIXEL:
+        return 32;
+    case PLANES:
+        return 1;
     case NUMBRUSHES:
     case NUMPENS:
-    case NUMCOLORS: return -1;
-    case NUMFONTS: return 0;
-    case CURVECAPS: return 0xFF;
-    case LINECAPS: return 0xFE;
-    case POLYGONALCAPS: return 0xFF;
-    case TEXTCAPS: return 0x7E07;
-    case CLIPCAPS: return 1;
+    case NUMCOLORS:
+        return -1;
+    case NUMFONTS:
+        return 0;
+    case CURVECAPS:
+        return 0xFF;
+    case LINECAPS:
+        return 0xFE;
+    case POLYGONALCAPS:
+        return 0xFF;
+    case TEXTCAPS:
+        return 0x7E07;
+    case CLIPCAPS:
+        return 1;
     case RASTERCAPS:
-        return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT | RC_STRETCHBLT |
-               RC_STRETCHDIB;
+        return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
+               RC_STRETCHBLT | RC_STRETCHDIB;
     case ASPECTX:
-    case ASPECTY: return 36;
-    case ASPECTXY: return 51;
+    case ASPECTY:
+        return 36;
+    case ASPECTXY:
+        return 51;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
+    case LOGPIXELSY:
+        return 96;
     case SIZEPALETTE:
-    case NUMRESERVED: return 0;
-    case COLORRES: return 24;
-    default: return 0;
+    case NUMRESERVED:
+        return 0;
+    case COLORRES:
+        return 24;
+    default:
+        return 0;
     }
 }
 
@@ -135,61 +162,96 @@ int GetSystemMetrics(int index) {
     SIZE s = pl::DesktopSize();
     switch (index) {
     case SM_CXSCREEN:
-    case SM_CXVIRTUALSCREEN: return s.cx;
+    case SM_CXVIRTUALSCREEN:
+        return s.cx;
     case SM_CYSCREEN:
-    case SM_CYVIRTUALSCREEN: return s.cy;
+    case SM_CYVIRTUALSCREEN:
+        return s.cy;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
     case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return 16;
-    case SM_CYCAPTION: return 19;
+    case SM_CXHTHUMB:
+        return 16;
+    case SM_CYCAPTION:
+        return 19;
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
+    case SM_CYBORDER:
+        return 1;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
+    case SM_CYDLGFRAME:
+        return 3;
     case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
+    case SM_CYFRAME:
+        return 4;
     case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
+    case SM_CYEDGE:
+        return 2;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
+    case SM_CYCURSOR:
+        return 32;
     case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    case SM_CYMENU: return 19;
-    case SM_CXFULLSCREEN: return s.cx;
-    case SM_CYFULLSCREEN: return s.cy - 19;
+    case SM_CYSMICON:
+        return 16;
+    case SM_CYMENU:
+        return 19;
+    case SM_CXFULLSCREEN:
+        return s.cx;
+    case SM_CYFULLSCREEN:
+        return s.cy - 19;
     case SM_CXSIZE:
-    case SM_CYSIZE: return 18;
-    case SM_CYSMCAPTION: return 15;
+    case SM_CYSIZE:
+        return 18;
+    case SM_CYSMCAPTION:
+        return 15;
     case SM_CXSMSIZE:
-    case SM_CYSMSIZE: return 12;
+    case SM_CYSMSIZE:
+        return 12;
     case SM_CXMENUSIZE:
-    case SM_CYMENUSIZE: return 18;
-    case SM_CXMIN: return 112;
-    case SM_CYMIN: return 27;
-    case SM_CXMINTRACK: return 112;
-    case SM_CYMINTRACK: return 27;
-    case SM_CXMAXTRACK: return s.cx + 12;
-    case SM_CYMAXTRACK: return s.cy + 12;
-    case SM_CXMAXIMIZED: return s.cx + 8;
-    case SM_CYMAXIMIZED: return s.cy + 8;
-    case SM_CXMINIMIZED: return 160;
-    case SM_CYMINIMIZED: return 24;
+    case SM_CYMENUSIZE:
+        return 18;
+    case SM_CXMIN:
+        return 112;
+    case SM_CYMIN:
+        return 27;
+    case SM_CXMINTRACK:
+        return 112;
+    case SM_CYMINTRACK:
+        return 27;
+    case SM_CXMAXTRACK:
+        return s.cx + 12;
+    case SM_CYMAXTRACK:
+        return s.cy + 12;
+    case SM_CXMAXIMIZED:
+        return s.cx + 8;
+    case SM_CYMAXIMIZED:
+        return s.cy + 8;
+    case SM_CXMINIMIZED:
+        return 160;
+    case SM_CYMINIMIZED:
+        return 24;
     case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
+    case SM_CYDOUBLECLK:
+        return 4;
     case SM_CXDRAG:
-    case SM_CYDRAG: return 4;
+    case SM_CYDRAG:
+        return 4;
     case SM_CXICONSPACING:
-    case SM_CYICONSPACING: return 75;
+    case SM_CYICONSPACING:
+        return 75;
     case SM_CXMENUCHECK:
-    case SM_CYMENUCHECK: return 13;
-    case SM_MOUSEPRESENT: return 1;
-    case SM_CMOUSEBUTTONS: return 3;
-    case SM_CMONITORS: return 1;
-    default: return 0;
+    case SM_CYMENUCHECK:
+        return 13;
+    case SM_MOUSEPRESENT:
+        return 1;
+    case SM_CMOUSEBUTTONS:
+        return 3;
+    case SM_CMONITORS:
+        return 1;
+    default:
+        return 0;
     }
 }

@@ -6,7 +6,8 @@
 #include <vector>
 
 namespace {
-constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kBlack = 0;
+constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF,
+                   kBlack = 0;
 
 // A memory DC holding a new compatible bitmap filled with one colour.
 struct MemDc {
@@ -17,7 +18,8 @@ struct MemDc {
         bm = mono ? CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(ref, w, h);
         old = static_cast<HBITMAP>(SelectObject(dc, bm));
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) SetPixel(dc, x, y, pl::XrgbToColorref(fill));
+            for (int x = 0; x < w; ++x)
+                SetPixel(dc, x, y, pl::XrgbToColorref(fill));
     }
     ~MemDc() {
         SelectObject(dc, old);
@@ -31,7 +33,8 @@ struct MemDc {
 struct Dib {
     std::vector<uint8_t> info;
     std::vector<uint8_t> bits;
-    Dib(int w, int h, int bpp, DWORD comp, std::vector<uint32_t> table, std::vector<uint8_t> b, size_t extra = 0) {
+    Dib(int w, int h, int bpp, DWORD comp, std::vector<uint32_t> table, std::vector<uint8_t> b,
+        size_t extra = 0) {
         info.assign(sizeof(BITMAPINFOHEADER) + extra + table.size() * 4, 0);
         auto* hdr = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
         hdr->biSize = sizeof(BITMAPINFOHEADER);
@@ -44,7 +47,8 @@ struct Dib {
         hdr->biClrUsed = static_cast<DWORD>(table.size());
         for (size_t i = 0; i < table.size(); ++i) {
             uint32_t c = table[i];
-            RGBQUAD q{static_cast<BYTE>(c & 0xFF), static_cast<BYTE>((c >> 8) & 0xFF), static_cast<BYTE>(c >> 16), 0};
+            RGBQUAD q{static_cast<BYTE>(c & 0xFF), static_cast<BYTE>((c >> 8) & 0xFF),
+                      static_cast<BYTE>(c >> 16), 0};
             std::memcpy(info.data() + sizeof(BITMAPINFOHEADER) + extra + i * 4, &q, 4);
         }
         bits = std::move(b);
@@ -56,13 +60,26 @@ struct Dib {
 
 TEST_F(GdiTest, TernaryRasterOperationsFollowTheirOpcode) {
     const uint32_t P = 0x0F0F0F ^ 0x00FF00, S = 0x3355AA, D = 0x5A5A5A;
-    struct Case { DWORD rop; uint32_t expect; } cases[] = {
-        {SRCCOPY, S},           {SRCPAINT, S | D},         {SRCAND, S & D},
-        {SRCINVERT, S ^ D},     {SRCERASE, S & ~D},        {NOTSRCCOPY, ~S},
-        {NOTSRCERASE, ~(S | D)}, {MERGECOPY, P & S},       {MERGEPAINT, ~S | D},
-        {PATCOPY, P},           {PATPAINT, P | ~S | D},    {PATINVERT, P ^ D},
-        {DSTINVERT, ~D},        {BLACKNESS, 0},            {WHITENESS, 0xFFFFFF},
-        {0x00B8074A, (S & D) | (~S & P)}, {0x00E20746, (S & P) | (~S & D)}};
+    struct Case {
+        DWORD rop;
+        uint32_t expect;
+    } cases[] = {{SRCCOPY, S},
+                 {SRCPAINT, S | D},
+                 {SRCAND, S & D},
+                 {SRCINVERT, S ^ D},
+                 {SRCERASE, S & ~D},
+                 {NOTSRCCOPY, ~S},
+                 {NOTSRCERASE, ~(S | D)},
+                 {MERGECOPY, P & S},
+                 {MERGEPAINT, ~S | D},
+                 {PATCOPY, P},
+                 {PATPAINT, P | ~S | D},
+                 {PATINVERT, P ^ D},
+                 {DSTINVERT, ~D},
+                 {BLACKNESS, 0},
+                 {WHITENESS, 0xFFFFFF},
+                 {0x00B8074A, (S & D) | (~S & P)},
+                 {0x00E20746, (S & P) | (~S & D)}};
     MemDc src(dc, 1, 1, S);
     HBRUSH brush = CreateSolidBrush(pl::XrgbToColorref(P));
     SelectObject(dc, brush);
@@ -84,7 +101,8 @@ TEST_F(GdiTest, MonochromeConversionUsesTextAndBackgroundColours) {
     SetTextColor(dc, RGB(255, 0, 0));
     SetBkColor(dc, RGB(0, 255, 0));
     BitBlt(dc, 0, 0, 8, 1, mdc, 0, 0, SRCCOPY);
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(Px(x, 0), x < 4 ? kGreen : kRed) << x;
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(Px(x, 0), x < 4 ? kGreen : kRed) << x;
 
     // Colour to monochrome: the source's background colour becomes white.
     MemDc colour(dc, 8, 1, kRed);
@@ -146,9 +164,11 @@ TEST_F(GdiTest, MaskedBlitsShowOnlyTheOpaquePixels) {
 }
 
 TEST_F(GdiTest, OverlappingCopyOnOneSurfaceSeesTheOldPicture) {
-    for (int x = 0; x < 10; ++x) surface.SetPixel(x, 0, static_cast<uint32_t>(x));
+    for (int x = 0; x < 10; ++x)
+        surface.SetPixel(x, 0, static_cast<uint32_t>(x));
     BitBlt(dc, 2, 0, 8, 1, dc, 0, 0, SRCCOPY);
-    for (int x = 2; x < 10; ++x) EXPECT_EQ(Px(x, 0), static_cast<uint32_t>(x - 2));
+    for (int x = 2; x < 10; ++x)
+        EXPECT_EQ(Px(x, 0), static_cast<uint32_t>(x - 2));
 }
 
 TEST_F(GdiTest, DibsOfEveryDepthDrawTheSameColours) {
@@ -164,17 +184,35 @@ TEST_F(GdiTest, DibsOfEveryDepthDrawTheSameColours) {
     };
     auto row = [](std::vector<uint8_t> a, std::vector<uint8_t> b) {
         a.insert(a.end(), b.begin(), b.end());
-        while (a.size() % 4) a.push_back(0);
+        while (a.size() % 4)
+            a.push_back(0);
         return a;
     };
-    auto cat = [](std::vector<uint8_t> a, std::vector<uint8_t> b) { a.insert(a.end(), b.begin(), b.end()); return a; };
-    struct Case { const char* name; Dib dib; bool mono; } cases[] = {
+    auto cat = [](std::vector<uint8_t> a, std::vector<uint8_t> b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* name;
+        Dib dib;
+        bool mono;
+    } cases[] = {
         {"8-bit", Dib(2, 2, 8, BI_RGB, t4, {1, 2, 0, 0, 3, 4, 0, 0}), false},
         {"4-bit", Dib(2, 2, 4, BI_RGB, t4, {0x12, 0, 0, 0, 0x34, 0, 0, 0}), false},
-        {"24-bit", Dib(2, 2, 24, BI_RGB, {}, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0}), false},
-        {"32-bit", Dib(2, 2, 32, BI_RGB, {}, {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0}), false},
-        {"16-bit", Dib(2, 2, 16, BI_RGB, {}, cat(row(rgb555(kRed), rgb555(kGreen)), row(rgb555(kBlue), rgb555(kWhite)))), false},
-        {"16-bit fields", Dib(2, 2, 16, BI_BITFIELDS, {}, cat(row(rgb565(kRed), rgb565(kGreen)), row(rgb565(kBlue), rgb565(kWhite))), 12), false},
+        {"24-bit",
+         Dib(2, 2, 24, BI_RGB, {}, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0}),
+         false},
+        {"32-bit",
+         Dib(2, 2, 32, BI_RGB, {}, {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0}),
+         false},
+        {"16-bit",
+         Dib(2, 2, 16, BI_RGB, {},
+             cat(row(rgb555(kRed), rgb555(kGreen)), row(rgb555(kBlue), rgb555(kWhite)))),
+         false},
+        {"16-bit fields",
+         Dib(2, 2, 16, BI_BITFIELDS, {},
+             cat(row(rgb565(kRed), rgb565(kGreen)), row(rgb565(kBlue), rgb565(kWhite))), 12),
+         false},
         {"1-bit", Dib(2, 2, 1, BI_RGB, t2, {0x40, 0, 0, 0, 0x80, 0, 0, 0}), true},
     };
     for (auto& c : cases) {
@@ -183,7 +221,10 @@ TEST_F(GdiTest, DibsOfEveryDepthDrawTheSameColours) {
             std::memcpy(c.dib.info.data() + 40, m, 12);
         }
         surface.Fill(surface.Bounds(), 0x123456);
-        ASSERT_EQ(StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 2, 2, c.dib.bits.data(), c.dib.Info(), DIB_RGB_COLORS, SRCCOPY), 2) << c.name;
+        ASSERT_EQ(StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 2, 2, c.dib.bits.data(), c.dib.Info(),
+                                DIB_RGB_COLORS, SRCCOPY),
+                  2)
+            << c.name;
         if (c.mono) {
             EXPECT_EQ(Px(0, 1), kRed) << c.name;
             EXPECT_EQ(Px(1, 1), kGreen) << c.name;
@@ -197,7 +238,8 @@ TEST_F(GdiTest, DibsOfEveryDepthDrawTheSameColours) {
         EXPECT_EQ(Px(1, 0), kWhite) << c.name;
         // The same picture top-down.
         c.dib.Header()->biHeight = -2;
-        SetDIBitsToDevice(dc, 10, 0, 2, 2, 0, 0, 0, 2, c.dib.bits.data(), c.dib.Info(), DIB_RGB_COLORS);
+        SetDIBitsToDevice(dc, 10, 0, 2, 2, 0, 0, 0, 2, c.dib.bits.data(), c.dib.Info(),
+                          DIB_RGB_COLORS);
         EXPECT_EQ(Px(10, 0), kRed) << c.name;
         EXPECT_EQ(Px(11, 1), kWhite) << c.name;
     }
@@ -205,33 +247,45 @@ TEST_F(GdiTest, DibsOfEveryDepthDrawTheSameColours) {
 
 TEST_F(GdiTest, RunLengthPicturesHonourTheirEscapes) {
     const std::vector<uint32_t> table = {kBlack, kRed, kGreen, kBlue};
-    std::vector<uint8_t> rle8 = {
-        3, 1,                   // three red
-        0, 0,                   // end of line
-        0, 3, 2, 3, 2, 0,       // absolute: green, blue, green (padded)
-        0, 0,                   // end of line
-        0, 2, 2, 0,             // delta: two to the right
-        1, 3,                   // one blue
-        0, 1};                  // end of picture
+    std::vector<uint8_t> rle8 = {3, 1,             // three red
+                                 0, 0,             // end of line
+                                 0, 3, 2, 3, 2, 0, // absolute: green, blue, green (padded)
+                                 0, 0,             // end of line
+                                 0, 2, 2, 0,       // delta: two to the right
+                                 1, 3,             // one blue
+                                 0, 1};            // end of picture
     Dib d(4, 3, 8, BI_RLE8, table, rle8);
     surface.Fill(surface.Bounds(), kWhite);
-    ASSERT_EQ(StretchDIBits(dc, 0, 0, 4, 3, 0, 0, 4, 3, d.bits.data(), d.Info(), DIB_RGB_COLORS, SRCCOPY), 3);
-    const uint32_t expect[3][4] = {{kWhite, kWhite, kBlue, kWhite}, {kGreen, kBlue, kGreen, kWhite}, {kRed, kRed, kRed, kWhite}};
+    ASSERT_EQ(
+        StretchDIBits(dc, 0, 0, 4, 3, 0, 0, 4, 3, d.bits.data(), d.Info(), DIB_RGB_COLORS, SRCCOPY),
+        3);
+    const uint32_t expect[3][4] = {{kWhite, kWhite, kBlue, kWhite},
+                                   {kGreen, kBlue, kGreen, kWhite},
+                                   {kRed, kRed, kRed, kWhite}};
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(Px(x, y), expect[y][x]) << x << "," << y;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(Px(x, y), expect[y][x]) << x << "," << y;
 
     std::vector<uint8_t> rle4 = {0, 5, 0x12, 0x31, 0x20, 0, 0, 0, 2, 0x33, 0, 1};
     Dib d4(5, 2, 4, BI_RLE4, table, rle4);
     surface.Fill(surface.Bounds(), kWhite);
-    ASSERT_EQ(SetDIBitsToDevice(dc, 0, 0, 5, 2, 0, 0, 0, 2, d4.bits.data(), d4.Info(), DIB_RGB_COLORS), 2);
-    const uint32_t e4[2][5] = {{kBlue, kBlue, kWhite, kWhite, kWhite}, {kRed, kGreen, kBlue, kRed, kGreen}};
+    ASSERT_EQ(
+        SetDIBitsToDevice(dc, 0, 0, 5, 2, 0, 0, 0, 2, d4.bits.data(), d4.Info(), DIB_RGB_COLORS),
+        2);
+    const uint32_t e4[2][5] = {{kBlue, kBlue, kWhite, kWhite, kWhite},
+                               {kRed, kGreen, kBlue, kRed, kGreen}};
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(Px(x, y), e4[y][x]) << x << "," << y;
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(Px(x, y), e4[y][x]) << x << "," << y;
 }
 
 TEST_F(GdiTest, DamagedRunLengthPicturesStayInBounds) {
     const std::vector<uint32_t> table = {kBlack, kRed, kGreen, kBlue};
-    struct Case { const char* name; std::vector<uint8_t> data; uint32_t bottomLeft; } cases[] = {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+        uint32_t bottomLeft;
+    } cases[] = {
         {"cut in an absolute run", {3, 1, 0, 0, 0, 3, 2}, kRed},
         {"cut in a delta", {3, 1, 0, 2, 1}, kRed},
         {"runs past the right edge", {255, 1, 0, 0, 255, 2, 0, 1}, kRed},
@@ -239,11 +293,14 @@ TEST_F(GdiTest, DamagedRunLengthPicturesStayInBounds) {
         {"odd length", {3}, kWhite},
     };
     for (auto& c : cases) {
-        Dib d(4, 2, 8, BI_RLE8, table, c.data); // biSizeImage is the exact size: reading past it is caught
+        Dib d(4, 2, 8, BI_RLE8, table,
+              c.data); // biSizeImage is the exact size: reading past it is caught
         surface.Fill(surface.Bounds(), kWhite);
         StretchDIBits(dc, 0, 0, 4, 2, 0, 0, 4, 2, d.bits.data(), d.Info(), DIB_RGB_COLORS, SRCCOPY);
-        for (int x = 4; x < kW; ++x) ASSERT_EQ(Px(x, 1), kWhite) << c.name;
-        for (int y = 2; y < kH; ++y) ASSERT_EQ(Px(0, y), kWhite) << c.name;
+        for (int x = 4; x < kW; ++x)
+            ASSERT_EQ(Px(x, 1), kWhite) << c.name;
+        for (int y = 2; y < kH; ++y)
+            ASSERT_EQ(Px(0, y), kWhite) << c.name;
         EXPECT_EQ(Px(0, 1), c.bottomLeft) << c.name; // what came before the damage is kept
     }
 }
@@ -275,9 +332,11 @@ TEST_F(GdiTest, BitmapBitsRoundTripByBytesPerPixel) {
         HBITMAP bm = CreateBitmap(3, 2, 1, static_cast<UINT>(bpp), nullptr);
         // White and black survive every depth exactly.
         std::fill(in.begin(), in.begin() + static_cast<ptrdiff_t>(in.size() / 2), 0xFF);
-        EXPECT_EQ(SetBitmapBits(bm, static_cast<DWORD>(in.size()), in.data()), static_cast<LONG>(in.size()));
+        EXPECT_EQ(SetBitmapBits(bm, static_cast<DWORD>(in.size()), in.data()),
+                  static_cast<LONG>(in.size()));
         std::vector<uint8_t> out(in.size(), 0x55);
-        EXPECT_EQ(GetBitmapBits(bm, static_cast<LONG>(out.size()), out.data()), static_cast<LONG>(out.size()));
+        EXPECT_EQ(GetBitmapBits(bm, static_cast<LONG>(out.size()), out.data()),
+                  static_cast<LONG>(out.size()));
         size_t rowBytes = in.size() / 2;
         for (size_t i = 0; i < static_cast<size_t>(3 * bpp / 8); ++i) {
             if (bpp == 32 && i % 4 == 3)
@@ -313,7 +372,8 @@ TEST_F(GdiTest, DeviceBitmapsFromDibsAndSectionsShareWhatTheyShow) {
     // A 32-bit section: the program's writes and GDI's drawing meet in one buffer.
     BITMAPINFOHEADER h{sizeof(BITMAPINFOHEADER), 4, 3, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    HBITMAP sec = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP sec =
+        CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_NE(sec, nullptr);
     auto* px = static_cast<uint32_t*>(bits);
     px[0] = 0x00ABCDEF; // bottom-up: the first row in memory is the bottom row
@@ -322,7 +382,9 @@ TEST_F(GdiTest, DeviceBitmapsFromDibsAndSectionsShareWhatTheyShow) {
     SetPixel(m, 3, 0, RGB(1, 2, 3));
     EXPECT_EQ(px[2 * 4 + 3], 0x010203u);
     h.biBitCount = 8;
-    EXPECT_EQ(CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+    EXPECT_EQ(
+        CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS, &bits, nullptr, 0),
+        nullptr);
     EXPECT_EQ(bits, nullptr);
     SelectObject(m, old);
     DeleteObject(sec);
@@ -338,12 +400,16 @@ TEST_F(GdiTest, RandomRunLengthDataNeverLeavesItsBuffersOrRectangle) {
     // Deterministic noise: every stream sits in a buffer of exactly its size,
     // so a read past it or a write past the picture is caught.
     uint32_t seed = 12345;
-    auto next = [&] { seed = seed * 1103515245u + 12345u; return (seed >> 16) & 0x7FFF; };
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
     for (int i = 0; i < 1500; ++i) {
         bool four = (i & 1) != 0;
         int w = 1 + static_cast<int>(next() % 12), h = 1 + static_cast<int>(next() % 8);
         std::vector<uint8_t> data(next() % 48);
-        for (auto& b : data) b = static_cast<uint8_t>(next() % 4 == 0 ? next() % 3 : next() & 0xFF);
+        for (auto& b : data)
+            b = static_cast<uint8_t>(next() % 4 == 0 ? next() % 3 : next() & 0xFF);
         Dib d(w, h, four ? 4 : 8, four ? BI_RLE4 : BI_RLE8, {kRed, kGreen, kBlue}, data);
         surface.Fill(surface.Bounds(), kWhite);
         StretchDIBits(dc, 1, 1, w, h, 0, 0, w, h, d.bits.data(), d.Info(), DIB_RGB_COLORS, SRCCOPY);

@@ -7,8 +7,10 @@ constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kGrey = 0x808080, kSilv
 } // namespace
 
 TEST_F(GdiTest, LinesLeaveOutTheirLastPixel) {
-    struct Case { POINT a, b; } cases[] = {
-        {{2, 5}, {10, 5}}, {{10, 7}, {2, 7}}, {{3, 10}, {3, 20}}, {{20, 2}, {30, 12}}, {{40, 30}, {30, 20}}, {{5, 30}, {25, 36}}};
+    struct Case {
+        POINT a, b;
+    } cases[] = {{{2, 5}, {10, 5}},   {{10, 7}, {2, 7}},    {{3, 10}, {3, 20}},
+                 {{20, 2}, {30, 12}}, {{40, 30}, {30, 20}}, {{5, 30}, {25, 36}}};
     for (auto& c : cases) {
         surface.Fill(surface.Bounds(), kWhite);
         MoveToEx(dc, c.a.x, c.a.y, nullptr);
@@ -95,12 +97,12 @@ TEST_F(GdiTest, XorPenTwiceRestoresThePicture) {
 TEST_F(GdiTest, RaisedAndSunkenEdgesUseTheClassicColours) {
     RECT r{4, 4, 20, 14};
     DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-    EXPECT_EQ(Px(4, 4), kSilver);   // outer top-left: 3-D light
-    EXPECT_EQ(Px(5, 5), kWhite);    // inner top-left: highlight
-    EXPECT_EQ(Px(19, 13), kBlack);  // outer bottom-right: dark shadow
-    EXPECT_EQ(Px(18, 12), kGrey);   // inner bottom-right: shadow
-    EXPECT_EQ(Px(19, 4), kBlack);   // the top-right corner belongs to the bottom-right colour
-    EXPECT_EQ(Px(10, 9), kSilver);  // the middle in button face
+    EXPECT_EQ(Px(4, 4), kSilver);  // outer top-left: 3-D light
+    EXPECT_EQ(Px(5, 5), kWhite);   // inner top-left: highlight
+    EXPECT_EQ(Px(19, 13), kBlack); // outer bottom-right: dark shadow
+    EXPECT_EQ(Px(18, 12), kGrey);  // inner bottom-right: shadow
+    EXPECT_EQ(Px(19, 4), kBlack);  // the top-right corner belongs to the bottom-right colour
+    EXPECT_EQ(Px(10, 9), kSilver); // the middle in button face
     RECT s{30, 4, 50, 14};
     DrawEdge(dc, &s, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     EXPECT_EQ(Px(30, 4), kGrey);
@@ -154,7 +156,8 @@ TEST(GdiInfo, ScreenIsA96DpiTrueColourDisplay) {
     EXPECT_EQ(GetSystemMetrics(SM_CXEDGE), 2);
     EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 19);
     LOGBRUSH lb;
-    ASSERT_EQ(GetObject(GetSysColorBrush(COLOR_HIGHLIGHT), sizeof lb, &lb), static_cast<int>(sizeof lb));
+    ASSERT_EQ(GetObject(GetSysColorBrush(COLOR_HIGHLIGHT), sizeof lb, &lb),
+              static_cast<int>(sizeof lb));
     EXPECT_EQ(lb.lbColor, RGB(0, 0, 128));
     pl::DeleteDeviceDC(dc);
 }

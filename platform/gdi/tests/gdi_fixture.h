@@ -32,7 +32,8 @@ protected:
     int CountOf(uint32_t colour) const {
         int n = 0;
         for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) n += Px(x, y) == colour;
+            for (int x = 0; x < kW; ++x)
+                n += Px(x, y) == colour;
         return n;
     }
 };

@@ -9,10 +9,14 @@ namespace {
 // Pixel-by-pixel membership, the reference the banded operations must match.
 bool Ref(int op, bool a, bool b) {
     switch (op) {
-    case RGN_AND: return a && b;
-    case RGN_OR: return a || b;
-    case RGN_XOR: return a != b;
-    default: return a && !b;
+    case RGN_AND:
+        return a && b;
+    case RGN_OR:
+        return a || b;
+    case RGN_XOR:
+        return a != b;
+    default:
+        return a && !b;
     }
 }
 } // namespace
@@ -20,8 +24,13 @@ bool Ref(int op, bool a, bool b) {
 TEST(Region, CombinationsMatchPixelMembership) {
     Region a = Region::FromRect(2, 2, 12, 9).Union(Region::FromRect(14, 0, 18, 20));
     Region b = Region::Ellipse(RECT{5, 4, 20, 16});
-    struct Case { int op; Region r; } cases[] = {
-        {RGN_AND, a.Intersect(b)}, {RGN_OR, a.Union(b)}, {RGN_XOR, a.Xor(b)}, {RGN_DIFF, a.Subtract(b)}};
+    struct Case {
+        int op;
+        Region r;
+    } cases[] = {{RGN_AND, a.Intersect(b)},
+                 {RGN_OR, a.Union(b)},
+                 {RGN_XOR, a.Xor(b)},
+                 {RGN_DIFF, a.Subtract(b)}};
     for (auto& c : cases)
         for (int y = -1; y < 22; ++y)
             for (int x = -1; x < 22; ++x)
@@ -40,7 +49,9 @@ TEST(Region, RectanglesExcludeRightAndBottom) {
 }
 
 TEST(Region, AdjacentRectanglesMergeIntoOne) {
-    Region r = Region::FromRect(0, 0, 5, 5).Union(Region::FromRect(5, 0, 9, 5)).Union(Region::FromRect(0, 5, 9, 7));
+    Region r = Region::FromRect(0, 0, 5, 5)
+                   .Union(Region::FromRect(5, 0, 9, 5))
+                   .Union(Region::FromRect(0, 5, 9, 7));
     EXPECT_EQ(r.Complexity(), SIMPLEREGION);
     EXPECT_EQ(r, Region::FromRect(0, 0, 9, 7));
     EXPECT_EQ(r.Subtract(Region::FromRect(0, 0, 9, 7)).Complexity(), NULLREGION);
@@ -81,7 +92,8 @@ TEST(Region, OffsetAndHandles) {
     HRGN rr = CreateRoundRectRgn(0, 0, 36, 36, 36, 36);
     EXPECT_FALSE(PtInRegion(rr, 0, 0));
     EXPECT_TRUE(PtInRegion(rr, 18, 0));
-    for (HRGN h : {a, b, d, rr}) EXPECT_TRUE(DeleteObject(h));
+    for (HRGN h : {a, b, d, rr})
+        EXPECT_TRUE(DeleteObject(h));
     EXPECT_FALSE(PtInRegion(a, 1, 1)); // a deleted handle is no region
 }
 

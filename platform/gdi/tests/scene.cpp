@@ -28,8 +28,8 @@ HBITMAP MakeSprite(HDC ref, int size) {
 }
 
 void Text(HDC dc, const char* face, int height, RECT r, const char* s) {
-    HFONT f = CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                         PROOF_QUALITY, 0, face);
+    HFONT f = CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, PROOF_QUALITY, 0, face);
     HGDIOBJ old = SelectObject(dc, f);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));

@@ -23,14 +23,18 @@ void UseVirtual(bool on) {
     g_virtual = on;
 }
 
-bool IsVirtual() { return g_virtual; }
+bool IsVirtual() {
+    return g_virtual;
+}
 
 void Advance(uint32_t ms) {
     if (g_virtual)
         g_virtualMs += ms;
 }
 
-uint64_t NowMs() { return g_virtual ? g_virtualMs.load() : HostMonotonicMs(); }
+uint64_t NowMs() {
+    return g_virtual ? g_virtualMs.load() : HostMonotonicMs();
+}
 
 int64_t UnixMs() {
     if (g_virtual)
@@ -40,13 +44,19 @@ int64_t UnixMs() {
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-void SetVirtualUnixMs(int64_t unixMs) { g_virtualBaseUnixMs = unixMs; }
+void SetVirtualUnixMs(int64_t unixMs) {
+    g_virtualBaseUnixMs = unixMs;
+}
 
 } // namespace pl::clock
 
-DWORD GetTickCount() { return static_cast<DWORD>(pl::clock::NowMs()); }
+DWORD GetTickCount() {
+    return static_cast<DWORD>(pl::clock::NowMs());
+}
 
-DWORD timeGetTime() { return static_cast<DWORD>(pl::clock::NowMs()); }
+DWORD timeGetTime() {
+    return static_cast<DWORD>(pl::clock::NowMs());
+}
 
 void Sleep(DWORD ms) {
     if (pl::clock::IsVirtual()) {

@@ -2,7 +2,9 @@
 
 namespace pl {
 
-static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+static bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::vector<std::string> SplitCommandLine(std::string_view s) {
     std::vector<std::string> args;
@@ -16,8 +18,8 @@ std::vector<std::string> SplitCommandLine(std::string_view s) {
     std::string program;
     if (s[i] == '"') {
         size_t close = s.find('"', i + 1);
-        program = std::string(s.substr(i + 1, close == std::string_view::npos ? std::string_view::npos
-                                                                             : close - i - 1));
+        program = std::string(s.substr(
+            i + 1, close == std::string_view::npos ? std::string_view::npos : close - i - 1));
         i = close == std::string_view::npos ? s.size() : close + 1;
     } else {
         while (i < s.size() && !IsBlank(s[i]))

@@ -16,7 +16,7 @@ struct Block {
 };
 
 std::mutex g_mutex;
-std::map<uintptr_t, Block> g_blocks; // by handle value
+std::map<uintptr_t, Block> g_blocks;        // by handle value
 std::map<uintptr_t, uintptr_t> g_byAddress; // data address -> handle value
 uintptr_t g_next = 0x00100004;
 

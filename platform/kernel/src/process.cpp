@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <poll.h>
 #include <spawn.h>
@@ -41,13 +41,15 @@ std::string HostExeFolder() {
 }
 
 bool EndsWithExe(const std::string& s) {
-    return s.size() > 4 && (s.compare(s.size() - 4, 4, ".exe") == 0 || s.compare(s.size() - 4, 4, ".EXE") == 0);
+    return s.size() > 4 &&
+           (s.compare(s.size() - 4, 4, ".exe") == 0 || s.compare(s.size() - 4, 4, ".EXE") == 0);
 }
 
 // Candidate spellings of a name: as given, with ".exe" added when it has no
 // extension, and without ".exe".
 std::vector<std::string> Spellings(const std::string& name) {
-    std::string last = name.substr(name.find_last_of("\\/:") == std::string::npos ? 0 : name.find_last_of("\\/:") + 1);
+    std::string last = name.substr(
+        name.find_last_of("\\/:") == std::string::npos ? 0 : name.find_last_of("\\/:") + 1);
     std::vector<std::string> v{name};
     if (last.find('.') == std::string::npos)
         v.push_back(name + ".exe");
@@ -80,7 +82,8 @@ public:
             return WAIT_OBJECT_0;
         if (m_pidfd >= 0) {
             pollfd p{m_pidfd, POLLIN, 0};
-            int t = timeoutMs == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeoutMs, INT_MAX));
+            int t =
+                timeoutMs == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeoutMs, INT_MAX));
             int r;
             do
                 r = ::poll(&p, 1, t);
@@ -97,7 +100,8 @@ public:
                 return WAIT_OBJECT_0;
             timespec now{};
             ::clock_gettime(CLOCK_MONOTONIC, &now);
-            long long elapsed = (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+            long long elapsed =
+                (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
             if (timeoutMs != INFINITE && elapsed >= timeoutMs)
                 return WAIT_TIMEOUT;
             timespec ms{0, 1000000};
@@ -212,7 +216,8 @@ static DWORD SpawnError(int err) {
 
 BOOL CreateProcess(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_ATTRIBUTES,
                    LPSECURITY_ATTRIBUTES, BOOL bInheritHandles, DWORD, LPVOID lpEnvironment,
-                   LPCSTR lpCurrentDirectory, LPSTARTUPINFO, LPPROCESS_INFORMATION lpProcessInformation) {
+                   LPCSTR lpCurrentDirectory, LPSTARTUPINFO,
+                   LPPROCESS_INFORMATION lpProcessInformation) {
     ReapOrphans();
     std::vector<std::string> args = SplitCommandLine(lpCommandLine ? lpCommandLine : "");
     std::string program = lpApplicationName ? lpApplicationName : (args.empty() ? "" : args[0]);
@@ -294,7 +299,9 @@ BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {
     return TRUE;
 }
 
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+DWORD GetCurrentProcessId() {
+    return static_cast<DWORD>(::getpid());
+}
 
 namespace pl {
 bool ProcessRunning(DWORD processId) {

@@ -6,7 +6,9 @@ namespace {
 constexpr DWORD kMajor = 4, kMinor = 0, kBuild = 1381;
 }
 
-DWORD GetVersion() { return kMajor | (kMinor << 8) | (kBuild << 16); }
+DWORD GetVersion() {
+    return kMajor | (kMinor << 8) | (kBuild << 16);
+}
 
 BOOL GetVersionEx(LPOSVERSIONINFO info) {
     if (!info || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFO)) {

@@ -97,9 +97,9 @@ TEST(CommandLineTest, SplitsAsWindowsPrograms) {
         {"notepad.exe c:\\a b.txt", V{"notepad.exe", "c:\\a", "b.txt"}},
         {"\"C:\\Program Files\\x.exe\" \"a b\" c", V{"C:\\Program Files\\x.exe", "a b", "c"}},
         {"C:\\dir\\\"x.exe a", V{"C:\\dir\\\"x.exe", "a"}}, // the name knows no escapes
-        {"p a\\\\\\\"b", V{"p", "a\\\"b"}},                   // 2n+1 backslashes: a literal quote
-        {"p \"a\\\\\" b", V{"p", "a\\", "b"}},                // 2n backslashes: a grouping quote
-        {"p a\\b\\\\c", V{"p", "a\\b\\\\c"}},                 // other backslashes stay
+        {"p a\\\\\\\"b", V{"p", "a\\\"b"}},                 // 2n+1 backslashes: a literal quote
+        {"p \"a\\\\\" b", V{"p", "a\\", "b"}},              // 2n backslashes: a grouping quote
+        {"p a\\b\\\\c", V{"p", "a\\b\\\\c"}},               // other backslashes stay
         {"p \"say \"\"hi\"\"\"", V{"p", "say \"hi\""}},
         {"  p   \t x  ", V{"p", "x"}},
         {"p \"\"", V{"p", ""}},
@@ -114,12 +114,12 @@ TEST(MulDivTest, RoundsHalfAwayFromZeroAndRefusesWhatCannotBe) {
     struct Case {
         int a, b, c, want;
     } cases[] = {
-        {10, 3, 4, 8},                 // 7.5 rounds up
-        {-10, 3, 4, -8},               // and away from zero below it
+        {10, 3, 4, 8},   // 7.5 rounds up
+        {-10, 3, 4, -8}, // and away from zero below it
         {10, -3, 4, -8},
         {-10, -3, -4, -8},
         {9, 1, 2, 5},
-        {8, 96, 72, 11},               // 8 points at 96 dpi
+        {8, 96, 72, 11},                // 8 points at 96 dpi
         {0x7fffffff, 2, 2, 0x7fffffff}, // the product needs 64 bits
         {0x7fffffff, 2, 1, -1},         // the result does not fit
         {5, 5, 0, -1},

@@ -17,8 +17,8 @@ struct Started {
         STARTUPINFO si{};
         si.cb = sizeof si;
         si.dwFlags = STARTF_USESHOWWINDOW;
-        ok = CreateProcess(app, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
-                           folder, &si, &pi);
+        ok = CreateProcess(app, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                           nullptr, folder, &si, &pi);
     }
     ~Started() {
         if (ok) {
@@ -63,7 +63,8 @@ TEST(ProcessTest, WaitingWithATimeoutWhileItRuns) {
 
 TEST(ProcessTest, ProgramsInTheProgramFolderWithWindowsArguments) {
     DriveFixture fx;
-    Script(fx, "OV01K7MS/TOOL", "pwd > where.txt; for a in \"$@\"; do echo \"[$a]\"; done > args.txt; exit 7");
+    Script(fx, "OV01K7MS/TOOL",
+           "pwd > where.txt; for a in \"$@\"; do echo \"[$a]\"; done > args.txt; exit 7");
     // "tool.exe" is found as the host program TOOL, case and extension aside.
     Started p("tool.exe \"two words\" x\\\"y", nullptr, "c:\\ov01k7ms\\temp");
     ASSERT_TRUE(p.ok) << GetLastError();

@@ -94,7 +94,9 @@ DWORD CopyList(const std::vector<std::string>& names, LPSTR buf, DWORD size) {
     return size - 2;
 }
 
-LPCSTR WinIni() { return "win.ini"; }
+LPCSTR WinIni() {
+    return "win.ini";
+}
 
 } // namespace
 
@@ -187,9 +189,10 @@ BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStri
     return TRUE;
 }
 
-DWORD GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
-                       LPSTR lpReturnedString, DWORD nSize) {
-    return GetPrivateProfileString(lpAppName, lpKeyName, lpDefault, lpReturnedString, nSize, WinIni());
+DWORD GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
+                       DWORD nSize) {
+    return GetPrivateProfileString(lpAppName, lpKeyName, lpDefault, lpReturnedString, nSize,
+                                   WinIni());
 }
 
 UINT GetProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault) {

@@ -110,7 +110,9 @@ std::string SectionOf(const std::string& path) {
     }
     return out;
 }
-std::string ValueKey(LPCSTR name) { return "\"" + Escape(name ? name : "", true) + "\""; }
+std::string ValueKey(LPCSTR name) {
+    return "\"" + Escape(name ? name : "", true) + "\"";
+}
 
 struct Value {
     DWORD type = REG_NONE;
@@ -130,7 +132,8 @@ std::string Encode(const Value& v) {
     std::snprintf(buf, sizeof buf, "hex(%u):", v.type);
     std::string out = buf;
     for (size_t i = 0; i < v.bytes.size(); ++i) {
-        std::snprintf(buf, sizeof buf, i ? ",%02x" : "%02x", static_cast<unsigned char>(v.bytes[i]));
+        std::snprintf(buf, sizeof buf, i ? ",%02x" : "%02x",
+                      static_cast<unsigned char>(v.bytes[i]));
         out += buf;
     }
     return out;
@@ -284,7 +287,8 @@ LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPB
     return ERROR_SUCCESS;
 }
 
-LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
+LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData,
+                   DWORD cbData) {
     if (!lpData && cbData)
         return ERROR_INVALID_PARAMETER;
     if (dwType == REG_DWORD && cbData != 4)

@@ -60,7 +60,8 @@ TEST_F(ProfileTest, ReadsFollowTheWindowsRules) {
         {"missing section", "Nowhere", "x", "d", 64, "d", 1},
         {"cut to the buffer", "Files", "DataDir", "", 3, "c:", 2},
         {"section names", nullptr, nullptr, "", 64, std::string("Files\0Screen\0\0", 14), 13},
-        {"key names", "Files", nullptr, "", 64, std::string("DataDir\0CD1Label\0Empty\0\0", 24), 23},
+        {"key names", "Files", nullptr, "", 64, std::string("DataDir\0CD1Label\0Empty\0\0", 24),
+         23},
         {"keys of a missing section", "Nowhere", nullptr, "", 64, std::string("\0\0", 2), 0},
         {"a list cut to the buffer", nullptr, nullptr, "", 8, std::string("Files\0\0\0", 8), 6},
     };
@@ -77,10 +78,11 @@ TEST_F(ProfileTest, Integers) {
         const char* key;
         INT def;
         INT expected;
-    } cases[] = {{"max", 5, 1},   {"left", 5, -1}, {"hex", 5, 31},
-                 {"word", 5, 0},  {"mixed", 5, 12}, {"absent", 7, 7}};
+    } cases[] = {{"max", 5, 1},  {"left", 5, -1},  {"hex", 5, 31},
+                 {"word", 5, 0}, {"mixed", 5, 12}, {"absent", 7, 7}};
     for (const Case& c : cases)
-        EXPECT_EQ(static_cast<INT>(GetPrivateProfileInt("Screen", c.key, c.def, kFile)), c.expected) << c.key;
+        EXPECT_EQ(static_cast<INT>(GetPrivateProfileInt("Screen", c.key, c.def, kFile)), c.expected)
+            << c.key;
     EXPECT_EQ(GetPrivateProfileInt("Files", "Empty", 9, kFile), 9u);
 }
 
@@ -89,7 +91,8 @@ TEST_F(ProfileTest, WritesChangeOnlyWhatTheyMust) {
     ASSERT_TRUE(WritePrivateProfileString("Files", "New", "1", kFile));
     ASSERT_TRUE(WritePrivateProfileString("Screen", "word", nullptr, kFile)); // deletes the key
     ASSERT_TRUE(WritePrivateProfileString("Screen", "hex", nullptr, kFile));
-    ASSERT_TRUE(WritePrivateProfileString("screen", nullptr, nullptr, kFile)); // deletes the section
+    ASSERT_TRUE(
+        WritePrivateProfileString("screen", nullptr, nullptr, kFile)); // deletes the section
     ASSERT_TRUE(WritePrivateProfileString("Online", "Download", "c:\\dl\\", kFile));
     ASSERT_TRUE(WritePrivateProfileString("Gone", "x", nullptr, kFile)); // nothing to delete
     EXPECT_TEXT_EQ("; settings\r\n"

@@ -33,7 +33,8 @@ LONG SetString(HKEY key, const char* name, const char* value) {
 TEST(RegistryTest, CreateChainSetAndQueryValues) {
     DriveFixture fx;
     HKEY key = nullptr;
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "SOFTWARE\\Tarvik\\Netvora\\ov01k7ms", 0, KEY_ALL_ACCESS, &key),
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "SOFTWARE\\Tarvik\\Netvora\\ov01k7ms", 0,
+                           KEY_ALL_ACCESS, &key),
               ERROR_FILE_NOT_FOUND);
     DWORD disposition = 0;
     ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "SOFTWARE\\Tarvik\\Netvora\\ov01k7ms", 0, nullptr,
@@ -43,7 +44,8 @@ TEST(RegistryTest, CreateChainSetAndQueryValues) {
     EXPECT_EQ(SetString(key, "Version", "4.0"), ERROR_SUCCESS);
     EXPECT_EQ(SetString(key, nullptr, " default with = and \"quotes\" "), ERROR_SUCCESS);
     DWORD flags = 0x12345678;
-    EXPECT_EQ(RegSetValueEx(key, "Flags", 0, REG_DWORD, reinterpret_cast<BYTE*>(&flags), 4), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueEx(key, "Flags", 0, REG_DWORD, reinterpret_cast<BYTE*>(&flags), 4),
+              ERROR_SUCCESS);
     const BYTE blob[] = {0, 1, 0xFF, '=', '\n'};
     EXPECT_EQ(RegSetValueEx(key, "Blob", 0, REG_BINARY, blob, sizeof blob), ERROR_SUCCESS);
     EXPECT_EQ(RegSetValueEx(key, "Bad", 0, REG_DWORD, blob, 2), ERROR_INVALID_PARAMETER);
@@ -51,12 +53,14 @@ TEST(RegistryTest, CreateChainSetAndQueryValues) {
 
     // The parents exist now; names match without regard to case.
     HKEY parent = nullptr;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "software\\tarvik", 0, KEY_READ, &parent), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "software\\tarvik", 0, KEY_READ, &parent),
+              ERROR_SUCCESS);
     ASSERT_EQ(RegOpenKeyEx(parent, "NETVORA\\OV01K7MS", 0, KEY_READ, &key), ERROR_SUCCESS);
     EXPECT_EQ(QueryString(key, "version"), "4.0");
     EXPECT_EQ(QueryString(key, ""), " default with = and \"quotes\" ");
     DWORD d = 0, type = 0, size = sizeof d;
-    EXPECT_EQ(RegQueryValueEx(key, "FLAGS", nullptr, &type, reinterpret_cast<BYTE*>(&d), &size), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueEx(key, "FLAGS", nullptr, &type, reinterpret_cast<BYTE*>(&d), &size),
+              ERROR_SUCCESS);
     EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(d, 0x12345678u);
     BYTE back[8];
@@ -78,8 +82,8 @@ TEST(RegistryTest, CreateChainSetAndQueryValues) {
     RegCloseKey(key);
     RegCloseKey(parent);
     EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
-    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "software\\TARVIK", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                             &key, &disposition),
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "software\\TARVIK", 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &key, &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
     RegCloseKey(key);
@@ -88,8 +92,8 @@ TEST(RegistryTest, CreateChainSetAndQueryValues) {
 TEST(RegistryTest, WritesAreAtomicAndABadFileIsNotOverwritten) {
     DriveFixture fx;
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\America Online\\AOL\\CurrentVersion", 0, nullptr, 0,
-                             KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\America Online\\AOL\\CurrentVersion", 0,
+                             nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     ASSERT_EQ(SetString(key, "AppPath", "c:\\aol"), ERROR_SUCCESS);
     std::string file = fx.programFolder() + "/registry.ini";
@@ -103,9 +107,10 @@ TEST(RegistryTest, WritesAreAtomicAndABadFileIsNotOverwritten) {
     // A registry file that cannot be read is reported and left alone.
     ov::testing::RemoveTree(file);
     ov::testing::WriteHostFile(file + "/inside", "");
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\America Online", 0, KEY_READ, &key), ERROR_BADDB);
-    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                             nullptr),
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\America Online", 0, KEY_READ, &key),
+              ERROR_BADDB);
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\X", 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &key, nullptr),
               ERROR_BADDB);
     EXPECT_TRUE(ov::testing::HostFileExists(file + "/inside"));
 }
@@ -113,12 +118,13 @@ TEST(RegistryTest, WritesAreAtomicAndABadFileIsNotOverwritten) {
 TEST(RegistryTest, TheFileIsReadable) {
     DriveFixture fx;
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\A]B", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                             nullptr),
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\A]B", 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &key, nullptr),
               ERROR_SUCCESS);
     ASSERT_EQ(SetString(key, "Path", "c:\\x"), ERROR_SUCCESS);
     DWORD one = 1;
-    ASSERT_EQ(RegSetValueEx(key, "On", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueEx(key, "On", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4),
+              ERROR_SUCCESS);
     RegCloseKey(key);
     EXPECT_TEXT_EQ("[HKEY_CURRENT_USER\\Software]\r\n"
                    "[HKEY_CURRENT_USER\\Software\\A\\x5dB]\r\n"

@@ -37,8 +37,8 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const BYTE> data) {
     Reader r{data};
     DialogTemplate t;
     WORD count;
-    if (!r.Dword(&t.style) || !r.Dword(&t.exStyle) || !r.Word(&count) || !r.Short(&t.x) || !r.Short(&t.y) ||
-        !r.Short(&t.cx) || !r.Short(&t.cy))
+    if (!r.Dword(&t.style) || !r.Dword(&t.exStyle) || !r.Word(&count) || !r.Short(&t.x) ||
+        !r.Short(&t.y) || !r.Short(&t.cx) || !r.Short(&t.cy))
         return std::nullopt;
     // The extended format starts with version 1 and signature 0xFFFF; not ours.
     if ((t.style & 0xFFFF) == 1 && (t.style >> 16) == 0xFFFF)
@@ -50,9 +50,9 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const BYTE> data) {
     for (WORD i = 0; i < count; ++i) {
         DialogItemTemplate it;
         WORD extra;
-        if (!r.Align4() || !r.Dword(&it.style) || !r.Dword(&it.exStyle) || !r.Short(&it.x) || !r.Short(&it.y) ||
-            !r.Short(&it.cx) || !r.Short(&it.cy) || !r.Word(&it.id) || !r.Name(&it.windowClass) ||
-            !r.Name(&it.title) || !r.Word(&extra))
+        if (!r.Align4() || !r.Dword(&it.style) || !r.Dword(&it.exStyle) || !r.Short(&it.x) ||
+            !r.Short(&it.y) || !r.Short(&it.cx) || !r.Short(&it.cy) || !r.Word(&it.id) ||
+            !r.Name(&it.windowClass) || !r.Name(&it.title) || !r.Word(&extra))
             return std::nullopt;
         if (extra) {
             // The size counts its own word.

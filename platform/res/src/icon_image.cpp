@@ -72,11 +72,13 @@ int LookupIconIdFromDirectory(const BYTE* presbits, BOOL fIcon) {
 namespace pl::res {
 
 std::optional<IconImage> FindIconImage(HINSTANCE h, LPCSTR name, bool cursor, int cx, int cy) {
-    const std::span<const BYTE> dir = ResourceBytes(h, name, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
+    const std::span<const BYTE> dir =
+        ResourceBytes(h, name, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
     const int id = BestEntry(dir, !cursor, cx, cy);
     if (id < 0)
         return std::nullopt;
-    std::span<const BYTE> data = ResourceBytes(h, MAKEINTRESOURCE(id), cursor ? RT_CURSOR : RT_ICON);
+    std::span<const BYTE> data =
+        ResourceBytes(h, MAKEINTRESOURCE(id), cursor ? RT_CURSOR : RT_ICON);
     IconImage out;
     if (cursor) {
         if (data.size() < 4)

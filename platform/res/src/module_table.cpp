@@ -269,5 +269,6 @@ HINSTANCE AfxGetResourceHandle() {
 void AfxSetResourceHandle(HINSTANCE hInstResource) {
     auto& t = T();
     std::lock_guard g(t.lock);
-    t.resourceHandle = HandleValue(hInstResource) ? HandleValue(hInstResource) : pl::res::kProgramHandle;
+    t.resourceHandle =
+        HandleValue(hInstResource) ? HandleValue(hInstResource) : pl::res::kProgramHandle;
 }

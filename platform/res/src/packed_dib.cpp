@@ -4,8 +4,8 @@ namespace pl::res {
 
 namespace {
 DWORD U32(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
-           static_cast<DWORD>(p[3]) << 24;
+    return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 |
+           static_cast<DWORD>(p[2]) << 16 | static_cast<DWORD>(p[3]) << 24;
 }
 constexpr LONG kMaxSide = 32768;
 } // namespace
@@ -24,15 +24,24 @@ std::optional<PackedDib> CheckPackedDib(std::span<const BYTE> dib) {
     d.compression = U32(dib.data() + 16);
     const DWORD sizeImage = U32(dib.data() + 20);
     const DWORD used = U32(dib.data() + 32);
-    if (d.width <= 0 || d.width > kMaxSide || d.height == 0 || d.height > kMaxSide || d.height < -kMaxSide)
+    if (d.width <= 0 || d.width > kMaxSide || d.height == 0 || d.height > kMaxSide ||
+        d.height < -kMaxSide)
         return std::nullopt;
     switch (d.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return std::nullopt;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        return std::nullopt;
     }
     const bool rle = d.compression == 1 || d.compression == 2;
     if ((d.compression == 1 && d.bitCount != 8) || (d.compression == 2 && d.bitCount != 4) ||
-        (rle && d.height < 0) || d.compression > 3 || (d.compression == 3 && d.bitCount != 16 && d.bitCount != 32))
+        (rle && d.height < 0) || d.compression > 3 ||
+        (d.compression == 3 && d.bitCount != 16 && d.bitCount != 32))
         return std::nullopt;
     const DWORD maxColours = d.bitCount <= 8 ? (1u << d.bitCount) : 0;
     d.colours = used ? used : maxColours;

@@ -52,13 +52,15 @@ ResKey ResKey::FromArgument(LPCSTR arg) {
 
 class PeParser {
 public:
-    PeParser(PeImage& image, std::string* error) : m_img(image), m_b(image.m_bytes), m_error(error) {}
+    PeParser(PeImage& image, std::string* error)
+        : m_img(image), m_b(image.m_bytes), m_error(error) {}
 
     bool Run() {
         if (m_b.size() < 64 || m_b[0] != 'M' || m_b[1] != 'Z')
             return Fail("not an MZ executable");
         const DWORD peAt = U32(0x3C);
-        if (!Has(peAt, 24) || m_b[peAt] != 'P' || m_b[peAt + 1] != 'E' || m_b[peAt + 2] || m_b[peAt + 3])
+        if (!Has(peAt, 24) || m_b[peAt] != 'P' || m_b[peAt + 1] != 'E' || m_b[peAt + 2] ||
+            m_b[peAt + 3])
             return Fail("no PE header");
         const size_t coff = peAt + 4;
         const WORD sections = U16(coff + 2);

@@ -10,8 +10,7 @@
 namespace pl::res {
 
 std::optional<std::string> LoadStringText(HINSTANCE h, UINT id) {
-    const std::span<const BYTE> block =
-        ResourceBytes(h, MAKEINTRESOURCE(id / 16 + 1), RT_STRING);
+    const std::span<const BYTE> block = ResourceBytes(h, MAKEINTRESOURCE(id / 16 + 1), RT_STRING);
     if (block.empty())
         return std::nullopt;
     size_t at = 0;
@@ -27,8 +26,8 @@ std::optional<std::string> LoadStringText(HINSTANCE h, UINT id) {
                 return std::nullopt;
             std::string out;
             for (size_t k = 0; k < len; ++k)
-                out += static_cast<char>(
-                    UnicodeToCp1252(static_cast<char32_t>(block[at + 2 * k] | block[at + 2 * k + 1] << 8)));
+                out += static_cast<char>(UnicodeToCp1252(
+                    static_cast<char32_t>(block[at + 2 * k] | block[at + 2 * k + 1] << 8)));
             return out;
         }
         at += len * 2;
@@ -47,8 +46,9 @@ int LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax) 
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return 0;
     }
-    const size_t n = text->size() < static_cast<size_t>(cchBufferMax - 1) ? text->size()
-                                                                            : static_cast<size_t>(cchBufferMax - 1);
+    const size_t n = text->size() < static_cast<size_t>(cchBufferMax - 1)
+                         ? text->size()
+                         : static_cast<size_t>(cchBufferMax - 1);
     text->copy(lpBuffer, n);
     lpBuffer[n] = 0;
     return static_cast<int>(n);

@@ -72,7 +72,10 @@ TEST(PeImage, RefusesDamagedDirectories) {
              Put32(b, base + typeDir + 16 + 4, 0x80000000u | typeDir);
          }},
         {"directory entry count beyond the section",
-         [](std::vector<BYTE>& b, size_t base) { b[base + 14] = 0xFF; b[base + 15] = 0x7F; }},
+         [](std::vector<BYTE>& b, size_t base) {
+             b[base + 14] = 0xFF;
+             b[base + 15] = 0x7F;
+         }},
         {"data entry outside the file",
          [](std::vector<BYTE>& b, size_t base) {
              // The first data entry follows the directories and names; find it by its RVA.
@@ -85,7 +88,8 @@ TEST(PeImage, RefusesDamagedDirectories) {
         {"name offset outside the section",
          [](std::vector<BYTE>& b, size_t base) { Put32(b, base + 16, 0x8FFFFFF0u); }},
         {"no PE signature", [](std::vector<BYTE>& b, size_t) { b[0x80] = 'X'; }},
-        {"PE header offset past the end", [](std::vector<BYTE>& b, size_t) { Put32(b, 0x3C, 0xFFFFFFF0u); }},
+        {"PE header offset past the end",
+         [](std::vector<BYTE>& b, size_t) { Put32(b, 0x3C, 0xFFFFFFF0u); }},
         {"resource directory outside the sections",
          [](std::vector<BYTE>& b, size_t) { Put32(b, 0x98 + 96 + 16, 0x50000); }},
     };

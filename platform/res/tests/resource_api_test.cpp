@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/res/dialog_template.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/res/dialog_template.h"
 #include "platform/res/icon_image.h"
 #include "platform/res/load_bitmap.h"
 #include "platform/res/menu_template.h"
@@ -26,7 +26,8 @@ ovres::IndexedImage Stripes(int w, int h) {
 }
 
 ovres::IconImage Icon(int size) {
-    ovres::IconImage icon{Stripes(size, size), std::vector<uint8_t>(static_cast<size_t>(size) * size, 0)};
+    ovres::IconImage icon{Stripes(size, size),
+                          std::vector<uint8_t>(static_cast<size_t>(size) * size, 0)};
     icon.transparent[0] = 1;
     return icon;
 }
@@ -76,7 +77,11 @@ protected:
         ovres::AddStrings(w, {{363, "OV01K7MS"}, {57344, "Orvalen 2001"}, {101, "Caf\xE9 line"}});
         ovres::AddIconGroup(w, 31234, 1, {Icon(32), Icon(16)}, colours);
         ovres::AddCursor(w, 261, 10, Icon(32), colours, 5, 7);
-        ovres::MenuItem file{"&File", 0, 0, {{"&Print...\tCtrl+P", 57607, 0, {}}, {"", 0, 0, {}}, {"E&xit", 57665, 0, {}}}};
+        ovres::MenuItem file{
+            "&File",
+            0,
+            0,
+            {{"&Print...\tCtrl+P", 57607, 0, {}}, {"", 0, 0, {}}, {"E&xit", 57665, 0, {}}}};
         ovres::MenuItem help{"&Help", 0, 0, {{"&About", 57664, 1, {}}}};
         w.Add(4, 264, ovres::MakeMenuTemplate({file, help}));
         w.Add(10, 131, {2, 0, 1, 0, 2, 0, 3, 0});

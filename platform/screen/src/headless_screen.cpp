@@ -132,11 +132,19 @@ void HeadlessScreen::SetClipboardText(const std::string& text) {
     clipboard_ = text;
 }
 
-bool HeadlessScreen::SavePng(const std::string& path) const { return pl::SavePng(desktop_, desktop_.Bounds(), path); }
-bool HeadlessScreen::SavePng(const std::string& path, const RECT& r) const { return pl::SavePng(desktop_, r, path); }
+bool HeadlessScreen::SavePng(const std::string& path) const {
+    return pl::SavePng(desktop_, desktop_.Bounds(), path);
+}
+bool HeadlessScreen::SavePng(const std::string& path, const RECT& r) const {
+    return pl::SavePng(desktop_, r, path);
+}
 
-void HeadlessScreen::SetIdleRunner(std::function<void()> f) { idle_ = std::move(f); }
-void HeadlessScreen::SetClockAdvancer(std::function<void(uint32_t)> f) { advance_ = std::move(f); }
+void HeadlessScreen::SetIdleRunner(std::function<void()> f) {
+    idle_ = std::move(f);
+}
+void HeadlessScreen::SetClockAdvancer(std::function<void(uint32_t)> f) {
+    advance_ = std::move(f);
+}
 void HeadlessScreen::RunUntilIdle() {
     if (idle_)
         idle_();

@@ -10,8 +10,8 @@
 namespace pl {
 
 bool SavePng(const Surface& s, const RECT& rr, const std::string& path) {
-    RECT r{std::max<LONG>(rr.left, 0), std::max<LONG>(rr.top, 0), std::min<LONG>(rr.right, s.Width()),
-           std::min<LONG>(rr.bottom, s.Height())};
+    RECT r{std::max<LONG>(rr.left, 0), std::max<LONG>(rr.top, 0),
+           std::min<LONG>(rr.right, s.Width()), std::min<LONG>(rr.bottom, s.Height())};
     int w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0)
         return false;

@@ -16,10 +16,13 @@ std::unique_ptr<Screen>& Current() {
 }
 } // namespace
 
-SIZE ScreenSizeSetting() { return DesktopSize(); }
+SIZE ScreenSizeSetting() {
+    return DesktopSize();
+}
 void SetScreenSize(int width, int height) {
     if (!SetDesktopSize(width, height))
-        std::fprintf(stderr, "screen: %dx%d is not 640x480, 800x600 or 1024x768; size kept\n", width, height);
+        std::fprintf(stderr, "screen: %dx%d is not 640x480, 800x600 or 1024x768; size kept\n",
+                     width, height);
 }
 
 std::unique_ptr<Screen> OpenScreen(const std::string& backend) {
@@ -44,12 +47,15 @@ Screen& GetScreen() {
     }
     cur = OpenScreen(backend);
     if (!cur) {
-        std::fprintf(stderr, "screen: cannot open \"%s\"; using the headless screen\n", backend.c_str());
+        std::fprintf(stderr, "screen: cannot open \"%s\"; using the headless screen\n",
+                     backend.c_str());
         cur = OpenScreen("headless");
     }
     return *cur;
 }
 
-void SetScreen(std::unique_ptr<Screen> screen) { Current() = std::move(screen); }
+void SetScreen(std::unique_ptr<Screen> screen) {
+    Current() = std::move(screen);
+}
 
 } // namespace pl

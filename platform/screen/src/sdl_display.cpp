@@ -21,17 +21,20 @@ Surface ReadWindow(SDL_Window* w, int width, int height) {
         return Surface();
     Display* d = info.info.x11.display;
     XSync(d, False);
-    XImage* img = XGetImage(d, info.info.x11.window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                            AllPlanes, ZPixmap);
+    XImage* img = XGetImage(d, info.info.x11.window, 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!img)
         return Surface();
     Surface s(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             unsigned long p = XGetPixel(img, x, y);
-            uint32_t r = static_cast<uint32_t>((p & img->red_mask) >> __builtin_ctzl(img->red_mask));
-            uint32_t g = static_cast<uint32_t>((p & img->green_mask) >> __builtin_ctzl(img->green_mask));
-            uint32_t b = static_cast<uint32_t>((p & img->blue_mask) >> __builtin_ctzl(img->blue_mask));
+            uint32_t r =
+                static_cast<uint32_t>((p & img->red_mask) >> __builtin_ctzl(img->red_mask));
+            uint32_t g =
+                static_cast<uint32_t>((p & img->green_mask) >> __builtin_ctzl(img->green_mask));
+            uint32_t b =
+                static_cast<uint32_t>((p & img->blue_mask) >> __builtin_ctzl(img->blue_mask));
             s.Row(y)[x] = (r << 16) | (g << 8) | b;
         }
     XDestroyImage(img);

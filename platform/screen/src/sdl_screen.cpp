@@ -36,44 +36,86 @@ UINT VirtualKey(SDL_Keycode k) {
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
         return static_cast<UINT>(0x61 + (k - SDLK_KP_1));
     switch (k) {
-    case SDLK_KP_0: return 0x60;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 0x0D;
-    case SDLK_ESCAPE: return 0x1B;
-    case SDLK_BACKSPACE: return 0x08;
-    case SDLK_TAB: return 0x09;
-    case SDLK_SPACE: return 0x20;
-    case SDLK_PAGEUP: return 0x21;
-    case SDLK_PAGEDOWN: return 0x22;
-    case SDLK_END: return 0x23;
-    case SDLK_HOME: return 0x24;
-    case SDLK_LEFT: return 0x25;
-    case SDLK_UP: return 0x26;
-    case SDLK_RIGHT: return 0x27;
-    case SDLK_DOWN: return 0x28;
-    case SDLK_INSERT: return 0x2D;
-    case SDLK_DELETE: return 0x2E;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
-    case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
-    case SDLK_LALT: case SDLK_RALT: return 0x12;
-    case SDLK_PAUSE: return 0x13;
-    case SDLK_CAPSLOCK: return 0x14;
-    case SDLK_KP_MULTIPLY: return 0x6A;
-    case SDLK_KP_PLUS: return 0x6B;
-    case SDLK_KP_MINUS: return 0x6D;
-    case SDLK_KP_PERIOD: return 0x6E;
-    case SDLK_KP_DIVIDE: return 0x6F;
-    case SDLK_SEMICOLON: return 0xBA;
-    case SDLK_EQUALS: return 0xBB;
-    case SDLK_COMMA: return 0xBC;
-    case SDLK_MINUS: return 0xBD;
-    case SDLK_PERIOD: return 0xBE;
-    case SDLK_SLASH: return 0xBF;
-    case SDLK_BACKQUOTE: return 0xC0;
-    case SDLK_LEFTBRACKET: return 0xDB;
-    case SDLK_BACKSLASH: return 0xDC;
-    case SDLK_RIGHTBRACKET: return 0xDD;
-    case SDLK_QUOTE: return 0xDE;
-    default: return 0;
+    case SDLK_KP_0:
+        return 0x60;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return 0x0D;
+    case SDLK_ESCAPE:
+        return 0x1B;
+    case SDLK_BACKSPACE:
+        return 0x08;
+    case SDLK_TAB:
+        return 0x09;
+    case SDLK_SPACE:
+        return 0x20;
+    case SDLK_PAGEUP:
+        return 0x21;
+    case SDLK_PAGEDOWN:
+        return 0x22;
+    case SDLK_END:
+        return 0x23;
+    case SDLK_HOME:
+        return 0x24;
+    case SDLK_LEFT:
+        return 0x25;
+    case SDLK_UP:
+        return 0x26;
+    case SDLK_RIGHT:
+        return 0x27;
+    case SDLK_DOWN:
+        return 0x28;
+    case SDLK_INSERT:
+        return 0x2D;
+    case SDLK_DELETE:
+        return 0x2E;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return 0x10;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return 0x11;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return 0x12;
+    case SDLK_PAUSE:
+        return 0x13;
+    case SDLK_CAPSLOCK:
+        return 0x14;
+    case SDLK_KP_MULTIPLY:
+        return 0x6A;
+    case SDLK_KP_PLUS:
+        return 0x6B;
+    case SDLK_KP_MINUS:
+        return 0x6D;
+    case SDLK_KP_PERIOD:
+        return 0x6E;
+    case SDLK_KP_DIVIDE:
+        return 0x6F;
+    case SDLK_SEMICOLON:
+        return 0xBA;
+    case SDLK_EQUALS:
+        return 0xBB;
+    case SDLK_COMMA:
+        return 0xBC;
+    case SDLK_MINUS:
+        return 0xBD;
+    case SDLK_PERIOD:
+        return 0xBE;
+    case SDLK_SLASH:
+        return 0xBF;
+    case SDLK_BACKQUOTE:
+        return 0xC0;
+    case SDLK_LEFTBRACKET:
+        return 0xDB;
+    case SDLK_BACKSLASH:
+        return 0xDC;
+    case SDLK_RIGHTBRACKET:
+        return 0xDD;
+    case SDLK_QUOTE:
+        return 0xDE;
+    default:
+        return 0;
     }
 }
 
@@ -81,22 +123,32 @@ UINT VirtualKey(SDL_Keycode k) {
 // extended keys.
 UINT ScanCode(SDL_Scancode s) {
     static const unsigned short kMain[] = {
-        0, 0, 0, 0, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19,
-        0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09,
-        0x0A, 0x0B, 0x1C, 0x01, 0x0E, 0x0F, 0x39, 0x0C, 0x0D, 0x1A, 0x1B, 0x2B, 0x2B, 0x27, 0x28, 0x29, 0x33, 0x34,
-        0x35, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44, 0x57, 0x58, 0x137, 0x46, 0x45, 0x152,
-        0x147, 0x149, 0x153, 0x14F, 0x151, 0x14D, 0x14B, 0x150, 0x148};
+        0,    0,     0,     0,     0x1E,  0x30,  0x2E,  0x20,  0x12,  0x21,  0x22,  0x23,
+        0x17, 0x24,  0x25,  0x26,  0x32,  0x31,  0x18,  0x19,  0x10,  0x13,  0x1F,  0x14,
+        0x16, 0x2F,  0x11,  0x2D,  0x15,  0x2C,  0x02,  0x03,  0x04,  0x05,  0x06,  0x07,
+        0x08, 0x09,  0x0A,  0x0B,  0x1C,  0x01,  0x0E,  0x0F,  0x39,  0x0C,  0x0D,  0x1A,
+        0x1B, 0x2B,  0x2B,  0x27,  0x28,  0x29,  0x33,  0x34,  0x35,  0x3A,  0x3B,  0x3C,
+        0x3D, 0x3E,  0x3F,  0x40,  0x41,  0x42,  0x43,  0x44,  0x57,  0x58,  0x137, 0x46,
+        0x45, 0x152, 0x147, 0x149, 0x153, 0x14F, 0x151, 0x14D, 0x14B, 0x150, 0x148};
     if (s < static_cast<int>(sizeof kMain / sizeof kMain[0]))
         return kMain[s];
     switch (s) {
-    case SDL_SCANCODE_LCTRL: return 0x1D;
-    case SDL_SCANCODE_LSHIFT: return 0x2A;
-    case SDL_SCANCODE_LALT: return 0x38;
-    case SDL_SCANCODE_RCTRL: return 0x11D;
-    case SDL_SCANCODE_RSHIFT: return 0x36;
-    case SDL_SCANCODE_RALT: return 0x138;
-    case SDL_SCANCODE_KP_ENTER: return 0x11C;
-    default: return 0;
+    case SDL_SCANCODE_LCTRL:
+        return 0x1D;
+    case SDL_SCANCODE_LSHIFT:
+        return 0x2A;
+    case SDL_SCANCODE_LALT:
+        return 0x38;
+    case SDL_SCANCODE_RCTRL:
+        return 0x11D;
+    case SDL_SCANCODE_RSHIFT:
+        return 0x36;
+    case SDL_SCANCODE_RALT:
+        return 0x138;
+    case SDL_SCANCODE_KP_ENTER:
+        return 0x11C;
+    default:
+        return 0;
     }
 }
 
@@ -105,12 +157,18 @@ public:
     SdlScreen(int w, int h) : desktop_(w, h) {}
     ~SdlScreen() override {
         pointer_.reset();
-        if (tex_) SDL_DestroyTexture(tex_);
-        if (ren_) SDL_DestroyRenderer(ren_);
-        if (win_) SDL_DestroyWindow(win_);
-        if (wake_ >= 0) close(wake_);
-        if (timer_ >= 0) close(timer_);
-        if (ep_ >= 0) close(ep_);
+        if (tex_)
+            SDL_DestroyTexture(tex_);
+        if (ren_)
+            SDL_DestroyRenderer(ren_);
+        if (win_)
+            SDL_DestroyWindow(win_);
+        if (wake_ >= 0)
+            close(wake_);
+        if (timer_ >= 0)
+            close(timer_);
+        if (ep_ >= 0)
+            close(ep_);
         // The video subsystem stays up: quitting it unloads the display
         // libraries SDL opened, and another screen may open later.
     }
@@ -123,7 +181,8 @@ public:
             return false;
         }
         int w = desktop_.Width(), h = desktop_.Height();
-        win_ = SDL_CreateWindow("Orvalen 2001", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+        win_ = SDL_CreateWindow("Orvalen 2001", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                h, SDL_WINDOW_RESIZABLE);
         if (!win_)
             return false;
         // The software renderer keeps what is shown exactly the desktop's pixels.
@@ -156,11 +215,13 @@ public:
     Surface& Desktop() override { return desktop_; }
 
     void Present(const RECT& rr) override {
-        RECT r{std::max<LONG>(rr.left, 0), std::max<LONG>(rr.top, 0), std::min<LONG>(rr.right, desktop_.Width()),
+        RECT r{std::max<LONG>(rr.left, 0), std::max<LONG>(rr.top, 0),
+               std::min<LONG>(rr.right, desktop_.Width()),
                std::min<LONG>(rr.bottom, desktop_.Height())};
         if (r.right > r.left && r.bottom > r.top) {
             SDL_Rect sr{r.left, r.top, r.right - r.left, r.bottom - r.top};
-            SDL_UpdateTexture(tex_, &sr, desktop_.Row(r.top) + r.left, static_cast<int>(desktop_.Stride() * 4));
+            SDL_UpdateTexture(tex_, &sr, desktop_.Row(r.top) + r.left,
+                              static_cast<int>(desktop_.Stride() * 4));
         }
         SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
         SDL_RenderClear(ren_);
@@ -211,7 +272,9 @@ public:
         return s;
     }
 
-    void SetClipboardText(const std::string& text) override { SDL_SetClipboardText(Cp1252ToUtf8(text).c_str()); }
+    void SetClipboardText(const std::string& text) override {
+        SDL_SetClipboardText(Cp1252ToUtf8(text).c_str());
+    }
 
     void SetPointer(const PointerShape& shape) override { pointer_->Set(shape, Scale()); }
     void ShowPointer(bool visible) override { pointer_->Show(visible); }
@@ -225,7 +288,8 @@ private:
         SDL_GetWindowSize(win_, &ww, &wh);
         if (ww <= 0 || wh <= 0)
             return 1.0;
-        return std::min(static_cast<double>(ww) / desktop_.Width(), static_cast<double>(wh) / desktop_.Height());
+        return std::min(static_cast<double>(ww) / desktop_.Width(),
+                        static_cast<double>(wh) / desktop_.Height());
     }
     void Watch(int fd) {
         epoll_event e{};
@@ -264,7 +328,9 @@ private:
             ev.kind = InputEvent::MouseButton;
             ev.x = x_ = Clamp(e.button.x, desktop_.Width());
             ev.y = y_ = Clamp(e.button.y, desktop_.Height());
-            ev.button = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
+            ev.button = e.button.button == SDL_BUTTON_RIGHT    ? 1
+                        : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                               : 0;
             ev.down = e.type == SDL_MOUSEBUTTONDOWN;
             Add(ev);
             break;
@@ -283,10 +349,18 @@ private:
             // Characters that arrive as no text input.
             BYTE ch = 0;
             switch (ev.vk) {
-            case 0x0D: ch = 0x0D; break;
-            case 0x08: ch = 0x08; break;
-            case 0x09: ch = 0x09; break;
-            case 0x1B: ch = 0x1B; break;
+            case 0x0D:
+                ch = 0x0D;
+                break;
+            case 0x08:
+                ch = 0x08;
+                break;
+            case 0x09:
+                ch = 0x09;
+                break;
+            case 0x1B:
+                ch = 0x1B;
+                break;
             default:
                 if ((e.key.keysym.mod & KMOD_CTRL) && ev.vk >= 'A' && ev.vk <= 'Z')
                     ch = static_cast<BYTE>(ev.vk - 'A' + 1);
@@ -309,7 +383,8 @@ private:
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 SDL_RenderClear(ren_);
                 SDL_RenderCopy(ren_, tex_, nullptr, nullptr);
                 SDL_RenderPresent(ren_);
@@ -317,7 +392,8 @@ private:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 pointer_->Rescale(Scale());
             break;
-        default: break;
+        default:
+            break;
         }
     }
 

@@ -79,7 +79,8 @@ TEST(HeadlessScreen, ClipboardHooksAndPresentedArea) {
 TEST(Png, SavesAndLoadsARectangleExactly) {
     pl::Surface s(20, 10);
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x) s.SetPixel(x, y, static_cast<uint32_t>(x * 0x0A0B0C + y * 0x010203) & 0xFFFFFF);
+        for (int x = 0; x < 20; ++x)
+            s.SetPixel(x, y, static_cast<uint32_t>(x * 0x0A0B0C + y * 0x010203) & 0xFFFFFF);
     std::string path = ::testing::TempDir() + "/png_roundtrip.png";
     ASSERT_TRUE(pl::SavePng(s, RECT{2, 3, 12, 9}, path));
     auto back = pl::LoadPng(path);
@@ -87,7 +88,8 @@ TEST(Png, SavesAndLoadsARectangleExactly) {
     ASSERT_EQ(back->Width(), 10);
     ASSERT_EQ(back->Height(), 6);
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 10; ++x) ASSERT_EQ(back->Pixel(x, y), s.Pixel(x + 2, y + 3));
+        for (int x = 0; x < 10; ++x)
+            ASSERT_EQ(back->Pixel(x, y), s.Pixel(x + 2, y + 3));
     EXPECT_FALSE(pl::LoadPng(::testing::TempDir() + "/no_such.png"));
     unlink(path.c_str());
 }

@@ -49,7 +49,8 @@ TEST(SdlScreen, WindowShowsTheHeadlessPixels) {
     ASSERT_FALSE(shown.Empty()) << "not an X11 window";
     int differ = 0;
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) differ += shown.Pixel(x, y) != headless.Pixel(x, y);
+        for (int x = 0; x < 640; ++x)
+            differ += shown.Pixel(x, y) != headless.Pixel(x, y);
     EXPECT_EQ(differ, 0);
 
     // A wake-up from the program makes the descriptor readable.

@@ -20,9 +20,15 @@ std::map<HWND, ButtonState>& States() {
     return s;
 }
 
-DWORD TypeOf(HWND h) { return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)) & BS_TYPEMASK; }
-bool IsCheck(DWORD t) { return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE; }
-bool IsRadio(DWORD t) { return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON; }
+DWORD TypeOf(HWND h) {
+    return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)) & BS_TYPEMASK;
+}
+bool IsCheck(DWORD t) {
+    return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE;
+}
+bool IsRadio(DWORD t) {
+    return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON;
+}
 
 void Text(HDC dc, HWND h, RECT r, UINT fmt, bool enabled) {
     std::string t = WindowTextOf(h);
@@ -68,8 +74,8 @@ void Paint(HWND h, HDC dc, UINT action) {
         dis.CtlType = ODT_BUTTON;
         dis.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
         dis.itemAction = action;
-        dis.itemState = (s.pushed ? ODS_SELECTED : 0u) | (s.focus ? ODS_FOCUS : 0u) | (enabled ? 0u : ODS_DISABLED) |
-                        (s.check ? ODS_CHECKED : 0u);
+        dis.itemState = (s.pushed ? ODS_SELECTED : 0u) | (s.focus ? ODS_FOCUS : 0u) |
+                        (enabled ? 0u : ODS_DISABLED) | (s.check ? ODS_CHECKED : 0u);
         dis.hwndItem = h;
         dis.hDC = dc;
         dis.rcItem = r;
@@ -114,7 +120,8 @@ void Paint(HWND h, HDC dc, UINT action) {
         int box = 13;
         int top = (r.top + r.bottom - box) / 2;
         bool leftText = (style & BS_LEFTTEXT) != 0;
-        RECT b{leftText ? r.right - box : r.left, top, (leftText ? r.right - box : r.left) + box, top + box};
+        RECT b{leftText ? r.right - box : r.left, top, (leftText ? r.right - box : r.left) + box,
+               top + box};
         if (IsCheck(type)) {
             RECT in = b;
             DrawEdge(dc, &in, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
@@ -201,7 +208,8 @@ void Click(HWND h) {
     else if (type == BS_AUTORADIOBUTTON) {
         // Checking one radio button of a group clears the others.
         HWND parent = GetParent(h);
-        for (HWND p = GetNextDlgGroupItem(parent, h, TRUE); p && p != h; p = GetNextDlgGroupItem(parent, p, TRUE))
+        for (HWND p = GetNextDlgGroupItem(parent, h, TRUE); p && p != h;
+             p = GetNextDlgGroupItem(parent, p, TRUE))
             if (TypeOf(p) == BS_AUTORADIOBUTTON)
                 SendMessage(p, BM_SETCHECK, BST_UNCHECKED, 0);
         s.check = BST_CHECKED;
@@ -216,8 +224,11 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     ButtonState& s = States()[h];
     DWORD type = TypeOf(h);
     switch (msg) {
-    case WM_NCDESTROY: States().erase(h); return DefWindowProc(h, msg, wp, lp);
-    case WM_ERASEBKGND: return 1;
+    case WM_NCDESTROY:
+        States().erase(h);
+        return DefWindowProc(h, msg, wp, lp);
+    case WM_ERASEBKGND:
+        return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
@@ -304,7 +315,8 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             Click(h);
         }
         return 0;
-    case WM_CHAR: return 0;
+    case WM_CHAR:
+        return 0;
     case WM_SETFOCUS:
         s.focus = true;
         Redraw(h, ODA_FOCUS);
@@ -324,19 +336,25 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (GetWindowLong(h, GWL_STYLE) & BS_NOTIFY)
             Notify(h, BN_KILLFOCUS);
         return 0;
-    case WM_ENABLE: InvalidateRect(h, nullptr, FALSE); return 0;
-    case WM_SETTEXT: return SetTextAndRepaint(h, wp, lp);
+    case WM_ENABLE:
+        InvalidateRect(h, nullptr, FALSE);
+        return 0;
+    case WM_SETTEXT:
+        return SetTextAndRepaint(h, wp, lp);
     case WM_SETFONT:
     case WM_GETFONT: {
         LRESULT r = 0;
         FontMessage(h, msg, wp, lp, s.font, &r);
         return r;
     }
-    case BM_GETCHECK: return s.check;
+    case BM_GETCHECK:
+        return s.check;
     case BM_SETCHECK:
-        if (IsCheck(type) || IsRadio(type) || (GetWindowLong(h, GWL_STYLE) & BS_PUSHLIKE) || type == BS_OWNERDRAW) {
+        if (IsCheck(type) || IsRadio(type) || (GetWindowLong(h, GWL_STYLE) & BS_PUSHLIKE) ||
+            type == BS_OWNERDRAW) {
             UINT v = static_cast<UINT>(wp);
-            if (v > BST_INDETERMINATE || (v == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE))
+            if (v > BST_INDETERMINATE ||
+                (v == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE))
                 v = v ? BST_CHECKED : BST_UNCHECKED;
             if (v != s.check) {
                 s.check = v;
@@ -345,11 +363,13 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             // A radio button that is checked becomes a tab stop, the others stop being one.
             if (IsRadio(type)) {
                 LONG st = GetWindowLong(h, GWL_STYLE);
-                SetWindowLong(h, GWL_STYLE, v ? (st | WS_TABSTOP) : (st & ~static_cast<LONG>(WS_TABSTOP)));
+                SetWindowLong(h, GWL_STYLE,
+                              v ? (st | WS_TABSTOP) : (st & ~static_cast<LONG>(WS_TABSTOP)));
             }
         }
         return 0;
-    case BM_GETSTATE: return s.check | (s.pushed ? BST_PUSHED : 0u) | (s.focus ? BST_FOCUS : 0u);
+    case BM_GETSTATE:
+        return s.check | (s.pushed ? BST_PUSHED : 0u) | (s.focus ? BST_FOCUS : 0u);
     case BM_SETSTATE:
         if ((wp != 0) != s.pushed) {
             s.pushed = wp != 0;
@@ -358,7 +378,8 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case BM_SETSTYLE: {
         LONG st = GetWindowLong(h, GWL_STYLE);
-        SetWindowLong(h, GWL_STYLE, (st & ~static_cast<LONG>(BS_TYPEMASK)) | static_cast<LONG>(wp & BS_TYPEMASK));
+        SetWindowLong(h, GWL_STYLE,
+                      (st & ~static_cast<LONG>(BS_TYPEMASK)) | static_cast<LONG>(wp & BS_TYPEMASK));
         if (lp)
             InvalidateRect(h, nullptr, TRUE);
         return 0;
@@ -367,7 +388,8 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (IsWindowEnabled(h) && type != BS_GROUPBOX)
             Click(h);
         return 0;
-    default: return DefWindowProc(h, msg, wp, lp);
+    default:
+        return DefWindowProc(h, msg, wp, lp);
     }
 }
 

@@ -13,7 +13,7 @@ struct Caret {
     HWND hwnd = nullptr;
     int w = 0, h = 0;
     int x = 0, y = 0;
-    int hidden = 1;   // ShowCaret count still owed
+    int hidden = 1; // ShowCaret count still owed
     bool drawn = false;
     bool gray = false;
     UINT_PTR timer = 0;
@@ -133,7 +133,9 @@ BOOL GetCaretPos(LPPOINT p) {
     return TRUE;
 }
 
-UINT GetCaretBlinkTime() { return g_blink; }
+UINT GetCaretBlinkTime() {
+    return g_blink;
+}
 BOOL SetCaretBlinkTime(UINT ms) {
     g_blink = ms ? ms : 530;
     return TRUE;

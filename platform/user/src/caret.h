@@ -5,4 +5,4 @@
 namespace pl::user {
 void CaretForget(HWND hwnd);
 void ResetCaret();
-}
+} // namespace pl::user

@@ -1,7 +1,7 @@
 // Window classes: registration, look-up and the class words.
 #include "platform/base/errors.h"
-#include "platform/user/src/wnd.h"
 #include "platform/user/src/system_classes.h"
+#include "platform/user/src/wnd.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,7 +38,9 @@ WindowClass* Lookup(LPCSTR name) {
 }
 } // namespace
 
-const WindowClass* FindClass(LPCSTR name, HINSTANCE) { return Lookup(name); }
+const WindowClass* FindClass(LPCSTR name, HINSTANCE) {
+    return Lookup(name);
+}
 
 ATOM Register(const WNDCLASSEX& wc, bool system) {
     if (!wc.lpszClassName || !wc.lpfnWndProc || wc.cbClsExtra < 0 || wc.cbWndExtra < 0) {
@@ -99,9 +101,9 @@ ATOM RegisterClass(const WNDCLASS* wc) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    WNDCLASSEX ex{sizeof(WNDCLASSEX), wc->style, wc->lpfnWndProc, wc->cbClsExtra, wc->cbWndExtra,
-                  wc->hInstance, wc->hIcon, wc->hCursor, wc->hbrBackground, wc->lpszMenuName,
-                  wc->lpszClassName, nullptr};
+    WNDCLASSEX ex{sizeof(WNDCLASSEX), wc->style,        wc->lpfnWndProc,   wc->cbClsExtra,
+                  wc->cbWndExtra,     wc->hInstance,    wc->hIcon,         wc->hCursor,
+                  wc->hbrBackground,  wc->lpszMenuName, wc->lpszClassName, nullptr};
     EnsureSystemClasses();
     return Register(ex, false);
 }
@@ -148,8 +150,8 @@ BOOL GetClassInfo(HINSTANCE inst, LPCSTR name, LPWNDCLASS out) {
     WNDCLASSEX ex{};
     if (!out || !GetClassInfoEx(inst, name, &ex))
         return FALSE;
-    *out = WNDCLASS{ex.style, ex.lpfnWndProc, ex.cbClsExtra, ex.cbWndExtra, ex.hInstance,
-                    ex.hIcon, ex.hCursor, ex.hbrBackground, ex.lpszMenuName, ex.lpszClassName};
+    *out = WNDCLASS{ex.style, ex.lpfnWndProc, ex.cbClsExtra,    ex.cbWndExtra,   ex.hInstance,
+                    ex.hIcon, ex.hCursor,     ex.hbrBackground, ex.lpszMenuName, ex.lpszClassName};
     return TRUE;
 }
 
@@ -177,16 +179,27 @@ ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
         return static_cast<ULONG>(v);
     }
     switch (index) {
-    case GCL_STYLE: return c->style;
-    case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(c->proc);
-    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(c->cursor);
-    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(c->icon);
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(c->background);
-    case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR>(c->instance);
-    case GCL_CBWNDEXTRA: return static_cast<ULONG_PTR>(c->wndExtra);
-    case GCL_CBCLSEXTRA: return static_cast<ULONG_PTR>(c->clsExtra);
-    case GCW_ATOM: return c->atom;
-    default: SetLastError(ERROR_INVALID_INDEX); return 0;
+    case GCL_STYLE:
+        return c->style;
+    case GCLP_WNDPROC:
+        return reinterpret_cast<ULONG_PTR>(c->proc);
+    case GCLP_HCURSOR:
+        return reinterpret_cast<ULONG_PTR>(c->cursor);
+    case GCLP_HICON:
+        return reinterpret_cast<ULONG_PTR>(c->icon);
+    case GCLP_HBRBACKGROUND:
+        return reinterpret_cast<ULONG_PTR>(c->background);
+    case GCLP_HMODULE:
+        return reinterpret_cast<ULONG_PTR>(c->instance);
+    case GCL_CBWNDEXTRA:
+        return static_cast<ULONG_PTR>(c->wndExtra);
+    case GCL_CBCLSEXTRA:
+        return static_cast<ULONG_PTR>(c->clsExtra);
+    case GCW_ATOM:
+        return c->atom;
+    default:
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
     }
 }
 
@@ -197,11 +210,21 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR v) {
     WindowClass* c = w->cls;
     ULONG_PTR old = GetClassLongPtr(hwnd, index);
     switch (index) {
-    case GCL_STYLE: c->style = static_cast<UINT>(v); break;
-    case GCLP_WNDPROC: c->proc = reinterpret_cast<WNDPROC>(v); break;
-    case GCLP_HCURSOR: c->cursor = reinterpret_cast<HCURSOR>(v); break;
-    case GCLP_HICON: c->icon = reinterpret_cast<HICON>(v); break;
-    case GCLP_HBRBACKGROUND: c->background = reinterpret_cast<HBRUSH>(v); break;
+    case GCL_STYLE:
+        c->style = static_cast<UINT>(v);
+        break;
+    case GCLP_WNDPROC:
+        c->proc = reinterpret_cast<WNDPROC>(v);
+        break;
+    case GCLP_HCURSOR:
+        c->cursor = reinterpret_cast<HCURSOR>(v);
+        break;
+    case GCLP_HICON:
+        c->icon = reinterpret_cast<HICON>(v);
+        break;
+    case GCLP_HBRBACKGROUND:
+        c->background = reinterpret_cast<HBRUSH>(v);
+        break;
     default:
         if (index >= 0 && index + static_cast<int>(sizeof(LONG)) <= c->clsExtra) {
             LONG l = static_cast<LONG>(v);
@@ -214,7 +237,9 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR v) {
     return old;
 }
 
-DWORD GetClassLong(HWND hwnd, int index) { return static_cast<DWORD>(GetClassLongPtr(hwnd, index)); }
+DWORD GetClassLong(HWND hwnd, int index) {
+    return static_cast<DWORD>(GetClassLongPtr(hwnd, index));
+}
 DWORD SetClassLong(HWND hwnd, int index, LONG v) {
     return static_cast<DWORD>(SetClassLongPtr(hwnd, index, v));
 }

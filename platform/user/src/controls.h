@@ -25,4 +25,4 @@ std::string WindowTextOf(HWND h);
 // The clipboard as text (clipboard.cpp).
 HGLOBAL GlobalAllocText(const std::string& s);
 std::string ClipboardTextNow();
-}
+} // namespace pl::user

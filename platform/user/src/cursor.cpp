@@ -118,7 +118,9 @@ HCURSOR SetCursor(HCURSOR c) {
     return old;
 }
 
-HCURSOR GetCursor() { return g_cursor; }
+HCURSOR GetCursor() {
+    return g_cursor;
+}
 
 int ShowCursor(BOOL show) {
     g_showCount += show ? 1 : -1;
@@ -128,6 +130,12 @@ int ShowCursor(BOOL show) {
     return g_showCount;
 }
 
-BOOL ClipCursor(const RECT*) { return TRUE; }
-BOOL DestroyCursor(HCURSOR) { return TRUE; }
-BOOL DestroyIcon(HICON) { return TRUE; }
+BOOL ClipCursor(const RECT*) {
+    return TRUE;
+}
+BOOL DestroyCursor(HCURSOR) {
+    return TRUE;
+}
+BOOL DestroyIcon(HICON) {
+    return TRUE;
+}

@@ -8,14 +8,18 @@ namespace pl::user {
 
 namespace {
 
-size_t Stride(int width, int bits) { return ((static_cast<size_t>(width) * bits + 31) / 32) * 4; }
-
-DWORD U32(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
-           static_cast<DWORD>(p[3]) << 24;
+size_t Stride(int width, int bits) {
+    return ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
 }
 
-uint32_t Rgb(const BYTE* quad) { return static_cast<uint32_t>(quad[2]) << 16 | quad[1] << 8 | quad[0]; }
+DWORD U32(const BYTE* p) {
+    return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 |
+           static_cast<DWORD>(p[2]) << 16 | static_cast<DWORD>(p[3]) << 24;
+}
+
+uint32_t Rgb(const BYTE* quad) {
+    return static_cast<uint32_t>(quad[2]) << 16 | quad[1] << 8 | quad[0];
+}
 
 } // namespace
 
@@ -29,7 +33,8 @@ std::shared_ptr<pl::PointerImage> DecodeCursorImage(const pl::res::IconImage& im
     const LONG w = static_cast<LONG>(U32(d.data() + 4)), h2 = static_cast<LONG>(U32(d.data() + 8));
     const int bitCount = d[14] | d[15] << 8;
     const DWORD compression = U32(d.data() + 16), used = U32(d.data() + 32);
-    if (headerSize < 40 || headerSize > d.size() || compression != 0 || w <= 0 || w > 256 || h2 < 2 || h2 > 512)
+    if (headerSize < 40 || headerSize > d.size() || compression != 0 || w <= 0 || w > 256 ||
+        h2 < 2 || h2 > 512)
         return nullptr;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
         return nullptr;
@@ -54,7 +59,8 @@ std::shared_ptr<pl::PointerImage> DecodeCursorImage(const pl::res::IconImage& im
     auto out = std::make_shared<pl::PointerImage>();
     out->width = w;
     out->height = h;
-    out->hotSpot = POINT{std::clamp<LONG>(image.hotSpot.x, 0, w - 1), std::clamp<LONG>(image.hotSpot.y, 0, h - 1)};
+    out->hotSpot = POINT{std::clamp<LONG>(image.hotSpot.x, 0, w - 1),
+                         std::clamp<LONG>(image.hotSpot.y, 0, h - 1)};
     out->argb.resize(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         const BYTE* row = bits + colourStride * (h - 1 - y);
@@ -68,7 +74,9 @@ std::shared_ptr<pl::PointerImage> DecodeCursorImage(const pl::res::IconImage& im
                 if (alpha)
                     a = row[x * 4 + 3];
                 break;
-            case 24: rgb = Rgb(row + x * 3); break;
+            case 24:
+                rgb = Rgb(row + x * 3);
+                break;
             default: {
                 const int bits = bitCount;
                 const int shift = 8 - bits - (x * bits) % 8;
@@ -84,7 +92,8 @@ std::shared_ptr<pl::PointerImage> DecodeCursorImage(const pl::res::IconImage& im
                 a = rgb ? 0xFF : 0;
                 rgb = 0;
             }
-            out->argb[static_cast<size_t>(y) * w + x] = a ? static_cast<uint32_t>(a) << 24 | rgb : 0;
+            out->argb[static_cast<size_t>(y) * w + x] =
+                a ? static_cast<uint32_t>(a) << 24 | rgb : 0;
         }
     }
     return out;

@@ -8,4 +8,4 @@
 namespace pl::user {
 // Null when the image's bits are malformed or in a form cursors never use.
 std::shared_ptr<pl::PointerImage> DecodeCursorImage(const pl::res::IconImage& image);
-}
+} // namespace pl::user

@@ -16,12 +16,12 @@ namespace {
 struct DcRecord {
     HDC hdc;
     HWND hwnd;
-    bool window;       // the whole window, not only the client area
+    bool window; // the whole window, not only the client area
     bool clipChildren;
     bool clipSiblings;
     bool parentClip;
-    bool own;          // CS_OWNDC: lives as long as the window
-    bool used = true;  // drawn with since the last flush
+    bool own;                   // CS_OWNDC: lives as long as the window
+    bool used = true;           // drawn with since the last flush
     std::optional<Region> clip; // screen coordinates
 };
 std::vector<DcRecord> g_dcs;
@@ -59,7 +59,8 @@ POINT Origin(const DcRecord& r) {
 
 HDC Make(Window* w, bool window, bool clipChildren, bool clipSiblings, bool parentClip, bool own,
          std::optional<Region> clip) {
-    DcRecord r{nullptr, w->hwnd, window, clipChildren, clipSiblings, parentClip, own, true, std::move(clip)};
+    DcRecord r{nullptr,    w->hwnd, window, clipChildren,   clipSiblings,
+               parentClip, own,     true,   std::move(clip)};
     r.hdc = pl::CreateDeviceDC(ScreenSurface(), Origin(r), Visible(r));
     g_dcs.push_back(std::move(r));
     return g_dcs.back().hdc;
@@ -68,8 +69,8 @@ HDC Make(Window* w, bool window, bool clipChildren, bool clipSiblings, bool pare
 
 HDC PaintDC(Window* w, const Region& upd) {
     bool parentDc = (w->cls->style & CS_PARENTDC) != 0;
-    return Make(w, false, (w->style & WS_CLIPCHILDREN) != 0, (w->style & WS_CLIPSIBLINGS) != 0, parentDc, false,
-                upd);
+    return Make(w, false, (w->style & WS_CLIPCHILDREN) != 0, (w->style & WS_CLIPSIBLINGS) != 0,
+                parentDc, false, upd);
 }
 
 void RefreshDCs() {
@@ -127,21 +128,27 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
     }
     if ((w->cls->style & CS_OWNDC) && !window && !c) {
         if (!w->ownDC)
-            w->ownDC = Make(w, false, (w->style & WS_CLIPCHILDREN) != 0, (w->style & WS_CLIPSIBLINGS) != 0, false,
-                            true, std::nullopt);
+            w->ownDC = Make(w, false, (w->style & WS_CLIPCHILDREN) != 0,
+                            (w->style & WS_CLIPSIBLINGS) != 0, false, true, std::nullopt);
         for (auto& r : g_dcs)
             if (r.hdc == w->ownDC)
                 r.used = true;
         return w->ownDC;
     }
-    bool clipChildren = (flags & DCX_CLIPCHILDREN) || (!(flags & DCX_CACHE) && (w->style & WS_CLIPCHILDREN));
-    bool clipSiblings = (flags & DCX_CLIPSIBLINGS) || (!(flags & DCX_CACHE) && (w->style & WS_CLIPSIBLINGS));
+    bool clipChildren =
+        (flags & DCX_CLIPCHILDREN) || (!(flags & DCX_CACHE) && (w->style & WS_CLIPCHILDREN));
+    bool clipSiblings =
+        (flags & DCX_CLIPSIBLINGS) || (!(flags & DCX_CACHE) && (w->style & WS_CLIPSIBLINGS));
     bool parentClip = (flags & DCX_PARENTCLIP) || (!window && (w->cls->style & CS_PARENTDC));
     return Make(w, window, clipChildren, clipSiblings, parentClip, false, c);
 }
 
-HDC GetDC(HWND hwnd) { return GetDCEx(hwnd, nullptr, 0); }
-HDC GetWindowDC(HWND hwnd) { return GetDCEx(hwnd, nullptr, DCX_WINDOW); }
+HDC GetDC(HWND hwnd) {
+    return GetDCEx(hwnd, nullptr, 0);
+}
+HDC GetWindowDC(HWND hwnd) {
+    return GetDCEx(hwnd, nullptr, DCX_WINDOW);
+}
 
 int ReleaseDC(HWND, HDC hdc) {
     DcRecord* r = Find(hdc);
@@ -167,12 +174,13 @@ BOOL LockWindowUpdate(HWND hwnd) {
     g_locked = hwnd;
     RefreshDCs();
     if (!hwnd && old && IsWindow(old))
-        RedrawWindow(old, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        RedrawWindow(old, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return TRUE;
 }
 
-int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN hrgnUpdate,
-                   LPRECT prcUpdate, UINT flags) {
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
+                   HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags) {
     Window* w = Get(hwnd);
     if (!w)
         return ERROR;
@@ -188,7 +196,8 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* prcScroll, const RECT*
         return Region(r);
     };
     bool children = (flags & SW_SCROLLCHILDREN) != 0;
-    Region vis = VisibleRegion(w, true, !children && (w->style & WS_CLIPCHILDREN), (w->style & WS_CLIPSIBLINGS) != 0);
+    Region vis = VisibleRegion(w, true, !children && (w->style & WS_CLIPCHILDREN),
+                               (w->style & WS_CLIPSIBLINGS) != 0);
     Region src = toScreen(scroll).Intersect(vis);
     Region dst = src;
     dst.Offset(dx, dy);
@@ -202,7 +211,8 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* prcScroll, const RECT*
         pl::Surface scratch(b.right - b.left, b.bottom - b.top);
         scratch.Copy(0, 0, s, sb);
         for (const RECT& r : dst.Rects())
-            s.Copy(r.left, r.top, scratch, RECT{r.left - b.left, r.top - b.top, r.right - b.left, r.bottom - b.top});
+            s.Copy(r.left, r.top, scratch,
+                   RECT{r.left - b.left, r.top - b.top, r.right - b.left, r.bottom - b.top});
         AddDamage(dst);
     }
     Region invalid = toScreen(scroll).Intersect(toScreen(clip)).Subtract(dst);
@@ -243,7 +253,8 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* prcScroll, const RECT*
     if ((flags & SW_INVALIDATE) && !invalidClient.Empty()) {
         HRGN tmp = HrgnFromRegion(invalidClient);
         RedrawWindow(hwnd, nullptr, tmp,
-                     RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0u) | (children ? RDW_ALLCHILDREN : 0u));
+                     RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0u) |
+                         (children ? RDW_ALLCHILDREN : 0u));
         DeleteObject(tmp);
     }
     return invalidClient.Complexity();
@@ -251,7 +262,8 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* prcScroll, const RECT*
 
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* r, const RECT* clip) {
     return ScrollWindowEx(hwnd, dx, dy, r, clip, nullptr, nullptr,
-                          SW_INVALIDATE | SW_ERASE | (r ? 0u : static_cast<UINT>(SW_SCROLLCHILDREN))) != ERROR;
+                          SW_INVALIDATE | SW_ERASE |
+                              (r ? 0u : static_cast<UINT>(SW_SCROLLCHILDREN))) != ERROR;
 }
 
 BOOL SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {

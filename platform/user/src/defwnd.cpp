@@ -32,15 +32,26 @@ static LRESULT SetCursorDefault(Window* w, WPARAM wp, LPARAM lp) {
         }
         return FALSE;
     case HTLEFT:
-    case HTRIGHT: SetCursor(StockCursor(IDC_SIZEWE)); return TRUE;
+    case HTRIGHT:
+        SetCursor(StockCursor(IDC_SIZEWE));
+        return TRUE;
     case HTTOP:
-    case HTBOTTOM: SetCursor(StockCursor(IDC_SIZENS)); return TRUE;
+    case HTBOTTOM:
+        SetCursor(StockCursor(IDC_SIZENS));
+        return TRUE;
     case HTTOPLEFT:
-    case HTBOTTOMRIGHT: SetCursor(StockCursor(IDC_SIZENWSE)); return TRUE;
+    case HTBOTTOMRIGHT:
+        SetCursor(StockCursor(IDC_SIZENWSE));
+        return TRUE;
     case HTTOPRIGHT:
-    case HTBOTTOMLEFT: SetCursor(StockCursor(IDC_SIZENESW)); return TRUE;
-    case HTERROR: return FALSE;
-    default: SetCursor(StockCursor(IDC_ARROW)); return TRUE;
+    case HTBOTTOMLEFT:
+        SetCursor(StockCursor(IDC_SIZENESW));
+        return TRUE;
+    case HTERROR:
+        return FALSE;
+    default:
+        SetCursor(StockCursor(IDC_ARROW));
+        return TRUE;
     }
 }
 
@@ -81,13 +92,18 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             r->bottom = r->top;
         return 0;
     }
-    case WM_NCHITTEST: return NcHitTest(w, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-    case WM_NCPAINT: NcPaint(w); return 0;
+    case WM_NCHITTEST:
+        return NcHitTest(w, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+    case WM_NCPAINT:
+        NcPaint(w);
+        return 0;
     case WM_NCACTIVATE:
         if (!(w->style & WS_CHILD))
             RedrawFrame(w);
         return TRUE;
-    case WM_PAINT: DefaultPaint(w); return 0;
+    case WM_PAINT:
+        DefaultPaint(w);
+        return 0;
     case WM_ERASEBKGND: {
         HBRUSH b = w->cls->background;
         if (!b)
@@ -107,17 +123,25 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         reinterpret_cast<char*>(lp)[n] = 0;
         return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
-    case WM_SETFONT: w->font = reinterpret_cast<HFONT>(wp); return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(w->text.size());
+    case WM_SETFONT:
+        w->font = reinterpret_cast<HFONT>(wp);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(w->font);
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
     case WM_WINDOWPOSCHANGED: {
         auto* wpos = reinterpret_cast<WINDOWPOS*>(lp);
         bool first = !w->sentSizeMove;
         w->sentSizeMove = true;
         if (first) {
             RECT& c = w->rcClient;
-            WPARAM kind = (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED;
+            WPARAM kind = (w->style & WS_MAXIMIZE)   ? SIZE_MAXIMIZED
+                          : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
+                                                     : SIZE_RESTORED;
             SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(c.right - c.left, c.bottom - c.top));
             if ((w = Get(hwnd)))
                 SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(w->rcClient.left, w->rcClient.top));
@@ -132,7 +156,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                           : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
                                                      : SIZE_RESTORED;
             SendMessage(hwnd, WM_SIZE, kind,
-                        MAKELPARAM(w->rcClient.right - w->rcClient.left, w->rcClient.bottom - w->rcClient.top));
+                        MAKELPARAM(w->rcClient.right - w->rcClient.left,
+                                   w->rcClient.bottom - w->rcClient.top));
         }
         return 0;
     }
@@ -147,20 +172,32 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 return r;
         }
         return MA_ACTIVATE;
-    case WM_SETCURSOR: return SetCursorDefault(w, wp, lp);
-    case WM_NCLBUTTONDOWN: NcClick(w, wp, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}); return 0;
+    case WM_SETCURSOR:
+        return SetCursorDefault(w, wp, lp);
+    case WM_NCLBUTTONDOWN:
+        NcClick(w, wp, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        return 0;
     case WM_NCLBUTTONDBLCLK:
-        if (wp == HTCAPTION && (w->style & WS_MAXIMIZEBOX) && (w->style & WS_CAPTION) == WS_CAPTION &&
-            !(w->style & WS_CHILD))
+        if (wp == HTCAPTION && (w->style & WS_MAXIMIZEBOX) &&
+            (w->style & WS_CAPTION) == WS_CAPTION && !(w->style & WS_CHILD))
             SendMessage(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lp);
         return 0;
     case WM_SYSCOMMAND:
         switch (wp & 0xFFF0) {
-        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-        default: break;
+        case SC_CLOSE:
+            SendMessage(hwnd, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(hwnd, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+            break;
+        case SC_RESTORE:
+            ShowWindow(hwnd, SW_RESTORE);
+            break;
+        default:
+            break;
         }
         return 0;
     case WM_SYSKEYDOWN:
@@ -188,16 +225,21 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: return reinterpret_cast<LRESULT>(DefaultControlColor(reinterpret_cast<HDC>(wp), msg));
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(DefaultControlColor(reinterpret_cast<HDC>(wp), msg));
     case WM_PRINT:
-    case WM_PRINTCLIENT: return 0;
-    case WM_QUERYENDSESSION: return TRUE;
+    case WM_PRINTCLIENT:
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
     case WM_VKEYTOITEM:
-    case WM_CHARTOITEM: return -1;
+    case WM_CHARTOITEM:
+        return -1;
     case WM_GETMINMAXINFO:
     case WM_GETDLGCODE:
     case WM_NOTIFY:
     case WM_PARENTNOTIFY:
-    default: return 0;
+    default:
+        return 0;
     }
 }

@@ -60,13 +60,20 @@ const WORD* AlignDword(const WORD* p, const void* base) {
 
 LPCSTR ControlClass(WORD atom) {
     switch (atom) {
-    case 0x0080: return "BUTTON";
-    case 0x0081: return "EDIT";
-    case 0x0082: return "STATIC";
-    case 0x0083: return "LISTBOX";
-    case 0x0084: return "SCROLLBAR";
-    case 0x0085: return "COMBOBOX";
-    default: return nullptr;
+    case 0x0080:
+        return "BUTTON";
+    case 0x0081:
+        return "EDIT";
+    case 0x0082:
+        return "STATIC";
+    case 0x0083:
+        return "LISTBOX";
+    case 0x0084:
+        return "SCROLLBAR";
+    case 0x0085:
+        return "COMBOBOX";
+    default:
+        return nullptr;
     }
 }
 
@@ -118,9 +125,9 @@ Template Parse(const DLGTEMPLATE* t) {
         out.cy = t->cy;
         p = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(t) + 18);
     }
-    p = ReadSz(p, nullptr, nullptr);              // menu
-    p = ReadSz(p, &out.cls, &out.clsAtom);        // class
-    p = ReadSz(p, &out.title, nullptr);           // caption
+    p = ReadSz(p, nullptr, nullptr);       // menu
+    p = ReadSz(p, &out.cls, &out.clsAtom); // class
+    p = ReadSz(p, &out.title, nullptr);    // caption
     if (out.style & DS_SETFONT) {
         out.pointSize = *p++;
         if (ex) {
@@ -166,7 +173,8 @@ Template Parse(const DLGTEMPLATE* t) {
 }
 
 bool WantsKeys(HWND ctl, LPMSG msg, LRESULT bits) {
-    LRESULT code = SendMessage(ctl, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg));
+    LRESULT code =
+        SendMessage(ctl, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg));
     return (code & bits) != 0;
 }
 
@@ -269,7 +277,9 @@ SIZE BaseUnitsOfFont(HFONT font, const std::string& face, int points) {
 
 using namespace pl::user;
 
-LONG GetDialogBaseUnits() { return MAKELONG(8, 16); }
+LONG GetDialogBaseUnits() {
+    return MAKELONG(8, 16);
+}
 
 BOOL MapDialogRect(HWND dlg, LPRECT r) {
     if (!r || !StateOf(dlg))
@@ -323,7 +333,8 @@ Template FromResource(const pl::res::DialogTemplate& r) {
 HWND CreateFromTemplate(HINSTANCE inst, const Template& t, HWND parent, DLGPROC proc, LPARAM init);
 } // namespace pl::user
 
-HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE tpl, HWND parent, DLGPROC proc, LPARAM init) {
+HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE tpl, HWND parent, DLGPROC proc,
+                               LPARAM init) {
     if (!tpl) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -331,19 +342,22 @@ HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE tpl, HWND parent, 
     return CreateFromTemplate(inst, Parse(tpl), parent, proc, init);
 }
 
-HWND pl::user::CreateFromTemplate(HINSTANCE inst, const Template& t, HWND parent, DLGPROC proc, LPARAM init) {
+HWND pl::user::CreateFromTemplate(HINSTANCE inst, const Template& t, HWND parent, DLGPROC proc,
+                                  LPARAM init) {
     EnsureSystemClasses();
     DialogState st;
     if (t.style & DS_SETFONT) {
         int height = -MulDivRound(t.pointSize, 96, 72);
-        st.font = CreateFont(height, 0, 0, 0, t.weight ? t.weight : FW_NORMAL, t.italic, 0, 0, ANSI_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             t.face.c_str());
+        st.font = CreateFont(height, 0, 0, 0, t.weight ? t.weight : FW_NORMAL, t.italic, 0, 0,
+                             ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, t.face.c_str());
         st.ownFont = st.font != nullptr;
         if (st.font)
             st.base = BaseUnitsOfFont(st.font, t.face, t.pointSize);
     }
-    auto toPx = [&](int v, bool x) { return MulDivRound(v, x ? st.base.cx : st.base.cy, x ? 4 : 8); };
+    auto toPx = [&](int v, bool x) {
+        return MulDivRound(v, x ? st.base.cx : st.base.cy, x ? 4 : 8);
+    };
     RECT r{0, 0, toPx(t.cx, true), toPx(t.cy, false)};
     DWORD style = t.style & ~static_cast<DWORD>(WS_VISIBLE);
     DWORD exStyle = t.exStyle;
@@ -357,9 +371,11 @@ HWND pl::user::CreateFromTemplate(HINSTANCE inst, const Template& t, HWND parent
         x = o.x;
         y = o.y;
     }
-    LPCSTR cls = t.clsAtom ? MAKEINTRESOURCE(t.clsAtom) : (t.cls.empty() ? WC_DIALOG : t.cls.c_str());
-    HWND dlg = CreateWindowEx(exStyle, cls, t.title.c_str(), style, x + r.left, y + r.top, r.right - r.left,
-                              r.bottom - r.top, parent, nullptr, inst, reinterpret_cast<LPVOID>(init));
+    LPCSTR cls =
+        t.clsAtom ? MAKEINTRESOURCE(t.clsAtom) : (t.cls.empty() ? WC_DIALOG : t.cls.c_str());
+    HWND dlg = CreateWindowEx(exStyle, cls, t.title.c_str(), style, x + r.left, y + r.top,
+                              r.right - r.left, r.bottom - r.top, parent, nullptr, inst,
+                              reinterpret_cast<LPVOID>(init));
     if (!dlg)
         return nullptr;
     States()[dlg] = st;
@@ -383,8 +399,9 @@ HWND pl::user::CreateFromTemplate(HINSTANCE inst, const Template& t, HWND parent
         LPCSTR ititle = title.c_str();
         if (it.titleOrdinal)
             ititle = MAKEINTRESOURCE(it.titleOrdinal);
-        HWND c = CreateWindowEx(it.exStyle | WS_EX_NOPARENTNOTIFY, icls, ititle, it.style | WS_CHILD,
-                                toPx(it.x, true), toPx(it.y, false), toPx(it.cx, true), toPx(it.cy, false), dlg,
+        HWND c = CreateWindowEx(it.exStyle | WS_EX_NOPARENTNOTIFY, icls, ititle,
+                                it.style | WS_CHILD, toPx(it.x, true), toPx(it.y, false),
+                                toPx(it.cx, true), toPx(it.cy, false), dlg,
                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(it.id)), inst,
                                 const_cast<void*>(it.data));
         if (!c) {
@@ -467,7 +484,8 @@ INT_PTR pl::user::RunModal(HWND dlg, HWND owner) {
     return result;
 }
 
-INT_PTR DialogBoxIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE tpl, HWND owner, DLGPROC proc, LPARAM init) {
+INT_PTR DialogBoxIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE tpl, HWND owner, DLGPROC proc,
+                               LPARAM init) {
     if (owner)
         owner = GetAncestor(owner, GA_ROOT);
     HWND dlg = CreateDialogIndirectParam(inst, tpl, owner, proc, init);
@@ -514,8 +532,10 @@ LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
             case WM_VKEYTOITEM:
             case WM_CHARTOITEM:
             case WM_QUERYDRAGICON:
-            case WM_INITDIALOG: return r;
-            default: return IsWindow(dlg) ? GetWindowLongPtr(dlg, DWLP_MSGRESULT) : 0;
+            case WM_INITDIALOG:
+                return r;
+            default:
+                return IsWindow(dlg) ? GetWindowLongPtr(dlg, DWLP_MSGRESULT) : 0;
             }
         }
         if (!IsWindow(dlg))
@@ -559,15 +579,18 @@ LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE: {
         HWND cancel = GetDlgItem(dlg, IDCANCEL);
         if (!cancel || IsWindowEnabled(cancel))
-            PostMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+            PostMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(cancel));
         return 0;
     }
     case WM_SETFONT:
         if (st)
             st->font = reinterpret_cast<HFONT>(wp);
         return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(st ? st->font : nullptr);
-    case DM_GETDEFID: return st ? MAKELRESULT(st->defId, DC_HASDEFID) : 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(st ? st->font : nullptr);
+    case DM_GETDEFID:
+        return st ? MAKELRESULT(st->defId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
         if (st) {
             st->defId = static_cast<UINT>(wp);
@@ -584,8 +607,10 @@ LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         ForgetDialog(dlg);
         return r;
     }
-    case WM_INITDIALOG: return FALSE;
-    default: return DefWindowProc(dlg, msg, wp, lp);
+    case WM_INITDIALOG:
+        return FALSE;
+    default:
+        return DefWindowProc(dlg, msg, wp, lp);
     }
 }
 
@@ -675,7 +700,8 @@ BOOL IsDialogMessage(HWND dlg, LPMSG m) {
                     id = static_cast<UINT>(GetDlgCtrlID(focus));
                 HWND b = GetDlgItem(dlg, static_cast<int>(id));
                 if (!b || IsWindowEnabled(b))
-                    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(b));
+                    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(b));
                 return TRUE;
             }
             break;
@@ -683,15 +709,18 @@ BOOL IsDialogMessage(HWND dlg, LPMSG m) {
             if (!WantsKeys(ctl, m, DLGC_WANTALLKEYS)) {
                 HWND b = GetDlgItem(dlg, IDCANCEL);
                 if (!b || IsWindowEnabled(b))
-                    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(b));
+                    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(b));
                 return TRUE;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (m->message == WM_CHAR && (m->wParam == '\t' || m->wParam == '\r' || m->wParam == 0x1B) &&
-        !WantsKeys(ctl, m, DLGC_WANTALLKEYS | DLGC_WANTCHARS | (m->wParam == '\t' ? DLGC_WANTTAB : 0)))
+        !WantsKeys(ctl, m,
+                   DLGC_WANTALLKEYS | DLGC_WANTCHARS | (m->wParam == '\t' ? DLGC_WANTTAB : 0)))
         return TRUE;
     TranslateMessage(m);
     DispatchMessage(m);
@@ -703,8 +732,12 @@ LRESULT SendDlgItemMessage(HWND dlg, int id, UINT msg, WPARAM wp, LPARAM lp) {
     return c ? SendMessage(c, msg, wp, lp) : 0;
 }
 
-UINT GetDlgItemText(HWND dlg, int id, LPSTR s, int n) { return static_cast<UINT>(GetWindowText(GetDlgItem(dlg, id), s, n)); }
-BOOL SetDlgItemText(HWND dlg, int id, LPCSTR s) { return SetWindowText(GetDlgItem(dlg, id), s); }
+UINT GetDlgItemText(HWND dlg, int id, LPSTR s, int n) {
+    return static_cast<UINT>(GetWindowText(GetDlgItem(dlg, id), s, n));
+}
+BOOL SetDlgItemText(HWND dlg, int id, LPCSTR s) {
+    return SetWindowText(GetDlgItem(dlg, id), s);
+}
 
 UINT GetDlgItemInt(HWND dlg, int id, BOOL* ok, BOOL bSigned) {
     char buf[64];

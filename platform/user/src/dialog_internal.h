@@ -11,4 +11,4 @@ bool IsDialogEnded(HWND dlg, INT_PTR* result);
 SIZE DialogBaseUnitsOf(HWND dlg);
 INT_PTR RunModal(HWND dlg, HWND owner);
 SIZE BaseUnitsOfFont(HFONT font, const std::string& face, int points);
-}
+} // namespace pl::user

@@ -28,9 +28,15 @@ std::map<HWND, EditState>& States() {
     return s;
 }
 
-DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)); }
-int SelLo(const EditState& s) { return std::min(s.anchor, s.caret); }
-int SelHi(const EditState& s) { return std::max(s.anchor, s.caret); }
+DWORD StyleOf(HWND h) {
+    return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
+}
+int SelLo(const EditState& s) {
+    return std::min(s.anchor, s.caret);
+}
+int SelHi(const EditState& s) {
+    return std::max(s.anchor, s.caret);
+}
 
 std::string Shown(const EditState& s) {
     return s.password ? std::string(s.text.size(), s.password) : s.text;
@@ -87,7 +93,8 @@ void Paint(HWND h, HDC dc) {
     GetClientRect(h, &r);
     DWORD style = StyleOf(h);
     bool enabled = IsWindowEnabled(h);
-    HBRUSH bg = ControlColors(h, dc, (style & ES_READONLY) || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+    HBRUSH bg = ControlColors(
+        h, dc, (style & ES_READONLY) || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     FillRect(dc, &r, bg);
     HGDIOBJ old = SelectObject(dc, ControlFont(s.font));
     std::string t = Shown(s);
@@ -210,7 +217,8 @@ int HitChar(HWND h, EditState& s, int x) {
 void Copy(HWND h, EditState& s) {
     if (s.password || SelLo(s) == SelHi(s))
         return;
-    std::string part = s.text.substr(static_cast<size_t>(SelLo(s)), static_cast<size_t>(SelHi(s) - SelLo(s)));
+    std::string part =
+        s.text.substr(static_cast<size_t>(SelLo(s)), static_cast<size_t>(SelHi(s) - SelLo(s)));
     if (!OpenClipboard(h))
         return;
     EmptyClipboard();
@@ -238,7 +246,9 @@ void MoveCaret(HWND h, EditState& s, int to, bool extend) {
     Redraw(h);
 }
 
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0xC0; }
+bool IsWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0xC0;
+}
 } // namespace
 
 LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -259,8 +269,11 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         }
         return DefWindowProc(h, msg, wp, lp);
     }
-    case WM_NCDESTROY: States().erase(h); return DefWindowProc(h, msg, wp, lp);
-    case WM_ERASEBKGND: return 1;
+    case WM_NCDESTROY:
+        States().erase(h);
+        return DefWindowProc(h, msg, wp, lp);
+    case WM_ERASEBKGND:
+        return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
@@ -268,7 +281,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         EndPaint(h, &ps);
         return 0;
     }
-    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETTEXT:
         s.text = lp ? reinterpret_cast<LPCSTR>(lp) : "";
         if (s.text.size() > static_cast<size_t>(s.limit))
@@ -292,7 +306,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         reinterpret_cast<char*>(lp)[n] = 0;
         return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(s.text.size());
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(s.text.size());
     case WM_SETFONT:
     case WM_GETFONT: {
         LRESULT r = 0;
@@ -317,7 +332,9 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         InvalidateRect(h, nullptr, FALSE);
         Notify(h, EN_KILLFOCUS);
         return 0;
-    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
+    case WM_ENABLE:
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         if (GetFocus() != h)
@@ -330,7 +347,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             int a = at, b = at;
             while (a > 0 && IsWordChar(st.text[static_cast<size_t>(a - 1)]))
                 --a;
-            while (b < static_cast<int>(st.text.size()) && IsWordChar(st.text[static_cast<size_t>(b)]))
+            while (b < static_cast<int>(st.text.size()) &&
+                   IsWordChar(st.text[static_cast<size_t>(b)]))
                 ++b;
             st.anchor = a;
             st.caret = b;
@@ -356,10 +374,18 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
         bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
         switch (wp) {
-        case VK_LEFT: MoveCaret(h, s, (!shift && SelLo(s) != SelHi(s)) ? SelLo(s) : s.caret - 1, shift); break;
-        case VK_RIGHT: MoveCaret(h, s, (!shift && SelLo(s) != SelHi(s)) ? SelHi(s) : s.caret + 1, shift); break;
-        case VK_HOME: MoveCaret(h, s, 0, shift); break;
-        case VK_END: MoveCaret(h, s, static_cast<int>(s.text.size()), shift); break;
+        case VK_LEFT:
+            MoveCaret(h, s, (!shift && SelLo(s) != SelHi(s)) ? SelLo(s) : s.caret - 1, shift);
+            break;
+        case VK_RIGHT:
+            MoveCaret(h, s, (!shift && SelLo(s) != SelHi(s)) ? SelHi(s) : s.caret + 1, shift);
+            break;
+        case VK_HOME:
+            MoveCaret(h, s, 0, shift);
+            break;
+        case VK_END:
+            MoveCaret(h, s, static_cast<int>(s.text.size()), shift);
+            break;
         case VK_DELETE:
             if (readOnly)
                 break;
@@ -378,14 +404,17 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             else if (shift && !readOnly)
                 Paste(h);
             break;
-        default: break;
+        default:
+            break;
         }
         return 0;
     }
     case WM_CHAR: {
         unsigned char c = static_cast<unsigned char>(wp);
         switch (c) {
-        case 0x03: Copy(h, s); return 0;
+        case 0x03:
+            Copy(h, s);
+            return 0;
         case 0x18:
             if (!readOnly) {
                 Copy(h, s);
@@ -396,7 +425,9 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (!readOnly)
                 Paste(h);
             return 0;
-        case 0x1A: SendMessage(h, EM_UNDO, 0, 0); return 0;
+        case 0x1A:
+            SendMessage(h, EM_UNDO, 0, 0);
+            return 0;
         case 0x08:
             if (readOnly)
                 return 0;
@@ -404,7 +435,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                 s.anchor = s.caret - 1;
             Replace(h, "", true);
             return 0;
-        default: break;
+        default:
+            break;
         }
         if (c < 0x20 || c == 0x7F || readOnly) {
             if (readOnly)
@@ -425,7 +457,9 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             Replace(h, "", true);
         }
         return 0;
-    case WM_COPY: Copy(h, s); return 0;
+    case WM_COPY:
+        Copy(h, s);
+        return 0;
     case WM_PASTE:
         if (!readOnly)
             Paste(h);
@@ -444,8 +478,11 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             return TRUE;
         }
         return FALSE;
-    case EM_CANUNDO: return s.canUndo;
-    case EM_EMPTYUNDOBUFFER: s.canUndo = false; return 0;
+    case EM_CANUNDO:
+        return s.canUndo;
+    case EM_EMPTYUNDOBUFFER:
+        s.canUndo = false;
+        return 0;
     case EM_GETSEL:
         if (wp)
             *reinterpret_cast<DWORD*>(wp) = static_cast<DWORD>(SelLo(s));
@@ -475,21 +512,33 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case EM_LIMITTEXT:
         s.limit = wp ? static_cast<int>(std::min<WPARAM>(wp, 0x7FFFFFFE)) : 0x7FFFFFFE;
         return 0;
-    case EM_GETLIMITTEXT: return s.limit;
-    case EM_GETMODIFY: return s.modified;
-    case EM_SETMODIFY: s.modified = wp != 0; return 0;
+    case EM_GETLIMITTEXT:
+        return s.limit;
+    case EM_GETMODIFY:
+        return s.modified;
+    case EM_SETMODIFY:
+        s.modified = wp != 0;
+        return 0;
     case EM_SETREADONLY:
-        SetWindowLong(h, GWL_STYLE, static_cast<LONG>(wp ? (style | ES_READONLY) : (style & ~static_cast<DWORD>(ES_READONLY))));
+        SetWindowLong(h, GWL_STYLE,
+                      static_cast<LONG>(wp ? (style | ES_READONLY)
+                                           : (style & ~static_cast<DWORD>(ES_READONLY))));
         InvalidateRect(h, nullptr, TRUE);
         return TRUE;
     case EM_SETPASSWORDCHAR:
         s.password = static_cast<char>(wp);
         InvalidateRect(h, nullptr, TRUE);
         return 0;
-    case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(s.password);
-    case EM_SCROLLCARET: ScrollToCaret(h, s); Redraw(h); return TRUE;
-    case EM_GETLINECOUNT: return 1;
-    case EM_LINELENGTH: return static_cast<LRESULT>(s.text.size());
+    case EM_GETPASSWORDCHAR:
+        return static_cast<unsigned char>(s.password);
+    case EM_SCROLLCARET:
+        ScrollToCaret(h, s);
+        Redraw(h);
+        return TRUE;
+    case EM_GETLINECOUNT:
+        return 1;
+    case EM_LINELENGTH:
+        return static_cast<LRESULT>(s.text.size());
     case EM_GETLINE: {
         auto* buf = reinterpret_cast<char*>(lp);
         if (!buf)
@@ -499,7 +548,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         std::copy_n(s.text.data(), n, buf);
         return static_cast<LRESULT>(n);
     }
-    default: return DefWindowProc(h, msg, wp, lp);
+    default:
+        return DefWindowProc(h, msg, wp, lp);
     }
 }
 

@@ -10,7 +10,9 @@ HWND g_focus = nullptr;
 HWND g_capture = nullptr;
 bool g_appActive = false;
 
-HWND TopOf(HWND h) { return GetAncestor(h, GA_ROOT); }
+HWND TopOf(HWND h) {
+    return GetAncestor(h, GA_ROOT);
+}
 } // namespace
 
 void FocusForget(Window* w) {
@@ -67,7 +69,8 @@ HWND Activate(HWND hwnd, WORD how) {
     }
     if (old && IsWindow(old)) {
         SendMessage(old, WM_NCACTIVATE, FALSE, 0);
-        SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old)), reinterpret_cast<LPARAM>(hwnd));
+        SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old)),
+                    reinterpret_cast<LPARAM>(hwnd));
     }
     g_active = hwnd;
     if (!hwnd) {
@@ -115,7 +118,9 @@ HWND SetActiveWindow(HWND hwnd) {
     return Activate(hwnd, WA_ACTIVE);
 }
 
-HWND GetActiveWindow() { return IsWindow(g_active) ? g_active : nullptr; }
+HWND GetActiveWindow() {
+    return IsWindow(g_active) ? g_active : nullptr;
+}
 
 BOOL SetForegroundWindow(HWND hwnd) {
     HWND top = TopOf(hwnd);
@@ -125,7 +130,9 @@ BOOL SetForegroundWindow(HWND hwnd) {
     return TRUE;
 }
 
-HWND GetForegroundWindow() { return GetActiveWindow(); }
+HWND GetForegroundWindow() {
+    return GetActiveWindow();
+}
 
 HWND SetFocus(HWND hwnd) {
     HWND old = g_focus;
@@ -159,7 +166,9 @@ HWND SetFocus(HWND hwnd) {
     return IsWindow(old) ? old : nullptr;
 }
 
-HWND GetFocus() { return IsWindow(g_focus) ? g_focus : nullptr; }
+HWND GetFocus() {
+    return IsWindow(g_focus) ? g_focus : nullptr;
+}
 
 HWND SetCapture(HWND hwnd) {
     HWND old = g_capture;
@@ -179,4 +188,6 @@ BOOL ReleaseCapture() {
     return TRUE;
 }
 
-HWND GetCapture() { return IsWindow(g_capture) ? g_capture : nullptr; }
+HWND GetCapture() {
+    return IsWindow(g_capture) ? g_capture : nullptr;
+}

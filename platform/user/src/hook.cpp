@@ -23,7 +23,9 @@ bool CallMouseHook(const MSG& m, UINT hit, bool remove) {
                                 reinterpret_cast<LPARAM>(&mh)) != 0;
 }
 
-void ResetHooks() { g_hooks.clear(); }
+void ResetHooks() {
+    g_hooks.clear();
+}
 
 } // namespace pl::user
 
@@ -45,7 +47,8 @@ HHOOK SetWindowsHookEx(int id, HOOKPROC proc, HINSTANCE, DWORD) {
 }
 
 BOOL UnhookWindowsHookEx(HHOOK h) {
-    auto it = std::find_if(g_hooks.begin(), g_hooks.end(), [h](const Hook& k) { return k.handle == h; });
+    auto it =
+        std::find_if(g_hooks.begin(), g_hooks.end(), [h](const Hook& k) { return k.handle == h; });
     if (it == g_hooks.end()) {
         SetLastError(ERROR_INVALID_HOOK_HANDLE);
         return FALSE;
@@ -55,7 +58,8 @@ BOOL UnhookWindowsHookEx(HHOOK h) {
 }
 
 LRESULT CallNextHookEx(HHOOK h, int code, WPARAM wp, LPARAM lp) {
-    auto it = std::find_if(g_hooks.begin(), g_hooks.end(), [h](const Hook& k) { return k.handle == h; });
+    auto it =
+        std::find_if(g_hooks.begin(), g_hooks.end(), [h](const Hook& k) { return k.handle == h; });
     if (it == g_hooks.end() || ++it == g_hooks.end())
         return 0;
     return it->proc(code, wp, lp);

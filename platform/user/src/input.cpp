@@ -28,7 +28,9 @@ struct LastClick {
     bool valid = false;
 } g_lastClick;
 
-UINT Vk(int button) { return button == 0 ? VK_LBUTTON : button == 1 ? VK_RBUTTON : VK_MBUTTON; }
+UINT Vk(int button) {
+    return button == 0 ? VK_LBUTTON : button == 1 ? VK_RBUTTON : VK_MBUTTON;
+}
 
 WPARAM MouseKeys() {
     WPARAM k = 0;
@@ -122,7 +124,8 @@ void Mouse(const RawInput& in) {
         POINT c = g_cursor;
         ScreenToClient(h, &c);
         m.wParam = MouseKeys();
-        m.lParam = MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(c.x)), static_cast<WORD>(static_cast<SHORT>(c.y)));
+        m.lParam = MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(c.x)),
+                              static_cast<WORD>(static_cast<SHORT>(c.y)));
     } else {
         m.message = msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
         m.wParam = static_cast<WPARAM>(hit);
@@ -159,7 +162,8 @@ void Keyboard(const RawInput& in) {
         lp |= 1 << 30;
     if (!in.down)
         lp |= static_cast<LPARAM>(1u << 31) & 0xFFFFFFFF;
-    PushInput(MSG{target, msg, in.vk, lp, static_cast<DWORD>(pl::clock::NowMs()), g_cursor}, HTCLIENT);
+    PushInput(MSG{target, msg, in.vk, lp, static_cast<DWORD>(pl::clock::NowMs()), g_cursor},
+              HTCLIENT);
 }
 
 void Character(const RawInput& in) {
@@ -167,8 +171,8 @@ void Character(const RawInput& in) {
     if (!target)
         return;
     bool alt = (g_asyncKeys[VK_MENU] & 0x80) != 0;
-    PushInput(MSG{target, alt ? static_cast<UINT>(WM_SYSCHAR) : static_cast<UINT>(WM_CHAR), in.ch, 1,
-                  static_cast<DWORD>(pl::clock::NowMs()), g_cursor},
+    PushInput(MSG{target, alt ? static_cast<UINT>(WM_SYSCHAR) : static_cast<UINT>(WM_CHAR), in.ch,
+                  1, static_cast<DWORD>(pl::clock::NowMs()), g_cursor},
               HTCLIENT);
 }
 } // namespace
@@ -176,9 +180,15 @@ void Character(const RawInput& in) {
 void HandleRawInput(const RawInput& in) {
     switch (in.kind) {
     case RawInput::MouseMove:
-    case RawInput::MouseButton: Mouse(in); break;
-    case RawInput::Key: Keyboard(in); break;
-    case RawInput::Char: Character(in); break;
+    case RawInput::MouseButton:
+        Mouse(in);
+        break;
+    case RawInput::Key:
+        Keyboard(in);
+        break;
+    case RawInput::Char:
+        Character(in);
+        break;
     case RawInput::Quit:
         // The user closed the screen's window: ask the main window to close.
         for (Window* c : Desktop()->children)
@@ -204,13 +214,22 @@ void OnMessageRemoved(const MSG& m) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK: SetKey(g_keys, VK_LBUTTON, true); break;
+    case WM_NCLBUTTONDBLCLK:
+        SetKey(g_keys, VK_LBUTTON, true);
+        break;
     case WM_LBUTTONUP:
-    case WM_NCLBUTTONUP: SetKey(g_keys, VK_LBUTTON, false); break;
+    case WM_NCLBUTTONUP:
+        SetKey(g_keys, VK_LBUTTON, false);
+        break;
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK: SetKey(g_keys, VK_RBUTTON, true); break;
-    case WM_RBUTTONUP: SetKey(g_keys, VK_RBUTTON, false); break;
-    default: break;
+    case WM_RBUTTONDBLCLK:
+        SetKey(g_keys, VK_RBUTTON, true);
+        break;
+    case WM_RBUTTONUP:
+        SetKey(g_keys, VK_RBUTTON, false);
+        break;
+    default:
+        break;
     }
     if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
         g_keys[VK_SHIFT] = (g_keys[VK_SHIFT] & 0x01) | (g_asyncKeys[VK_SHIFT] & 0x80);
@@ -255,18 +274,23 @@ BOOL GetCursorPos(LPPOINT p) {
 }
 
 BOOL SetCursorPos(int x, int y) {
-    SIZE s = Desktop()->rcClient.right > 0 ? SIZE{Desktop()->rcClient.right, Desktop()->rcClient.bottom}
-                                           : SIZE{1, 1};
+    SIZE s = Desktop()->rcClient.right > 0
+                 ? SIZE{Desktop()->rcClient.right, Desktop()->rcClient.bottom}
+                 : SIZE{1, 1};
     g_cursor = POINT{std::max(0, std::min(x, static_cast<int>(s.cx) - 1)),
                      std::max(0, std::min(y, static_cast<int>(s.cy) - 1))};
     return TRUE;
 }
 
-UINT GetDoubleClickTime() { return g_dblTime; }
+UINT GetDoubleClickTime() {
+    return g_dblTime;
+}
 
 BOOL SetDoubleClickTime(UINT ms) {
     g_dblTime = ms ? ms : 500;
     return TRUE;
 }
 
-BOOL MessageBeep(UINT) { return TRUE; }
+BOOL MessageBeep(UINT) {
+    return TRUE;
+}

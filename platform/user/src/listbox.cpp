@@ -22,8 +22,8 @@ struct Item {
 struct ListState {
     std::vector<Item> items;
     int top = 0;
-    int cur = -1;     // the selection of a single-selection list
-    int caret = 0;    // the focus item
+    int cur = -1;  // the selection of a single-selection list
+    int caret = 0; // the focus item
     int anchor = 0;
     int itemHeight = 0;
     bool focus = false;
@@ -36,10 +36,18 @@ std::map<HWND, ListState>& States() {
     return s;
 }
 
-DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)); }
-bool OwnerDraw(DWORD s) { return (s & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
-bool HasStrings(DWORD s) { return !OwnerDraw(s) || (s & LBS_HASSTRINGS); }
-bool Multi(DWORD s) { return (s & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+DWORD StyleOf(HWND h) {
+    return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
+}
+bool OwnerDraw(DWORD s) {
+    return (s & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+}
+bool HasStrings(DWORD s) {
+    return !OwnerDraw(s) || (s & LBS_HASSTRINGS);
+}
+bool Multi(DWORD s) {
+    return (s & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+}
 
 int DefaultHeight(HWND h, ListState& s) {
     if (s.itemHeight)
@@ -64,8 +72,9 @@ void Measure(HWND h, ListState& s, int i) {
     DWORD style = StyleOf(h);
     if (!(style & LBS_OWNERDRAWVARIABLE))
         return;
-    MEASUREITEMSTRUCT mis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(h)), static_cast<UINT>(i), 0,
-                          static_cast<UINT>(DefaultHeight(h, s)), s.items[static_cast<size_t>(i)].data};
+    MEASUREITEMSTRUCT mis{
+        ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(h)),     static_cast<UINT>(i),
+        0,           static_cast<UINT>(DefaultHeight(h, s)), s.items[static_cast<size_t>(i)].data};
     RECT r;
     GetClientRect(h, &r);
     mis.itemWidth = static_cast<UINT>(r.right);
@@ -161,15 +170,24 @@ void DrawItem(HWND h, HDC dc, ListState& s, int i, UINT action) {
     bool sel = Multi(style) ? it.selected : i == s.cur;
     bool focused = s.focus && i == s.caret;
     if (OwnerDraw(style)) {
-        DRAWITEMSTRUCT dis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(h)), static_cast<UINT>(i), action,
-                           (sel ? ODS_SELECTED : 0u) | (focused ? ODS_FOCUS : 0u) | (IsWindowEnabled(h) ? 0u : ODS_DISABLED),
-                           h, dc, r, it.data};
+        DRAWITEMSTRUCT dis{ODT_LISTBOX,
+                           static_cast<UINT>(GetDlgCtrlID(h)),
+                           static_cast<UINT>(i),
+                           action,
+                           (sel ? ODS_SELECTED : 0u) | (focused ? ODS_FOCUS : 0u) |
+                               (IsWindowEnabled(h) ? 0u : ODS_DISABLED),
+                           h,
+                           dc,
+                           r,
+                           it.data};
         SendMessage(GetParent(h), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
         return;
     }
     FillRect(dc, &r, GetSysColorBrush(sel ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(!IsWindowEnabled(h) ? COLOR_GRAYTEXT : sel ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    SetTextColor(dc, GetSysColor(!IsWindowEnabled(h) ? COLOR_GRAYTEXT
+                                 : sel               ? COLOR_HIGHLIGHTTEXT
+                                                     : COLOR_WINDOWTEXT));
     TextOut(dc, r.left + 2, r.top, it.text.c_str(), static_cast<int>(it.text.size()));
     if (focused)
         DrawFocusRect(dc, &r);
@@ -217,10 +235,13 @@ int Compare(HWND h, ListState& s, const Item& a, int ia, const Item& b, int ib) 
     DWORD style = StyleOf(h);
     if (HasStrings(style))
         return ::strcasecmp(a.text.c_str(), b.text.c_str());
-    COMPAREITEMSTRUCT cis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(h)), h, static_cast<UINT>(ia), a.data,
-                          static_cast<UINT>(ib), b.data, 0};
+    COMPAREITEMSTRUCT cis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(h)),
+                          h,           static_cast<UINT>(ia),
+                          a.data,      static_cast<UINT>(ib),
+                          b.data,      0};
     (void)s;
-    return static_cast<int>(SendMessage(GetParent(h), WM_COMPAREITEM, cis.CtlID, reinterpret_cast<LPARAM>(&cis)));
+    return static_cast<int>(
+        SendMessage(GetParent(h), WM_COMPAREITEM, cis.CtlID, reinterpret_cast<LPARAM>(&cis)));
 }
 
 int Insert(HWND h, int at, LPARAM lp, bool sorted) {
@@ -236,7 +257,8 @@ int Insert(HWND h, int at, LPARAM lp, bool sorted) {
         int lo = 0, hi = n;
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (Compare(h, States()[h], States()[h].items[static_cast<size_t>(mid)], mid, it, -1) <= 0)
+            if (Compare(h, States()[h], States()[h].items[static_cast<size_t>(mid)], mid, it, -1) <=
+                0)
                 lo = mid + 1;
             else
                 hi = mid;
@@ -262,8 +284,8 @@ void Delete(HWND h, int i) {
     ListState& s = States()[h];
     DWORD style = StyleOf(h);
     if (OwnerDraw(style) || !HasStrings(style)) {
-        DELETEITEMSTRUCT dis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(h)), static_cast<UINT>(i), h,
-                             s.items[static_cast<size_t>(i)].data};
+        DELETEITEMSTRUCT dis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(h)), static_cast<UINT>(i),
+                             h, s.items[static_cast<size_t>(i)].data};
         SendMessage(GetParent(h), WM_DELETEITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
     }
     ListState& st = States()[h];
@@ -289,7 +311,8 @@ void Select(HWND h, int i, bool notify) {
         if (style & LBS_EXTENDEDSEL)
             for (auto& it : s.items)
                 it.selected = false;
-        s.items[static_cast<size_t>(i)].selected = (style & LBS_MULTIPLESEL) ? !s.items[static_cast<size_t>(i)].selected : true;
+        s.items[static_cast<size_t>(i)].selected =
+            (style & LBS_MULTIPLESEL) ? !s.items[static_cast<size_t>(i)].selected : true;
         changed = true;
     } else {
         changed = s.cur != i;
@@ -316,7 +339,8 @@ int Find(ListState& s, DWORD style, int after, LPCSTR what, bool exact) {
             continue;
         }
         size_t len = std::strlen(what);
-        if (exact ? ::strcasecmp(it.text.c_str(), what) == 0 : ::strncasecmp(it.text.c_str(), what, len) == 0)
+        if (exact ? ::strcasecmp(it.text.c_str(), what) == 0
+                  : ::strncasecmp(it.text.c_str(), what, len) == 0)
             return i;
     }
     return LB_ERR;
@@ -331,8 +355,8 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE:
         if (style & LBS_OWNERDRAWFIXED) {
-            MEASUREITEMSTRUCT mis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(h)), 0, 0,
-                                  static_cast<UINT>(DefaultHeight(h, s)), 0};
+            MEASUREITEMSTRUCT mis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(h)),     0,
+                                  0,           static_cast<UINT>(DefaultHeight(h, s)), 0};
             SendMessage(GetParent(h), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
             if (mis.itemHeight)
                 States()[h].itemHeight = static_cast<int>(mis.itemHeight);
@@ -348,8 +372,11 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         States().erase(h);
         return DefWindowProc(h, msg, wp, lp);
     }
-    case WM_SIZE: UpdateScroll(h, s); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_SIZE:
+        UpdateScroll(h, s);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
@@ -369,8 +396,10 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (lp)
             InvalidateRect(h, nullptr, TRUE);
         return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(s.font);
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
         s.focus = true;
         Redraw(h);
@@ -383,7 +412,9 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (style & LBS_NOTIFY)
             Notify(h, LBN_KILLFOCUS);
         return 0;
-    case WM_ENABLE: Redraw(h); return 0;
+    case WM_ENABLE:
+        Redraw(h);
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         if (GetFocus() != h)
@@ -424,8 +455,9 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_KEYDOWN: {
         if (style & LBS_WANTKEYBOARDINPUT) {
-            LRESULT r = SendMessage(GetParent(h), WM_VKEYTOITEM, MAKEWPARAM(static_cast<WORD>(wp), s.caret),
-                                    reinterpret_cast<LPARAM>(h));
+            LRESULT r =
+                SendMessage(GetParent(h), WM_VKEYTOITEM, MAKEWPARAM(static_cast<WORD>(wp), s.caret),
+                            reinterpret_cast<LPARAM>(h));
             if (r == -2 || !IsWindow(h))
                 return 0;
         }
@@ -436,17 +468,30 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         int page = PageCount(h, st);
         int to = at;
         switch (wp) {
-        case VK_UP: to = at - 1; break;
-        case VK_DOWN: to = st.cur < 0 && !Multi(style) ? 0 : at + 1; break;
-        case VK_PRIOR: to = at - page + 1; break;
-        case VK_NEXT: to = at + page - 1; break;
-        case VK_HOME: to = 0; break;
-        case VK_END: to = n - 1; break;
+        case VK_UP:
+            to = at - 1;
+            break;
+        case VK_DOWN:
+            to = st.cur < 0 && !Multi(style) ? 0 : at + 1;
+            break;
+        case VK_PRIOR:
+            to = at - page + 1;
+            break;
+        case VK_NEXT:
+            to = at + page - 1;
+            break;
+        case VK_HOME:
+            to = 0;
+            break;
+        case VK_END:
+            to = n - 1;
+            break;
         case VK_SPACE:
             if (style & LBS_MULTIPLESEL)
                 Select(h, at, true);
             return 0;
-        default: return 0;
+        default:
+            return 0;
         }
         to = std::clamp(to, 0, n - 1);
         if (Multi(style)) {
@@ -464,15 +509,30 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         int maxTop = MaxTop(h, s);
         int top = s.top;
         switch (LOWORD(wp)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= PageCount(h, s); break;
-        case SB_PAGEDOWN: top += PageCount(h, s); break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = maxTop; break;
+        case SB_LINEUP:
+            --top;
+            break;
+        case SB_LINEDOWN:
+            ++top;
+            break;
+        case SB_PAGEUP:
+            top -= PageCount(h, s);
+            break;
+        case SB_PAGEDOWN:
+            top += PageCount(h, s);
+            break;
+        case SB_TOP:
+            top = 0;
+            break;
+        case SB_BOTTOM:
+            top = maxTop;
+            break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = static_cast<short>(HIWORD(wp)); break;
-        default: return 0;
+        case SB_THUMBPOSITION:
+            top = static_cast<short>(HIWORD(wp));
+            break;
+        default:
+            return 0;
         }
         top = std::clamp(top, 0, maxTop);
         if (top != s.top) {
@@ -482,8 +542,10 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         }
         return 0;
     }
-    case LB_ADDSTRING: return Insert(h, -1, lp, (style & LBS_SORT) != 0);
-    case LB_INSERTSTRING: return Insert(h, static_cast<int>(static_cast<intptr_t>(wp)), lp, false);
+    case LB_ADDSTRING:
+        return Insert(h, -1, lp, (style & LBS_SORT) != 0);
+    case LB_INSERTSTRING:
+        return Insert(h, static_cast<int>(static_cast<intptr_t>(wp)), lp, false);
     case LB_DELETESTRING:
         if (!valid(wp))
             return LB_ERR;
@@ -503,7 +565,8 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         }
         Redraw(h);
         return 0;
-    case LB_GETCOUNT: return n;
+    case LB_GETCOUNT:
+        return n;
     case LB_GETTEXT:
         if (!valid(wp) || !lp)
             return LB_ERR;
@@ -511,18 +574,21 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             *reinterpret_cast<ULONG_PTR*>(lp) = s.items[wp].data;
             return sizeof(ULONG_PTR);
         }
-        std::memcpy(reinterpret_cast<char*>(lp), s.items[wp].text.c_str(), s.items[wp].text.size() + 1);
+        std::memcpy(reinterpret_cast<char*>(lp), s.items[wp].text.c_str(),
+                    s.items[wp].text.size() + 1);
         return static_cast<LRESULT>(s.items[wp].text.size());
     case LB_GETTEXTLEN:
         if (!valid(wp))
             return LB_ERR;
-        return HasStrings(style) ? static_cast<LRESULT>(s.items[wp].text.size()) : static_cast<LRESULT>(sizeof(ULONG_PTR));
+        return HasStrings(style) ? static_cast<LRESULT>(s.items[wp].text.size())
+                                 : static_cast<LRESULT>(sizeof(ULONG_PTR));
     case LB_SETITEMDATA:
         if (!valid(wp))
             return LB_ERR;
         s.items[wp].data = static_cast<ULONG_PTR>(lp);
         return 0;
-    case LB_GETITEMDATA: return valid(wp) ? static_cast<LRESULT>(s.items[wp].data) : LB_ERR;
+    case LB_GETITEMDATA:
+        return valid(wp) ? static_cast<LRESULT>(s.items[wp].data) : LB_ERR;
     case LB_SETCURSEL: {
         if (Multi(style))
             return LB_ERR;
@@ -564,7 +630,8 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case LB_GETSELCOUNT: {
         if (!Multi(style))
             return LB_ERR;
-        return std::count_if(s.items.begin(), s.items.end(), [](const Item& it) { return it.selected; });
+        return std::count_if(s.items.begin(), s.items.end(),
+                             [](const Item& it) { return it.selected; });
     }
     case LB_GETSELITEMS: {
         if (!Multi(style))
@@ -592,7 +659,8 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         UpdateScroll(h, s);
         InvalidateRect(h, nullptr, TRUE);
         return 0;
-    case LB_GETTOPINDEX: return s.top;
+    case LB_GETTOPINDEX:
+        return s.top;
     case LB_GETITEMRECT:
         if (!(valid(wp) || (n == 0 && wp == 0)) || !lp)
             return LB_ERR;
@@ -622,11 +690,13 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case LB_FINDSTRINGEXACT:
         if (!lp && HasStrings(style))
             return LB_ERR;
-        return Find(s, style, static_cast<int>(static_cast<intptr_t>(wp)), reinterpret_cast<LPCSTR>(lp), msg == LB_FINDSTRINGEXACT);
+        return Find(s, style, static_cast<int>(static_cast<intptr_t>(wp)),
+                    reinterpret_cast<LPCSTR>(lp), msg == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
         if (!lp && HasStrings(style))
             return LB_ERR;
-        int i = Find(s, style, static_cast<int>(static_cast<intptr_t>(wp)), reinterpret_cast<LPCSTR>(lp), false);
+        int i = Find(s, style, static_cast<int>(static_cast<intptr_t>(wp)),
+                     reinterpret_cast<LPCSTR>(lp), false);
         if (i == LB_ERR)
             return LB_ERR;
         if (Multi(style))
@@ -646,10 +716,15 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         EnsureVisible(h, s, s.caret);
         Redraw(h);
         return 0;
-    case LB_GETCARETINDEX: return s.caret;
-    case LB_SETANCHORINDEX: s.anchor = static_cast<int>(wp); return 0;
-    case LB_GETANCHORINDEX: return s.anchor;
-    default: return DefWindowProc(h, msg, wp, lp);
+    case LB_GETCARETINDEX:
+        return s.caret;
+    case LB_SETANCHORINDEX:
+        s.anchor = static_cast<int>(wp);
+        return 0;
+    case LB_GETANCHORINDEX:
+        return s.anchor;
+    default:
+        return DefWindowProc(h, msg, wp, lp);
     }
 }
 

@@ -7,13 +7,13 @@
 #include "platform/user/src/raw_input.h"
 #include "platform/user/src/screen_link.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <future>
 #include <map>
 #include <mutex>
 #include <poll.h>
-#include <cstdio>
-#include <cstdlib>
 #include <strings.h>
 #include <sys/eventfd.h>
 #include <thread>
@@ -86,8 +86,12 @@ MSG Stamp(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 } // namespace
 
-DWORD UiThreadId() { return 1; }
-bool OnUiThread() { return std::this_thread::get_id() == UiThread(); }
+DWORD UiThreadId() {
+    return 1;
+}
+bool OnUiThread() {
+    return std::this_thread::get_id() == UiThread();
+}
 
 void WakeUiThread() {
     uint64_t one = 1;
@@ -106,11 +110,17 @@ bool FilterMatches(HWND filter, UINT minMsg, UINT maxMsg, const MSG& m) {
     return m.message >= minMsg && m.message <= maxMsg;
 }
 
-void PushInput(const MSG& m, UINT hit) { g_input.push_back({m, hit}); }
+void PushInput(const MSG& m, UINT hit) {
+    g_input.push_back({m, hit});
+}
 
-void PushRawInput(const RawInput& in) { g_raw.push_back(in); }
+void PushRawInput(const RawInput& in) {
+    g_raw.push_back(in);
+}
 
-void NoteMessage(const MSG& m) { g_last = m; }
+void NoteMessage(const MSG& m) {
+    g_last = m;
+}
 
 void QueueForget(HWND hwnd) {
     std::lock_guard lock(g_postLock);
@@ -120,7 +130,9 @@ void QueueForget(HWND hwnd) {
         it = it->msg.hwnd == hwnd ? g_input.erase(it) : it + 1;
 }
 
-void SetBlockHandler(std::function<bool()> handler) { g_blockHandler = std::move(handler); }
+void SetBlockHandler(std::function<bool()> handler) {
+    g_blockHandler = std::move(handler);
+}
 
 void ResetQueue() {
     std::lock_guard lock(g_postLock);
@@ -135,7 +147,8 @@ void ResetQueue() {
 
 bool HasQueuedWork() {
     std::lock_guard lock(g_postLock);
-    return !g_posted.empty() || !g_input.empty() || !g_raw.empty() || g_quit || !g_crossSends.empty();
+    return !g_posted.empty() || !g_input.empty() || !g_raw.empty() || g_quit ||
+           !g_crossSends.empty();
 }
 
 // Blocks the UI thread until something may have arrived. In virtual time the
@@ -432,11 +445,18 @@ LRESULT DispatchMessage(const MSG* m) {
     return r;
 }
 
-BOOL InSendMessage() { return g_inSend > 0; }
-BOOL ReplyMessage(LRESULT) { return FALSE; }
-LONG GetMessageTime() { return static_cast<LONG>(g_last.time); }
+BOOL InSendMessage() {
+    return g_inSend > 0;
+}
+BOOL ReplyMessage(LRESULT) {
+    return FALSE;
+}
+LONG GetMessageTime() {
+    return static_cast<LONG>(g_last.time);
+}
 DWORD GetMessagePos() {
-    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(g_last.pt.x), static_cast<WORD>(g_last.pt.y)));
+    return static_cast<DWORD>(
+        MAKELONG(static_cast<WORD>(g_last.pt.x), static_cast<WORD>(g_last.pt.y)));
 }
 
 UINT RegisterWindowMessage(LPCSTR name) {

@@ -27,8 +27,9 @@ struct BoxInfo {
 void DrawIcon(HDC dc, UINT icon, int x, int y) {
     HPEN black = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
     HGDIOBJ op = SelectObject(dc, black);
-    HFONT f = CreateFont(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                         DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN, "Times New Roman");
+    HFONT f = CreateFont(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN,
+                         "Times New Roman");
     HGDIOBJ of = SelectObject(dc, f);
     SetBkMode(dc, TRANSPARENT);
     RECT box{x, y, x + 32, y + 32};
@@ -119,7 +120,8 @@ INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         }
         (void)lp;
         return FALSE;
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 
@@ -130,12 +132,18 @@ struct Button {
 
 std::vector<Button> ButtonsOf(UINT type) {
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
-    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
-    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
-    default: return {{IDOK, "OK"}};
+    case MB_OKCANCEL:
+        return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE:
+        return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL:
+        return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO:
+        return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL:
+        return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    default:
+        return {{IDOK, "OK"}};
     }
 }
 
@@ -156,7 +164,8 @@ public:
         if (data_.size() & 1)
             Word(0);
     }
-    void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD cls, const std::string& text) {
+    void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD cls,
+              const std::string& text) {
         Align();
         Dword(style | WS_CHILD | WS_VISIBLE);
         Dword(0);
@@ -175,14 +184,20 @@ public:
 };
 } // namespace
 
-void AnswerNextMessageBox(int result) { g_answers.push_back(result); }
-const std::vector<MessageBoxRecord>& MessageBoxLog() { return g_log; }
+void AnswerNextMessageBox(int result) {
+    g_answers.push_back(result);
+}
+const std::vector<MessageBoxRecord>& MessageBoxLog() {
+    return g_log;
+}
 void ClearMessageBoxLog() {
     g_log.clear();
     g_answers.clear();
     g_onShown = nullptr;
 }
-void OnMessageBoxShown(std::function<void(HWND)> f) { g_onShown = std::move(f); }
+void OnMessageBoxShown(std::function<void(HWND)> f) {
+    g_onShown = std::move(f);
+}
 
 } // namespace pl::user
 
@@ -202,7 +217,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
     RECT tr{0, 0, GetSystemMetrics(SM_CXSCREEN) * 2 / 3, 0};
-    DrawText(dc, body.c_str(), static_cast<int>(body.size()), &tr, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    DrawText(dc, body.c_str(), static_cast<int>(body.size()), &tr,
+             DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     SelectObject(dc, old);
     DeleteDC(dc);
     // Pixels to dialog units at the 6 x 13 base of MS Sans Serif 8.
@@ -215,16 +231,22 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     short textW = std::max<short>(dux(static_cast<int>(tr.right)), 20);
     short textH = std::max<short>(duy(static_cast<int>(tr.bottom)), icon ? duy(32) : 8);
     short rowW = static_cast<short>(buttons.size() * btnW + (buttons.size() - 1) * gap);
-    short cx = std::max<short>(static_cast<short>(textX + textW + margin), static_cast<short>(rowW + 2 * margin));
-    short textY = static_cast<short>(icon && textH < duy(32) ? margin + (duy(32) - textH) / 2 : margin);
-    short btnY = static_cast<short>(std::max<short>(static_cast<short>(textY + textH), icon ? static_cast<short>(margin + duy(32)) : 0) + margin);
+    short cx = std::max<short>(static_cast<short>(textX + textW + margin),
+                               static_cast<short>(rowW + 2 * margin));
+    short textY =
+        static_cast<short>(icon && textH < duy(32) ? margin + (duy(32) - textH) / 2 : margin);
+    short btnY =
+        static_cast<short>(std::max<short>(static_cast<short>(textY + textH),
+                                           icon ? static_cast<short>(margin + duy(32)) : 0) +
+                           margin);
     short cy = static_cast<short>(btnY + btnH + margin);
     UINT def = (type & MB_DEFMASK) >> 8;
     if (def >= buttons.size())
         def = 0;
 
     TemplateWriter t;
-    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER | DS_NOIDLEMSG;
+    DWORD style =
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER | DS_NOIDLEMSG;
     t.Dword(style);
     t.Dword((type & (MB_SYSTEMMODAL | MB_TOPMOST)) ? WS_EX_TOPMOST : 0);
     t.Word(static_cast<WORD>(1 + buttons.size()));
@@ -240,12 +262,14 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     t.Item(SS_LEFT | SS_NOPREFIX, textX, textY, textW, textH, 0xFFFF, 0x0082, body);
     short bx = static_cast<short>((cx - rowW) / 2);
     for (size_t i = 0; i < buttons.size(); ++i) {
-        DWORD bs = WS_TABSTOP | (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | (i == 0 ? WS_GROUP : 0);
-        t.Item(bs, static_cast<short>(bx + i * (btnW + gap)), btnY, btnW, btnH, static_cast<WORD>(buttons[i].id),
-               0x0080, buttons[i].text);
+        DWORD bs =
+            WS_TABSTOP | (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | (i == 0 ? WS_GROUP : 0);
+        t.Item(bs, static_cast<short>(bx + i * (btnW + gap)), btnY, btnW, btnH,
+               static_cast<WORD>(buttons[i].id), 0x0080, buttons[i].text);
     }
     HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
-    HWND dlg = CreateDialogIndirectParam(nullptr, t.Get(), top, BoxProc, reinterpret_cast<LPARAM>(&info));
+    HWND dlg =
+        CreateDialogIndirectParam(nullptr, t.Get(), top, BoxProc, reinterpret_cast<LPARAM>(&info));
     if (!dlg)
         return 0;
     if (HWND b = GetDlgItem(dlg, buttons[def].id)) {

@@ -59,12 +59,20 @@ LRESULT NcHitTest(Window* w, POINT pt) {
         bool top = local.y < f, bottom = local.y >= height - f;
         if (top || bottom || left || right) {
             if (top)
-                return local.x < corner ? HTTOPLEFT : local.x >= width - corner ? HTTOPRIGHT : HTTOP;
+                return local.x < corner            ? HTTOPLEFT
+                       : local.x >= width - corner ? HTTOPRIGHT
+                                                   : HTTOP;
             if (bottom)
-                return local.x < corner ? HTBOTTOMLEFT : local.x >= width - corner ? HTBOTTOMRIGHT : HTBOTTOM;
+                return local.x < corner            ? HTBOTTOMLEFT
+                       : local.x >= width - corner ? HTBOTTOMRIGHT
+                                                   : HTBOTTOM;
             if (left)
-                return local.y < corner ? HTTOPLEFT : local.y >= height - corner ? HTBOTTOMLEFT : HTLEFT;
-            return local.y < corner ? HTTOPRIGHT : local.y >= height - corner ? HTBOTTOMRIGHT : HTRIGHT;
+                return local.y < corner             ? HTTOPLEFT
+                       : local.y >= height - corner ? HTBOTTOMLEFT
+                                                    : HTLEFT;
+            return local.y < corner             ? HTTOPRIGHT
+                   : local.y >= height - corner ? HTBOTTOMRIGHT
+                                                : HTRIGHT;
         }
     }
     RECT cap = CaptionRect(w);
@@ -75,11 +83,11 @@ LRESULT NcHitTest(Window* w, POINT pt) {
         return HTCAPTION;
     }
     // Scroll bars sit between the client area and the frame.
-    if ((w->style & WS_VSCROLL) && w->vscroll.shown && pt.x >= cr.right && pt.x < cr.right + kScrollWidth &&
-        pt.y >= cr.top && pt.y < cr.bottom)
+    if ((w->style & WS_VSCROLL) && w->vscroll.shown && pt.x >= cr.right &&
+        pt.x < cr.right + kScrollWidth && pt.y >= cr.top && pt.y < cr.bottom)
         return HTVSCROLL;
-    if ((w->style & WS_HSCROLL) && w->hscroll.shown && pt.y >= cr.bottom && pt.y < cr.bottom + kScrollHeight &&
-        pt.x >= cr.left && pt.x < cr.right)
+    if ((w->style & WS_HSCROLL) && w->hscroll.shown && pt.y >= cr.bottom &&
+        pt.y < cr.bottom + kScrollHeight && pt.x >= cr.left && pt.x < cr.right)
         return HTHSCROLL;
     return HTBORDER;
 }
@@ -88,7 +96,8 @@ HBRUSH CheckerBrush() {
     static HBRUSH b = nullptr;
     if (!b) {
         uint32_t bits[64];
-        uint32_t a = pl::ColorrefToXrgb(GetSysColor(COLOR_3DHILIGHT)), c = pl::ColorrefToXrgb(GetSysColor(COLOR_3DFACE));
+        uint32_t a = pl::ColorrefToXrgb(GetSysColor(COLOR_3DHILIGHT)),
+                 c = pl::ColorrefToXrgb(GetSysColor(COLOR_3DFACE));
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 bits[y * 8 + x] = ((x + y) & 1) ? a : c;
@@ -103,12 +112,15 @@ namespace {
 HFONT CaptionFont() {
     static HFONT f = nullptr;
     if (!f)
-        f = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+        f = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                       "MS Sans Serif");
     return f;
 }
 
-void Fill(HDC dc, RECT r, int color) { FillRect(dc, &r, GetSysColorBrush(color)); }
+void Fill(HDC dc, RECT r, int color) {
+    FillRect(dc, &r, GetSysColorBrush(color));
+}
 
 // A raised 3D button face with room for a glyph.
 void ButtonFace(HDC dc, RECT r, bool pressed) {
@@ -138,17 +150,26 @@ void Arrow(HDC dc, RECT r, int dir, COLORREF c) {
     int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
     for (int i = 0; i < 4; ++i) {
         switch (dir) {
-        case 0: Line(dc, cx - i, cy - 2 + i, cx + i + 1, cy - 2 + i, c); break;
-        case 1: Line(dc, cx - i, cy + 1 - i, cx + i + 1, cy + 1 - i, c); break;
-        case 2: Line(dc, cx - 2 + i, cy - i, cx - 2 + i, cy + i + 1, c); break;
-        default: Line(dc, cx + 1 - i, cy - i, cx + 1 - i, cy + i + 1, c); break;
+        case 0:
+            Line(dc, cx - i, cy - 2 + i, cx + i + 1, cy - 2 + i, c);
+            break;
+        case 1:
+            Line(dc, cx - i, cy + 1 - i, cx + i + 1, cy + 1 - i, c);
+            break;
+        case 2:
+            Line(dc, cx - 2 + i, cy - i, cx - 2 + i, cy + i + 1, c);
+            break;
+        default:
+            Line(dc, cx + 1 - i, cy - i, cx + 1 - i, cy + i + 1, c);
+            break;
         }
     }
 }
 } // namespace
 
 // The parts of a scroll bar in window coordinates: arrows, then the thumb.
-void ScrollBarParts(const Window* w, bool vert, RECT* bar, RECT* arrow1, RECT* arrow2, RECT* thumb) {
+void ScrollBarParts(const Window* w, bool vert, RECT* bar, RECT* arrow1, RECT* arrow2,
+                    RECT* thumb) {
     RECT c = w->rcClient;
     OffsetRect(&c, -w->rcWindow.left, -w->rcWindow.top);
     RECT b = vert ? RECT{c.right, c.top, c.right + kScrollWidth, c.bottom}
@@ -169,7 +190,8 @@ void ScrollBarParts(const Window* w, bool vert, RECT* bar, RECT* arrow1, RECT* a
     *thumb = RECT{0, 0, 0, 0};
     if (track < 8 || range <= 0 || (s.page && static_cast<int>(s.page) >= range))
         return;
-    int thumbLen = s.page ? std::max(8, MulDivRound(track, static_cast<int>(s.page), range)) : std::min(kScrollWidth, track);
+    int thumbLen = s.page ? std::max(8, MulDivRound(track, static_cast<int>(s.page), range))
+                          : std::min(kScrollWidth, track);
     int span = range - std::max(1, static_cast<int>(s.page));
     int pos = span > 0 ? MulDivRound(track - thumbLen, s.pos - s.min, span) : 0;
     if (vert)
@@ -188,7 +210,8 @@ void DrawScrollBar(HDC dc, const Window* w, bool vert) {
     COLORREF gray = GetSysColor(COLOR_GRAYTEXT);
     Arrow(dc, a1, vert ? 0 : 2, (s.disabledArrows & ESB_DISABLE_LTUP) ? gray : glyph);
     Arrow(dc, a2, vert ? 1 : 3, (s.disabledArrows & ESB_DISABLE_RTDN) ? gray : glyph);
-    RECT track = vert ? RECT{bar.left, a1.bottom, bar.right, a2.top} : RECT{a1.right, bar.top, a2.left, bar.bottom};
+    RECT track = vert ? RECT{bar.left, a1.bottom, bar.right, a2.top}
+                      : RECT{a1.right, bar.top, a2.left, bar.bottom};
     // The classic track is a checkerboard of face and highlight.
     HBRUSH check = CheckerBrush();
     FillRect(dc, &track, check ? check : GetSysColorBrush(COLOR_SCROLLBAR));
@@ -218,7 +241,10 @@ void NcPaint(Window* w) {
         if ((style & (WS_BORDER | WS_DLGFRAME)) || (ex & WS_EX_DLGMODALFRAME))
             ring += 1;
         for (int i = 0; i < ring; ++i) {
-            FrameRect(dc, &r, GetSysColorBrush((style & WS_THICKFRAME) ? (active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER) : COLOR_3DFACE));
+            FrameRect(dc, &r,
+                      GetSysColorBrush((style & WS_THICKFRAME)
+                                           ? (active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER)
+                                           : COLOR_3DFACE));
             InflateRect(&r, -1, -1);
         }
     } else if (style & WS_BORDER) {
@@ -244,7 +270,8 @@ void NcPaint(Window* w) {
                 ButtonFace(dc, mn, false);
                 COLORREF c = GetSysColor(COLOR_BTNTEXT);
                 COLORREF off = GetSysColor(COLOR_GRAYTEXT);
-                COLORREF maxc = (style & WS_MAXIMIZEBOX) ? c : off, minc = (style & WS_MINIMIZEBOX) ? c : off;
+                COLORREF maxc = (style & WS_MAXIMIZEBOX) ? c : off,
+                         minc = (style & WS_MINIMIZEBOX) ? c : off;
                 RECT box{mx.left + 3, mx.top + 2, mx.right - 4, mx.bottom - 3};
                 FrameRect(dc, &box, GetSysColorBrush(COLOR_BTNTEXT));
                 Line(dc, box.left, box.top + 1, box.right, box.top + 1, maxc);
@@ -269,13 +296,17 @@ void NcPaint(Window* w) {
         InflateRect(&e, kEdge, kEdge);
         DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT);
     }
-    bool v = (style & WS_VSCROLL) && w->vscroll.shown, hz = (style & WS_HSCROLL) && w->hscroll.shown;
+    bool v = (style & WS_VSCROLL) && w->vscroll.shown,
+         hz = (style & WS_HSCROLL) && w->hscroll.shown;
     if (v)
         DrawScrollBar(dc, w, true);
     if (hz)
         DrawScrollBar(dc, w, false);
     if (v && hz)
-        Fill(dc, RECT{client.right, client.bottom, client.right + kScrollWidth, client.bottom + kScrollHeight}, COLOR_3DFACE);
+        Fill(dc,
+             RECT{client.right, client.bottom, client.right + kScrollWidth,
+                  client.bottom + kScrollHeight},
+             COLOR_3DFACE);
     ReleaseDC(h, dc);
 }
 
@@ -298,7 +329,8 @@ void MoveSizeLoop(HWND h, WPARAM hit, POINT start) {
         if (child) {
             MapWindowPoints(nullptr, parent, reinterpret_cast<LPPOINT>(&r), 2);
         }
-        SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     };
     MSG m;
     while (GetCapture() == h && IsWindow(h)) {
@@ -343,9 +375,15 @@ void MoveSizeLoop(HWND h, WPARAM hit, POINT start) {
 void NcClick(Window* w, WPARAM hit, POINT pt) {
     HWND h = w->hwnd;
     switch (hit) {
-    case HTVSCROLL: TrackWindowScrollBar(h, true, pt); break;
-    case HTHSCROLL: TrackWindowScrollBar(h, false, pt); break;
-    case HTCLOSE: SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+    case HTVSCROLL:
+        TrackWindowScrollBar(h, true, pt);
+        break;
+    case HTHSCROLL:
+        TrackWindowScrollBar(h, false, pt);
+        break;
+    case HTCLOSE:
+        SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
     case HTCAPTION:
         if (!(w->style & WS_CHILD))
             SetActiveWindow(h);
@@ -359,8 +397,11 @@ void NcClick(Window* w, WPARAM hit, POINT pt) {
     case HTTOPLEFT:
     case HTTOPRIGHT:
     case HTBOTTOMLEFT:
-    case HTBOTTOMRIGHT: MoveSizeLoop(h, hit, pt); break;
-    default: break;
+    case HTBOTTOMRIGHT:
+        MoveSizeLoop(h, hit, pt);
+        break;
+    default:
+        break;
     }
 }
 

@@ -11,4 +11,4 @@ void NcPaint(Window* w);
 void NcClick(Window* w, WPARAM hit, POINT screenPt);
 void ScrollBarParts(const Window* w, bool vert, RECT* bar, RECT* arrow1, RECT* arrow2, RECT* thumb);
 void DrawScrollBar(HDC dc, const Window* w, bool vert);
-}
+} // namespace pl::user

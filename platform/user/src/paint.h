@@ -29,4 +29,4 @@ HDC PaintDC(Window* w, const pl::Region& updateOnScreen);
 void FlushOwnDCs();
 void ForgetDCsOf(Window* w);
 void ResetDCs();
-}
+} // namespace pl::user

@@ -15,12 +15,14 @@ using pl::Region;
 
 RECT ScreenWindowRect(const Window* w) {
     POINT o = ScreenOrigin(w);
-    return RECT{o.x, o.y, o.x + (w->rcWindow.right - w->rcWindow.left), o.y + (w->rcWindow.bottom - w->rcWindow.top)};
+    return RECT{o.x, o.y, o.x + (w->rcWindow.right - w->rcWindow.left),
+                o.y + (w->rcWindow.bottom - w->rcWindow.top)};
 }
 
 RECT ScreenClientRect(const Window* w) {
     POINT o = ClientScreenOrigin(w);
-    return RECT{o.x, o.y, o.x + (w->rcClient.right - w->rcClient.left), o.y + (w->rcClient.bottom - w->rcClient.top)};
+    return RECT{o.x, o.y, o.x + (w->rcClient.right - w->rcClient.left),
+                o.y + (w->rcClient.bottom - w->rcClient.top)};
 }
 
 static Region ShapeOnScreen(const Window* w) {
@@ -103,7 +105,8 @@ void Invalidate(Window* w, const Region& area, UINT flags, bool root) {
         w->internalPaint = true;
     if (flags & RDW_NOINTERNALPAINT)
         w->internalPaint = false;
-    bool children = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
+    bool children =
+        (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
     if (w == Desktop())
         children = (flags & RDW_ALLCHILDREN) != 0;
     if (children) {
@@ -156,7 +159,8 @@ void UpdateNow(Window* w, bool erasesOnly, bool allChildren) {
             }
             if ((w = Get(h)) && w->erase) {
                 w->erase = false;
-                HDC dc = GetDCEx(h, nullptr, DCX_CACHE | ((w->style & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0));
+                HDC dc = GetDCEx(h, nullptr,
+                                 DCX_CACHE | ((w->style & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0));
                 SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
                 ReleaseDC(h, dc);
             }
@@ -181,7 +185,9 @@ void InvalidateScreen(const Region& area) {
     Invalidate(Desktop(), area, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN, false);
 }
 
-void AddDamage(const Region& area) { g_damage = g_damage.Union(area); }
+void AddDamage(const Region& area) {
+    g_damage = g_damage.Union(area);
+}
 
 void FlushDamage() {
     FlushOwnDCs();
@@ -453,7 +459,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     }
     ps->fErase = FALSE;
     if (erase) {
-        ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+        ps->fErase =
+            SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
     }
     return dc;
 }

@@ -31,9 +31,13 @@ void AttachToScreen() {
     InvalidateScreen(pl::Region(RECT{0, 0, d.Width(), d.Height()}));
 }
 
-void DetachScreen() { g_screen = nullptr; }
+void DetachScreen() {
+    g_screen = nullptr;
+}
 
-pl::Screen* AttachedScreen() { return g_screen; }
+pl::Screen* AttachedScreen() {
+    return g_screen;
+}
 
 pl::Screen* CurrentScreen() {
     AttachToScreen();
@@ -47,7 +51,9 @@ SIZE ScreenSize() {
     return SIZE{d.Width(), d.Height()};
 }
 
-pl::Surface& ScreenSurface() { return CurrentScreen()->Desktop(); }
+pl::Surface& ScreenSurface() {
+    return CurrentScreen()->Desktop();
+}
 
 void PresentScreen(const RECT& r) {
     if (g_screen)
@@ -73,6 +79,8 @@ void PumpScreenEvents() {
     }
 }
 
-int ScreenWaitFd() { return g_screen ? g_screen->WaitDescriptor() : -1; }
+int ScreenWaitFd() {
+    return g_screen ? g_screen->WaitDescriptor() : -1;
+}
 
 } // namespace pl::user

@@ -16,4 +16,4 @@ void ApplyPointer();
 void AttachToScreen();
 DWORD UiThreadId();
 bool OnUiThread();
-}
+} // namespace pl::user

@@ -56,14 +56,17 @@ void GetInfo(const ScrollState& s, SCROLLINFO& si) {
 
 using namespace pl::user;
 
-static bool IsControl(Window* w, int bar) { return bar == SB_CTL && w; }
+static bool IsControl(Window* w, int bar) {
+    return bar == SB_CTL && w;
+}
 
 int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO si, BOOL redraw) {
     Window* w = Get(hwnd);
     if (!w || !si)
         return 0;
     if (IsControl(w, bar))
-        return static_cast<int>(SendMessage(hwnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(si)));
+        return static_cast<int>(
+            SendMessage(hwnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(si)));
     ScrollState* s = ScrollOf(w, bar);
     if (!s)
         return 0;
@@ -78,7 +81,8 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO si) {
     if (!w || !si)
         return FALSE;
     if (IsControl(w, bar))
-        return static_cast<BOOL>(SendMessage(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(si)));
+        return static_cast<BOOL>(
+            SendMessage(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(si)));
     ScrollState* s = ScrollOf(w, bar);
     if (!s || !(w->style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)))
         return FALSE;

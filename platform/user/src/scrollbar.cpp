@@ -47,7 +47,8 @@ void Layout(const ScrollState& s, RECT b, bool vert, RECT* a1, RECT* a2, RECT* t
     *thumb = RECT{0, 0, 0, 0};
     if (track < 8 || range <= 0 || (s.page && static_cast<int>(s.page) >= range))
         return;
-    int thumbLen = s.page ? std::max(8, MulDivRound(track, static_cast<int>(s.page), range)) : std::min(thick, track);
+    int thumbLen = s.page ? std::max(8, MulDivRound(track, static_cast<int>(s.page), range))
+                          : std::min(thick, track);
     int span = range - std::max(1, static_cast<int>(s.page));
     int pos = span > 0 ? MulDivRound(track - thumbLen, s.pos - s.min, span) : 0;
     if (vert)
@@ -84,14 +85,16 @@ void PaintControl(HWND h, HDC dc) {
         FillRect(dc, a, GetSysColorBrush(COLOR_3DFACE));
         DrawEdge(dc, a, EDGE_RAISED, BF_RECT);
     }
-    RECT track = vert ? RECT{r.left, a1.bottom, r.right, a2.top} : RECT{a1.right, r.top, a2.left, r.bottom};
+    RECT track =
+        vert ? RECT{r.left, a1.bottom, r.right, a2.top} : RECT{a1.right, r.top, a2.left, r.bottom};
     FillRect(dc, &track, CheckerBrush());
     if (!IsRectEmpty(&thumb)) {
         FillRect(dc, &thumb, GetSysColorBrush(COLOR_3DFACE));
         DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
     }
     // Arrow glyphs: small filled triangles.
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(IsWindowEnabled(h) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    HPEN pen =
+        CreatePen(PS_SOLID, 1, GetSysColor(IsWindowEnabled(h) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     HGDIOBJ old = SelectObject(dc, pen);
     for (int k = 0; k < 2; ++k) {
         RECT a = k ? a2 : a1;
@@ -116,11 +119,13 @@ void PaintControl(HWND h, HDC dc) {
 // Follows the mouse from a button press on a scroll bar until it is released,
 // sending the scroll codes to target; parts are recomputed after every message
 // because the owner moves the thumb in reply.
-void TrackScrollBar(HWND captureWnd, HWND target, HWND ctl, bool vert, std::function<Geometry()> geometry,
-                    std::function<ScrollState*()> state, POINT start);
+void TrackScrollBar(HWND captureWnd, HWND target, HWND ctl, bool vert,
+                    std::function<Geometry()> geometry, std::function<ScrollState*()> state,
+                    POINT start);
 
-void TrackScrollBar(HWND captureWnd, HWND target, HWND ctl, bool vert, std::function<Geometry()> geometry,
-                    std::function<ScrollState*()> state, POINT start) {
+void TrackScrollBar(HWND captureWnd, HWND target, HWND ctl, bool vert,
+                    std::function<Geometry()> geometry, std::function<ScrollState*()> state,
+                    POINT start) {
     Geometry g = geometry();
     ScrollState* s = state();
     if (!s)
@@ -136,16 +141,26 @@ void TrackScrollBar(HWND captureWnd, HWND target, HWND ctl, bool vert, std::func
         part = (vert ? start.y < g.thumb.top : start.x < g.thumb.left) ? PageUp : PageDown;
     if (part == None)
         return;
-    if ((part == Up && (s->disabledArrows & ESB_DISABLE_LTUP)) || (part == Down && (s->disabledArrows & ESB_DISABLE_RTDN)))
+    if ((part == Up && (s->disabledArrows & ESB_DISABLE_LTUP)) ||
+        (part == Down && (s->disabledArrows & ESB_DISABLE_RTDN)))
         return;
     int grab = vert ? start.y - g.thumb.top : start.x - g.thumb.left;
     auto fire = [&] {
         switch (part) {
-        case Up: Send(target, vert, SB_LINEUP, 0, ctl); break;
-        case Down: Send(target, vert, SB_LINEDOWN, 0, ctl); break;
-        case PageUp: Send(target, vert, SB_PAGEUP, 0, ctl); break;
-        case PageDown: Send(target, vert, SB_PAGEDOWN, 0, ctl); break;
-        default: break;
+        case Up:
+            Send(target, vert, SB_LINEUP, 0, ctl);
+            break;
+        case Down:
+            Send(target, vert, SB_LINEDOWN, 0, ctl);
+            break;
+        case PageUp:
+            Send(target, vert, SB_PAGEUP, 0, ctl);
+            break;
+        case PageDown:
+            Send(target, vert, SB_PAGEDOWN, 0, ctl);
+            break;
+        default:
+            break;
         }
     };
     fire();
@@ -182,9 +197,11 @@ void TrackScrollBar(HWND captureWnd, HWND target, HWND ctl, bool vert, std::func
             // Auto-repeat while the button stays down over the part it started on.
             SetTimer(captureWnd, 0xFFF0, 50, nullptr);
             g = geometry();
-            bool over = part == Up ? PtInRect(&g.a1, mouse) : part == Down ? PtInRect(&g.a2, mouse)
-                        : part == PageUp ? (vert ? mouse.y < g.thumb.top : mouse.x < g.thumb.left)
-                                         : (vert ? mouse.y >= g.thumb.bottom : mouse.x >= g.thumb.right);
+            bool over = part == Up     ? PtInRect(&g.a1, mouse)
+                        : part == Down ? PtInRect(&g.a2, mouse)
+                        : part == PageUp
+                            ? (vert ? mouse.y < g.thumb.top : mouse.x < g.thumb.left)
+                            : (vert ? mouse.y >= g.thumb.bottom : mouse.x >= g.thumb.right);
             if (over)
                 fire();
             continue;
@@ -235,9 +252,14 @@ void TrackWindowScrollBar(HWND hwnd, bool vert, POINT screenPt) {
 LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     bool vert = (GetWindowLong(h, GWL_STYLE) & SBS_VERT) != 0;
     switch (msg) {
-    case WM_CREATE: Controls()[h] = ScrollState{0, 0, 0, 0, 0, 0, true}; return 0;
-    case WM_NCDESTROY: Controls().erase(h); return DefWindowProc(h, msg, wp, lp);
-    case WM_ERASEBKGND: return 1;
+    case WM_CREATE:
+        Controls()[h] = ScrollState{0, 0, 0, 0, 0, 0, true};
+        return 0;
+    case WM_NCDESTROY:
+        Controls().erase(h);
+        return DefWindowProc(h, msg, wp, lp);
+    case WM_ERASEBKGND:
+        return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
@@ -277,7 +299,8 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             InvalidateRect(h, nullptr, FALSE);
         return old;
     }
-    case SBM_GETPOS: return Controls()[h].pos;
+    case SBM_GETPOS:
+        return Controls()[h].pos;
     case SBM_SETRANGE:
     case SBM_SETRANGEREDRAW: {
         ScrollState& s = Controls()[h];
@@ -314,8 +337,11 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         Controls()[h].disabledArrows = static_cast<UINT>(wp);
         InvalidateRect(h, nullptr, FALSE);
         return TRUE;
-    case WM_ENABLE: InvalidateRect(h, nullptr, FALSE); return 0;
-    default: return DefWindowProc(h, msg, wp, lp);
+    case WM_ENABLE:
+        InvalidateRect(h, nullptr, FALSE);
+        return 0;
+    default:
+        return DefWindowProc(h, msg, wp, lp);
     }
 }
 

@@ -36,16 +36,35 @@ void Paint(HWND h, HDC dc) {
         SendMessage(GetParent(h), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
         return;
     }
-    case SS_BLACKRECT: FillRect(dc, &r, GetSysColorBrush(COLOR_3DDKSHADOW)); return;
-    case SS_GRAYRECT: FillRect(dc, &r, GetSysColorBrush(COLOR_3DSHADOW)); return;
-    case SS_WHITERECT: FillRect(dc, &r, GetSysColorBrush(COLOR_3DHILIGHT)); return;
-    case SS_BLACKFRAME: FrameRect(dc, &r, GetSysColorBrush(COLOR_3DDKSHADOW)); return;
-    case SS_GRAYFRAME: FrameRect(dc, &r, GetSysColorBrush(COLOR_3DSHADOW)); return;
-    case SS_WHITEFRAME: FrameRect(dc, &r, GetSysColorBrush(COLOR_3DHILIGHT)); return;
-    case SS_ETCHEDHORZ: DrawEdge(dc, &r, EDGE_ETCHED, BF_TOP); return;
-    case SS_ETCHEDVERT: DrawEdge(dc, &r, EDGE_ETCHED, BF_LEFT); return;
-    case SS_ETCHEDFRAME: DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT); return;
-    default: break;
+    case SS_BLACKRECT:
+        FillRect(dc, &r, GetSysColorBrush(COLOR_3DDKSHADOW));
+        return;
+    case SS_GRAYRECT:
+        FillRect(dc, &r, GetSysColorBrush(COLOR_3DSHADOW));
+        return;
+    case SS_WHITERECT:
+        FillRect(dc, &r, GetSysColorBrush(COLOR_3DHILIGHT));
+        return;
+    case SS_BLACKFRAME:
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_3DDKSHADOW));
+        return;
+    case SS_GRAYFRAME:
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_3DSHADOW));
+        return;
+    case SS_WHITEFRAME:
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_3DHILIGHT));
+        return;
+    case SS_ETCHEDHORZ:
+        DrawEdge(dc, &r, EDGE_ETCHED, BF_TOP);
+        return;
+    case SS_ETCHEDVERT:
+        DrawEdge(dc, &r, EDGE_ETCHED, BF_LEFT);
+        return;
+    case SS_ETCHEDFRAME:
+        DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
+        return;
+    default:
+        break;
     }
     HBRUSH bg = ControlColors(h, dc, WM_CTLCOLORSTATIC);
     FillRect(dc, &r, bg);
@@ -78,8 +97,11 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     StaticState& s = States()[h];
     DWORD style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
     switch (msg) {
-    case WM_NCDESTROY: States().erase(h); return DefWindowProc(h, msg, wp, lp);
-    case WM_ERASEBKGND: return 1;
+    case WM_NCDESTROY:
+        States().erase(h);
+        return DefWindowProc(h, msg, wp, lp);
+    case WM_ERASEBKGND:
+        return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
@@ -99,9 +121,13 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (style & SS_NOTIFY)
             Notify(h, STN_DBLCLK);
         return 0;
-    case WM_GETDLGCODE: return DLGC_STATIC;
-    case WM_ENABLE: InvalidateRect(h, nullptr, FALSE); return 0;
-    case WM_SETTEXT: return SetTextAndRepaint(h, wp, lp);
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_ENABLE:
+        InvalidateRect(h, nullptr, FALSE);
+        return 0;
+    case WM_SETTEXT:
+        return SetTextAndRepaint(h, wp, lp);
     case WM_SETFONT:
     case WM_GETFONT: {
         LRESULT r = 0;
@@ -116,8 +142,10 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return reinterpret_cast<LRESULT>(old);
     }
     case STM_GETICON:
-    case STM_GETIMAGE: return reinterpret_cast<LRESULT>(s.image);
-    default: return DefWindowProc(h, msg, wp, lp);
+    case STM_GETIMAGE:
+        return reinterpret_cast<LRESULT>(s.image);
+    default:
+        return DefWindowProc(h, msg, wp, lp);
     }
 }
 
@@ -146,8 +174,9 @@ HFONT ControlFont(HFONT set) {
         return set;
     static HFONT dialogFont = nullptr;
     if (!dialogFont)
-        dialogFont = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+        dialogFont = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                                "MS Sans Serif");
     return dialogFont;
 }
 
@@ -155,9 +184,11 @@ HBRUSH ControlColors(HWND ctl, HDC dc, UINT msg) {
     HWND parent = GetParent(ctl);
     HBRUSH b = nullptr;
     if (parent)
-        b = reinterpret_cast<HBRUSH>(SendMessage(parent, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(ctl)));
+        b = reinterpret_cast<HBRUSH>(
+            SendMessage(parent, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(ctl)));
     if (!b)
-        b = reinterpret_cast<HBRUSH>(DefWindowProc(ctl, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(ctl)));
+        b = reinterpret_cast<HBRUSH>(
+            DefWindowProc(ctl, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(ctl)));
     uintptr_t v = reinterpret_cast<uintptr_t>(b);
     if (v >= 1 && v <= 31)
         b = GetSysColorBrush(static_cast<int>(v - 1));

@@ -29,9 +29,12 @@ void EnsureSystemClasses() {
     Add("STATIC", StaticProc, CS_DBLCLKS | CS_PARENTDC, 0, IDC_ARROW);
     Add("EDIT", EditProc, CS_DBLCLKS | CS_PARENTDC, 0, IDC_IBEAM);
     Add("LISTBOX", ListBoxProc, CS_DBLCLKS | CS_PARENTDC, 0, IDC_ARROW);
-    Add("SCROLLBAR", ScrollBarProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, 0, IDC_ARROW);
+    Add("SCROLLBAR", ScrollBarProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, 0,
+        IDC_ARROW);
 }
 
-void ResetSystemClasses() { g_registered = false; }
+void ResetSystemClasses() {
+    g_registered = false;
+}
 
 } // namespace pl::user

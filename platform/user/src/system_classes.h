@@ -7,4 +7,4 @@ void EnsureSystemClasses();
 ATOM Register(const WNDCLASSEX& wc, bool system);
 void ResetClasses();
 void ResetSystemClasses();
-}
+} // namespace pl::user

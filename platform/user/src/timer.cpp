@@ -47,8 +47,12 @@ bool TakeTimer(HWND filter, UINT minMsg, UINT maxMsg, bool remove, MSG& out) {
     }
     if (!best)
         return false;
-    out = MSG{best->hwnd, best->system ? kSystemTimer : static_cast<UINT>(WM_TIMER), best->id, reinterpret_cast<LPARAM>(best->proc),
-              static_cast<DWORD>(now), {}};
+    out = MSG{best->hwnd,
+              best->system ? kSystemTimer : static_cast<UINT>(WM_TIMER),
+              best->id,
+              reinterpret_cast<LPARAM>(best->proc),
+              static_cast<DWORD>(now),
+              {}};
     GetCursorPos(&out.pt);
     if (remove) {
         best->due = now + best->elapse;
@@ -70,7 +74,9 @@ void TimersForget(HWND hwnd) {
                    g_timers.end());
 }
 
-void ResetTimers() { g_timers.clear(); }
+void ResetTimers() {
+    g_timers.clear();
+}
 
 UINT_PTR SetSystemTimer(UINT elapse, TIMERPROC proc) {
     static UINT_PTR next = 0x10000;

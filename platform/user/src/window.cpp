@@ -1,10 +1,10 @@
 // Windows: the handle table, creation and destruction, the tree and its queries.
 #include "platform/base/errors.h"
+#include "platform/user/desktop.h"
+#include "platform/user/src/screen_link.h"
 #include "platform/user/src/system_classes.h"
 #include "platform/user/src/winpos.h"
 #include "platform/user/src/wnd.h"
-#include "platform/user/src/screen_link.h"
-#include "platform/user/desktop.h"
 
 #include <algorithm>
 #include <cstring>
@@ -101,7 +101,9 @@ void FreeWindow(Window* w) {
 }
 } // namespace
 
-void SetCreationHook(CreationHook hook) { g_creationHook = hook; }
+void SetCreationHook(CreationHook hook) {
+    g_creationHook = hook;
+}
 
 Window* Get(HWND hwnd) {
     if (!hwnd)
@@ -133,7 +135,9 @@ void ResizeDesktop(SIZE s) {
     d->rcWindow = d->rcClient = RECT{0, 0, s.cx, s.cy};
 }
 
-HWND Handle(const Window* w) { return w ? w->hwnd : nullptr; }
+HWND Handle(const Window* w) {
+    return w ? w->hwnd : nullptr;
+}
 
 std::vector<Window*> AllWindows() {
     std::vector<Window*> v;
@@ -142,7 +146,9 @@ std::vector<Window*> AllWindows() {
     return v;
 }
 
-bool IsTopLevel(const Window* w) { return w && w->parent == Desktop(); }
+bool IsTopLevel(const Window* w) {
+    return w && w->parent == Desktop();
+}
 
 POINT ScreenOrigin(const Window* w) {
     POINT p{w->rcWindow.left, w->rcWindow.top};
@@ -282,8 +288,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         parent->children.push_back(w);
     }
 
-    CREATESTRUCT cs{param, inst, hMenu, hParent, cy, cx, y, x, static_cast<LONG>(style), windowName,
-                    className, exStyle};
+    CREATESTRUCT cs{param,      inst,      hMenu,  hParent, cy, cx, y, x, static_cast<LONG>(style),
+                    windowName, className, exStyle};
     if (g_creationHook) {
         g_creationHook(hwnd, &cs);
         if (!(w = Get(hwnd)))
@@ -399,7 +405,9 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return Get(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) {
+    return Get(hwnd) != nullptr;
+}
 
 BOOL IsWindowVisible(HWND hwnd) {
     Window* w = Get(hwnd);
@@ -455,7 +463,9 @@ BOOL IsZoomed(HWND hwnd) {
     return w && (w->style & WS_MAXIMIZE);
 }
 
-HWND GetDesktopWindow() { return Desktop()->hwnd; }
+HWND GetDesktopWindow() {
+    return Desktop()->hwnd;
+}
 
 HWND GetParent(HWND hwnd) {
     Window* w = Get(hwnd);
@@ -511,16 +521,25 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
     auto& s = w->parent->children;
     auto it = std::find(s.begin(), s.end(), w);
     switch (cmd) {
-    case GW_HWNDFIRST: return s.front()->hwnd;
-    case GW_HWNDLAST: return s.back()->hwnd;
-    case GW_HWNDNEXT: return (it + 1 == s.end()) ? nullptr : (*(it + 1))->hwnd;
-    case GW_HWNDPREV: return (it == s.begin()) ? nullptr : (*(it - 1))->hwnd;
-    default: return nullptr;
+    case GW_HWNDFIRST:
+        return s.front()->hwnd;
+    case GW_HWNDLAST:
+        return s.back()->hwnd;
+    case GW_HWNDNEXT:
+        return (it + 1 == s.end()) ? nullptr : (*(it + 1))->hwnd;
+    case GW_HWNDPREV:
+        return (it == s.begin()) ? nullptr : (*(it - 1))->hwnd;
+    default:
+        return nullptr;
     }
 }
 
-HWND GetTopWindow(HWND hwnd) { return GetWindow(hwnd ? hwnd : GetDesktopWindow(), GW_CHILD); }
-HWND GetNextWindow(HWND hwnd, UINT cmd) { return GetWindow(hwnd, cmd); }
+HWND GetTopWindow(HWND hwnd) {
+    return GetWindow(hwnd ? hwnd : GetDesktopWindow(), GW_CHILD);
+}
+HWND GetNextWindow(HWND hwnd, UINT cmd) {
+    return GetWindow(hwnd, cmd);
+}
 
 HWND GetAncestor(HWND hwnd, UINT flags) {
     Window* w = Get(hwnd);
@@ -574,7 +593,9 @@ HWND FindWindowEx(HWND hParent, HWND hAfter, LPCSTR cls, LPCSTR title) {
     return nullptr;
 }
 
-HWND FindWindow(LPCSTR cls, LPCSTR title) { return FindWindowEx(nullptr, nullptr, cls, title); }
+HWND FindWindow(LPCSTR cls, LPCSTR title) {
+    return FindWindowEx(nullptr, nullptr, cls, title);
+}
 
 BOOL EnumWindows(WNDENUMPROC fn, LPARAM lp) {
     std::vector<HWND> v;
@@ -633,14 +654,23 @@ static LONG_PTR GetLong(HWND hwnd, int index, size_t size) {
     if (index >= 0)
         return ReadExtra(w, index, size);
     switch (index) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
-    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(GetParent(hwnd));
-    case GWL_STYLE: return static_cast<LONG>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
-    case GWLP_USERDATA: return w->userData;
-    case GWLP_ID: return static_cast<LONG_PTR>(w->id);
-    default: SetLastError(ERROR_INVALID_INDEX); return 0;
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWLP_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWLP_HWNDPARENT:
+        return reinterpret_cast<LONG_PTR>(GetParent(hwnd));
+    case GWL_STYLE:
+        return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG>(w->exStyle);
+    case GWLP_USERDATA:
+        return w->userData;
+    case GWLP_ID:
+        return static_cast<LONG_PTR>(w->id);
+    default:
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
     }
 }
 
@@ -663,10 +693,18 @@ static LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR v, size_t size) {
         return old;
     }
     switch (index) {
-    case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(v); break;
-    case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(v); break;
-    case GWLP_USERDATA: w->userData = v; break;
-    case GWLP_ID: w->id = static_cast<UINT_PTR>(v); break;
+    case GWLP_WNDPROC:
+        w->proc = reinterpret_cast<WNDPROC>(v);
+        break;
+    case GWLP_HINSTANCE:
+        w->instance = reinterpret_cast<HINSTANCE>(v);
+        break;
+    case GWLP_USERDATA:
+        w->userData = v;
+        break;
+    case GWLP_ID:
+        w->id = static_cast<UINT_PTR>(v);
+        break;
     case GWLP_HWNDPARENT:
         if (w->style & WS_CHILD)
             SetParent(hwnd, reinterpret_cast<HWND>(v));
@@ -678,7 +716,8 @@ static LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR v, size_t size) {
         struct tagSTYLESTRUCT {
             DWORD oldStyle, newStyle;
         } ss{static_cast<DWORD>(old), static_cast<DWORD>(v)};
-        WPARAM which = index == GWL_STYLE ? static_cast<WPARAM>(GWL_STYLE) : static_cast<WPARAM>(GWL_EXSTYLE);
+        WPARAM which =
+            index == GWL_STYLE ? static_cast<WPARAM>(GWL_STYLE) : static_cast<WPARAM>(GWL_EXSTYLE);
         Call(w, WM_STYLECHANGING, which, reinterpret_cast<LPARAM>(&ss));
         if (!(w = Get(hwnd)))
             return 0;
@@ -691,15 +730,25 @@ static LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR v, size_t size) {
         Call(w, WM_STYLECHANGED, which, reinterpret_cast<LPARAM>(&ss));
         break;
     }
-    default: SetLastError(ERROR_INVALID_INDEX); return 0;
+    default:
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
     }
     return old;
 }
 
-LONG GetWindowLong(HWND h, int i) { return static_cast<LONG>(GetLong(h, i, sizeof(LONG))); }
-LONG SetWindowLong(HWND h, int i, LONG v) { return static_cast<LONG>(SetLong(h, i, v, sizeof(LONG))); }
-LONG_PTR GetWindowLongPtr(HWND h, int i) { return GetLong(h, i, sizeof(LONG_PTR)); }
-LONG_PTR SetWindowLongPtr(HWND h, int i, LONG_PTR v) { return SetLong(h, i, v, sizeof(LONG_PTR)); }
+LONG GetWindowLong(HWND h, int i) {
+    return static_cast<LONG>(GetLong(h, i, sizeof(LONG)));
+}
+LONG SetWindowLong(HWND h, int i, LONG v) {
+    return static_cast<LONG>(SetLong(h, i, v, sizeof(LONG)));
+}
+LONG_PTR GetWindowLongPtr(HWND h, int i) {
+    return GetLong(h, i, sizeof(LONG_PTR));
+}
+LONG_PTR SetWindowLongPtr(HWND h, int i, LONG_PTR v) {
+    return SetLong(h, i, v, sizeof(LONG_PTR));
+}
 
 WORD GetWindowWord(HWND hwnd, int index) {
     Window* w = Get(hwnd);
@@ -714,8 +763,8 @@ int GetWindowText(HWND hwnd, LPSTR buf, int max) {
     if (!buf || max <= 0)
         return 0;
     buf[0] = 0;
-    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(max),
-                                        reinterpret_cast<LPARAM>(buf)));
+    return static_cast<int>(
+        SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(max), reinterpret_cast<LPARAM>(buf)));
 }
 
 int GetWindowTextLength(HWND hwnd) {
@@ -807,7 +856,8 @@ BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data) {
     Window* w = Get(hwnd);
     if (!w || !name)
         return FALSE;
-    std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name;
+    std::string key =
+        IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name;
     for (auto& [k, v] : w->props)
         if (::strcasecmp(k.c_str(), key.c_str()) == 0) {
             v = data;
@@ -821,7 +871,8 @@ HANDLE GetProp(HWND hwnd, LPCSTR name) {
     Window* w = Get(hwnd);
     if (!w || !name)
         return nullptr;
-    std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name;
+    std::string key =
+        IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name;
     for (auto& [k, v] : w->props)
         if (::strcasecmp(k.c_str(), key.c_str()) == 0)
             return v;
@@ -832,7 +883,8 @@ HANDLE RemoveProp(HWND hwnd, LPCSTR name) {
     Window* w = Get(hwnd);
     if (!w || !name)
         return nullptr;
-    std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name;
+    std::string key =
+        IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name;
     for (auto it = w->props.begin(); it != w->props.end(); ++it)
         if (::strcasecmp(it->first.c_str(), key.c_str()) == 0) {
             HANDLE v = it->second;

@@ -68,7 +68,9 @@ void Relink(Window* w, HWND after) {
 }
 } // namespace
 
-RECT NonClientInsets(const Window* w) { return Insets(w->style, w->exStyle, true, w); }
+RECT NonClientInsets(const Window* w) {
+    return Insets(w->style, w->exStyle, true, w);
+}
 
 MINMAXINFO DefaultMinMaxInfo(const Window* w) {
     MINMAXINFO m{};
@@ -162,7 +164,8 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
                 r.bottom = r.top;
             w->rcClient = r;
         } else {
-            OffsetRect(&w->rcClient, newWindow.left - oldWindow.left, newWindow.top - oldWindow.top);
+            OffsetRect(&w->rcClient, newWindow.left - oldWindow.left,
+                       newWindow.top - oldWindow.top);
         }
     }
     if (!(flags & SWP_NOZORDER) && w->parent)
@@ -172,7 +175,8 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
     else if (flags & SWP_HIDEWINDOW)
         w->style &= ~static_cast<DWORD>(WS_VISIBLE);
 
-    bool changedLook = sized || moved || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)) ||
+    bool changedLook = sized || moved ||
+                       (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)) ||
                        !(flags & SWP_NOZORDER);
     if (changedLook && !(flags & SWP_NOREDRAW))
         InvalidateAfterMove(w, oldScreen, wasVisible, sized || (flags & SWP_FRAMECHANGED));
@@ -186,7 +190,8 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
         return TRUE;
 
     // The frame and background are drawn at once; the client waits for WM_PAINT.
-    if (changedLook && !(flags & (SWP_NOREDRAW | SWP_DEFERERASE | SWP_HIDEWINDOW)) && IsVisibleOnScreen(w)) {
+    if (changedLook && !(flags & (SWP_NOREDRAW | SWP_DEFERERASE | SWP_HIDEWINDOW)) &&
+        IsVisibleOnScreen(w)) {
         RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW | RDW_NOCHILDREN);
         if (!(w = Get(hwnd)))
             return TRUE;
@@ -216,7 +221,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
     return SetWindowPos(hwnd, nullptr, x, y, cx, cy,
-                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : static_cast<UINT>(SWP_NOREDRAW)));
+                        SWP_NOZORDER | SWP_NOACTIVATE |
+                            (repaint ? 0u : static_cast<UINT>(SWP_NOREDRAW)));
 }
 
 BOOL BringWindowToTop(HWND hwnd) {
@@ -275,8 +281,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         if (!(w = Get(hwnd)))
             return FALSE;
         w->style = (w->style | WS_MAXIMIZE) & ~static_cast<DWORD>(WS_MINIMIZE);
-        target = RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
-                      mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
+        target = RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y,
+                      mmi.ptMaxPosition.x + mmi.ptMaxSize.x, mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
         swp = SWP_SHOWWINDOW | SWP_FRAMECHANGED;
         break;
     }
@@ -286,7 +292,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         w->style = (w->style | WS_MINIMIZE) & ~static_cast<DWORD>(WS_MAXIMIZE);
         SIZE s = ScreenSize();
         target = RECT{0, s.cy - 27, 160, s.cy};
-        swp = SWP_SHOWWINDOW | SWP_FRAMECHANGED | (cmd == SW_MINIMIZE ? static_cast<UINT>(SWP_NOACTIVATE) : 0u);
+        swp = SWP_SHOWWINDOW | SWP_FRAMECHANGED |
+              (cmd == SW_MINIMIZE ? static_cast<UINT>(SWP_NOACTIVATE) : 0u);
         break;
     }
     case SW_RESTORE:
@@ -302,7 +309,9 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         }
         break;
     case SW_SHOW:
-    default: swp |= SWP_SHOWWINDOW; break;
+    default:
+        swp |= SWP_SHOWWINDOW;
+        break;
     }
     if (w->style & WS_CHILD)
         swp |= SWP_NOACTIVATE | SWP_NOZORDER;
@@ -314,7 +323,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     if (!show) {
         HWND focus = GetFocus();
         SetPos(hwnd, nullptr, 0, 0, 0, 0, swp);
-        if ((w = Get(hwnd)) && (w->style & WS_CHILD) && focus && (focus == hwnd || IsChild(hwnd, focus)))
+        if ((w = Get(hwnd)) && (w->style & WS_CHILD) && focus &&
+            (focus == hwnd || IsChild(hwnd, focus)))
             SetFocus(GetParent(hwnd));
     } else {
         SetPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left,
@@ -373,8 +383,12 @@ BOOL AdjustWindowRect(LPRECT r, DWORD style, BOOL menu) {
     return AdjustWindowRectEx(r, style, menu, 0);
 }
 
-BOOL CloseWindow(HWND hwnd) { return ShowWindow(hwnd, SW_MINIMIZE) || IsWindow(hwnd); }
-BOOL OpenIcon(HWND hwnd) { return ShowWindow(hwnd, SW_RESTORE) || IsWindow(hwnd); }
+BOOL CloseWindow(HWND hwnd) {
+    return ShowWindow(hwnd, SW_MINIMIZE) || IsWindow(hwnd);
+}
+BOOL OpenIcon(HWND hwnd) {
+    return ShowWindow(hwnd, SW_RESTORE) || IsWindow(hwnd);
+}
 
 static Window* ChildAt(Window* p, POINT screenPt, UINT skip, bool deep) {
     for (Window* c : p->children) {
@@ -463,4 +477,6 @@ HWND ChildWindowFromPointEx(HWND hParent, POINT pt, UINT flags) {
     return c ? c->hwnd : hParent;
 }
 
-HWND ChildWindowFromPoint(HWND hParent, POINT pt) { return ChildWindowFromPointEx(hParent, pt, CWP_ALL); }
+HWND ChildWindowFromPoint(HWND hParent, POINT pt) {
+    return ChildWindowFromPointEx(hParent, pt, CWP_ALL);
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The window manager's own records of classes and windows.
-#include "platform/kernel/muldiv.h"
 #include "platform/gdi/region.h"
+#include "platform/kernel/muldiv.h"
 #include "platform/user/winuser.h"
 
 #include <memory>
@@ -56,7 +56,7 @@ struct Window {
     HFONT font = nullptr;
     HRGN windowRgn = nullptr;
     ScrollState hscroll, vscroll;
-    bool created = false;   // WM_NCCREATE accepted
+    bool created = false;    // WM_NCCREATE accepted
     bool destroying = false; // WM_DESTROY sent
     bool sentSizeMove = false;
     bool redrawOff = false; // WM_SETREDRAW FALSE
@@ -88,7 +88,9 @@ void FreeClassesOfDestroyed();
 LRESULT Call(Window* w, UINT msg, WPARAM wp, LPARAM lp);
 
 // a * b / c rounded half away from zero: the kernel's MulDiv.
-inline int MulDivRound(int a, int b, int c) { return MulDiv(a, b, c); }
+inline int MulDivRound(int a, int b, int c) {
+    return MulDiv(a, b, c);
+}
 
 // Frame and client geometry: the non-client border widths a style gives.
 RECT NonClientInsets(const Window* w);

@@ -35,8 +35,9 @@ TEST_F(ControlTest, EditKeepsToItsLimitFiltersAndNotifiesChanges) {
                  {ES_UPPERCASE, 0, "mixed Case", "MIXED CASE"},
                  {ES_READONLY, 0, "nothing", ""}};
     for (const Case& c : cases) {
-        HWND e = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | c.style, 10, 10,
-                                200, 20, parent, reinterpret_cast<HMENU>(7), nullptr, nullptr);
+        HWND e = CreateWindowEx(0, "EDIT", "",
+                                WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | c.style, 10,
+                                10, 200, 20, parent, reinterpret_cast<HMENU>(7), nullptr, nullptr);
         if (c.limit)
             SendMessage(e, EM_LIMITTEXT, static_cast<WPARAM>(c.limit), 0);
         int changes = 0, maxtext = 0;
@@ -57,8 +58,8 @@ TEST_F(ControlTest, EditKeepsToItsLimitFiltersAndNotifiesChanges) {
 }
 
 TEST_F(ControlTest, EditSelectionReplaceAndClipboard) {
-    HWND e = CreateWindowEx(0, "EDIT", "hello world", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 200, 20,
-                            parent, reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    HWND e = CreateWindowEx(0, "EDIT", "hello world", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10,
+                            10, 200, 20, parent, reinterpret_cast<HMENU>(7), nullptr, nullptr);
     SendMessage(e, EM_SETSEL, 6, -1);
     DWORD a = 0, b = 0;
     SendMessage(e, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
@@ -87,7 +88,8 @@ TEST_F(ControlTest, OwnerDrawVariableListMeasuresEachItemAndPlacesThem) {
         }
         if (m == WM_DRAWITEM) {
             auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(l);
-            drawn.push_back(std::to_string(dis->itemID) + ((dis->itemState & ODS_SELECTED) ? "s" : ""));
+            drawn.push_back(std::to_string(dis->itemID) +
+                            ((dis->itemState & ODS_SELECTED) ? "s" : ""));
             *r = TRUE;
             return true;
         }
@@ -95,8 +97,10 @@ TEST_F(ControlTest, OwnerDrawVariableListMeasuresEachItemAndPlacesThem) {
             return false;
         return false;
     };
-    HWND lb = CreateWindowEx(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWVARIABLE | LBS_NOTIFY |
-                                 LBS_NOINTEGRALHEIGHT, 10, 10, 150, 60, parent, reinterpret_cast<HMENU>(9), nullptr, nullptr);
+    HWND lb = CreateWindowEx(0, "LISTBOX", "",
+                             WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWVARIABLE |
+                                 LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                             10, 10, 150, 60, parent, reinterpret_cast<HMENU>(9), nullptr, nullptr);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(SendMessage(lb, LB_ADDSTRING, 0, i), i);
     RECT r;
@@ -126,20 +130,24 @@ TEST_F(ControlTest, OwnerDrawVariableListMeasuresEachItemAndPlacesThem) {
 }
 
 TEST_F(ControlTest, SortedListsAndAutoButtons) {
-    HWND lb = CreateWindowEx(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_HASSTRINGS, 10, 10, 150, 60,
-                             parent, nullptr, nullptr, nullptr);
+    HWND lb = CreateWindowEx(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_HASSTRINGS,
+                             10, 10, 150, 60, parent, nullptr, nullptr, nullptr);
     for (const char* s : {"pear", "Apple", "fig"})
         SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     char buf[32];
     SendMessage(lb, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buf));
     EXPECT_STREQ(buf, "Apple");
-    EXPECT_EQ(SendMessage(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("PEAR")), 2);
-    HWND r1 = CreateWindowEx(0, "BUTTON", "one", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, 10, 100, 80,
-                             16, parent, reinterpret_cast<HMENU>(11), nullptr, nullptr);
-    HWND r2 = CreateWindowEx(0, "BUTTON", "two", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 10, 120, 80, 16, parent,
-                             reinterpret_cast<HMENU>(12), nullptr, nullptr);
-    HWND cb = CreateWindowEx(0, "BUTTON", "check", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTOCHECKBOX, 10, 140, 80, 16,
-                             parent, reinterpret_cast<HMENU>(13), nullptr, nullptr);
+    EXPECT_EQ(SendMessage(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                          reinterpret_cast<LPARAM>("PEAR")),
+              2);
+    HWND r1 =
+        CreateWindowEx(0, "BUTTON", "one", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON,
+                       10, 100, 80, 16, parent, reinterpret_cast<HMENU>(11), nullptr, nullptr);
+    HWND r2 = CreateWindowEx(0, "BUTTON", "two", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 10,
+                             120, 80, 16, parent, reinterpret_cast<HMENU>(12), nullptr, nullptr);
+    HWND cb =
+        CreateWindowEx(0, "BUTTON", "check", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTOCHECKBOX, 10,
+                       140, 80, 16, parent, reinterpret_cast<HMENU>(13), nullptr, nullptr);
     SendMessage(r1, BM_CLICK, 0, 0);
     SendMessage(r2, BM_CLICK, 0, 0);
     EXPECT_EQ(SendMessage(r1, BM_GETCHECK, 0, 0), BST_UNCHECKED);

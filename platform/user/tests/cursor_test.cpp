@@ -34,8 +34,8 @@ protected:
 };
 
 TEST_F(CursorTest, ClassCursorInsideAndSizeShapesOnTheFrame) {
-    CreateWindow("IBeamed", "edit", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 50, 400, 300, nullptr, nullptr,
-                 nullptr, nullptr);
+    CreateWindow("IBeamed", "edit", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 50, 400, 300, nullptr,
+                 nullptr, nullptr, nullptr);
     pl::user::RunUntilIdle();
     const uint32_t painted = screen->Pixel(300, 200);
     struct Case {
@@ -96,7 +96,8 @@ TEST_F(CursorTest, CursorResourceKeepsItsPictureAndHotSpot) {
 
     HCURSOR c = LoadCursor(pl::res::ProgramInstance(), MAKEINTRESOURCE(261));
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(LoadCursor(pl::res::ProgramInstance(), MAKEINTRESOURCE(261)), c); // shared, as loaded once
+    EXPECT_EQ(LoadCursor(pl::res::ProgramInstance(), MAKEINTRESOURCE(261)),
+              c); // shared, as loaded once
     EXPECT_EQ(LoadCursor(pl::res::ProgramInstance(), MAKEINTRESOURCE(262)), nullptr);
 
     Make("w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 50, 400, 300);
@@ -107,8 +108,8 @@ TEST_F(CursorTest, CursorResourceKeepsItsPictureAndHotSpot) {
     EXPECT_EQ(p.height, 32);
     EXPECT_EQ(p.hotSpot.x, 5);
     EXPECT_EQ(p.hotSpot.y, 7);
-    EXPECT_EQ(p.argb[0] >> 24, 0u);             // see-through top-left pixel
-    EXPECT_EQ(p.argb[1], 0xFF0728F8u);          // colour 7, opaque
+    EXPECT_EQ(p.argb[0] >> 24, 0u);    // see-through top-left pixel
+    EXPECT_EQ(p.argb[1], 0xFF0728F8u); // colour 7, opaque
     EXPECT_EQ(p.argb[32 * 31 + 31], 0xFF0728F8u);
 }
 

@@ -77,8 +77,10 @@ TEST_F(InputTest, DoubleClickNeedsTheSecondClickWithinTheDoubleClickTime) {
         uint32_t gap;
         int dx;
         const char* second;
-    } cases[] = {{500, 0, "child:LBUTTONDBLCLK"}, {501, 0, "child:LBUTTONDOWN"},
-                 {100, 3, "child:LBUTTONDOWN"}, {100, 2, "child:LBUTTONDBLCLK"}};
+    } cases[] = {{500, 0, "child:LBUTTONDBLCLK"},
+                 {501, 0, "child:LBUTTONDOWN"},
+                 {100, 3, "child:LBUTTONDOWN"},
+                 {100, 2, "child:LBUTTONDBLCLK"}};
     for (const Case& c : cases) {
         pl::user::AdvanceTime(2000); // forget the last click
         log.lines.clear();
@@ -125,7 +127,9 @@ TEST_F(InputTest, ClickOnAnInactiveWindowActivatesItFirst) {
     log.lines.clear();
     log.only = {WM_MOUSEACTIVATE, WM_ACTIVATE, WM_LBUTTONDOWN};
     Click(cx0 + 20, cy0 + 30);
-    EXPECT_EQ(log.Joined(), "child:MOUSEACTIVATE top:MOUSEACTIVATE second:ACTIVATE top:ACTIVATE child:LBUTTONDOWN");
+    EXPECT_EQ(
+        log.Joined(),
+        "child:MOUSEACTIVATE top:MOUSEACTIVATE second:ACTIVATE top:ACTIVATE child:LBUTTONDOWN");
     EXPECT_EQ(GetActiveWindow(), top);
 }
 

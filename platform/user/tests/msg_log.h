@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
-#include <thread>
 #include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace usertest {

@@ -12,7 +12,8 @@ class PaintTest : public DesktopTest {
 protected:
     pl::HeadlessScreen& Screen() { return static_cast<pl::HeadlessScreen&>(pl::GetScreen()); }
     COLORREF At(int x, int y) { return pl::XrgbToColorref(Screen().Pixel(x, y)); }
-    HWND MakeWhite(const char* name, DWORD style, int x, int y, int cx, int cy, HWND parent = nullptr) {
+    HWND MakeWhite(const char* name, DWORD style, int x, int y, int cx, int cy,
+                   HWND parent = nullptr) {
         WNDCLASS wc{};
         if (!GetClassInfo(nullptr, "WhiteLogged", &wc)) {
             GetClassInfo(nullptr, "Logged", &wc);
@@ -20,7 +21,8 @@ protected:
             wc.lpszClassName = "WhiteLogged";
             RegisterClass(&wc);
         }
-        HWND h = CreateWindowEx(0, "WhiteLogged", name, style, x, y, cx, cy, parent, nullptr, nullptr, nullptr);
+        HWND h = CreateWindowEx(0, "WhiteLogged", name, style, x, y, cx, cy, parent, nullptr,
+                                nullptr, nullptr);
         log.names[h] = name;
         return h;
     }
@@ -31,7 +33,7 @@ TEST_F(PaintTest, NewWindowPaintsFrameThenBackgroundThenClientAndReachesTheDeskt
     HWND h = MakeWhite("top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 50, 300, 200);
     pl::user::RunUntilIdle();
     EXPECT_EQ(log.Joined(), "top:NCPAINT top:ERASEBKGND top:PAINT");
-    EXPECT_EQ(At(200, 150), RGB(255, 255, 255));             // client: the class brush
+    EXPECT_EQ(At(200, 150), RGB(255, 255, 255));              // client: the class brush
     EXPECT_EQ(At(200, 60), GetSysColor(COLOR_ACTIVECAPTION)); // caption of the active window
     EXPECT_EQ(At(10, 10), GetSysColor(COLOR_BACKGROUND));     // the desktop around it
     RECT shown = Screen().TakePresented();
@@ -123,7 +125,8 @@ TEST_F(PaintTest, ClickInjectedThroughTheScreenReachesTheChildAtClientCoordinate
     std::vector<std::string> got;
     log.handler = [&](HWND h, UINT m, WPARAM, LPARAM l, LRESULT*) {
         if (m == WM_LBUTTONDOWN || m == WM_LBUTTONUP)
-            got.push_back(log.names[h] + "@" + std::to_string(GET_X_LPARAM(l)) + "," + std::to_string(GET_Y_LPARAM(l)));
+            got.push_back(log.names[h] + "@" + std::to_string(GET_X_LPARAM(l)) + "," +
+                          std::to_string(GET_Y_LPARAM(l)));
         return false;
     };
     Screen().InjectClick(104 + 10 + 5, 73 + 20 + 7);

@@ -22,7 +22,8 @@ void DrawButton(const DRAWITEMSTRUCT* d) {
     char text[32];
     GetWindowText(d->hwndItem, text, sizeof text);
     SetBkMode(d->hDC, TRANSPARENT);
-    SetTextColor(d->hDC, GetSysColor((d->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    SetTextColor(d->hDC,
+                 GetSysColor((d->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
     HGDIOBJ old = SelectObject(d->hDC, g_arial);
     RECT t = r;
     if (d->itemState & ODS_SELECTED)
@@ -49,7 +50,8 @@ void PaintScene(HWND h) {
     SelectObject(dc, old);
     RECT frame{6, 46, 304, 134};
     DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT);
-    // A picture laid over a pattern through its mask: SRCAND with the mask, SRCPAINT with the image.
+    // A picture laid over a pattern through its mask: SRCAND with the mask, SRCPAINT with the
+    // image.
     HDC mem = CreateCompatibleDC(dc);
     HBITMAP image = CreateCompatibleBitmap(dc, 32, 32);
     HBITMAP mask = CreateBitmap(32, 32, 1, 1, nullptr);
@@ -87,7 +89,8 @@ void PaintScene(HWND h) {
 
 TEST_F(DesktopTest, SceneMatchesItsPicture) {
     g_arial = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-    g_times = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Times New Roman");
+    g_times =
+        CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Times New Roman");
     log.handler = [](HWND h, UINT m, WPARAM, LPARAM l, LRESULT* r) {
         if (m == WM_DRAWITEM) {
             DrawButton(reinterpret_cast<const DRAWITEMSTRUCT*>(l));
@@ -105,13 +108,14 @@ TEST_F(DesktopTest, SceneMatchesItsPicture) {
     wc.hbrBackground = GetSysColorBrush(COLOR_3DFACE);
     wc.lpszClassName = "Scene";
     RegisterClass(&wc);
-    HWND top = CreateWindowEx(0, "Scene", "Scene", WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0, 312, 196, nullptr, nullptr,
-                              nullptr, nullptr);
+    HWND top = CreateWindowEx(0, "Scene", "Scene", WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0, 312,
+                              196, nullptr, nullptr, nullptr, nullptr);
     const char* labels[4] = {"Normal", "Pushed", "Focus", "Off"};
     HWND b[4];
     for (int i = 0; i < 4; ++i)
-        b[i] = CreateWindowEx(0, "BUTTON", labels[i], WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10 + i * 74, 10, 68, 28,
-                              top, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(100 + i)), nullptr, nullptr);
+        b[i] = CreateWindowEx(
+            0, "BUTTON", labels[i], WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10 + i * 74, 10, 68, 28,
+            top, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(100 + i)), nullptr, nullptr);
     SendMessage(b[1], BM_SETSTATE, TRUE, 0);
     SetFocus(b[2]);
     EnableWindow(b[3], FALSE);

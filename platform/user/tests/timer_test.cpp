@@ -9,7 +9,9 @@ class TimerTest : public DesktopTest {};
 
 std::vector<std::pair<DWORD, std::string>>* g_fired;
 
-void CALLBACK ThreadTimer(HWND, UINT, UINT_PTR, DWORD time) { g_fired->push_back({time, "cb"}); }
+void CALLBACK ThreadTimer(HWND, UINT, UINT_PTR, DWORD time) {
+    g_fired->push_back({time, "cb"});
+}
 
 TEST_F(TimerTest, TimersFireAtTheirTimesInOrder) {
     std::vector<std::pair<DWORD, std::string>> fired;
@@ -27,8 +29,8 @@ TEST_F(TimerTest, TimersFireAtTheirTimesInOrder) {
     EXPECT_NE(t, 0u);
     pl::user::AdvanceTime(1000);
     std::vector<std::pair<DWORD, std::string>> want = {
-        {200, "cb"}, {300, "a1"}, {400, "cb"}, {500, "b2"}, {600, "a1"}, {600, "cb"},
-        {800, "cb"}, {900, "a1"}, {1000, "b2"}, {1000, "cb"}};
+        {200, "cb"}, {300, "a1"}, {400, "cb"}, {500, "b2"},  {600, "a1"},
+        {600, "cb"}, {800, "cb"}, {900, "a1"}, {1000, "b2"}, {1000, "cb"}};
     EXPECT_EQ(fired, want);
     EXPECT_TRUE(KillTimer(nullptr, t));
     EXPECT_FALSE(KillTimer(nullptr, t));

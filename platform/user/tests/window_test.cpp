@@ -10,7 +10,8 @@ class WindowTest : public DesktopTest {};
 TEST_F(WindowTest, HiddenTopLevelCreationSendsTheStandardSequence) {
     HWND h = Make("top", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200);
     ASSERT_TRUE(h);
-    EXPECT_EQ(log.Joined(), "top:GETMINMAXINFO top:NCCREATE top:NCCALCSIZE top:CREATE top:SIZE top:MOVE");
+    EXPECT_EQ(log.Joined(),
+              "top:GETMINMAXINFO top:NCCREATE top:NCCALCSIZE top:CREATE top:SIZE top:MOVE");
 }
 
 TEST_F(WindowTest, VisibleTopLevelIsShownActivatedAndFocusedBeforeItsFirstSize) {
@@ -29,7 +30,9 @@ TEST_F(WindowTest, ChildCreationNotifiesTheParentAndSkipsMinMaxInfo) {
     log.lines.clear();
     HWND c = Make("child", WS_CHILD, 5, 5, 50, 50, p, 7);
     ASSERT_TRUE(c);
-    EXPECT_EQ(log.Joined(), "child:NCCREATE child:NCCALCSIZE child:CREATE child:SIZE child:MOVE parent:PARENTNOTIFY");
+    EXPECT_EQ(
+        log.Joined(),
+        "child:NCCREATE child:NCCALCSIZE child:CREATE child:SIZE child:MOVE parent:PARENTNOTIFY");
     EXPECT_EQ(GetDlgCtrlID(c), 7);
     EXPECT_EQ(GetDlgItem(p, 7), c);
     EXPECT_EQ(GetParent(c), p);
@@ -43,7 +46,8 @@ TEST_F(WindowTest, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
     log.lines.clear();
     log.only = {WM_DESTROY, WM_NCDESTROY};
     EXPECT_TRUE(DestroyWindow(p));
-    EXPECT_EQ(log.Joined(), "p:DESTROY a:DESTROY a1:DESTROY b:DESTROY a1:NCDESTROY a:NCDESTROY b:NCDESTROY p:NCDESTROY");
+    EXPECT_EQ(log.Joined(), "p:DESTROY a:DESTROY a1:DESTROY b:DESTROY a1:NCDESTROY a:NCDESTROY "
+                            "b:NCDESTROY p:NCDESTROY");
     for (HWND h : {p, a, a1, b})
         EXPECT_FALSE(IsWindow(h));
 }
@@ -74,9 +78,13 @@ TEST_F(WindowTest, CreateRefusedByNcCreateOrCreateLeavesNoWindow) {
 }
 
 TEST_F(WindowTest, ErrorsOnBadClassAndChildWithoutParent) {
-    EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                             nullptr),
+              nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
-    EXPECT_EQ(CreateWindowEx(0, "Logged", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(
+        CreateWindowEx(0, "Logged", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+        nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TLW_WITH_WSCHILD));
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
@@ -129,7 +137,9 @@ TEST_F(WindowTest, SetWindowPosLetsWindowPosChangingEditThePlacement) {
     EXPECT_EQ(r.left, 5);
     EXPECT_EQ(r.right - r.left, 150);
     EXPECT_EQ(r.bottom - r.top, 120);
-    EXPECT_EQ(log.Joined(), "w:WINDOWPOSCHANGING w:NCCALCSIZE w:WINDOWPOSCHANGED w:MOVE w:SIZE"); // hidden: nothing drawn
+    EXPECT_EQ(log.Joined(),
+              "w:WINDOWPOSCHANGING w:NCCALCSIZE w:WINDOWPOSCHANGED w:MOVE w:SIZE"); // hidden:
+                                                                                    // nothing drawn
 }
 
 TEST_F(WindowTest, ZOrderChildrenInCreationOrderAndTopLevelNewestFirst) {
@@ -168,7 +178,8 @@ TEST_F(WindowTest, WindowWordsTextAndProps) {
     wc.cbWndExtra = 16;
     wc.lpszClassName = "Extra";
     ASSERT_TRUE(RegisterClass(&wc));
-    HWND h = CreateWindowEx(0, "Extra", "title", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HWND h = CreateWindowEx(0, "Extra", "title", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                            nullptr);
     EXPECT_EQ(SetWindowLongPtr(h, 8, 0x1234567890), 0);
     EXPECT_EQ(GetWindowLongPtr(h, 8), 0x1234567890);
     EXPECT_EQ(GetWindowLongPtr(h, 12), 0); // past the end of the extra bytes

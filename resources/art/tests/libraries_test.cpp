@@ -83,7 +83,9 @@ TEST(ProgramResources, PalettesStringsMenuDialogsSoundsAndIcons) {
         const char* title;
         short cx, cy;
         size_t controls;
-    } dialogs[] = {{273, "Orvalen 2001", 295, 127, 0}, {316, "Options", 226, 274, 29}, {255, "Select a Wizard", 347, 270, 11}};
+    } dialogs[] = {{273, "Orvalen 2001", 295, 127, 0},
+                   {316, "Options", 226, 274, 29},
+                   {255, "Select a Wizard", 347, 270, 11}};
     for (const auto& d : dialogs) {
         auto t = pl::res::LoadDialogTemplate(nullptr, MAKEINTRESOURCE(d.id));
         ASSERT_TRUE(t) << d.id;
@@ -105,7 +107,9 @@ TEST(ProgramResources, PalettesStringsMenuDialogsSoundsAndIcons) {
     EXPECT_FALSE(pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(31234), RT_GROUP_ICON).empty());
     EXPECT_FALSE(pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(261), RT_GROUP_CURSOR).empty());
     for (const int bmp : {605, 617, 553, 580, 594})
-        EXPECT_TRUE(ovart::DecodeDib8(pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(bmp), RT_BITMAP))) << bmp;
+        EXPECT_TRUE(
+            ovart::DecodeDib8(pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(bmp), RT_BITMAP)))
+            << bmp;
     pl::res::ResetProgramResources();
 }
 

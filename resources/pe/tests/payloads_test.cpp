@@ -16,9 +16,9 @@ TEST(Payloads, WaveHeaderDescribesMonoPcm) {
     const auto wav = ovres::MakeWave({0, 1000, -1000}, 22050);
     ASSERT_EQ(wav.size(), 44u + 6u);
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
-    EXPECT_EQ(wav[22], 1);                        // one channel
-    EXPECT_EQ(wav[24] | wav[25] << 8, 22050);     // rate
-    EXPECT_EQ(wav[34], 16);                       // bits
+    EXPECT_EQ(wav[22], 1);                    // one channel
+    EXPECT_EQ(wav[24] | wav[25] << 8, 22050); // rate
+    EXPECT_EQ(wav[34], 16);                   // bits
 }
 
 } // namespace

@@ -14,55 +14,56 @@
 
 namespace {
 
-const char* const kFiles[6] = {"KWMST.NDX", "REVKWMST.NDX", "KEYWORD.LST", "KEYWORD.REV", "OCCURENC.LST",
-                               "dropword.lst"};
+const char* const kFiles[6] = {"KWMST.NDX",   "REVKWMST.NDX", "KEYWORD.LST",
+                               "KEYWORD.REV", "OCCURENC.LST", "dropword.lst"};
 
 std::string Folder() {
-  static std::string folder = [] {
-    char tmpl[] = "/tmp/fuzz_keyword_XXXXXX";
-    const char* d = ::mkdtemp(tmpl);
-    if (!d)
-      std::abort();
-    ::setenv("VMPATH", d, 1);
-    kw_set_message_sink([](KwMessageKind, const std::string&) {});
-    return std::string(d);
-  }();
-  return folder;
+    static std::string folder = [] {
+        char tmpl[] = "/tmp/fuzz_keyword_XXXXXX";
+        const char* d = ::mkdtemp(tmpl);
+        if (!d)
+            std::abort();
+        ::setenv("VMPATH", d, 1);
+        kw_set_message_sink([](KwMessageKind, const std::string&) {});
+        return std::string(d);
+    }();
+    return folder;
 }
 
 void Put(const std::string& path, const uint8_t* data, size_t n) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f)
-    std::abort();
-  if (n)
-    std::fwrite(data, 1, n, f);
-  std::fclose(f);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        std::abort();
+    if (n)
+        std::fwrite(data, 1, n, f);
+    std::fclose(f);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string folder = Folder();
-  // Five 16-bit lengths, then the files end to end; the stop words take the rest.
-  size_t at = 10;
-  if (size < at)
+    std::string folder = Folder();
+    // Five 16-bit lengths, then the files end to end; the stop words take the rest.
+    size_t at = 10;
+    if (size < at)
+        return 0;
+    for (int i = 0; i < 6; ++i) {
+        size_t n = i < 5 ? size_t(data[2 * i] | data[2 * i + 1] << 8) : size - at;
+        if (n > size - at)
+            n = size - at;
+        Put(folder + "/" + kFiles[i], data + at, n);
+        at += n;
+    }
+    kw_set_locator(kw_folder_locator(folder));
+    if (kw_init()) {
+        static const char* const words[] = {"A", "CAT", "DOG", "ZZZZ", "KALO", "U.S.A."};
+        for (const char* w : words)
+            kw_lookup(w, nullptr);
+        static const char* const queries[] = {"cat and dog", "cat or dog", "\"cat dog\"",
+                                              "cat nota dog", "cat dog /t"};
+        for (const char* q : queries)
+            kw_records(kw_search(q));
+    }
+    kw_end();
     return 0;
-  for (int i = 0; i < 6; ++i) {
-    size_t n = i < 5 ? size_t(data[2 * i] | data[2 * i + 1] << 8) : size - at;
-    if (n > size - at)
-      n = size - at;
-    Put(folder + "/" + kFiles[i], data + at, n);
-    at += n;
-  }
-  kw_set_locator(kw_folder_locator(folder));
-  if (kw_init()) {
-    static const char* const words[] = {"A", "CAT", "DOG", "ZZZZ", "KALO", "U.S.A."};
-    for (const char* w : words)
-      kw_lookup(w, nullptr);
-    static const char* const queries[] = {"cat and dog", "cat or dog", "\"cat dog\"", "cat nota dog", "cat dog /t"};
-    for (const char* q : queries)
-      kw_records(kw_search(q));
-  }
-  kw_end();
-  return 0;
 }

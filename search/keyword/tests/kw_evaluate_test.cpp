@@ -20,399 +20,442 @@ using List = std::vector<KeywordOccurrence>;
 // ---- a brute-force evaluator over the builder's own postings ----
 
 struct Ref {
-  enum Kind { Null, Ignored, Hits } kind = Null;
-  List list;
+    enum Kind { Null, Ignored, Hits } kind = Null;
+    List list;
 };
 
 const int kShifts[6] = {8, 0, 8, 14, 24, 0};
 
 bool RefNear(const KeywordOccurrence& a, const KeywordOccurrence& b, int level, uint32_t d) {
-  if (a.doc != b.doc)
-    return false;
-  if (level == 5)
-    return true;
-  long ka = long(a.position >> kShifts[level]), kb = long(b.position >> kShifts[level]);
-  return std::labs(ka - kb) < long(d);
+    if (a.doc != b.doc)
+        return false;
+    if (level == 5)
+        return true;
+    long ka = long(a.position >> kShifts[level]), kb = long(b.position >> kShifts[level]);
+    return std::labs(ka - kb) < long(d);
 }
 
 bool Earlier(const KeywordOccurrence& a, const KeywordOccurrence& b) {
-  return a.doc != b.doc ? a.doc < b.doc : a.position < b.position;
+    return a.doc != b.doc ? a.doc < b.doc : a.position < b.position;
 }
 
 // The records of b in the same document as a.
 template <class F> void SameDoc(const List& b, uint16_t doc, F f) {
-  auto it = std::lower_bound(b.begin(), b.end(), doc, [](const KeywordOccurrence& o, uint16_t d) { return o.doc < d; });
-  for (; it != b.end() && it->doc == doc; ++it)
-    f(*it);
+    auto it = std::lower_bound(b.begin(), b.end(), doc,
+                               [](const KeywordOccurrence& o, uint16_t d) { return o.doc < d; });
+    for (; it != b.end() && it->doc == doc; ++it)
+        f(*it);
 }
 
 bool NearAny(const KeywordOccurrence& a, const List& b, int level, uint32_t d) {
-  bool hit = false;
-  SameDoc(b, a.doc, [&](const KeywordOccurrence& o) { hit = hit || RefNear(a, o, level, d); });
-  return hit;
+    bool hit = false;
+    SameDoc(b, a.doc, [&](const KeywordOccurrence& o) { hit = hit || RefNear(a, o, level, d); });
+    return hit;
 }
 
 struct RefEngine {
-  std::map<std::string, List> postings;
-  std::set<std::string> stop;
+    std::map<std::string, List> postings;
+    std::set<std::string> stop;
 
-  Ref Word(const std::string& w) const {
-    Ref r;
-    if (stop.count(w)) {
-      r.kind = Ref::Ignored;
-      return r;
-    }
-    auto it = postings.find(w);
-    if (it == postings.end())
-      return r;
-    r.kind = Ref::Hits;
-    r.list = it->second;
-    return r;
-  }
-
-  static Ref And(const Ref& a, const Ref& b, int level, uint32_t d) {
-    if (a.kind == Ref::Null || b.kind == Ref::Null)
-      return Ref{};
-    if (a.kind == Ref::Ignored)
-      return b;
-    if (b.kind == Ref::Ignored)
-      return a;
-    std::vector<std::pair<KeywordOccurrence, int>> all; // side 0 (right) sorts first on a tie
-    for (const auto& x : a.list)
-      if (NearAny(x, b.list, level, d))
-        all.push_back({x, 1});
-    for (const auto& y : b.list)
-      if (NearAny(y, a.list, level, d))
-        all.push_back({y, 0});
-    std::stable_sort(all.begin(), all.end(), [](const auto& p, const auto& q) {
-      if (p.first.doc != q.first.doc)
-        return p.first.doc < q.first.doc;
-      if (p.first.position != q.first.position)
-        return p.first.position < q.first.position;
-      return p.second < q.second;
-    });
-    Ref r{Ref::Hits, {}};
-    for (const auto& [o, side] : all)
-      if (r.list.empty() || r.list.back().doc != o.doc || r.list.back().location != o.location)
-        r.list.push_back(o);
-    return r;
-  }
-
-  static Ref Not(const Ref& a, const Ref& b, int level, uint32_t d) {
-    if (a.kind == Ref::Null)
-      return Ref{};
-    if (b.kind == Ref::Null)
-      return a;
-    Ref r{Ref::Hits, {}};
-    for (const auto& x : a.list)
-      if (!NearAny(x, b.list, level, d))
-        r.list.push_back(x);
-    return r;
-  }
-
-  static Ref Or(const Ref& a, const Ref& b) {
-    if (a.kind == Ref::Null && b.kind == Ref::Null)
-      return Ref{};
-    if (a.kind != Ref::Hits)
-      return b;
-    if (b.kind != Ref::Hits)
-      return a;
-    Ref r{Ref::Hits, a.list};
-    r.list.insert(r.list.end(), b.list.begin(), b.list.end());
-    std::stable_sort(r.list.begin(), r.list.end(), Earlier);
-    r.list.erase(std::unique(r.list.begin(), r.list.end(),
-                             [](const auto& x, const auto& y) { return x.doc == y.doc && x.position == y.position; }),
-                 r.list.end());
-    return r;
-  }
-
-  // Words at consecutive positions, in order.
-  static Ref Quoted(const std::vector<Ref>& words) {
-    for (const Ref& w : words)
-      if (w.kind != Ref::Hits)
-        return Ref{};
-    Ref r{Ref::Hits, {}};
-    for (const auto& first : words[0].list) {
-      std::vector<KeywordOccurrence> found{first};
-      for (size_t k = 1; k < words.size(); ++k)
-        SameDoc(words[k].list, first.doc, [&](const KeywordOccurrence& o) {
-          if (o.position == first.position + k)
-            found.push_back(o);
-        });
-      if (found.size() == words.size())
-        r.list.insert(r.list.end(), found.begin(), found.end());
-    }
-    std::sort(r.list.begin(), r.list.end(), Earlier);
-    return r;
-  }
-
-  static Ref TablesOnly(const Ref& a) {
-    if (a.kind != Ref::Hits)
-      return a;
-    Ref r{Ref::Hits, {}};
-    for (const auto& x : a.list)
-      if ((x.position >> 24) >= 220)
-        r.list.push_back(x);
-    return r;
-  }
-
-  // Documents in which one occurrence of each word lies within `window` positions.
-  static std::set<uint16_t> PhraseDocs(const std::vector<Ref>& words, uint32_t window) {
-    std::set<uint16_t> docs;
-    for (const auto& first : words[0].list) {
-      // A window starting at some occurrence: try every occurrence of the first word as an anchor
-      // and look for the others within [p - window + 1, p + window - 1] such that the span fits.
-      std::vector<std::vector<uint32_t>> pos(words.size());
-      for (size_t k = 0; k < words.size(); ++k)
-        SameDoc(words[k].list, first.doc, [&](const KeywordOccurrence& o) { pos[k].push_back(o.position); });
-      for (size_t k = 0; k < words.size() && !docs.count(first.doc); ++k)
-        for (uint32_t lo : pos[k]) {
-          bool all = true;
-          for (size_t j = 0; j < words.size() && all; ++j) {
-            bool any = false;
-            for (uint32_t p : pos[j])
-              any = any || (p >= lo && p - lo < window);
-            all = any;
-          }
-          if (all) {
-            docs.insert(first.doc);
-            break;
-          }
+    Ref Word(const std::string& w) const {
+        Ref r;
+        if (stop.count(w)) {
+            r.kind = Ref::Ignored;
+            return r;
         }
+        auto it = postings.find(w);
+        if (it == postings.end())
+            return r;
+        r.kind = Ref::Hits;
+        r.list = it->second;
+        return r;
     }
-    return docs;
-  }
+
+    static Ref And(const Ref& a, const Ref& b, int level, uint32_t d) {
+        if (a.kind == Ref::Null || b.kind == Ref::Null)
+            return Ref{};
+        if (a.kind == Ref::Ignored)
+            return b;
+        if (b.kind == Ref::Ignored)
+            return a;
+        std::vector<std::pair<KeywordOccurrence, int>> all; // side 0 (right) sorts first on a tie
+        for (const auto& x : a.list)
+            if (NearAny(x, b.list, level, d))
+                all.push_back({x, 1});
+        for (const auto& y : b.list)
+            if (NearAny(y, a.list, level, d))
+                all.push_back({y, 0});
+        std::stable_sort(all.begin(), all.end(), [](const auto& p, const auto& q) {
+            if (p.first.doc != q.first.doc)
+                return p.first.doc < q.first.doc;
+            if (p.first.position != q.first.position)
+                return p.first.position < q.first.position;
+            return p.second < q.second;
+        });
+        Ref r{Ref::Hits, {}};
+        for (const auto& [o, side] : all)
+            if (r.list.empty() || r.list.back().doc != o.doc ||
+                r.list.back().location != o.location)
+                r.list.push_back(o);
+        return r;
+    }
+
+    static Ref Not(const Ref& a, const Ref& b, int level, uint32_t d) {
+        if (a.kind == Ref::Null)
+            return Ref{};
+        if (b.kind == Ref::Null)
+            return a;
+        Ref r{Ref::Hits, {}};
+        for (const auto& x : a.list)
+            if (!NearAny(x, b.list, level, d))
+                r.list.push_back(x);
+        return r;
+    }
+
+    static Ref Or(const Ref& a, const Ref& b) {
+        if (a.kind == Ref::Null && b.kind == Ref::Null)
+            return Ref{};
+        if (a.kind != Ref::Hits)
+            return b;
+        if (b.kind != Ref::Hits)
+            return a;
+        Ref r{Ref::Hits, a.list};
+        r.list.insert(r.list.end(), b.list.begin(), b.list.end());
+        std::stable_sort(r.list.begin(), r.list.end(), Earlier);
+        r.list.erase(std::unique(r.list.begin(), r.list.end(),
+                                 [](const auto& x, const auto& y) {
+                                     return x.doc == y.doc && x.position == y.position;
+                                 }),
+                     r.list.end());
+        return r;
+    }
+
+    // Words at consecutive positions, in order.
+    static Ref Quoted(const std::vector<Ref>& words) {
+        for (const Ref& w : words)
+            if (w.kind != Ref::Hits)
+                return Ref{};
+        Ref r{Ref::Hits, {}};
+        for (const auto& first : words[0].list) {
+            std::vector<KeywordOccurrence> found{first};
+            for (size_t k = 1; k < words.size(); ++k)
+                SameDoc(words[k].list, first.doc, [&](const KeywordOccurrence& o) {
+                    if (o.position == first.position + k)
+                        found.push_back(o);
+                });
+            if (found.size() == words.size())
+                r.list.insert(r.list.end(), found.begin(), found.end());
+        }
+        std::sort(r.list.begin(), r.list.end(), Earlier);
+        return r;
+    }
+
+    static Ref TablesOnly(const Ref& a) {
+        if (a.kind != Ref::Hits)
+            return a;
+        Ref r{Ref::Hits, {}};
+        for (const auto& x : a.list)
+            if ((x.position >> 24) >= 220)
+                r.list.push_back(x);
+        return r;
+    }
+
+    // Documents in which one occurrence of each word lies within `window` positions.
+    static std::set<uint16_t> PhraseDocs(const std::vector<Ref>& words, uint32_t window) {
+        std::set<uint16_t> docs;
+        for (const auto& first : words[0].list) {
+            // A window starting at some occurrence: try every occurrence of the first word as an
+            // anchor and look for the others within [p - window + 1, p + window - 1] such that the
+            // span fits.
+            std::vector<std::vector<uint32_t>> pos(words.size());
+            for (size_t k = 0; k < words.size(); ++k)
+                SameDoc(words[k].list, first.doc,
+                        [&](const KeywordOccurrence& o) { pos[k].push_back(o.position); });
+            for (size_t k = 0; k < words.size() && !docs.count(first.doc); ++k)
+                for (uint32_t lo : pos[k]) {
+                    bool all = true;
+                    for (size_t j = 0; j < words.size() && all; ++j) {
+                        bool any = false;
+                        for (uint32_t p : pos[j])
+                            any = any || (p >= lo && p - lo < window);
+                        all = any;
+                    }
+                    if (all) {
+                        docs.insert(first.doc);
+                        break;
+                    }
+                }
+        }
+        return docs;
+    }
 };
 
 std::vector<KeywordOccurrence> EngineList(KwTerm* t) {
-  std::vector<KeywordOccurrence> out;
-  for (const KwRecord& r : kw_records(t))
-    out.push_back(KeywordOccurrence{r.doc, r.location, r.position});
-  return out;
+    std::vector<KeywordOccurrence> out;
+    for (const KwRecord& r : kw_records(t))
+        out.push_back(KeywordOccurrence{r.doc, r.location, r.position});
+    return out;
 }
 
 bool SameList(const List& a, const List& b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i].doc != b[i].doc || a[i].location != b[i].location || a[i].position != b[i].position)
-      return false;
-  return true;
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].doc != b[i].doc || a[i].location != b[i].location ||
+            a[i].position != b[i].position)
+            return false;
+    return true;
 }
 
 struct Query {
-  std::string text;
-  Ref expected;
-  bool docsOnly = false;
-  std::set<uint16_t> docs;
+    std::string text;
+    Ref expected;
+    bool docsOnly = false;
+    std::set<uint16_t> docs;
 };
 
 Query Q(std::string text, Ref expected) {
-  Query q;
-  q.text = std::move(text);
-  q.expected = std::move(expected);
-  return q;
+    Query q;
+    q.text = std::move(text);
+    q.expected = std::move(expected);
+    return q;
 }
 
 class KwEvaluateTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    s_builder = new KeywordIndexBuilder();
-    for (const auto& d : GenerateKeywordCorpus({5000, 4000, 11}))
-      s_builder->Add(d);
-    s_ref = new RefEngine{s_builder->Postings(), {}};
-    for (const auto& w : s_builder->StopWords())
-      s_ref->stop.insert(w);
-  }
-  static void TearDownTestSuite() {
-    delete s_builder;
-    delete s_ref;
-  }
-
-  // A deterministic mix of every query class over frequent, ordinary and unknown words.
-  static std::vector<Query> MakeQueries(int n, uint32_t seed, int classes) {
-    std::mt19937 rng(seed);
-    auto word = [&]() {
-      int pick = int(rng() % 20);
-      if (pick == 0)
-        return std::string("NOSUCHWORD");
-      int rank = pick < 10 ? int(rng() % 40) : 40 + int(rng() % 800);
-      return CorpusWord(rank);
-    };
-    const RefEngine& R = *s_ref;
-    std::vector<Query> qs;
-    for (int i = 0; i < n; ++i) {
-      std::string a = word(), b = word(), c = word();
-      while (b == a)
-        b = word();
-      std::string la = a, lb = b; // typed in lower case now and then
-      if (rng() % 2)
-        for (char& ch : la)
-          ch = char(std::tolower((unsigned char)ch));
-      Query q;
-      switch (int(rng() % unsigned(classes))) {
-      case 0: q = Q(la + " and " + lb, RefEngine::And(R.Word(a), R.Word(b), 2, 1)); break;
-      case 1: q = Q(la + " andw3 " + lb, RefEngine::And(R.Word(a), R.Word(b), 1, 4)); break;
-      case 2: q = Q(la + " nearp2 " + lb, RefEngine::And(R.Word(a), R.Word(b), 3, 2)); break;
-      case 3: q = Q(la + " andh " + lb, RefEngine::And(R.Word(a), R.Word(b), 4, 1)); break;
-      case 4: q = Q(la + " anda " + lb, RefEngine::And(R.Word(a), R.Word(b), 5, 0)); break;
-      case 5: q = Q(la + " or " + lb, RefEngine::Or(R.Word(a), R.Word(b))); break;
-      case 6: q = Q(la + " not " + lb, RefEngine::Not(R.Word(a), R.Word(b), 2, 1)); break;
-      case 7: q = Q(la + " notp " + lb, RefEngine::Not(R.Word(a), R.Word(b), 3, 1)); break;
-      case 8: q = Q(la + " nota " + lb, RefEngine::Not(R.Word(a), R.Word(b), 5, 0)); break;
-      case 9: q = Q(la + " notw2 " + lb, RefEngine::Not(R.Word(a), R.Word(b), 1, 3)); break;
-      case 10: q = Q("\"" + la + " " + lb + "\"", RefEngine::Quoted({R.Word(a), R.Word(b)})); break;
-      case 11:
-        q = Q("(" + la + " or " + lb + ") and " + c,
-              RefEngine::Or(RefEngine::And(R.Word(a), R.Word(c), 2, 1), RefEngine::And(R.Word(b), R.Word(c), 2, 1)));
-        break;
-      case 12:
-        q = Q(la + " and " + lb + " and " + c,
-              RefEngine::And(RefEngine::And(R.Word(a), R.Word(b), 2, 1), R.Word(c), 2, 1));
-        break;
-      case 13: q = Q(la + " or the", RefEngine::Or(R.Word(a), R.Word("THE"))); break;
-      case 14: q = Q(la + " /t", RefEngine::TablesOnly(R.Word(a))); break;
-      default: {
-        q.text = la + " " + lb;
-        q.docsOnly = true;
-        Ref ra = R.Word(a), rb = R.Word(b);
-        if (ra.kind == Ref::Hits && rb.kind == Ref::Hits)
-          q.docs = RefEngine::PhraseDocs({ra, rb}, 2);
-        q.expected.kind = ra.kind == Ref::Hits && rb.kind == Ref::Hits ? Ref::Hits : Ref::Null;
-      }
-      }
-      qs.push_back(std::move(q));
+    static void SetUpTestSuite() {
+        s_builder = new KeywordIndexBuilder();
+        for (const auto& d : GenerateKeywordCorpus({5000, 4000, 11}))
+            s_builder->Add(d);
+        s_ref = new RefEngine{s_builder->Postings(), {}};
+        for (const auto& w : s_builder->StopWords())
+            s_ref->stop.insert(w);
     }
-    return qs;
-  }
-
-  static void Check(const std::vector<Query>& qs) {
-    for (const Query& q : qs) {
-      KwTerm* t = kw_search(q.text.c_str());
-      if (q.expected.kind == Ref::Null) {
-        EXPECT_EQ(t, nullptr) << q.text;
-        continue;
-      }
-      ASSERT_NE(t, nullptr) << q.text;
-      List got = EngineList(t);
-      if (q.docsOnly) {
-        std::set<uint16_t> docs;
-        for (const auto& o : got)
-          docs.insert(o.doc);
-        EXPECT_EQ(docs, q.docs) << q.text;
-        EXPECT_TRUE(std::is_sorted(got.begin(), got.end(), Earlier)) << q.text;
-      } else {
-        EXPECT_TRUE(SameList(got, q.expected.list))
-            << q.text << ": " << got.size() << " records, expected " << q.expected.list.size();
-      }
+    static void TearDownTestSuite() {
+        delete s_builder;
+        delete s_ref;
     }
-  }
 
-  static KeywordIndexBuilder* s_builder;
-  static RefEngine* s_ref;
+    // A deterministic mix of every query class over frequent, ordinary and unknown words.
+    static std::vector<Query> MakeQueries(int n, uint32_t seed, int classes) {
+        std::mt19937 rng(seed);
+        auto word = [&]() {
+            int pick = int(rng() % 20);
+            if (pick == 0)
+                return std::string("NOSUCHWORD");
+            int rank = pick < 10 ? int(rng() % 40) : 40 + int(rng() % 800);
+            return CorpusWord(rank);
+        };
+        const RefEngine& R = *s_ref;
+        std::vector<Query> qs;
+        for (int i = 0; i < n; ++i) {
+            std::string a = word(), b = word(), c = word();
+            while (b == a)
+                b = word();
+            std::string la = a, lb = b; // typed in lower case now and then
+            if (rng() % 2)
+                for (char& ch : la)
+                    ch = char(std::tolower((unsigned char)ch));
+            Query q;
+            switch (int(rng() % unsigned(classes))) {
+            case 0:
+                q = Q(la + " and " + lb, RefEngine::And(R.Word(a), R.Word(b), 2, 1));
+                break;
+            case 1:
+                q = Q(la + " andw3 " + lb, RefEngine::And(R.Word(a), R.Word(b), 1, 4));
+                break;
+            case 2:
+                q = Q(la + " nearp2 " + lb, RefEngine::And(R.Word(a), R.Word(b), 3, 2));
+                break;
+            case 3:
+                q = Q(la + " andh " + lb, RefEngine::And(R.Word(a), R.Word(b), 4, 1));
+                break;
+            case 4:
+                q = Q(la + " anda " + lb, RefEngine::And(R.Word(a), R.Word(b), 5, 0));
+                break;
+            case 5:
+                q = Q(la + " or " + lb, RefEngine::Or(R.Word(a), R.Word(b)));
+                break;
+            case 6:
+                q = Q(la + " not " + lb, RefEngine::Not(R.Word(a), R.Word(b), 2, 1));
+                break;
+            case 7:
+                q = Q(la + " notp " + lb, RefEngine::Not(R.Word(a), R.Word(b), 3, 1));
+                break;
+            case 8:
+                q = Q(la + " nota " + lb, RefEngine::Not(R.Word(a), R.Word(b), 5, 0));
+                break;
+            case 9:
+                q = Q(la + " notw2 " + lb, RefEngine::Not(R.Word(a), R.Word(b), 1, 3));
+                break;
+            case 10:
+                q = Q("\"" + la + " " + lb + "\"", RefEngine::Quoted({R.Word(a), R.Word(b)}));
+                break;
+            case 11:
+                q = Q("(" + la + " or " + lb + ") and " + c,
+                      RefEngine::Or(RefEngine::And(R.Word(a), R.Word(c), 2, 1),
+                                    RefEngine::And(R.Word(b), R.Word(c), 2, 1)));
+                break;
+            case 12:
+                q = Q(la + " and " + lb + " and " + c,
+                      RefEngine::And(RefEngine::And(R.Word(a), R.Word(b), 2, 1), R.Word(c), 2, 1));
+                break;
+            case 13:
+                q = Q(la + " or the", RefEngine::Or(R.Word(a), R.Word("THE")));
+                break;
+            case 14:
+                q = Q(la + " /t", RefEngine::TablesOnly(R.Word(a)));
+                break;
+            default: {
+                q.text = la + " " + lb;
+                q.docsOnly = true;
+                Ref ra = R.Word(a), rb = R.Word(b);
+                if (ra.kind == Ref::Hits && rb.kind == Ref::Hits)
+                    q.docs = RefEngine::PhraseDocs({ra, rb}, 2);
+                q.expected.kind =
+                    ra.kind == Ref::Hits && rb.kind == Ref::Hits ? Ref::Hits : Ref::Null;
+            }
+            }
+            qs.push_back(std::move(q));
+        }
+        return qs;
+    }
+
+    static void Check(const std::vector<Query>& qs) {
+        for (const Query& q : qs) {
+            KwTerm* t = kw_search(q.text.c_str());
+            if (q.expected.kind == Ref::Null) {
+                EXPECT_EQ(t, nullptr) << q.text;
+                continue;
+            }
+            ASSERT_NE(t, nullptr) << q.text;
+            List got = EngineList(t);
+            if (q.docsOnly) {
+                std::set<uint16_t> docs;
+                for (const auto& o : got)
+                    docs.insert(o.doc);
+                EXPECT_EQ(docs, q.docs) << q.text;
+                EXPECT_TRUE(std::is_sorted(got.begin(), got.end(), Earlier)) << q.text;
+            } else {
+                EXPECT_TRUE(SameList(got, q.expected.list))
+                    << q.text << ": " << got.size() << " records, expected "
+                    << q.expected.list.size();
+            }
+        }
+    }
+
+    static KeywordIndexBuilder* s_builder;
+    static RefEngine* s_ref;
 };
 
 KeywordIndexBuilder* KwEvaluateTest::s_builder = nullptr;
 RefEngine* KwEvaluateTest::s_ref = nullptr;
 
 TEST_F(KwEvaluateTest, RandomQueriesMatchTheBruteForceEvaluator) {
-  KwFixture f;
-  f.Write(*s_builder);
-  ASSERT_TRUE(f.Start());
-  Check(MakeQueries(400, 21, 16));
-  EXPECT_TRUE(f.messages.empty()) << f.messages[0];
+    KwFixture f;
+    f.Write(*s_builder);
+    ASSERT_TRUE(f.Start());
+    Check(MakeQueries(400, 21, 16));
+    EXPECT_TRUE(f.messages.empty()) << f.messages[0];
 }
 
 TEST_F(KwEvaluateTest, TinyPoolGivesTheSameHitsAsARoomyOne) {
-  auto qs = MakeQueries(120, 33, 13);
-  KwFixture f;
-  f.Write(*s_builder);
-  ASSERT_TRUE(f.Start(72000));
-  Check(qs);
-  VmStats tiny = VM_stats();
-  EXPECT_GT(tiny.pageOuts, 0);
-  EXPECT_EQ(tiny.poolTotal, 72000);
-  kw_end();
-  VM_shutdown();
-  ASSERT_TRUE(f.Start(8000000));
-  Check(qs);
-  EXPECT_EQ(VM_stats().pageOuts, 0);
-  EXPECT_TRUE(f.messages.empty()) << f.messages[0];
+    auto qs = MakeQueries(120, 33, 13);
+    KwFixture f;
+    f.Write(*s_builder);
+    ASSERT_TRUE(f.Start(72000));
+    Check(qs);
+    VmStats tiny = VM_stats();
+    EXPECT_GT(tiny.pageOuts, 0);
+    EXPECT_EQ(tiny.poolTotal, 72000);
+    kw_end();
+    VM_shutdown();
+    ASSERT_TRUE(f.Start(8000000));
+    Check(qs);
+    EXPECT_EQ(VM_stats().pageOuts, 0);
+    EXPECT_TRUE(f.messages.empty()) << f.messages[0];
 }
 
 TEST(KwEngineLimits, ManyLiveTermsInOneQueryAreNotEvicted) {
-  KeywordIndexBuilder b;
-  for (const auto& d : GenerateKeywordCorpus({800, 2000, 13}))
-    b.Add(d);
-  RefEngine ref{b.Postings(), {}};
-  KwFixture f;
-  f.Write(b);
-  ASSERT_TRUE(f.Start(72000));
-  // Thirty words ORed: more intermediate terms than the cache has slots.
-  std::string q;
-  Ref expected;
-  for (int i = 0; i < 30; ++i) {
-    std::string w = CorpusWord(100 + i);
-    q += (i ? " or " : "") + w;
-    expected = i ? RefEngine::Or(expected, ref.Word(w)) : ref.Word(w);
-  }
-  KwTerm* t = kw_search(q.c_str());
-  ASSERT_NE(t, nullptr);
-  EXPECT_TRUE(SameList(EngineList(t), expected.list));
-  // A word ANDed with itself walks one list with both sides.
-  std::string w = CorpusWord(0);
-  t = kw_search((w + " and " + w).c_str());
-  ASSERT_NE(t, nullptr);
-  EXPECT_TRUE(SameList(EngineList(t), ref.Word(w).list));
-  EXPECT_TRUE(f.messages.empty()) << f.messages[0];
+    KeywordIndexBuilder b;
+    for (const auto& d : GenerateKeywordCorpus({800, 2000, 13}))
+        b.Add(d);
+    RefEngine ref{b.Postings(), {}};
+    KwFixture f;
+    f.Write(b);
+    ASSERT_TRUE(f.Start(72000));
+    // Thirty words ORed: more intermediate terms than the cache has slots.
+    std::string q;
+    Ref expected;
+    for (int i = 0; i < 30; ++i) {
+        std::string w = CorpusWord(100 + i);
+        q += (i ? " or " : "") + w;
+        expected = i ? RefEngine::Or(expected, ref.Word(w)) : ref.Word(w);
+    }
+    KwTerm* t = kw_search(q.c_str());
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(SameList(EngineList(t), expected.list));
+    // A word ANDed with itself walks one list with both sides.
+    std::string w = CorpusWord(0);
+    t = kw_search((w + " and " + w).c_str());
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(SameList(EngineList(t), ref.Word(w).list));
+    EXPECT_TRUE(f.messages.empty()) << f.messages[0];
 }
 
 // ---- the edge cases of evaluation on a small hand-made corpus ----
 
 struct EvalCase {
-  const char* name;
-  const char* query;
-  std::vector<std::pair<int, int>> hits; // (document, word number) in order; empty with null = no result
-  bool null = false;
+    const char* name;
+    const char* query;
+    std::vector<std::pair<int, int>>
+        hits; // (document, word number) in order; empty with null = no result
+    bool null = false;
 };
 
 class KwEvaluateCases : public ::testing::TestWithParam<EvalCase> {};
 
 TEST_P(KwEvaluateCases, GiveTheirHits) {
-  const EvalCase& c = GetParam();
-  KwFixture f;
-  KeywordIndexBuilder b;
-  b.Add(KeywordDocument{1, {KeywordSection{0, {"red fox jumps. fox red"}}}});
-  b.Add(KeywordDocument{2, {KeywordSection{0, {"red the fox. blue"}}}});
-  b.Add(KeywordDocument{3, {KeywordSection{0, {"blue fox"}}, KeywordSection{200, {"red cell"}}}});
-  b.Add(KeywordDocument{4, {KeywordSection{0, {"one two three four five six seven eight nine ten eleven"}}}});
-  f.Write(b);
-  ASSERT_TRUE(f.Start());
-  KwTerm* t = kw_search(c.query);
-  if (c.null) {
-    EXPECT_EQ(t, nullptr);
-    return;
-  }
-  ASSERT_NE(t, nullptr);
-  std::vector<std::pair<int, int>> got;
-  for (const KwRecord& r : kw_records(t))
-    got.push_back({r.doc, int(r.position & 0xFF) + 100 * int((r.position >> 8) & 0x3F)});
-  EXPECT_EQ(got, c.hits);
+    const EvalCase& c = GetParam();
+    KwFixture f;
+    KeywordIndexBuilder b;
+    b.Add(KeywordDocument{1, {KeywordSection{0, {"red fox jumps. fox red"}}}});
+    b.Add(KeywordDocument{2, {KeywordSection{0, {"red the fox. blue"}}}});
+    b.Add(KeywordDocument{3, {KeywordSection{0, {"blue fox"}}, KeywordSection{200, {"red cell"}}}});
+    b.Add(KeywordDocument{
+        4, {KeywordSection{0, {"one two three four five six seven eight nine ten eleven"}}}});
+    f.Write(b);
+    ASSERT_TRUE(f.Start());
+    KwTerm* t = kw_search(c.query);
+    if (c.null) {
+        EXPECT_EQ(t, nullptr);
+        return;
+    }
+    ASSERT_NE(t, nullptr);
+    std::vector<std::pair<int, int>> got;
+    for (const KwRecord& r : kw_records(t))
+        got.push_back({r.doc, int(r.position & 0xFF) + 100 * int((r.position >> 8) & 0x3F)});
+    EXPECT_EQ(got, c.hits);
 }
 
 const EvalCase kEvalCases[] = {
     {"phrase_either_order", "red fox", {{1, 0}, {1, 1}, {1, 100}, {1, 101}}},
-    {"phrase_stop_word_widens_window", "red the fox", {{1, 0}, {1, 1}, {1, 100}, {1, 101}, {2, 0}, {2, 2}}},
+    {"phrase_stop_word_widens_window",
+     "red the fox",
+     {{1, 0}, {1, 1}, {1, 100}, {1, 101}, {2, 0}, {2, 2}}},
     {"quoted_in_order_only", "\"red fox\"", {{1, 0}, {1, 1}}},
     {"quoted_stop_word_between", "\"red the fox\"", {{2, 0}, {2, 2}}},
-    {"article_and", "red anda blue", {{2, 0}, {2, 100}, {3, 0}, {3, 0}}}, // the second red is in the table
+    {"article_and",
+     "red anda blue",
+     {{2, 0}, {2, 100}, {3, 0}, {3, 0}}}, // the second red is in the table
     {"article_not", "fox nota blue", {{1, 1}, {1, 100}}},
     {"sentence_not_keeps_other_sentences", "fox not jumps", {{1, 100}, {2, 2}, {3, 1}}},
     {"or_with_stop_word", "blue or the", {{2, 100}, {3, 0}}},
     {"tables_only", "red /t", {{3, 0}}},
     {"unknown_word_in_and", "red and nosuch", {}, true},
     {"unknown_word_in_or", "nosuch or blue", {{2, 100}, {3, 0}}},
-    {"eleven_word_phrase_uses_ten", "one two three four five six seven eight nine ten nosuch",
+    {"eleven_word_phrase_uses_ten",
+     "one two three four five six seven eight nine ten nosuch",
      {{4, 0}, {4, 1}, {4, 2}, {4, 3}, {4, 4}, {4, 5}, {4, 6}, {4, 7}, {4, 8}, {4, 9}}},
     {"sentence_search_first_match_per_document", "\"@fox red\"", {{1, 0}, {1, 1}, {2, 0}, {2, 2}}},
     {"parse_error_gives_nothing", "(red and fox", {}, true},
@@ -422,51 +465,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, KwEvaluateCases, ::testing::ValuesIn(kEvalCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KwEngine, TermCacheReusesTheLeastRecentSlotAndAnswersRepeats) {
-  KwFixture f;
-  KeywordIndexBuilder b;
-  std::string text;
-  for (int i = 0; i < 60; ++i)
-    text += CorpusWord(i) + " ";
-  b.Add(KeywordDocument{1, {KeywordSection{0, {text}}}});
-  f.Write(b);
-  ASSERT_TRUE(f.Start());
-  KwTerm* first = kw_search(CorpusWord(0).c_str());
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(kw_search(CorpusWord(0).c_str()), first) << "a repeated query comes from the cache";
-  for (int i = 1; i <= 45; ++i)
-    ASSERT_NE(kw_search(CorpusWord(i).c_str()), nullptr);
-  EXPECT_EQ(kw_find_term(CorpusWord(0).c_str()), nullptr) << "the forty-sixth term took the oldest slot";
-  EXPECT_NE(kw_find_term(CorpusWord(45).c_str()), nullptr);
+    KwFixture f;
+    KeywordIndexBuilder b;
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += CorpusWord(i) + " ";
+    b.Add(KeywordDocument{1, {KeywordSection{0, {text}}}});
+    f.Write(b);
+    ASSERT_TRUE(f.Start());
+    KwTerm* first = kw_search(CorpusWord(0).c_str());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(kw_search(CorpusWord(0).c_str()), first) << "a repeated query comes from the cache";
+    for (int i = 1; i <= 45; ++i)
+        ASSERT_NE(kw_search(CorpusWord(i).c_str()), nullptr);
+    EXPECT_EQ(kw_find_term(CorpusWord(0).c_str()), nullptr)
+        << "the forty-sixth term took the oldest slot";
+    EXPECT_NE(kw_find_term(CorpusWord(45).c_str()), nullptr);
 }
 
 TEST(KwEngine, IllegalSwitchIsShownInAMessageBoxAndGivesNothing) {
-  KwFixture f;
-  KeywordIndexBuilder b;
-  b.Add(KeywordDocument{1, {KeywordSection{0, {"red fox"}}}});
-  f.Write(b);
-  ASSERT_TRUE(f.Start());
-  EXPECT_EQ(kw_search("red /x"), nullptr);
-  EXPECT_TRUE(kw_search_failed());
-  ASSERT_EQ(f.messages.size(), 1u);
-  EXPECT_EQ(f.messages[0], "Illegal switch \"/x\".  Use \"/t\"\nfor tables only searching, or\n"
-                           "\"/d{search number}\" for domain\nsearching.");
-  EXPECT_NE(kw_search("red"), nullptr);
+    KwFixture f;
+    KeywordIndexBuilder b;
+    b.Add(KeywordDocument{1, {KeywordSection{0, {"red fox"}}}});
+    f.Write(b);
+    ASSERT_TRUE(f.Start());
+    EXPECT_EQ(kw_search("red /x"), nullptr);
+    EXPECT_TRUE(kw_search_failed());
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.messages[0], "Illegal switch \"/x\".  Use \"/t\"\nfor tables only searching, or\n"
+                             "\"/d{search number}\" for domain\nsearching.");
+    EXPECT_NE(kw_search("red"), nullptr);
 }
 
 TEST(KwEngine, ListOfExactlyOnePageWalksToItsCount) {
-  KwFixture f;
-  KeywordIndexBuilder b;
-  for (int d = 1; d <= 2048; ++d)
-    b.Add(KeywordDocument{uint16_t(d), {KeywordSection{0, {"zebra"}}}});
-  f.Write(b);
-  ASSERT_TRUE(f.Start());
-  KwTerm* t = kw_search("zebra");
-  ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->count, 2048u);
-  EXPECT_EQ(kw_records(t).size(), 2048u);
-  const unsigned char* end = kw_record_a(t, 2048);
-  EXPECT_EQ(end[0] | end[1], 0);
-  kw_release_a();
+    KwFixture f;
+    KeywordIndexBuilder b;
+    for (int d = 1; d <= 2048; ++d)
+        b.Add(KeywordDocument{uint16_t(d), {KeywordSection{0, {"zebra"}}}});
+    f.Write(b);
+    ASSERT_TRUE(f.Start());
+    KwTerm* t = kw_search("zebra");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->count, 2048u);
+    EXPECT_EQ(kw_records(t).size(), 2048u);
+    const unsigned char* end = kw_record_a(t, 2048);
+    EXPECT_EQ(end[0] | end[1], 0);
+    kw_release_a();
 }
 
 } // namespace

@@ -16,33 +16,34 @@
 
 class KwFixture {
 public:
-  KwFixture() {
-    VM_shutdown();
-    ::setenv("VMPATH", (m_dir / "swap").c_str(), 1);
-    m_old = kw_set_message_sink([this](KwMessageKind, const std::string& m) { messages.push_back(m); });
-    kw_set_locator(kw_folder_locator(m_dir / "index"));
-  }
-  ~KwFixture() {
-    kw_end();
-    VM_shutdown();
-    kw_set_pool_ceiling(kVmReserveCeiling);
-    kw_set_locator(nullptr);
-    kw_set_message_sink(m_old);
-    ::unsetenv("VMPATH");
-  }
-  std::string IndexFolder() const { return m_dir / "index"; }
+    KwFixture() {
+        VM_shutdown();
+        ::setenv("VMPATH", (m_dir / "swap").c_str(), 1);
+        m_old = kw_set_message_sink(
+            [this](KwMessageKind, const std::string& m) { messages.push_back(m); });
+        kw_set_locator(kw_folder_locator(m_dir / "index"));
+    }
+    ~KwFixture() {
+        kw_end();
+        VM_shutdown();
+        kw_set_pool_ceiling(kVmReserveCeiling);
+        kw_set_locator(nullptr);
+        kw_set_message_sink(m_old);
+        ::unsetenv("VMPATH");
+    }
+    std::string IndexFolder() const { return m_dir / "index"; }
 
-  void Write(const ov::authoring::KeywordIndexBuilder& b) {
-    std::string error;
-    ASSERT_TRUE(b.Write(IndexFolder(), &error)) << error;
-  }
-  bool Start(long pool = kVmReserveCeiling) {
-    kw_set_pool_ceiling(pool);
-    return kw_init() != 0;
-  }
-  std::vector<std::string> messages;
+    void Write(const ov::authoring::KeywordIndexBuilder& b) {
+        std::string error;
+        ASSERT_TRUE(b.Write(IndexFolder(), &error)) << error;
+    }
+    bool Start(long pool = kVmReserveCeiling) {
+        kw_set_pool_ceiling(pool);
+        return kw_init() != 0;
+    }
+    std::vector<std::string> messages;
 
 private:
-  ov::testing::TempDir m_dir;
-  KwMessageSink m_old;
+    ov::testing::TempDir m_dir;
+    KwMessageSink m_old;
 };

@@ -9,36 +9,37 @@
 namespace {
 
 struct ParseCase {
-  const char* name;
-  int scope;
-  const char* query;
-  const char* expected; // nullptr: the parse fails
-  const char* message;  // the one message shown, or nullptr
+    const char* name;
+    int scope;
+    const char* query;
+    const char* expected; // nullptr: the parse fails
+    const char* message;  // the one message shown, or nullptr
 };
 
 class QueryParserTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(QueryParserTest, RewritesToTheEngineForm) {
-  const ParseCase& c = GetParam();
-  std::vector<std::string> shown;
-  KwMessageSink old = kw_set_message_sink([&](KwMessageKind, const std::string& m) { shown.push_back(m); });
-  SetQueryScope(c.scope);
-  std::string out;
-  BOOL ok = ParseQuery(c.query, out);
-  SetQueryScope(2);
-  kw_set_message_sink(old);
-  if (c.expected) {
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(out, c.expected);
-  } else {
-    EXPECT_FALSE(ok);
-  }
-  if (c.message) {
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], c.message);
-  } else {
-    EXPECT_TRUE(shown.empty()) << shown[0];
-  }
+    const ParseCase& c = GetParam();
+    std::vector<std::string> shown;
+    KwMessageSink old =
+        kw_set_message_sink([&](KwMessageKind, const std::string& m) { shown.push_back(m); });
+    SetQueryScope(c.scope);
+    std::string out;
+    BOOL ok = ParseQuery(c.query, out);
+    SetQueryScope(2);
+    kw_set_message_sink(old);
+    if (c.expected) {
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(out, c.expected);
+    } else {
+        EXPECT_FALSE(ok);
+    }
+    if (c.message) {
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], c.message);
+    } else {
+        EXPECT_TRUE(shown.empty()) << shown[0];
+    }
 }
 
 const ParseCase kCases[] = {
@@ -79,46 +80,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueryParserTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QueryParserLimits, OverLongQueryIsRefusedWithAMessage) {
-  std::vector<std::string> shown;
-  KwMessageSink old = kw_set_message_sink([&](KwMessageKind, const std::string& m) { shown.push_back(m); });
-  std::string q;
-  while (q.size() <= kMaxQueryLength)
-    q += "cat and ";
-  q += "dog";
-  std::string out;
-  EXPECT_FALSE(ParseQuery(q.c_str(), out));
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("too long"), std::string::npos);
-  kw_set_message_sink(old);
+    std::vector<std::string> shown;
+    KwMessageSink old =
+        kw_set_message_sink([&](KwMessageKind, const std::string& m) { shown.push_back(m); });
+    std::string q;
+    while (q.size() <= kMaxQueryLength)
+        q += "cat and ";
+    q += "dog";
+    std::string out;
+    EXPECT_FALSE(ParseQuery(q.c_str(), out));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("too long"), std::string::npos);
+    kw_set_message_sink(old);
 }
 
 TEST(QueryParserLimits, ExplosiveDistributionIsRefusedNotOverrun) {
-  std::vector<std::string> shown;
-  KwMessageSink old = kw_set_message_sink([&](KwMessageKind, const std::string& m) { shown.push_back(m); });
-  // Twenty ORs joined by AND would distribute into a million branches.
-  std::string q = "(a0 or b0)";
-  for (int i = 1; i < 20; ++i)
-    q += " and (a" + std::to_string(i) + " or b" + std::to_string(i) + ")";
-  std::string out;
-  EXPECT_FALSE(ParseQuery(q.c_str(), out));
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("too complex"), std::string::npos);
-  kw_set_message_sink(old);
+    std::vector<std::string> shown;
+    KwMessageSink old =
+        kw_set_message_sink([&](KwMessageKind, const std::string& m) { shown.push_back(m); });
+    // Twenty ORs joined by AND would distribute into a million branches.
+    std::string q = "(a0 or b0)";
+    for (int i = 1; i < 20; ++i)
+        q += " and (a" + std::to_string(i) + " or b" + std::to_string(i) + ")";
+    std::string out;
+    EXPECT_FALSE(ParseQuery(q.c_str(), out));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("too complex"), std::string::npos);
+    kw_set_message_sink(old);
 }
 
 TEST(QueryParserSplit, UserOperatorGivesCountAndParts) {
-  QueryOperator op;
-  std::string l, r;
-  ASSERT_TRUE(SplitAtUserOperator("CAT NEARP12 DOG", op, l, r));
-  EXPECT_EQ(op.code, QOP_AND_P);
-  EXPECT_EQ(op.count, 12u);
-  EXPECT_EQ(l, "CAT");
-  EXPECT_EQ(r, "DOG");
-  ASSERT_TRUE(SplitAtOperator("A&s0(B)|(C)", op, l, r));
-  EXPECT_EQ(op.code, QOP_OR);
-  EXPECT_EQ(l, "A&s0(B)");
-  EXPECT_EQ(r, "C");
-  EXPECT_FALSE(SplitAtOperator("A\xEC" "B", op, l, r));
+    QueryOperator op;
+    std::string l, r;
+    ASSERT_TRUE(SplitAtUserOperator("CAT NEARP12 DOG", op, l, r));
+    EXPECT_EQ(op.code, QOP_AND_P);
+    EXPECT_EQ(op.count, 12u);
+    EXPECT_EQ(l, "CAT");
+    EXPECT_EQ(r, "DOG");
+    ASSERT_TRUE(SplitAtOperator("A&s0(B)|(C)", op, l, r));
+    EXPECT_EQ(op.code, QOP_OR);
+    EXPECT_EQ(l, "A&s0(B)");
+    EXPECT_EQ(r, "C");
+    EXPECT_FALSE(SplitAtOperator("A\xEC"
+                                 "B",
+                                 op, l, r));
 }
 
 } // namespace

@@ -17,294 +17,296 @@ namespace {
 
 class VmemTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    VM_shutdown();
-    ::setenv("VMPATH", m_dir.path().c_str(), 1);
-    VM_set_folder_setting("");
-    m_old = kw_set_message_sink([this](KwMessageKind, const std::string& m) { messages.push_back(m); });
-  }
-  void TearDown() override {
-    VM_shutdown();
-    ::unsetenv("VMPATH");
-    kw_set_message_sink(m_old);
-  }
-  std::vector<std::string> messages;
-  ov::testing::TempDir m_dir;
+    void SetUp() override {
+        VM_shutdown();
+        ::setenv("VMPATH", m_dir.path().c_str(), 1);
+        VM_set_folder_setting("");
+        m_old = kw_set_message_sink(
+            [this](KwMessageKind, const std::string& m) { messages.push_back(m); });
+    }
+    void TearDown() override {
+        VM_shutdown();
+        ::unsetenv("VMPATH");
+        kw_set_message_sink(m_old);
+    }
+    std::vector<std::string> messages;
+    ov::testing::TempDir m_dir;
 
 private:
-  KwMessageSink m_old;
+    KwMessageSink m_old;
 };
 
 TEST_F(VmemTest, SizeLimitsAndSmallObjects) {
-  ASSERT_EQ(VM_init(), 0);
-  EXPECT_EQ(VM_reserve(1), 200000);
-  VMHANDLE big = VM_alloc(63000, 1);
-  EXPECT_NE(big, 0);
-  EXPECT_EQ(VM_alloc(63001, 0), 0);
-  VMHANDLE small = VM_alloc(14, 1);
-  ASSERT_NE(small, 0);
-  auto* p = static_cast<unsigned char*>(VM_deref(small, 0, 0));
-  EXPECT_EQ(std::vector<unsigned char>(p, p + 14), std::vector<unsigned char>(14, 0));
-  long freeBefore = VM_stats().freeBytes;
-  VMHANDLE fifteen = VM_alloc(15, 0);
-  EXPECT_EQ(VM_stats().freeBytes, freeBefore - 16); // a pool object, 8-byte granules
-  EXPECT_EQ(VM_stats().freeBytes + 63000 + 16 + 8 * 4 /* block headers */, 200000 - 0);
-  VM_free(fifteen);
-  VM_free(big);
-  VM_free(small);
-  EXPECT_EQ(VM_deref(small, 0, 0), nullptr);
-  EXPECT_EQ(VM_deref(0, 0, 0), nullptr);
+    ASSERT_EQ(VM_init(), 0);
+    EXPECT_EQ(VM_reserve(1), 200000);
+    VMHANDLE big = VM_alloc(63000, 1);
+    EXPECT_NE(big, 0);
+    EXPECT_EQ(VM_alloc(63001, 0), 0);
+    VMHANDLE small = VM_alloc(14, 1);
+    ASSERT_NE(small, 0);
+    auto* p = static_cast<unsigned char*>(VM_deref(small, 0, 0));
+    EXPECT_EQ(std::vector<unsigned char>(p, p + 14), std::vector<unsigned char>(14, 0));
+    long freeBefore = VM_stats().freeBytes;
+    VMHANDLE fifteen = VM_alloc(15, 0);
+    EXPECT_EQ(VM_stats().freeBytes, freeBefore - 16); // a pool object, 8-byte granules
+    EXPECT_EQ(VM_stats().freeBytes + 63000 + 16 + 8 * 4 /* block headers */, 200000 - 0);
+    VM_free(fifteen);
+    VM_free(big);
+    VM_free(small);
+    EXPECT_EQ(VM_deref(small, 0, 0), nullptr);
+    EXPECT_EQ(VM_deref(0, 0, 0), nullptr);
 }
 
 // One deterministic workload of allocations, writes, reads, resizes, pins and
 // frees, checked against a plain copy of every object as it goes.
 struct WorkloadResult {
-  std::vector<uint32_t> sums;
-  VmStats stats;
+    std::vector<uint32_t> sums;
+    VmStats stats;
 };
 
 WorkloadResult RunWorkload(long poolCeiling) {
-  EXPECT_EQ(VM_init(), 0);
-  if (poolCeiling)
-    VM_reserve_at_most(poolCeiling);
-  std::mt19937 rng(7);
-  std::map<VMHANDLE, std::vector<uint8_t>> shadow;
-  std::vector<VMHANDLE> live;
-  std::vector<VMHANDLE> pinned;
-  WorkloadResult r;
-  auto check = [&](VMHANDLE h) {
-    auto* p = static_cast<uint8_t*>(VM_deref(h, 0, 0));
-    EXPECT_NE(p, nullptr);
-    if (!p)
-      return;
-    const auto& s = shadow[h];
-    EXPECT_EQ(std::memcmp(p, s.data(), s.size()), 0) << "handle " << h;
-    uint32_t sum = 0;
-    for (uint8_t b : s)
-      sum = sum * 31 + b;
-    r.sums.push_back(sum);
-  };
-  for (int step = 0; step < 3000; ++step) {
-    int what = int(rng() % 10);
-    if (what < 4 || live.size() < 4) {
-      unsigned size = rng() % 3 == 0 ? 1 + rng() % 14 : 15 + rng() % 6000;
-      VMHANDLE h = VM_alloc(size, 0);
-      EXPECT_NE(h, 0);
-      if (!h)
-        continue;
-      auto* p = static_cast<uint8_t*>(VM_deref(h, 1, 0));
-      std::vector<uint8_t> bytes(size);
-      for (auto& b : bytes)
-        b = uint8_t(rng());
-      std::memcpy(p, bytes.data(), size);
-      shadow[h] = std::move(bytes);
-      live.push_back(h);
-    } else if (what < 7) {
-      check(live[rng() % live.size()]);
-    } else if (what == 7) {
-      size_t i = rng() % live.size();
-      VMHANDLE h = live[i];
-      unsigned size = 15 + rng() % 6000;
-      VMHANDLE nh = VM_realloc(h, size);
-      if (!nh) {
-        // The new object pushed the old one out; copy by hand instead.
-        std::vector<uint8_t> keep(static_cast<uint8_t*>(VM_deref(h, 0, 0)),
-                                  static_cast<uint8_t*>(VM_deref(h, 0, 0)) + VM_size(h));
-        nh = VM_alloc(size, 0);
-        std::memcpy(VM_deref(nh, 1, 0), keep.data(), std::min<size_t>(size, keep.size()));
-        VM_free(h);
-      }
-      if (nh) {
-        auto& s = shadow[h];
-        std::vector<uint8_t> bytes(size, 0);
-        std::memcpy(bytes.data(), s.data(), std::min<size_t>(size, s.size()));
-        auto* p = static_cast<uint8_t*>(VM_deref(nh, 1, 0));
-        std::memcpy(p, bytes.data(), size); // the tail beyond the old size is ours to fill
-        shadow.erase(h);
-        shadow[nh] = std::move(bytes);
-        live[i] = nh;
-        for (auto& q : pinned)
-          if (q == h)
-            q = 0;
-      }
-    } else if (what == 8 && live.size() > 8) {
-      size_t i = rng() % live.size();
-      VMHANDLE h = live[i];
-      for (auto& q : pinned)
-        if (q == h)
-          q = 0;
-      VM_free(h);
-      shadow.erase(h);
-      live.erase(live.begin() + long(i));
-    } else {
-      if (pinned.size() < 3) {
-        VMHANDLE h = live[rng() % live.size()];
-        if (VM_size(h) < 3000 && VM_deref(h, 0, 1))
-          pinned.push_back(h);
-      } else {
-        if (pinned.front())
-          VM_unfreeze(pinned.front());
-        pinned.erase(pinned.begin());
-      }
+    EXPECT_EQ(VM_init(), 0);
+    if (poolCeiling)
+        VM_reserve_at_most(poolCeiling);
+    std::mt19937 rng(7);
+    std::map<VMHANDLE, std::vector<uint8_t>> shadow;
+    std::vector<VMHANDLE> live;
+    std::vector<VMHANDLE> pinned;
+    WorkloadResult r;
+    auto check = [&](VMHANDLE h) {
+        auto* p = static_cast<uint8_t*>(VM_deref(h, 0, 0));
+        EXPECT_NE(p, nullptr);
+        if (!p)
+            return;
+        const auto& s = shadow[h];
+        EXPECT_EQ(std::memcmp(p, s.data(), s.size()), 0) << "handle " << h;
+        uint32_t sum = 0;
+        for (uint8_t b : s)
+            sum = sum * 31 + b;
+        r.sums.push_back(sum);
+    };
+    for (int step = 0; step < 3000; ++step) {
+        int what = int(rng() % 10);
+        if (what < 4 || live.size() < 4) {
+            unsigned size = rng() % 3 == 0 ? 1 + rng() % 14 : 15 + rng() % 6000;
+            VMHANDLE h = VM_alloc(size, 0);
+            EXPECT_NE(h, 0);
+            if (!h)
+                continue;
+            auto* p = static_cast<uint8_t*>(VM_deref(h, 1, 0));
+            std::vector<uint8_t> bytes(size);
+            for (auto& b : bytes)
+                b = uint8_t(rng());
+            std::memcpy(p, bytes.data(), size);
+            shadow[h] = std::move(bytes);
+            live.push_back(h);
+        } else if (what < 7) {
+            check(live[rng() % live.size()]);
+        } else if (what == 7) {
+            size_t i = rng() % live.size();
+            VMHANDLE h = live[i];
+            unsigned size = 15 + rng() % 6000;
+            VMHANDLE nh = VM_realloc(h, size);
+            if (!nh) {
+                // The new object pushed the old one out; copy by hand instead.
+                std::vector<uint8_t> keep(static_cast<uint8_t*>(VM_deref(h, 0, 0)),
+                                          static_cast<uint8_t*>(VM_deref(h, 0, 0)) + VM_size(h));
+                nh = VM_alloc(size, 0);
+                std::memcpy(VM_deref(nh, 1, 0), keep.data(), std::min<size_t>(size, keep.size()));
+                VM_free(h);
+            }
+            if (nh) {
+                auto& s = shadow[h];
+                std::vector<uint8_t> bytes(size, 0);
+                std::memcpy(bytes.data(), s.data(), std::min<size_t>(size, s.size()));
+                auto* p = static_cast<uint8_t*>(VM_deref(nh, 1, 0));
+                std::memcpy(p, bytes.data(), size); // the tail beyond the old size is ours to fill
+                shadow.erase(h);
+                shadow[nh] = std::move(bytes);
+                live[i] = nh;
+                for (auto& q : pinned)
+                    if (q == h)
+                        q = 0;
+            }
+        } else if (what == 8 && live.size() > 8) {
+            size_t i = rng() % live.size();
+            VMHANDLE h = live[i];
+            for (auto& q : pinned)
+                if (q == h)
+                    q = 0;
+            VM_free(h);
+            shadow.erase(h);
+            live.erase(live.begin() + long(i));
+        } else {
+            if (pinned.size() < 3) {
+                VMHANDLE h = live[rng() % live.size()];
+                if (VM_size(h) < 3000 && VM_deref(h, 0, 1))
+                    pinned.push_back(h);
+            } else {
+                if (pinned.front())
+                    VM_unfreeze(pinned.front());
+                pinned.erase(pinned.begin());
+            }
+        }
     }
-  }
-  for (VMHANDLE h : live)
-    check(h);
-  r.stats = VM_stats();
-  return r;
+    for (VMHANDLE h : live)
+        check(h);
+    r.stats = VM_stats();
+    return r;
 }
 
 TEST_F(VmemTest, TinyPoolPagesAndCompactsWithTheSameResults) {
-  WorkloadResult roomy = RunWorkload(0);
-  EXPECT_EQ(roomy.stats.pageOuts, 0);
-  VM_shutdown();
-  WorkloadResult tiny = RunWorkload(24000);
-  EXPECT_EQ(tiny.stats.poolTotal, 24000);
-  EXPECT_GT(tiny.stats.pageOuts, 100);
-  EXPECT_GT(tiny.stats.pageIns, 100);
-  EXPECT_GT(tiny.stats.compactions, 0);
-  EXPECT_EQ(roomy.sums, tiny.sums);
-  EXPECT_TRUE(messages.empty()) << messages[0];
+    WorkloadResult roomy = RunWorkload(0);
+    EXPECT_EQ(roomy.stats.pageOuts, 0);
+    VM_shutdown();
+    WorkloadResult tiny = RunWorkload(24000);
+    EXPECT_EQ(tiny.stats.poolTotal, 24000);
+    EXPECT_GT(tiny.stats.pageOuts, 100);
+    EXPECT_GT(tiny.stats.pageIns, 100);
+    EXPECT_GT(tiny.stats.compactions, 0);
+    EXPECT_EQ(roomy.sums, tiny.sums);
+    EXPECT_TRUE(messages.empty()) << messages[0];
 }
 
 TEST_F(VmemTest, PinsAreCountedSoOneReaderCannotUnpinAnother) {
-  ASSERT_EQ(VM_init(), 0);
-  VM_reserve_at_most(16000);
-  VMHANDLE a = VM_alloc(6000, 1);
-  void* first = VM_deref(a, 0, 1);
-  void* second = VM_deref(a, 0, 1); // a second reader of the same page
-  EXPECT_EQ(first, second);
-  VM_unfreeze(a); // the first reader moves on
-  // Pressure: everything else must page out around the pinned object.
-  std::vector<VMHANDLE> others;
-  for (int i = 0; i < 10; ++i)
-    others.push_back(VM_alloc(4000, 1));
-  EXPECT_EQ(VM_deref(a, 0, 0), second) << "a pinned object moved or was paged out";
-  VM_unfreeze(a);
-  for (int i = 0; i < 10; ++i)
-    EXPECT_NE(VM_deref(others[size_t(i)], 0, 0), nullptr);
-  EXPECT_GT(VM_stats().pageOuts, 0);
+    ASSERT_EQ(VM_init(), 0);
+    VM_reserve_at_most(16000);
+    VMHANDLE a = VM_alloc(6000, 1);
+    void* first = VM_deref(a, 0, 1);
+    void* second = VM_deref(a, 0, 1); // a second reader of the same page
+    EXPECT_EQ(first, second);
+    VM_unfreeze(a); // the first reader moves on
+    // Pressure: everything else must page out around the pinned object.
+    std::vector<VMHANDLE> others;
+    for (int i = 0; i < 10; ++i)
+        others.push_back(VM_alloc(4000, 1));
+    EXPECT_EQ(VM_deref(a, 0, 0), second) << "a pinned object moved or was paged out";
+    VM_unfreeze(a);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NE(VM_deref(others[size_t(i)], 0, 0), nullptr);
+    EXPECT_GT(VM_stats().pageOuts, 0);
 }
 
 TEST_F(VmemTest, FailedSwapWriteIsAnErrorAndLosesNothing) {
-  ASSERT_EQ(VM_init(), 0);
-  VM_reserve_at_most(16000);
-  VM_limit_swap_file(0); // the disk is full
-  VMHANDLE a = VM_alloc(7000, 0);
-  std::memset(VM_deref(a, 1, 0), 0x5A, 7000);
-  VMHANDLE b = VM_alloc(7000, 0);
-  std::memset(VM_deref(b, 1, 0), 0x6B, 7000);
-  EXPECT_EQ(VM_alloc(7000, 0), 0) << "a page-out that could not be written counted as done";
-  ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages[0], "\nVM system error - disk_next, write - possibly out of disk space.\n");
-  auto* pa = static_cast<uint8_t*>(VM_deref(a, 0, 0));
-  auto* pb = static_cast<uint8_t*>(VM_deref(b, 0, 0));
-  ASSERT_TRUE(pa && pb);
-  EXPECT_EQ(pa[0], 0x5A);
-  EXPECT_EQ(pa[6999], 0x5A);
-  EXPECT_EQ(pb[6999], 0x6B);
-  VM_limit_swap_file(-1);
-  EXPECT_NE(VM_alloc(7000, 0), 0);
+    ASSERT_EQ(VM_init(), 0);
+    VM_reserve_at_most(16000);
+    VM_limit_swap_file(0); // the disk is full
+    VMHANDLE a = VM_alloc(7000, 0);
+    std::memset(VM_deref(a, 1, 0), 0x5A, 7000);
+    VMHANDLE b = VM_alloc(7000, 0);
+    std::memset(VM_deref(b, 1, 0), 0x6B, 7000);
+    EXPECT_EQ(VM_alloc(7000, 0), 0) << "a page-out that could not be written counted as done";
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], "\nVM system error - disk_next, write - possibly out of disk space.\n");
+    auto* pa = static_cast<uint8_t*>(VM_deref(a, 0, 0));
+    auto* pb = static_cast<uint8_t*>(VM_deref(b, 0, 0));
+    ASSERT_TRUE(pa && pb);
+    EXPECT_EQ(pa[0], 0x5A);
+    EXPECT_EQ(pa[6999], 0x5A);
+    EXPECT_EQ(pb[6999], 0x6B);
+    VM_limit_swap_file(-1);
+    EXPECT_NE(VM_alloc(7000, 0), 0);
 }
 
 TEST_F(VmemTest, ShortAppendCompactsTheSwapFileAndRetries) {
-  ASSERT_EQ(VM_init(), 0);
-  VM_reserve_at_most(16000);
-  std::vector<VMHANDLE> h;
-  for (int i = 0; i < 6; ++i) {
-    h.push_back(VM_alloc(5000, 0));
-    std::memset(VM_deref(h.back(), 1, 0), 'a' + i, 5000);
-  }
-  // Read two paged-out objects back: they keep their disk copies, which a
-  // packing of the file may take from them.
-  ASSERT_NE(VM_deref(h[0], 0, 0), nullptr);
-  ASSERT_NE(VM_deref(h[1], 0, 0), nullptr);
-  VM_limit_swap_file(VM_stats().swapEnd); // the disk is full at the current end
-  for (int i = 6; i < 8; ++i) {
-    h.push_back(VM_alloc(5000, 0));
-    ASSERT_NE(h.back(), 0) << i;
-    std::memset(VM_deref(h.back(), 1, 0), 'a' + i, 5000);
-  }
-  EXPECT_TRUE(messages.empty());
-  VM_limit_swap_file(-1); // reading them all back needs room again
-  for (size_t i = 0; i < h.size(); ++i) {
-    auto* p = static_cast<uint8_t*>(VM_deref(h[i], 0, 0));
-    ASSERT_NE(p, nullptr) << i;
-    EXPECT_EQ(p[0], 'a' + int(i));
-    EXPECT_EQ(p[4999], 'a' + int(i));
-  }
+    ASSERT_EQ(VM_init(), 0);
+    VM_reserve_at_most(16000);
+    std::vector<VMHANDLE> h;
+    for (int i = 0; i < 6; ++i) {
+        h.push_back(VM_alloc(5000, 0));
+        std::memset(VM_deref(h.back(), 1, 0), 'a' + i, 5000);
+    }
+    // Read two paged-out objects back: they keep their disk copies, which a
+    // packing of the file may take from them.
+    ASSERT_NE(VM_deref(h[0], 0, 0), nullptr);
+    ASSERT_NE(VM_deref(h[1], 0, 0), nullptr);
+    VM_limit_swap_file(VM_stats().swapEnd); // the disk is full at the current end
+    for (int i = 6; i < 8; ++i) {
+        h.push_back(VM_alloc(5000, 0));
+        ASSERT_NE(h.back(), 0) << i;
+        std::memset(VM_deref(h.back(), 1, 0), 'a' + i, 5000);
+    }
+    EXPECT_TRUE(messages.empty());
+    VM_limit_swap_file(-1); // reading them all back needs room again
+    for (size_t i = 0; i < h.size(); ++i) {
+        auto* p = static_cast<uint8_t*>(VM_deref(h[i], 0, 0));
+        ASSERT_NE(p, nullptr) << i;
+        EXPECT_EQ(p[0], 'a' + int(i));
+        EXPECT_EQ(p[4999], 'a' + int(i));
+    }
 }
 
 TEST_F(VmemTest, ReallocThatPagesOutTheOldObjectFailsAndKeepsIt) {
-  ASSERT_EQ(VM_init(), 0);
-  VM_reserve_at_most(8000);
-  VMHANDLE a = VM_alloc(5000, 0);
-  std::memset(VM_deref(a, 1, 0), 0x33, 5000);
-  EXPECT_EQ(VM_realloc(a, 5000), a);
-  EXPECT_EQ(VM_realloc(a, 6000), 0);
-  auto* p = static_cast<uint8_t*>(VM_deref(a, 0, 0));
-  ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p[4999], 0x33);
-  VMHANDLE s = VM_alloc(10, 1);
-  EXPECT_EQ(VM_realloc(s, 14), s);
+    ASSERT_EQ(VM_init(), 0);
+    VM_reserve_at_most(8000);
+    VMHANDLE a = VM_alloc(5000, 0);
+    std::memset(VM_deref(a, 1, 0), 0x33, 5000);
+    EXPECT_EQ(VM_realloc(a, 5000), a);
+    EXPECT_EQ(VM_realloc(a, 6000), 0);
+    auto* p = static_cast<uint8_t*>(VM_deref(a, 0, 0));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[4999], 0x33);
+    VMHANDLE s = VM_alloc(10, 1);
+    EXPECT_EQ(VM_realloc(s, 14), s);
 }
 
 TEST_F(VmemTest, DiscardableObjectIsDroppedNotWritten) {
-  ASSERT_EQ(VM_init(), 0);
-  VM_reserve_at_most(16000);
-  VMHANDLE copy = VM_alloc(6000, 1);
-  VM_discardable(copy);
-  VMHANDLE keep = VM_alloc(6000, 1);
-  std::memset(VM_deref(keep, 1, 0), 0x44, 6000);
-  for (int i = 0; i < 3; ++i)
-    VM_alloc(6000, 1); // pressure: the oldest go
-  EXPECT_EQ(VM_deref(copy, 0, 0), nullptr);
-  EXPECT_TRUE(VM_dropped(copy));
-  EXPECT_EQ(VM_stats().drops, 1);
-  auto* p = static_cast<uint8_t*>(VM_deref(keep, 0, 0));
-  ASSERT_NE(p, nullptr) << "an ordinary object comes back from the swap file";
-  EXPECT_EQ(p[5999], 0x44);
-  VM_free(copy);
-  EXPECT_FALSE(VM_dropped(copy));
+    ASSERT_EQ(VM_init(), 0);
+    VM_reserve_at_most(16000);
+    VMHANDLE copy = VM_alloc(6000, 1);
+    VM_discardable(copy);
+    VMHANDLE keep = VM_alloc(6000, 1);
+    std::memset(VM_deref(keep, 1, 0), 0x44, 6000);
+    for (int i = 0; i < 3; ++i)
+        VM_alloc(6000, 1); // pressure: the oldest go
+    EXPECT_EQ(VM_deref(copy, 0, 0), nullptr);
+    EXPECT_TRUE(VM_dropped(copy));
+    EXPECT_EQ(VM_stats().drops, 1);
+    auto* p = static_cast<uint8_t*>(VM_deref(keep, 0, 0));
+    ASSERT_NE(p, nullptr) << "an ordinary object comes back from the swap file";
+    EXPECT_EQ(p[5999], 0x44);
+    VM_free(copy);
+    EXPECT_FALSE(VM_dropped(copy));
 }
 
 TEST_F(VmemTest, SwapFileIsPrivateAndExclusive) {
-  ASSERT_EQ(VM_init(), 0);
-  std::string path = VM_swap_path();
-  std::string folder = m_dir.path() + "/ov01k7ms-vm";
-  ASSERT_EQ(path.compare(0, folder.size() + 3, folder + "/vm"), 0) << path;
-  EXPECT_NE(path.find("vm" + std::to_string(::getpid()) + "-"), std::string::npos);
-  struct stat st;
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  // A stale file of a dead run goes; a stranger's file stays.
-  ov::testing::WriteHostFile(folder + "/vm4194309-abcdef", "x");
-  ov::testing::WriteHostFile(folder + "/vmnotours", "x");
-  VM_remove_stale_swap_files();
-  EXPECT_FALSE(ov::testing::HostFileExists(folder + "/vm4194309-abcdef"));
-  EXPECT_TRUE(ov::testing::HostFileExists(folder + "/vmnotours"));
-  EXPECT_TRUE(ov::testing::HostFileExists(path));
-  VM_end();
-  EXPECT_FALSE(ov::testing::HostFileExists(path));
+    ASSERT_EQ(VM_init(), 0);
+    std::string path = VM_swap_path();
+    std::string folder = m_dir.path() + "/ov01k7ms-vm";
+    ASSERT_EQ(path.compare(0, folder.size() + 3, folder + "/vm"), 0) << path;
+    EXPECT_NE(path.find("vm" + std::to_string(::getpid()) + "-"), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // A stale file of a dead run goes; a stranger's file stays.
+    ov::testing::WriteHostFile(folder + "/vm4194309-abcdef", "x");
+    ov::testing::WriteHostFile(folder + "/vmnotours", "x");
+    VM_remove_stale_swap_files();
+    EXPECT_FALSE(ov::testing::HostFileExists(folder + "/vm4194309-abcdef"));
+    EXPECT_TRUE(ov::testing::HostFileExists(folder + "/vmnotours"));
+    EXPECT_TRUE(ov::testing::HostFileExists(path));
+    VM_end();
+    EXPECT_FALSE(ov::testing::HostFileExists(path));
 }
 
 TEST_F(VmemTest, ForeignFolderInTheSwapPlaceIsNotUsed) {
-  // Someone else's link where our folder would be: we do not follow it.
-  std::string target = m_dir.path() + "/elsewhere";
-  ASSERT_EQ(::mkdir(target.c_str(), 0777), 0);
-  ASSERT_EQ(::symlink(target.c_str(), (m_dir.path() + "/ov01k7ms-vm").c_str()), 0);
-  ASSERT_EQ(VM_init(), 0);
-  EXPECT_EQ(VM_swap_path().find(m_dir.path()), std::string::npos) << VM_swap_path();
+    // Someone else's link where our folder would be: we do not follow it.
+    std::string target = m_dir.path() + "/elsewhere";
+    ASSERT_EQ(::mkdir(target.c_str(), 0777), 0);
+    ASSERT_EQ(::symlink(target.c_str(), (m_dir.path() + "/ov01k7ms-vm").c_str()), 0);
+    ASSERT_EQ(VM_init(), 0);
+    EXPECT_EQ(VM_swap_path().find(m_dir.path()), std::string::npos) << VM_swap_path();
 }
 
 TEST_F(VmemTest, MissingParentOfTheSwapFolderIsReportedAndWorkGoesOn) {
-  ::setenv("VMPATH", (m_dir.path() + "/no/such").c_str(), 1);
-  ASSERT_EQ(VM_init(), 0);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].rfind("Failed to create this directory for the virtual memory file.\n", 0), 0u);
-  EXPECT_FALSE(VM_swap_path().empty());
+    ::setenv("VMPATH", (m_dir.path() + "/no/such").c_str(), 1);
+    ASSERT_EQ(VM_init(), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(
+        messages[0].rfind("Failed to create this directory for the virtual memory file.\n", 0), 0u);
+    EXPECT_FALSE(VM_swap_path().empty());
 }
 
 } // namespace

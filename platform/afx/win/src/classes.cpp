@@ -1,6 +1,6 @@
 // The framework's window classes and AfxRegisterWndClass.
-#include "platform/afx/win/afx_wnd.h"
 #include "platform/afx/win/afx_winapp.h"
+#include "platform/afx/win/afx_wnd.h"
 #include "platform/afx/win/src/afx_internal.h"
 #include "platform/gdi/wingdi.h"
 
@@ -36,8 +36,9 @@ void RegisterFrameworkClasses() {
 LPCSTR AfxRegisterWndClass(UINT style, HCURSOR cursor, HBRUSH background, HICON icon) {
     static std::set<std::string> names;
     char name[96];
-    std::snprintf(name, sizeof name, "Afx:%p:%x:%p:%p:%p", static_cast<void*>(AfxGetInstanceHandle()), style,
-                  static_cast<void*>(cursor), static_cast<void*>(background), static_cast<void*>(icon));
+    std::snprintf(name, sizeof name, "Afx:%p:%x:%p:%p:%p",
+                  static_cast<void*>(AfxGetInstanceHandle()), style, static_cast<void*>(cursor),
+                  static_cast<void*>(background), static_cast<void*>(icon));
     auto it = names.insert(name).first;
     WNDCLASS wc{};
     if (!::GetClassInfo(nullptr, it->c_str(), &wc)) {

@@ -11,9 +11,12 @@ const AFX_MSGMAP* PASCAL CCmdTarget::GetThisMessageMap() {
     return &map;
 }
 
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const {
+    return GetThisMessageMap();
+}
 
-const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP_ENTRY* e, UINT nMsg, UINT nCode, UINT nID) {
+const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP_ENTRY* e, UINT nMsg, UINT nCode,
+                                            UINT nID) {
     for (; e->nSig != AfxSig_end; ++e)
         if (e->nMessage == nMsg && e->nCode == nCode && nID >= e->nID && nID <= e->nLastID)
             return e;
@@ -36,14 +39,21 @@ struct AFX_NOTIFY {
     NMHDR* pNMHDR;
 };
 
-BOOL AfxDispatchCmdMsg(CCmdTarget* t, UINT nID, int nCode, AFX_PMSG pfn, void* pExtra, UINT_PTR nSig) {
+BOOL AfxDispatchCmdMsg(CCmdTarget* t, UINT nID, int nCode, AFX_PMSG pfn, void* pExtra,
+                       UINT_PTR nSig) {
     AfxMMF mmf;
     mmf.pfn = pfn;
     switch (nSig) {
-    case AfxSig_vv: (t->*mmf.pfn_vv)(); return TRUE;
-    case AfxSig_vw: (t->*mmf.pfn_vw)(nID); return TRUE;
-    case AfxSig_bw: return (t->*mmf.pfn_bw)(nID);
-    case AfxSig_bcmd: return (t->*mmf.pfn_bv)();
+    case AfxSig_vv:
+        (t->*mmf.pfn_vv)();
+        return TRUE;
+    case AfxSig_vw:
+        (t->*mmf.pfn_vw)(nID);
+        return TRUE;
+    case AfxSig_bw:
+        return (t->*mmf.pfn_bw)(nID);
+    case AfxSig_bcmd:
+        return (t->*mmf.pfn_bv)();
     case AfxSig_cmdui: {
         auto* ui = static_cast<CCmdUI*>(pExtra);
         BOOL wasContinue = ui->m_bContinueRouting;
@@ -62,7 +72,9 @@ BOOL AfxDispatchCmdMsg(CCmdTarget* t, UINT nID, int nCode, AFX_PMSG pfn, void* p
         auto* n = static_cast<AFX_NOTIFY*>(pExtra);
         return (t->*mmf.pfn_bnotify)(n->pNMHDR, n->pResult);
     }
-    default: (void)nCode; return FALSE;
+    default:
+        (void)nCode;
+        return FALSE;
     }
 }
 
@@ -75,7 +87,8 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
     }
     if (nMsg == 0)
         nMsg = WM_COMMAND;
-    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const AFX_MSGMAP* map = GetMessageMap(); map;
+         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(map->lpEntries, nMsg, code, nID);
         if (!e)
             continue;
@@ -89,13 +102,25 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
     return FALSE;
 }
 
-void CCmdTarget::BeginWaitCursor() { AfxGetApp() ? AfxGetApp()->DoWaitCursor(1) : void(); }
-void CCmdTarget::EndWaitCursor() { AfxGetApp() ? AfxGetApp()->DoWaitCursor(-1) : void(); }
-void CCmdTarget::RestoreWaitCursor() { AfxGetApp() ? AfxGetApp()->DoWaitCursor(0) : void(); }
+void CCmdTarget::BeginWaitCursor() {
+    AfxGetApp() ? AfxGetApp()->DoWaitCursor(1) : void();
+}
+void CCmdTarget::EndWaitCursor() {
+    AfxGetApp() ? AfxGetApp()->DoWaitCursor(-1) : void();
+}
+void CCmdTarget::RestoreWaitCursor() {
+    AfxGetApp() ? AfxGetApp()->DoWaitCursor(0) : void();
+}
 
-CWaitCursor::CWaitCursor() { AfxGetApp() ? AfxGetApp()->DoWaitCursor(1) : void(); }
-CWaitCursor::~CWaitCursor() { AfxGetApp() ? AfxGetApp()->DoWaitCursor(-1) : void(); }
-void CWaitCursor::Restore() { AfxGetApp() ? AfxGetApp()->DoWaitCursor(0) : void(); }
+CWaitCursor::CWaitCursor() {
+    AfxGetApp() ? AfxGetApp()->DoWaitCursor(1) : void();
+}
+CWaitCursor::~CWaitCursor() {
+    AfxGetApp() ? AfxGetApp()->DoWaitCursor(-1) : void();
+}
+void CWaitCursor::Restore() {
+    AfxGetApp() ? AfxGetApp()->DoWaitCursor(0) : void();
+}
 
 void CCmdUI::Enable(BOOL bOn) {
     if (m_pOther) {
@@ -112,7 +137,9 @@ void CCmdUI::SetCheck(int nCheck) {
         ::SendMessage(AfxHwndOf(m_pOther), BM_SETCHECK, static_cast<WPARAM>(nCheck), 0);
 }
 
-void CCmdUI::SetRadio(BOOL bOn) { SetCheck(bOn ? 1 : 0); }
+void CCmdUI::SetRadio(BOOL bOn) {
+    SetCheck(bOn ? 1 : 0);
+}
 
 void CCmdUI::SetText(LPCSTR text) {
     if (m_pOther)

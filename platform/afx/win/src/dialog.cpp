@@ -9,9 +9,9 @@
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, OnOKCommand)
-    ON_COMMAND(IDCANCEL, OnCancelCommand)
-    ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+ON_COMMAND(IDOK, OnOKCommand)
+ON_COMMAND(IDCANCEL, OnCancelCommand)
+ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
 END_MESSAGE_MAP()
 
 INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM) {
@@ -20,14 +20,17 @@ INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM) {
 }
 
 CDialog::CDialog() = default;
-CDialog::CDialog(UINT id, CWnd* parent) : m_lpszTemplateName(MAKEINTRESOURCE(id)), m_nIDHelp(id), m_pParentWnd(parent) {}
+CDialog::CDialog(UINT id, CWnd* parent)
+    : m_lpszTemplateName(MAKEINTRESOURCE(id)), m_nIDHelp(id), m_pParentWnd(parent) {}
 CDialog::CDialog(LPCSTR name, CWnd* parent) : m_lpszTemplateName(name), m_pParentWnd(parent) {}
 CDialog::~CDialog() {
     if (m_hWnd)
         DestroyWindow();
 }
 
-LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
+    return OnInitDialog();
+}
 
 BOOL CDialog::OnInitDialog() {
     UpdateData(FALSE);
@@ -40,18 +43,23 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE t, CWnd* parent) {
     AfxHookWindowCreate(this);
-    HWND h = ::CreateDialogIndirectParam(AfxGetInstanceHandle(), t, AfxHwndOf(parent), AfxDlgProc, 0);
+    HWND h =
+        ::CreateDialogIndirectParam(AfxGetInstanceHandle(), t, AfxHwndOf(parent), AfxDlgProc, 0);
     AfxUnhookWindowCreate();
     if (!h && m_hWnd && !::IsWindow(m_hWnd))
         Detach();
     return h != nullptr;
 }
 
-BOOL CDialog::Create(UINT id, CWnd* parent) { return Create(MAKEINTRESOURCE(id), parent); }
+BOOL CDialog::Create(UINT id, CWnd* parent) {
+    return Create(MAKEINTRESOURCE(id), parent);
+}
 
 BOOL CDialog::Create(LPCSTR name, CWnd* parent) {
     m_lpszTemplateName = name;
@@ -118,7 +126,8 @@ void CDialog::EndDialog(int nResult) {
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && ::IsDialogMessage(m_hWnd, pMsg))
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST &&
+        ::IsDialogMessage(m_hWnd, pMsg))
         return TRUE;
     return CWnd::PreTranslateMessage(pMsg);
 }
@@ -130,12 +139,24 @@ BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
     return FALSE;
 }
 
-void CDialog::NextDlgCtrl() const { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 0, 0); }
-void CDialog::PrevDlgCtrl() const { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 1, 0); }
-void CDialog::GotoDlgCtrl(CWnd* c) { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(AfxHwndOf(c)), 1); }
-void CDialog::SetDefID(UINT id) { ::SendMessage(m_hWnd, DM_SETDEFID, id, 0); }
-DWORD CDialog::GetDefID() const { return static_cast<DWORD>(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0)); }
-void CDialog::MapDialogRect(LPRECT r) const { ::MapDialogRect(m_hWnd, r); }
+void CDialog::NextDlgCtrl() const {
+    ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 0, 0);
+}
+void CDialog::PrevDlgCtrl() const {
+    ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 1, 0);
+}
+void CDialog::GotoDlgCtrl(CWnd* c) {
+    ::SendMessage(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(AfxHwndOf(c)), 1);
+}
+void CDialog::SetDefID(UINT id) {
+    ::SendMessage(m_hWnd, DM_SETDEFID, id, 0);
+}
+DWORD CDialog::GetDefID() const {
+    return static_cast<DWORD>(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0));
+}
+void CDialog::MapDialogRect(LPRECT r) const {
+    ::MapDialogRect(m_hWnd, r);
+}
 
 // ---- data exchange
 HWND CDataExchange::PrepareCtrl(int id) {
@@ -185,7 +206,8 @@ void DDX_Text(CDataExchange* dx, int id, CString& v) {
     }
 }
 
-static void TextNumber(CDataExchange* dx, int id, long long& v, long long lo, long long hi, bool isSigned) {
+static void TextNumber(CDataExchange* dx, int id, long long& v, long long lo, long long hi,
+                       bool isSigned) {
     HWND h = dx->PrepareEditCtrl(id);
     if (dx->m_bSaveAndValidate) {
         char buf[64];
@@ -200,7 +222,9 @@ static void TextNumber(CDataExchange* dx, int id, long long& v, long long lo, lo
             ++end;
         ok = ok && *end == 0 && parsed >= lo && parsed <= hi;
         if (!ok) {
-            AfxMessageBox(isSigned ? "Please enter an integer." : "Please enter a positive integer.", MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(isSigned ? "Please enter an integer."
+                                   : "Please enter a positive integer.",
+                          MB_OK | MB_ICONEXCLAMATION);
             dx->Fail();
         }
         v = parsed;

@@ -77,12 +77,14 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
                 showIdle = FALSE;
             }
             if (!(dwFlags & MLF_NOIDLEMSG) && hWndParent && idleCount == 0)
-                ::SendMessage(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(frame.hwnd));
+                ::SendMessage(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX,
+                              reinterpret_cast<LPARAM>(frame.hwnd));
             if (!stillThere()) {
                 gone = true;
                 break;
             }
-            if ((dwFlags & MLF_NOKICKIDLE) || !SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, idleCount++))
+            if ((dwFlags & MLF_NOKICKIDLE) ||
+                !SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, idleCount++))
                 idle = FALSE;
             if (!stillThere()) {
                 gone = true;
@@ -130,7 +132,9 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
     return frame.ended ? frame.result : m_nModalResult;
 }
 
-BOOL CWnd::ContinueModal() { return (m_nFlags & WF_CONTINUEMODAL) != 0; }
+BOOL CWnd::ContinueModal() {
+    return (m_nFlags & WF_CONTINUEMODAL) != 0;
+}
 
 void CWnd::EndModalLoop(int nResult) {
     m_nModalResult = nResult;

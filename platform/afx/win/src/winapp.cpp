@@ -11,15 +11,23 @@ IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 namespace {
 CWinApp* g_app = nullptr;
 
-int ReportThroughMessageBox(const char* text, UINT nType) { return AfxMessageBox(text, nType); }
+int ReportThroughMessageBox(const char* text, UINT nType) {
+    return AfxMessageBox(text, nType);
+}
 } // namespace
 
 CWinThread::CWinThread() = default;
 CWinThread::~CWinThread() = default;
 
-BOOL CWinThread::InitInstance() { return FALSE; }
-CWnd* CWinThread::GetMainWnd() { return m_pActiveWnd ? m_pActiveWnd : m_pMainWnd; }
-int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
+BOOL CWinThread::InitInstance() {
+    return FALSE;
+}
+CWnd* CWinThread::GetMainWnd() {
+    return m_pActiveWnd ? m_pActiveWnd : m_pMainWnd;
+}
+int CWinThread::ExitInstance() {
+    return static_cast<int>(m_msgCur.wParam);
+}
 
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
     // From the window the message is for up to its top-level window.
@@ -50,9 +58,11 @@ BOOL CWinThread::PumpMessage() {
 }
 
 BOOL CWinThread::IsIdleMessage(MSG* pMsg) {
-    // Mouse moves that do not move and the paint and caret-blink messages are no reason to idle again.
+    // Mouse moves that do not move and the paint and caret-blink messages are no reason to idle
+    // again.
     if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE) {
-        if (m_ptCursorLast.x == pMsg->pt.x && m_ptCursorLast.y == pMsg->pt.y && pMsg->message == m_nMsgLast)
+        if (m_ptCursorLast.x == pMsg->pt.x && m_ptCursorLast.y == pMsg->pt.y &&
+            pMsg->message == m_nMsgLast)
             return FALSE;
         m_ptCursorLast = pMsg->pt;
         m_nMsgLast = pMsg->message;
@@ -114,8 +124,12 @@ CWinApp::~CWinApp() {
     }
 }
 
-BOOL CWinApp::InitApplication() { return TRUE; }
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitApplication() {
+    return TRUE;
+}
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
 int CWinApp::Run() {
     // Without a main window there is nothing to run.
     if (!m_pMainWnd)
@@ -131,7 +145,9 @@ BOOL CWinApp::OnIdle(LONG lCount) {
     return CWinThread::OnIdle(lCount);
 }
 
-int CWinApp::ExitInstance() { return CWinThread::ExitInstance(); }
+int CWinApp::ExitInstance() {
+    return CWinThread::ExitInstance();
+}
 
 void CWinApp::DoWaitCursor(int nCode) {
     m_nWaitCursorCount += nCode;
@@ -141,7 +157,8 @@ void CWinApp::DoWaitCursor(int nCode) {
             m_hcurWaitCursorRestore = old;
     } else {
         m_nWaitCursorCount = 0;
-        ::SetCursor(m_hcurWaitCursorRestore ? m_hcurWaitCursorRestore : ::LoadCursor(nullptr, IDC_ARROW));
+        ::SetCursor(m_hcurWaitCursorRestore ? m_hcurWaitCursorRestore
+                                            : ::LoadCursor(nullptr, IDC_ARROW));
     }
 }
 
@@ -155,12 +172,24 @@ int CWinApp::DoMessageBox(LPCSTR prompt, UINT nType, UINT) {
     return ::MessageBox(owner, prompt, m_pszAppName ? m_pszAppName : "", nType);
 }
 
-HCURSOR CWinApp::LoadCursor(LPCSTR name) const { return ::LoadCursor(m_hInstance ? m_hInstance : AfxGetResourceHandle(), name); }
-HCURSOR CWinApp::LoadCursor(UINT id) const { return LoadCursor(MAKEINTRESOURCE(id)); }
-HCURSOR CWinApp::LoadStandardCursor(LPCSTR name) const { return ::LoadCursor(nullptr, name); }
-HICON CWinApp::LoadIcon(LPCSTR name) const { return ::LoadIcon(m_hInstance ? m_hInstance : AfxGetResourceHandle(), name); }
-HICON CWinApp::LoadIcon(UINT id) const { return LoadIcon(MAKEINTRESOURCE(id)); }
-HICON CWinApp::LoadStandardIcon(LPCSTR name) const { return ::LoadIcon(nullptr, name); }
+HCURSOR CWinApp::LoadCursor(LPCSTR name) const {
+    return ::LoadCursor(m_hInstance ? m_hInstance : AfxGetResourceHandle(), name);
+}
+HCURSOR CWinApp::LoadCursor(UINT id) const {
+    return LoadCursor(MAKEINTRESOURCE(id));
+}
+HCURSOR CWinApp::LoadStandardCursor(LPCSTR name) const {
+    return ::LoadCursor(nullptr, name);
+}
+HICON CWinApp::LoadIcon(LPCSTR name) const {
+    return ::LoadIcon(m_hInstance ? m_hInstance : AfxGetResourceHandle(), name);
+}
+HICON CWinApp::LoadIcon(UINT id) const {
+    return LoadIcon(MAKEINTRESOURCE(id));
+}
+HICON CWinApp::LoadStandardIcon(LPCSTR name) const {
+    return ::LoadIcon(nullptr, name);
+}
 
 UINT CWinApp::GetProfileInt(LPCSTR section, LPCSTR entry, int def) {
     if (m_pszProfileName)
@@ -191,10 +220,18 @@ BOOL CWinApp::WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value) {
     return ::WriteProfileString(section, entry, value);
 }
 
-CWinApp* AfxGetApp() { return g_app; }
-CWinThread* AfxGetThread() { return g_app; }
-CWnd* AfxGetMainWnd() { return g_app ? g_app->GetMainWnd() : nullptr; }
-HINSTANCE AfxGetInstanceHandle() { return g_app ? g_app->m_hInstance : nullptr; }
+CWinApp* AfxGetApp() {
+    return g_app;
+}
+CWinThread* AfxGetThread() {
+    return g_app;
+}
+CWnd* AfxGetMainWnd() {
+    return g_app ? g_app->GetMainWnd() : nullptr;
+}
+HINSTANCE AfxGetInstanceHandle() {
+    return g_app ? g_app->m_hInstance : nullptr;
+}
 
 int AfxMessageBox(LPCSTR text, UINT nType, UINT nIDHelp) {
     if (g_app)
@@ -209,7 +246,9 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
     return AfxMessageBox(s, nType, nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
 }
 
-void AfxPostQuitMessage(int code) { ::PostQuitMessage(code); }
+void AfxPostQuitMessage(int code) {
+    ::PostQuitMessage(code);
+}
 
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
     CWinApp* app = AfxGetApp();

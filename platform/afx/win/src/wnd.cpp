@@ -118,7 +118,8 @@ HWND CWnd::Detach() {
 BOOL CWnd::SubclassWindow(HWND hWnd) {
     if (!Attach(hWnd))
         return FALSE;
-    WNDPROC old = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
+    WNDPROC old = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
     if (old != AfxWndProc)
         m_pfnSuper = old;
     return TRUE;
@@ -278,7 +279,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     // Owner-draw and colour messages go to the control first.
     HWND child = nullptr;
     switch (message) {
-    case WM_DRAWITEM: child = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)->hwndItem; break;
+    case WM_DRAWITEM:
+        child = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)->hwndItem;
+        break;
     case WM_MEASUREITEM:
     case WM_DELETEITEM:
     case WM_COMPAREITEM: {
@@ -296,14 +299,19 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: child = reinterpret_cast<HWND>(lParam); break;
+    case WM_CTLCOLORSTATIC:
+        child = reinterpret_cast<HWND>(lParam);
+        break;
     case WM_VSCROLL:
-    case WM_HSCROLL: child = reinterpret_cast<HWND>(lParam); break;
+    case WM_HSCROLL:
+        child = reinterpret_cast<HWND>(lParam);
+        break;
     case WM_PARENTNOTIFY:
         if (LOWORD(wParam) == WM_CREATE || LOWORD(wParam) == WM_DESTROY)
             child = reinterpret_cast<HWND>(lParam);
         break;
-    default: break;
+    default:
+        break;
     }
     if (child && child != m_hWnd) {
         if (CWnd* c = FromHandlePermanent(child))
@@ -330,52 +338,116 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     mmf.pfn = e->pfn;
     UINT_PTR sig = e->nMessage == 0xC000 ? static_cast<UINT_PTR>(AfxSig_lwl) : e->nSig;
     switch (sig) {
-    case AfxSig_vv: (this->*mmf.vv)(); break;
-    case AfxSig_bv: lResult = (this->*mmf.bv)(); break;
-    case AfxSig_lwl: lResult = (this->*mmf.lwl)(wParam, lParam); break;
-    case AfxSig_is: lResult = (this->*mmf.is)(reinterpret_cast<LPCREATESTRUCT>(lParam)); break;
-    case AfxSig_bs: lResult = (this->*mmf.bs)(reinterpret_cast<LPCREATESTRUCT>(lParam)); break;
-    case AfxSig_vwii: (this->*mmf.vwii)(static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); break;
-    case AfxSig_vii: (this->*mmf.vii)(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); break;
-    case AfxSig_bD: lResult = (this->*mmf.bD)(pl::afx::DCFromHandle(reinterpret_cast<HDC>(wParam))); break;
-    case AfxSig_vt: (this->*mmf.vt)(static_cast<UINT_PTR>(wParam)); break;
-    case AfxSig_vwp: (this->*mmf.vwp)(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); break;
-    case AfxSig_vwww: (this->*mmf.vwww)(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); break;
-    case AfxSig_vwwx:
-        (this->*mmf.vwwx)(LOWORD(wParam), static_cast<UINT>(static_cast<short>(HIWORD(wParam))),
-                          reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
+    case AfxSig_vv:
+        (this->*mmf.vv)();
         break;
-    case AfxSig_vbw: (this->*mmf.vbw)(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)); break;
+    case AfxSig_bv:
+        lResult = (this->*mmf.bv)();
+        break;
+    case AfxSig_lwl:
+        lResult = (this->*mmf.lwl)(wParam, lParam);
+        break;
+    case AfxSig_is:
+        lResult = (this->*mmf.is)(reinterpret_cast<LPCREATESTRUCT>(lParam));
+        break;
+    case AfxSig_bs:
+        lResult = (this->*mmf.bs)(reinterpret_cast<LPCREATESTRUCT>(lParam));
+        break;
+    case AfxSig_vwii:
+        (this->*mmf.vwii)(static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        break;
+    case AfxSig_vii:
+        (this->*mmf.vii)(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        break;
+    case AfxSig_bD:
+        lResult = (this->*mmf.bD)(pl::afx::DCFromHandle(reinterpret_cast<HDC>(wParam)));
+        break;
+    case AfxSig_vt:
+        (this->*mmf.vt)(static_cast<UINT_PTR>(wParam));
+        break;
+    case AfxSig_vwp:
+        (this->*mmf.vwp)(static_cast<UINT>(wParam),
+                         CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        break;
+    case AfxSig_vwww:
+        (this->*mmf.vwww)(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        break;
+    case AfxSig_vwwx:
+        (this->*mmf.vwwx)(
+            LOWORD(wParam), static_cast<UINT>(static_cast<short>(HIWORD(wParam))),
+            reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
+        break;
+    case AfxSig_vbw:
+        (this->*mmf.vbw)(static_cast<BOOL>(wParam), static_cast<UINT>(lParam));
+        break;
     case AfxSig_vW: {
-        HWND other = message == WM_PALETTECHANGED || message == WM_CAPTURECHANGED ? reinterpret_cast<HWND>(message == WM_CAPTURECHANGED ? lParam : static_cast<LPARAM>(wParam)) : reinterpret_cast<HWND>(wParam);
+        HWND other = message == WM_PALETTECHANGED || message == WM_CAPTURECHANGED
+                         ? reinterpret_cast<HWND>(
+                               message == WM_CAPTURECHANGED ? lParam : static_cast<LPARAM>(wParam))
+                         : reinterpret_cast<HWND>(wParam);
         (this->*mmf.vW)(FromHandle(other));
         break;
     }
-    case AfxSig_bWww: lResult = (this->*mmf.bWww)(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam)); break;
-    case AfxSig_vwWb: (this->*mmf.vwWb)(LOWORD(wParam), FromHandle(reinterpret_cast<HWND>(lParam)), HIWORD(wParam)); break;
-    case AfxSig_vbh: (this->*mmf.vbh)(static_cast<BOOL>(wParam), static_cast<DWORD>(lParam)); break;
-    case AfxSig_vbNCCALC: (this->*mmf.vbNCCALC)(static_cast<BOOL>(wParam), reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)); break;
-    case AfxSig_vwl: (this->*mmf.vwl)(static_cast<UINT>(wParam), lParam); break;
-    case AfxSig_vPOS: (this->*mmf.vPOS)(reinterpret_cast<WINDOWPOS*>(lParam)); break;
-    case AfxSig_hDWw:
-        lResult = reinterpret_cast<LRESULT>((this->*mmf.hDWw)(pl::afx::DCFromHandle(reinterpret_cast<HDC>(wParam)),
-                                                              FromHandle(reinterpret_cast<HWND>(lParam)), ctlType));
+    case AfxSig_bWww:
+        lResult = (this->*mmf.bWww)(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam),
+                                    HIWORD(lParam));
         break;
-    case AfxSig_vb: (this->*mmf.vb)(static_cast<BOOL>(wParam)); break;
-    case AfxSig_vMMI: (this->*mmf.vMMI)(reinterpret_cast<MINMAXINFO*>(lParam)); break;
+    case AfxSig_vwWb:
+        (this->*mmf.vwWb)(LOWORD(wParam), FromHandle(reinterpret_cast<HWND>(lParam)),
+                          HIWORD(wParam));
+        break;
+    case AfxSig_vbh:
+        (this->*mmf.vbh)(static_cast<BOOL>(wParam), static_cast<DWORD>(lParam));
+        break;
+    case AfxSig_vbNCCALC:
+        (this->*mmf.vbNCCALC)(static_cast<BOOL>(wParam),
+                              reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam));
+        break;
+    case AfxSig_vwl:
+        (this->*mmf.vwl)(static_cast<UINT>(wParam), lParam);
+        break;
+    case AfxSig_vPOS:
+        (this->*mmf.vPOS)(reinterpret_cast<WINDOWPOS*>(lParam));
+        break;
+    case AfxSig_hDWw:
+        lResult = reinterpret_cast<LRESULT>(
+            (this->*mmf.hDWw)(pl::afx::DCFromHandle(reinterpret_cast<HDC>(wParam)),
+                              FromHandle(reinterpret_cast<HWND>(lParam)), ctlType));
+        break;
+    case AfxSig_vb:
+        (this->*mmf.vb)(static_cast<BOOL>(wParam));
+        break;
+    case AfxSig_vMMI:
+        (this->*mmf.vMMI)(reinterpret_cast<MINMAXINFO*>(lParam));
+        break;
     case AfxSig_vOWNER:
         if (message == WM_DRAWITEM)
-            (this->*mmf.vOWNERd)(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+            (this->*mmf.vOWNERd)(static_cast<int>(wParam),
+                                 reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
         else
-            (this->*mmf.vOWNERm)(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+            (this->*mmf.vOWNERm)(static_cast<int>(wParam),
+                                 reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
         lResult = TRUE;
         break;
-    case AfxSig_iCOMP: lResult = (this->*mmf.iCOMP)(static_cast<int>(wParam), reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam)); break;
-    case AfxSig_wp: lResult = (this->*mmf.wp)(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); break;
-    case AfxSig_iWww: lResult = (this->*mmf.iWww)(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam)); break;
-    case AfxSig_bb: lResult = (this->*mmf.bb)(static_cast<BOOL>(wParam)); break;
-    case AfxSig_wv: lResult = (this->*mmf.wv)(); break;
-    default: return FALSE;
+    case AfxSig_iCOMP:
+        lResult = (this->*mmf.iCOMP)(static_cast<int>(wParam),
+                                     reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
+        break;
+    case AfxSig_wp:
+        lResult = (this->*mmf.wp)(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        break;
+    case AfxSig_iWww:
+        lResult = (this->*mmf.iWww)(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam),
+                                    HIWORD(lParam));
+        break;
+    case AfxSig_bb:
+        lResult = (this->*mmf.bb)(static_cast<BOOL>(wParam));
+        break;
+    case AfxSig_wv:
+        lResult = (this->*mmf.wv)();
+        break;
+    default:
+        return FALSE;
     }
     if (pResult)
         *pResult = lResult;
@@ -413,7 +485,8 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
     UINT nID = static_cast<UINT>(nm->idFrom);
     int nCode = static_cast<int>(MAKELONG(static_cast<WORD>(nm->code), WM_NOTIFY));
     // The notification code and the message travel together, as in the command route.
-    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const AFX_MSGMAP* map = GetMessageMap(); map;
+         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(map->lpEntries, WM_NOTIFY, nm->code, nID);
         if (e)
             return AfxDispatchCmdMsg(this, nID, nCode, e->pfn, &n, e->nSig);
@@ -443,8 +516,10 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_COMMAND: {
         // ON_CONTROL_REFLECT entries of this control.
         UINT code = HIWORD(wParam);
-        for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-            const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(map->lpEntries, WM_COMMAND + WM_REFLECT_BASE, code, 0);
+        for (const AFX_MSGMAP* map = GetMessageMap(); map;
+             map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+            const AFX_MSGMAP_ENTRY* e =
+                AfxFindMessageEntry(map->lpEntries, WM_COMMAND + WM_REFLECT_BASE, code, 0);
             if (e)
                 return AfxDispatchCmdMsg(this, 0, 0, e->pfn, nullptr, e->nSig);
         }
@@ -453,8 +528,10 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_NOTIFY: {
         auto* nm = reinterpret_cast<NMHDR*>(lParam);
         AFX_NOTIFY_PARAMS n{pResult ? pResult : &r, nm};
-        for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-            const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(map->lpEntries, WM_NOTIFY + WM_REFLECT_BASE, nm->code, 0);
+        for (const AFX_MSGMAP* map = GetMessageMap(); map;
+             map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+            const AFX_MSGMAP_ENTRY* e =
+                AfxFindMessageEntry(map->lpEntries, WM_NOTIFY + WM_REFLECT_BASE, nm->code, 0);
             if (e)
                 return AfxDispatchCmdMsg(this, 0, 0, e->pfn, &n, e->nSig);
         }
@@ -492,12 +569,14 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     }
     default:
         if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
-            const AFX_MSGMAP_ENTRY* e = FindWindowMessage(GetMessageMap(), WM_CTLCOLOR + WM_REFLECT_BASE);
+            const AFX_MSGMAP_ENTRY* e =
+                FindWindowMessage(GetMessageMap(), WM_CTLCOLOR + WM_REFLECT_BASE);
             if (!e)
                 return FALSE;
             AfxWndMMF mmf;
             mmf.pfn = e->pfn;
-            HBRUSH b = (this->*mmf.hDw)(pl::afx::DCFromHandle(reinterpret_cast<HDC>(wParam)), message - WM_CTLCOLORMSGBOX);
+            HBRUSH b = (this->*mmf.hDw)(pl::afx::DCFromHandle(reinterpret_cast<HDC>(wParam)),
+                                        message - WM_CTLCOLORMSGBOX);
             if (!b)
                 return FALSE;
             if (pResult)
@@ -508,7 +587,9 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     }
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
     if (!cs.lpszClass) {
@@ -518,17 +599,20 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
     return TRUE;
 }
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x,
-                    int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam) {
-    CREATESTRUCT cs{lpParam, AfxGetInstanceHandle(), nIDorHMenu, hWndParent, nHeight, nWidth, y, x,
-                    static_cast<LONG>(dwStyle), lpszWindowName, lpszClassName, dwExStyle};
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
+                    int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
+                    LPVOID lpParam) {
+    CREATESTRUCT cs{
+        lpParam, AfxGetInstanceHandle(),     nIDorHMenu,     hWndParent,    nHeight,  nWidth, y,
+        x,       static_cast<LONG>(dwStyle), lpszWindowName, lpszClassName, dwExStyle};
     if (!PreCreateWindow(cs)) {
         PostNcDestroy();
         return FALSE;
     }
     AfxHookWindowCreate(this);
-    HWND hWnd = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
-                                 cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    HWND hWnd = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName,
+                                 static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy,
+                                 cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     AfxUnhookWindowCreate();
     if (!hWnd) {
         // The window may have been attached and lost on the way.
@@ -548,7 +632,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
 
 BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                   CWnd* pParentWnd, UINT nID, void*) {
-    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID, nullptr);
+    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID,
+                    nullptr);
 }
 
 BOOL CWnd::DestroyWindow() {
@@ -589,5 +674,5 @@ void CWnd::OnNcDestroy() {
 }
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
-    ON_WM_NCDESTROY()
+ON_WM_NCDESTROY()
 END_MESSAGE_MAP()

@@ -21,7 +21,9 @@ public:
         g_log.push_back("create");
         return CWnd::OnCreate(cs);
     }
-    void OnLButtonDown(UINT, CPoint p) { g_log.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y)); }
+    void OnLButtonDown(UINT, CPoint p) {
+        g_log.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y));
+    }
     void OnCommand42() { g_log.push_back("command 42"); }
     void OnRange(UINT id) { g_log.push_back("range " + std::to_string(id)); }
     void OnUpdate42(CCmdUI* ui) {
@@ -42,14 +44,14 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CLogWnd, CWnd)
-    ON_WM_CREATE()
-    ON_WM_LBUTTONDOWN()
-    ON_COMMAND(42, OnCommand42)
-    ON_COMMAND_RANGE(100, 110, OnRange)
-    ON_UPDATE_COMMAND_UI(42, OnUpdate42)
-    ON_MESSAGE(WM_USER + 5, OnUser5)
-    ON_REGISTERED_MESSAGE(g_registered, OnRegistered)
-    ON_BN_CLICKED(0x2345, OnClicked)
+ON_WM_CREATE()
+ON_WM_LBUTTONDOWN()
+ON_COMMAND(42, OnCommand42)
+ON_COMMAND_RANGE(100, 110, OnRange)
+ON_UPDATE_COMMAND_UI(42, OnUpdate42)
+ON_MESSAGE(WM_USER + 5, OnUser5)
+ON_REGISTERED_MESSAGE(g_registered, OnRegistered)
+ON_BN_CLICKED(0x2345, OnClicked)
 END_MESSAGE_MAP()
 
 class CDrawnButton : public CButton {
@@ -76,7 +78,8 @@ protected:
 
 TEST_F(AfxTest, MessageMapRoutesMessagesCommandsRangesAndRegisteredMessages) {
     CLogWnd w;
-    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, nullptr, nullptr));
+    ASSERT_TRUE(
+        w.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, nullptr, nullptr));
     EXPECT_EQ(CWnd::FromHandlePermanent(w.m_hWnd), &w);
     w.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(3, 4));
     w.SendMessage(WM_COMMAND, 42, 0);
@@ -87,11 +90,12 @@ TEST_F(AfxTest, MessageMapRoutesMessagesCommandsRangesAndRegisteredMessages) {
     ui.m_nID = 42;
     ui.DoUpdate(&w, TRUE);
     // A control id wider than 16 bits reaches the map by its low word.
-    HWND btn = CreateWindowEx(0, "BUTTON", "b", WS_CHILD, 0, 0, 10, 10, w.m_hWnd,
-                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(0x12345)), nullptr, nullptr);
+    HWND btn =
+        CreateWindowEx(0, "BUTTON", "b", WS_CHILD, 0, 0, 10, 10, w.m_hWnd,
+                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(0x12345)), nullptr, nullptr);
     ::SendMessage(btn, BM_CLICK, 0, 0);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"create", "down 3,4", "command 42", "range 105", "user5 9",
-                                               "registered", "update 42", "clicked"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"create", "down 3,4", "command 42", "range 105",
+                                               "user5 9", "registered", "update 42", "clicked"}));
     w.DestroyWindow();
     EXPECT_EQ(g_log.back(), "postncdestroy");
     EXPECT_EQ(w.m_hWnd, nullptr);
@@ -99,9 +103,11 @@ TEST_F(AfxTest, MessageMapRoutesMessagesCommandsRangesAndRegisteredMessages) {
 
 TEST_F(AfxTest, OwnerDrawnButtonDrawsItselfThroughReflection) {
     CLogWnd parent;
-    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+    ASSERT_TRUE(
+        parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
     CDrawnButton b;
-    ASSERT_TRUE(b.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 60, 40), &parent, 5));
+    ASSERT_TRUE(
+        b.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 60, 40), &parent, 5));
     g_log.clear();
     pl::user::RunUntilIdle();
     b.SetState(TRUE);
@@ -132,7 +138,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CTestDialog, CDialog)
-    ON_WM_TIMER()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 // A dialog template in memory: a box with one OK button.
@@ -168,7 +174,8 @@ TEST_F(AfxTest, NestedModalDialogsEndInsideOut) {
     std::vector<WORD> tpl = SmallTemplate();
     auto* dt = reinterpret_cast<LPCDLGTEMPLATE>(tpl.data());
     CLogWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
+                               300, nullptr, nullptr));
     INT_PTR innerResult = 0;
     CTestDialog outer("outer", 5, [&] {
         CTestDialog inner("inner", 7, nullptr);
@@ -182,8 +189,8 @@ TEST_F(AfxTest, NestedModalDialogsEndInsideOut) {
     INT_PTR r = outer.DoModal();
     EXPECT_EQ(r, 5);
     EXPECT_EQ(innerResult, 7);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"init outer", "init inner", "end inner", "inner returned 7",
-                                               "end outer"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"init outer", "init inner", "end inner",
+                                               "inner returned 7", "end outer"}));
     EXPECT_TRUE(::IsWindowEnabled(owner.m_hWnd));
     EXPECT_EQ(::GetActiveWindow(), owner.m_hWnd);
     owner.DestroyWindow();
@@ -229,7 +236,8 @@ public:
         counts.push_back(count);
         BOOL more = CWinApp::OnIdle(count);
         if (!more && counts.size() < 4)
-            ::PostMessage(m_pMainWnd->m_hWnd, WM_USER, 0, 0); // wakes the loop: idle starts over at 0
+            ::PostMessage(m_pMainWnd->m_hWnd, WM_USER, 0,
+                          0); // wakes the loop: idle starts over at 0
         else if (!more)
             ::PostMessage(m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
         return more;
@@ -259,9 +267,10 @@ TEST_F(AfxTest, WaitCursorCountsAndRestores) {
         EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_WAIT)); // the outer wait is still on
         // Moving over a window keeps the hourglass while the program is busy.
         CWnd w;
-        ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), "busy", WS_POPUP | WS_VISIBLE, CRect(10, 10, 110, 90),
-                               nullptr, 0));
-        w.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(w.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), "busy", WS_POPUP | WS_VISIBLE,
+                               CRect(10, 10, 110, 90), nullptr, 0));
+        w.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(w.m_hWnd),
+                      MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_WAIT));
         w.DestroyWindow();
     }

@@ -94,7 +94,7 @@ TEST_F(AfxDcTest, SelectObjectAnswersThePreviousObject) {
     CPen* first = c.dc.SelectObject(&red);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_hObject, GetStockObject(BLACK_PEN)); // a temporary for the stock pen
-    EXPECT_EQ(c.dc.SelectObject(&blue), &red);               // the program's own object
+    EXPECT_EQ(c.dc.SelectObject(&blue), &red);              // the program's own object
     CGdiObject* stock = c.dc.SelectStockObject(WHITE_PEN);
     EXPECT_EQ(stock, &blue);
     // The generic overload answers the object in its own class.
@@ -110,7 +110,8 @@ TEST_F(AfxDcTest, TemporariesAreSharedAndNeverOwnTheirHandle) {
     EXPECT_EQ(a->m_hObject, raw);
     CGdiObject::DeleteTempMap();
     LOGBRUSH lb{};
-    EXPECT_EQ(GetObject(raw, sizeof lb, &lb), static_cast<int>(sizeof lb)); // the brush outlived its temporary
+    EXPECT_EQ(GetObject(raw, sizeof lb, &lb),
+              static_cast<int>(sizeof lb)); // the brush outlived its temporary
     EXPECT_EQ(lb.lbColor, RGB(9, 9, 9));
     DeleteObject(raw);
 

@@ -4,8 +4,8 @@
 using namespace afxtest;
 
 BEGIN_MESSAGE_MAP(TestWnd, CWnd)
-    ON_WM_TIMER()
-    ON_MESSAGE(WM_USER + 1, OnUser)
+ON_WM_TIMER()
+ON_MESSAGE(WM_USER + 1, OnUser)
 END_MESSAGE_MAP()
 
 namespace {
@@ -39,8 +39,9 @@ TEST_F(ModalTest, NestedLoopsEndInnermostFirstEvenWhenTheOuterIsEndedEarly) {
     inner.SetTimer(3, 30, nullptr);
     int r = outer.RunModalLoop();
     order.push_back("outer ended " + std::to_string(r));
-    EXPECT_EQ(order, (std::vector<std::string>{"inner runs", "outer asked to end", "inner asked to end",
-                                               "inner ended 22", "outer ended 11"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"inner runs", "outer asked to end", "inner asked to end",
+                                        "inner ended 22", "outer ended 11"}));
     EXPECT_EQ(outer.m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL), 0u);
 }
 
@@ -112,8 +113,8 @@ TEST_F(ModalTest, AWindowThatDestroysAndFreesItselfInItsOwnLoopEndsTheLoopSafely
     std::vector<UINT> seen;
     bool deleted = false;
     auto* w = new SelfDeleting(&seen, &deleted);
-    ASSERT_TRUE(w->CreateEx(0, AfxRegisterWndClass(0), "self", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50),
-                            nullptr, 0));
+    ASSERT_TRUE(w->CreateEx(0, AfxRegisterWndClass(0), "self", WS_POPUP | WS_VISIBLE,
+                            CRect(0, 0, 50, 50), nullptr, 0));
     HWND h = w->m_hWnd;
     w->SetTimer(1, 10, nullptr);
     EXPECT_EQ(w->RunModalLoop(), -1); // nothing ended it: the window went
@@ -131,7 +132,8 @@ TEST_F(ModalTest, AWindowDestroyedInsideANestedLoopGetsNothingMore) {
     std::vector<UINT> seen;
     bool deleted = false;
     auto* victim = new SelfDeleting(&seen, &deleted);
-    ASSERT_TRUE(victim->CreateEx(0, AfxRegisterWndClass(0), "victim", WS_POPUP, CRect(0, 0, 5, 5), nullptr, 0));
+    ASSERT_TRUE(victim->CreateEx(0, AfxRegisterWndClass(0), "victim", WS_POPUP, CRect(0, 0, 5, 5),
+                                 nullptr, 0));
     outer.onTimer = [&](UINT_PTR id) {
         outer.KillTimer(id);
         if (id == 1) {
@@ -196,7 +198,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(TimedDialog, CDialog)
-    ON_WM_TIMER()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 TEST_F(ModalTest, EndDialogInsideOnInitDialogEndsBeforeAnyLoopRuns) {

@@ -24,8 +24,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ParentWnd, CWnd)
-    ON_BN_CLICKED(60, OnChildClicked)
-    ON_UPDATE_COMMAND_UI_RANGE(200, 202, OnUpdate)
+ON_BN_CLICKED(60, OnChildClicked)
+ON_UPDATE_COMMAND_UI_RANGE(200, 202, OnUpdate)
 END_MESSAGE_MAP()
 
 // A button that takes its own clicks.
@@ -42,7 +42,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(SelfButton, CButton)
-    ON_CONTROL_REFLECT_EX(BN_CLICKED, OnReflectedClick)
+ON_CONTROL_REFLECT_EX(BN_CLICKED, OnReflectedClick)
 END_MESSAGE_MAP()
 
 // Records what a command update asked for.
@@ -100,8 +100,8 @@ TEST_F(MsgMapTest, ControlNotificationsAreReflectedToTheControlFirst) {
 }
 
 TEST_F(MsgMapTest, TheHandleMapKnowsItsOwnObjectsAndLendsTemporariesForOthers) {
-    HWND foreign = ::CreateWindowEx(0, AfxRegisterWndClass(0), "foreign", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                    nullptr, nullptr, nullptr);
+    HWND foreign = ::CreateWindowEx(0, AfxRegisterWndClass(0), "foreign", WS_POPUP, 0, 0, 10, 10,
+                                    nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(foreign);
     EXPECT_EQ(CWnd::FromHandlePermanent(foreign), nullptr);
     CWnd* temp = CWnd::FromHandle(foreign);
