@@ -87,7 +87,7 @@ struct ArticleRecord {
     int LinkPositionCount() const { return ov::articles::ReadWord(Buffer() + 46); }
     int StringAreaLength() const { return ov::articles::ReadWord(Buffer() + 48); }
     DWORD SectionDataEnd() const { return ov::articles::ReadDword(Buffer() + 50); }
-    int SpareCount() const { return (signed char)Buffer()[55]; }
+    int SpareCount() const { return static_cast<signed char>(Buffer()[55]); }
     int MediaCount() const { return ov::articles::ReadWord(Buffer() + 72); }
     int RelatedLinkCount() const { return ov::articles::ReadWord(Buffer() + 74); }
     int PopupCount() const { return ov::articles::ReadWord(Buffer() + 76); }

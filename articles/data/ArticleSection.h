@@ -27,7 +27,7 @@ public:
     const BYTE* GetIndentEntry(int i) const;
     const BYTE* GetRuns() const { return m_runs; }
     const BYTE* GetIndents() const { return m_indents; }
-    const char* GetText() const { return (const char*)m_text; }
+    const char* GetText() const { return reinterpret_cast<const char*>(m_text); }
     const ArticleSectionDescriptor& GetDescriptor() const { return m_descriptor; }
 
 private:

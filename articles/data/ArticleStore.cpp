@@ -43,18 +43,19 @@ bool ReadStoreRun(const char* path, const std::string& storeFile, ArticleRecord&
             *outcome = ArticleReadOutcome::Shown;
         return false;
     }
-    ALWinMemory memory("RCVBuf", (char*)record.Buffer(), record.slot[0].size, 2);
+    ALWinMemory memory("RCVBuf", reinterpret_cast<char*>(record.Buffer()), record.slot[0].size, 2);
     memory.Open();
     int status = AL_SEEK_ERROR;
     {
         ALPkDecompressor decompressor;
-        const uint64_t offset = (uint64_t)firstBlock * 512, length = (uint64_t)blockCount * 512;
-        if (offset <= 0x7FFFFFFF && file.Seek((long)offset) == AL_SUCCESS)
-            status = decompressor.Decompress(file, memory,
-                                             (long)(length < 0x7FFFFFFF ? length : 0x7FFFFFFF));
+        const uint64_t offset = static_cast<uint64_t>(firstBlock) * 512,
+                       length = static_cast<uint64_t>(blockCount) * 512;
+        if (offset <= 0x7FFFFFFF && file.Seek(static_cast<long>(offset)) == AL_SUCCESS)
+            status = decompressor.Decompress(
+                file, memory, static_cast<long>(length < 0x7FFFFFFF ? length : 0x7FFFFFFF));
     }
     file.Close();
-    record.dataLength = (DWORD)memory.GetSize();
+    record.dataLength = static_cast<DWORD>(memory.GetSize());
     if (status != AL_SUCCESS) {
         ov::articles::LogArticleProblem("article store: block " + std::to_string(firstBlock) +
                                         ": damaged compressed run (status " +
@@ -105,8 +106,9 @@ std::unique_ptr<ArticleRecord> ReadArticleRecord(const char* path, DWORD firstBl
             return nullptr;
     } else {
         // The file holds the record itself; a short file is read to its end.
-        const uint64_t want64 = (uint64_t)blockCount * 512;
-        const DWORD want = want64 < record->slot[0].size ? (DWORD)want64 : record->slot[0].size;
+        const uint64_t want64 = static_cast<uint64_t>(blockCount) * 512;
+        const DWORD want =
+            want64 < record->slot[0].size ? static_cast<DWORD>(want64) : record->slot[0].size;
         DWORD got = 0;
         while (got < want) {
             const int n = _read(fd, record->Buffer() + got, want - got);
@@ -116,7 +118,7 @@ std::unique_ptr<ArticleRecord> ReadArticleRecord(const char* path, DWORD firstBl
             }
             if (n == 0)
                 break;
-            got += (DWORD)n;
+            got += static_cast<DWORD>(n);
         }
         record->dataLength = got;
     }

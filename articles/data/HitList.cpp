@@ -32,7 +32,7 @@ void CTextLocationArray::SetSize(int nNewSize) {
     }
     if (!m_pData) {
         m_pData = static_cast<CTextLocation*>(
-            ::operator new(sizeof(CTextLocation) * (size_t)nNewSize, std::nothrow));
+            ::operator new(sizeof(CTextLocation) * static_cast<size_t>(nNewSize), std::nothrow));
         if (!m_pData)
             AfxThrowMemoryException();
         ++s_nAllocations;
@@ -52,7 +52,7 @@ void CTextLocationArray::SetSize(int nNewSize) {
     const int grow = m_nGrowBy > 0 ? m_nGrowBy : 1;
     const int newMax = nNewSize > m_nMaxSize + grow ? nNewSize : m_nMaxSize + grow;
     auto* data = static_cast<CTextLocation*>(
-        ::operator new(sizeof(CTextLocation) * (size_t)newMax, std::nothrow));
+        ::operator new(sizeof(CTextLocation) * static_cast<size_t>(newMax), std::nothrow));
     if (!data)
         AfxThrowMemoryException();
     ++s_nAllocations;
@@ -106,7 +106,7 @@ int CHitList::GetSize() const {
 }
 
 CTextLocation* CHitList::GetAt(unsigned int nIndex) const {
-    if (!m_pArray || nIndex >= (unsigned int)m_pArray->GetSize())
+    if (!m_pArray || nIndex >= static_cast<unsigned int>(m_pArray->GetSize()))
         return nullptr;
     return &m_pArray->GetData()[nIndex];
 }

@@ -51,7 +51,7 @@ DWORD CParagraph::GetTextLength() const {
 }
 
 const char* CParagraph::GetTextPosition() const {
-    const char* p = (const char*)m_section.text;
+    const char* p = reinterpret_cast<const char*>(m_section.text);
     for (int i = 0; i < m_number; ++i) {
         CParagraph before(m_section, m_header, i);
         before.SetYear(m_year);

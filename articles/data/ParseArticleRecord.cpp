@@ -33,14 +33,14 @@ public:
         : m_buffer(buffer), m_length(length), m_p(start) {}
 
     DWORD Position() const { return m_p; }
-    const char* Here() const { return (const char*)m_buffer + m_p; }
+    const char* Here() const { return reinterpret_cast<const char*>(m_buffer) + m_p; }
     bool Terminated() const {
         return m_p < m_length && memchr(m_buffer + m_p, 0, m_length - m_p) != nullptr;
     }
     bool SkipString() {
         if (!Terminated())
             return false;
-        m_p += (DWORD)strlen(Here()) + 1;
+        m_p += static_cast<DWORD>(strlen(Here())) + 1;
         return true;
     }
     bool SkipBytes(DWORD n) {
@@ -102,7 +102,7 @@ struct Parser {
 bool CheckSections(ArticleRecord& r, const std::string& prefix, std::string& why) {
     const DWORD length = r.dataLength;
     for (int s = 0; s < r.SectionCount(); ++s) {
-        const uint64_t start = (uint64_t)r.textStart + ReadDword(r.SectionEntry(s));
+        const uint64_t start = static_cast<uint64_t>(r.textStart) + ReadDword(r.SectionEntry(s));
         const int headerSize = SectionHeaderSize(r.year);
         if (start + headerSize > length) {
             why = prefix + "section " + std::to_string(s) + " starts outside the record";
@@ -164,7 +164,7 @@ BOOL ParseArticleRecord(ArticleRecord& r) {
     }
     uint64_t offset = kArticleHeaderSize;
     auto place = [&](DWORD& field, uint64_t count, uint64_t size) {
-        field = (DWORD)offset;
+        field = static_cast<DWORD>(offset);
         offset += count * size;
     };
     place(r.sectionTable, r.SectionCount(), 8);
@@ -178,7 +178,7 @@ BOOL ParseArticleRecord(ArticleRecord& r) {
         r.parseError = "tables run past the record";
         return FALSE;
     }
-    r.tablesEnd = (DWORD)offset;
+    r.tablesEnd = static_cast<DWORD>(offset);
     const uint64_t stringLimit = offset + r.StringAreaLength();
     if (stringLimit + 12 > r.dataLength) {
         r.parseError = "string area runs past the record";
@@ -235,13 +235,13 @@ BOOL ParseArticleRecord(ArticleRecord& r) {
                 return FALSE;
         }
     } else {
-        const WORD count = (WORD)(ReadWord(b + 74) + 1);
+        const WORD count = static_cast<WORD>(ReadWord(b + 74) + 1);
         WriteWord(b + 74, count);
         for (int i = 0; i < count; ++i) {
             if (!p.cursor.Terminated())
                 return p.Fail("string area ends inside the related link texts");
             if (*p.cursor.Here() == '\0') {
-                WriteWord(b + 74, (WORD)i);
+                WriteWord(b + 74, static_cast<WORD>(i));
                 break;
             }
             if (i == kMaxRelatedLinkTexts)
@@ -251,7 +251,7 @@ BOOL ParseArticleRecord(ArticleRecord& r) {
         }
     }
 
-    r.textStart = (DWORD)(r.tablesEnd + r.StringAreaLength() + 12);
+    r.textStart = static_cast<DWORD>(r.tablesEnd + r.StringAreaLength() + 12);
     r.zero0 = r.zero1 = 0;
 
     // Everything the views and the document reach through the record.
@@ -259,17 +259,17 @@ BOOL ParseArticleRecord(ArticleRecord& r) {
     if (!CheckSections(r, "", why))
         return p.Fail(why);
     for (int t = 0; t < r.TableCount(); ++t)
-        if ((uint64_t)r.textStart + ReadDword(r.TableEntry(t)) > r.dataLength)
+        if (static_cast<uint64_t>(r.textStart) + ReadDword(r.TableEntry(t)) > r.dataLength)
             return p.Fail("table data outside the record");
     const uint64_t pictureEnd =
-        (uint64_t)r.textStart +
+        static_cast<uint64_t>(r.textStart) +
         (r.TableCount() > 0 ? ReadDword(r.TableEntry(0)) : r.SectionDataEnd());
     if (pictureEnd > r.dataLength || r.PictureBlockLength() > pictureEnd - r.textStart)
         return p.Fail("picture block outside the record");
     for (int i = 0; i < r.LinkCount(); ++i) {
         const BYTE* e = r.LinkEntry(i);
         if (ReadWord(e) >= r.LinkCount() ||
-            (int)ReadWord(e + 4) + ReadWord(e + 2) > r.LinkPositionCount())
+            static_cast<int>(ReadWord(e + 4)) + ReadWord(e + 2) > r.LinkPositionCount())
             return p.Fail("link entry " + std::to_string(i) +
                           " names a text or position that does not exist");
     }

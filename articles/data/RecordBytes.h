@@ -5,14 +5,15 @@
 namespace ov::articles {
 
 inline WORD ReadWord(const BYTE* p) {
-    return (WORD)(p[0] | (p[1] << 8));
+    return static_cast<WORD>(p[0] | (p[1] << 8));
 }
 inline DWORD ReadDword(const BYTE* p) {
-    return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
+    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
+           (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24);
 }
 inline void WriteWord(BYTE* p, WORD v) {
-    p[0] = (BYTE)v;
-    p[1] = (BYTE)(v >> 8);
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
 }
 
 // The number formed by the leading decimal digits of a short field (0 when none).

@@ -19,17 +19,19 @@ public:
     }
     virtual ~CTextLocation() = default;
 
-    int GetSection() const { return (int)(m_packed & 0xFF); }
-    long GetOffset() const { return (long)((m_packed >> 8) & 0x1FFFF); }
-    int GetLength() const { return (int)(m_packed >> 25); }
+    int GetSection() const { return static_cast<int>(m_packed & 0xFF); }
+    long GetOffset() const { return static_cast<long>((m_packed >> 8) & 0x1FFFF); }
+    int GetLength() const { return static_cast<int>(m_packed >> 25); }
     DWORD GetPacked() const { return m_packed; }
 
-    void SetSection(int section) { m_packed = (m_packed & ~0xFFu) | ((DWORD)section & 0xFF); }
+    void SetSection(int section) {
+        m_packed = (m_packed & ~0xFFu) | (static_cast<DWORD>(section) & 0xFF);
+    }
     void SetOffset(long offset) {
-        m_packed = (m_packed & ~(0x1FFFFu << 8)) | (((DWORD)offset & 0x1FFFF) << 8);
+        m_packed = (m_packed & ~(0x1FFFFu << 8)) | ((static_cast<DWORD>(offset) & 0x1FFFF) << 8);
     }
     void SetLength(int length) {
-        m_packed = (m_packed & 0x01FFFFFFu) | (((DWORD)length & 0x7F) << 25);
+        m_packed = (m_packed & 0x01FFFFFFu) | ((static_cast<DWORD>(length) & 0x7F) << 25);
     }
     void SetPacked(DWORD packed) { m_packed = packed; }
 

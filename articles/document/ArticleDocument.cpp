@@ -27,7 +27,7 @@ void ConnectArticleServices() {
             CString located;
             if (!app || !app->LocateDataFile(located, 11, 1, TRUE))
                 return false;
-            folder = (LPCTSTR)located;
+            folder = static_cast<LPCTSTR>(located);
             return true;
         };
     if (!services.messageBox)
@@ -142,7 +142,7 @@ int CArticleDocument::GetRelatedLinkCount() const {
         return 0;
     // Before 1998 the field is not part of the record: count the list itself.
     return m_nYear >= 1998 ? m_pRecord->RelatedLinkCount()
-                           : (int)m_pRecord->relatedLinkTexts.size() - 1;
+                           : static_cast<int>(m_pRecord->relatedLinkTexts.size()) - 1;
 }
 
 long CArticleDocument::GetDate() const {
@@ -166,7 +166,7 @@ CStringArray* Copy(const std::vector<const char*>& list, size_t count) {
     return out;
 }
 const char* At(const std::vector<const char*>& list, int i) {
-    return i >= 0 && (size_t)i < list.size() ? list[(size_t)i] : nullptr;
+    return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : nullptr;
 }
 } // namespace
 
@@ -185,7 +185,7 @@ CStringArray* CArticleDocument::GetMediaCaptions() const {
     if (!m_pRecord)
         return nullptr;
     const int count = m_nYear < 1998 ? GetMediaCount() / 2 : GetMediaCount();
-    return Copy(m_pRecord->mediaCaptions, (size_t)count);
+    return Copy(m_pRecord->mediaCaptions, static_cast<size_t>(count));
 }
 CStringArray* CArticleDocument::GetLinkTexts() const {
     return m_pRecord ? Copy(m_pRecord->linkTexts, m_pRecord->linkTexts.size()) : nullptr;
@@ -214,30 +214,35 @@ const char* CArticleDocument::GetMediaCaption(int i) const {
 }
 
 const BYTE* CArticleDocument::GetMediaEntry(int i) const {
-    return m_pRecord && (WORD)i < GetMediaCount() ? m_pRecord->MediaEntry((WORD)i) : nullptr;
+    return m_pRecord && static_cast<WORD>(i) < GetMediaCount()
+               ? m_pRecord->MediaEntry(static_cast<WORD>(i))
+               : nullptr;
 }
 const BYTE* CArticleDocument::GetLinkEntry(int i) const {
-    return m_pRecord && (WORD)i < GetLinkCount() ? m_pRecord->LinkEntry((WORD)i) : nullptr;
+    return m_pRecord && static_cast<WORD>(i) < GetLinkCount()
+               ? m_pRecord->LinkEntry(static_cast<WORD>(i))
+               : nullptr;
 }
 const BYTE* CArticleDocument::GetLinkPosition(int i) const {
-    return m_pRecord && (WORD)i < GetLinkPositionCount() ? m_pRecord->LinkPositionEntry((WORD)i)
-                                                         : nullptr;
+    return m_pRecord && static_cast<WORD>(i) < GetLinkPositionCount()
+               ? m_pRecord->LinkPositionEntry(static_cast<WORD>(i))
+               : nullptr;
 }
 const BYTE* CArticleDocument::GetRelatedEntry(int i) {
-    if (!m_pRecord || (WORD)i >= GetRelatedCount())
+    if (!m_pRecord || static_cast<WORD>(i) >= GetRelatedCount())
         return nullptr;
     m_nCurrentRelated = i;
-    return m_pRecord->RelatedEntry((WORD)i);
+    return m_pRecord->RelatedEntry(static_cast<WORD>(i));
 }
 
 long CArticleDocument::GetMediaRin(int i) const {
     const BYTE* entry = GetMediaEntry(i);
-    return entry ? (long)ReadDword(entry) : 0;
+    return entry ? static_cast<long>(ReadDword(entry)) : 0;
 }
 
 // Identifiers are bytes: compared unsigned, so 128 and above are found too.
 int CArticleDocument::MapSectionId(int id) const {
-    const BYTE wanted = (BYTE)id;
+    const BYTE wanted = static_cast<BYTE>(id);
     if (m_nYear < 2001 || !m_pRecord || !m_pRecord->idMap || wanted == 0)
         return wanted;
     for (int s = 0; s < 200; ++s)
@@ -247,7 +252,7 @@ int CArticleDocument::MapSectionId(int id) const {
 }
 
 int CArticleDocument::MapTableId(int id) const {
-    const BYTE wanted = (BYTE)id;
+    const BYTE wanted = static_cast<BYTE>(id);
     if (m_nYear < 2001 || !m_pRecord || !m_pRecord->idMap)
         return wanted;
     for (int t = 0; t < 20; ++t)
@@ -257,9 +262,9 @@ int CArticleDocument::MapTableId(int id) const {
 }
 
 const BYTE* CArticleDocument::GetTableEntry(int nTable, BOOL bMapId) {
-    if (!m_pRecord || (WORD)nTable >= GetTableCount())
+    if (!m_pRecord || static_cast<WORD>(nTable) >= GetTableCount())
         return nullptr;
-    int index = (WORD)nTable;
+    int index = static_cast<WORD>(nTable);
     if (bMapId && m_nYear >= 2001)
         index = MapTableId(index);
     // An identifier that is not mapped may name no table of this article.
@@ -323,7 +328,7 @@ BOOL CArticleDocument::SaveAsText(LPCTSTR pszPath) {
     if (!file.Open(pszPath, CFile::modeCreate | CFile::modeWrite))
         return FALSE;
     try {
-        file.Write(text.data(), (UINT)text.size());
+        file.Write(text.data(), static_cast<UINT>(text.size()));
         file.Close();
     } catch (CFileException* e) {
         e->Delete();

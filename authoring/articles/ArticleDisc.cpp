@@ -28,8 +28,9 @@ ArticleDiscResult WriteArticleDisc(const std::vector<ArticleSource>& articles,
     ArticleDiscResult result;
     for (const ArticleSource& a : articles) {
         StoreRun run = store.Add(WriteArticleRecord(a));
-        result.links.push_back(
-            {(int32_t)a.rin, 1, 0, 0, 1, (int32_t)run.firstBlock, (int)run.blockCount});
+        result.links.push_back({static_cast<int32_t>(a.rin), 1, 0, 0, 1,
+                                static_cast<int32_t>(run.firstBlock),
+                                static_cast<int>(run.blockCount)});
     }
     MustWrite(outFolder + "/OV.DAT", store.Bytes());
     const std::string links = FormatRomLinks(result.links);
@@ -58,7 +59,7 @@ void WriteFuzzSeeds(const std::vector<ArticleSource>& articles, const std::strin
         // file.
         ArticleStoreWriter store;
         StoreRun run = store.Add(record);
-        std::vector<uint8_t> seed{0, (uint8_t)run.blockCount};
+        std::vector<uint8_t> seed{0, static_cast<uint8_t>(run.blockCount)};
         seed.insert(seed.end(), store.Bytes().begin(), store.Bytes().end());
         MustWrite(storeFolder + "/store-" + std::to_string(i), seed);
         seed = {1, 0};

@@ -11,7 +11,7 @@ class Bytes {
 public:
     std::vector<uint8_t> data;
     size_t Size() const { return data.size(); }
-    void U8(unsigned v) { data.push_back((uint8_t)v); }
+    void U8(unsigned v) { data.push_back(static_cast<uint8_t>(v)); }
     void U16(unsigned v) {
         U8(v);
         U8(v >> 8);
@@ -27,8 +27,8 @@ public:
     }
     void Raw(const std::vector<uint8_t>& v) { data.insert(data.end(), v.begin(), v.end()); }
     void PutU16(size_t at, unsigned v) {
-        data[at] = (uint8_t)v;
-        data[at + 1] = (uint8_t)(v >> 8);
+        data[at] = static_cast<uint8_t>(v);
+        data[at + 1] = static_cast<uint8_t>(v >> 8);
     }
     void PutU32(size_t at, uint32_t v) {
         PutU16(at, v & 0xFFFF);
@@ -40,7 +40,7 @@ std::vector<uint16_t> PlainRuns(size_t length) {
     std::vector<uint16_t> runs;
     while (length > 0) {
         const size_t n = length > 0x7FFF ? 0x7FFF : length;
-        runs.push_back((uint16_t)(n << 1));
+        runs.push_back(static_cast<uint16_t>(n << 1));
         length -= n;
     }
     return runs;
@@ -58,15 +58,15 @@ void WriteSection(Bytes& out, const SectionSource& section, bool old) {
     }
     const size_t header = out.Size();
     out.Zeros(old ? 22 : 10);
-    out.PutU16(header, (unsigned)section.paragraphs.size());
-    out.PutU16(header + 2, (unsigned)text.size());
-    out.PutU16(header + (old ? 8 : 4), (unsigned)runs.size());
-    out.PutU16(header + (old ? 10 : 6), (unsigned)section.skipped.size());
-    out.data[header + (old ? 12 : 9)] = (uint8_t)section.indents.size();
+    out.PutU16(header, static_cast<unsigned>(section.paragraphs.size()));
+    out.PutU16(header + 2, static_cast<unsigned>(text.size()));
+    out.PutU16(header + (old ? 8 : 4), static_cast<unsigned>(runs.size()));
+    out.PutU16(header + (old ? 10 : 6), static_cast<unsigned>(section.skipped.size()));
+    out.data[header + (old ? 12 : 9)] = static_cast<uint8_t>(section.indents.size());
     for (const ParagraphSource& p : section.paragraphs) {
         const unsigned flags = (p.centred ? 1 : 0) | (p.monospaced ? 2 : 0) | (p.indented ? 4 : 0) |
                                (p.noSpacingAfter ? 8 : 0);
-        const uint32_t length = p.type == 3 ? 0 : (uint32_t)p.text.size();
+        const uint32_t length = p.type == 3 ? 0 : static_cast<uint32_t>(p.text.size());
         if (old) {
             unsigned word = flags | (p.itemIndex & 0xFF) << 8;
             if (p.type == 3)
@@ -112,24 +112,24 @@ std::vector<uint8_t> WriteArticleRecord(const ArticleSource& a) {
     out.Zeros(82);
     const std::string year = std::to_string(a.year);
     for (size_t i = 0; i < 4 && i < year.size(); ++i)
-        out.data[26 + i] = (uint8_t)year[i];
+        out.data[26 + i] = static_cast<uint8_t>(year[i]);
     for (size_t i = 0; i < 8 && i < a.date.size(); ++i)
-        out.data[32 + i] = (uint8_t)a.date[i];
-    out.data[40] = (uint8_t)a.sections.size();
-    out.data[41] = (uint8_t)a.tables.size();
-    out.PutU16(42, (unsigned)a.links.size());
-    out.PutU16(44, (unsigned)a.related.size());
-    out.PutU16(46, (unsigned)positionCount);
-    out.data[55] = (uint8_t)(int8_t)a.spareEntries;
-    out.PutU16(72, (unsigned)a.media.size());
+        out.data[32 + i] = static_cast<uint8_t>(a.date[i]);
+    out.data[40] = static_cast<uint8_t>(a.sections.size());
+    out.data[41] = static_cast<uint8_t>(a.tables.size());
+    out.PutU16(42, static_cast<unsigned>(a.links.size()));
+    out.PutU16(44, static_cast<unsigned>(a.related.size()));
+    out.PutU16(46, static_cast<unsigned>(positionCount));
+    out.data[55] = static_cast<uint8_t>(static_cast<int8_t>(a.spareEntries));
+    out.PutU16(72, static_cast<unsigned>(a.media.size()));
     size_t relatedLinks = 0;
     for (const RelatedSource& r : a.related)
         relatedLinks += r.kind == 0 ? 1 : 0;
     if (!old) {
-        out.PutU16(74, (unsigned)(relatedLinks - 1) & 0xFFFF);
-        out.PutU16(76, (unsigned)a.popupTitles.size());
+        out.PutU16(74, static_cast<unsigned>(relatedLinks - 1) & 0xFFFF);
+        out.PutU16(76, static_cast<unsigned>(a.popupTitles.size()));
     }
-    out.PutU32(78, (uint32_t)a.pictureBlock.size());
+    out.PutU32(78, static_cast<uint32_t>(a.pictureBlock.size()));
 
     // Tables; the section and table offsets are filled in once the text is placed.
     const size_t sectionTable = out.Size();
@@ -142,17 +142,17 @@ std::vector<uint8_t> WriteArticleRecord(const ArticleSource& a) {
     }
     for (const MediaSource& m : a.media) {
         out.U32(m.rin);
-        out.U8((uint8_t)m.kind);
+        out.U8(static_cast<uint8_t>(m.kind));
         out.U8(m.outlinePosition);
         out.Zeros(4);
     }
     unsigned firstPosition = 0;
     for (size_t i = 0; i < a.links.size(); ++i) {
-        out.U16((unsigned)i);
-        out.U16((unsigned)a.links[i].positions.size());
+        out.U16(static_cast<unsigned>(i));
+        out.U16(static_cast<unsigned>(a.links[i].positions.size()));
         out.U16(firstPosition);
         out.Zeros(4);
-        firstPosition += (unsigned)a.links[i].positions.size();
+        firstPosition += static_cast<unsigned>(a.links[i].positions.size());
     }
     for (const RelatedSource& r : a.related) {
         out.U32(0);
@@ -162,7 +162,7 @@ std::vector<uint8_t> WriteArticleRecord(const ArticleSource& a) {
     for (const LinkSource& l : a.links)
         for (uint32_t p : l.positions)
             out.U32(p);
-    out.Zeros(10 * (size_t)(a.spareEntries > 0 ? a.spareEntries : 0));
+    out.Zeros(10 * static_cast<size_t>(a.spareEntries > 0 ? a.spareEntries : 0));
 
     // String area.
     const size_t strings = out.Size();
@@ -191,19 +191,19 @@ std::vector<uint8_t> WriteArticleRecord(const ArticleSource& a) {
     const size_t stringLength = out.Size() - strings;
     if (stringLength > 0xFFFF)
         throw std::invalid_argument("string area longer than 65,535 bytes");
-    out.PutU16(48, (unsigned)stringLength);
+    out.PutU16(48, static_cast<unsigned>(stringLength));
     out.Zeros(12);
 
     // Text area.
     const size_t textStart = out.Size();
     for (size_t s = 0; s < a.sections.size(); ++s) {
-        out.PutU32(sectionTable + 8 * s, (uint32_t)(out.Size() - textStart));
+        out.PutU32(sectionTable + 8 * s, static_cast<uint32_t>(out.Size() - textStart));
         WriteSection(out, a.sections[s], old);
     }
     out.Raw(a.pictureBlock);
-    out.PutU32(50, (uint32_t)(out.Size() - textStart));
+    out.PutU32(50, static_cast<uint32_t>(out.Size() - textStart));
     for (size_t t = 0; t < a.tables.size(); ++t) {
-        out.PutU32(tableList + 8 * t, (uint32_t)(out.Size() - textStart));
+        out.PutU32(tableList + 8 * t, static_cast<uint32_t>(out.Size() - textStart));
         out.Raw(a.tables[t].data);
     }
     return out.data;

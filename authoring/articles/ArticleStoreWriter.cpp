@@ -12,11 +12,11 @@ std::vector<uint8_t> DeflateRaw(const std::vector<uint8_t>& bytes) {
     z_stream z{};
     if (deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("deflateInit2");
-    std::vector<uint8_t> out(deflateBound(&z, (uLong)bytes.size()) + 16);
+    std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(bytes.size())) + 16);
     z.next_in = const_cast<Bytef*>(bytes.data());
-    z.avail_in = (uInt)bytes.size();
+    z.avail_in = static_cast<uInt>(bytes.size());
     z.next_out = out.data();
-    z.avail_out = (uInt)out.size();
+    z.avail_out = static_cast<uInt>(out.size());
     const int rc = deflate(&z, Z_FINISH);
     out.resize(z.total_out);
     deflateEnd(&z);
@@ -30,7 +30,7 @@ StoreRun ArticleStoreWriter::Add(const std::vector<uint8_t>& record) {
     const size_t blocks = (stream.size() + 511) / 512;
     if (blocks > 255)
         throw std::length_error("compressed article needs more than 255 blocks");
-    StoreRun run{BlockCount(), (uint32_t)(blocks ? blocks : 1)};
+    StoreRun run{BlockCount(), static_cast<uint32_t>(blocks ? blocks : 1)};
     stream.resize(run.blockCount * 512, 0);
     m_bytes.insert(m_bytes.end(), stream.begin(), stream.end());
     return run;

@@ -20,7 +20,7 @@ public:
     // Appends one record; throws std::length_error when its stream needs more than 255 blocks.
     StoreRun Add(const std::vector<uint8_t>& record);
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-    uint32_t BlockCount() const { return (uint32_t)(m_bytes.size() / 512); }
+    uint32_t BlockCount() const { return static_cast<uint32_t>(m_bytes.size() / 512); }
     // Writes the store to a host file; false on any write error.
     bool Save(const std::string& hostPath) const;
 

@@ -37,7 +37,7 @@ struct Builder {
 
     // Markup to plain text, style runs and link positions.
     void AddText(const std::string& raw) {
-        const int sectionIndex = (int)a.sections.size() - 1;
+        const int sectionIndex = static_cast<int>(a.sections.size()) - 1;
         size_t sectionOffset = 0;
         for (const ParagraphSource& p : Section().paragraphs)
             sectionOffset += p.type == 3 ? 0 : p.text.size();
@@ -61,9 +61,10 @@ struct Builder {
                 auto [it, added] = linkIndex.emplace(link, a.links.size());
                 if (added)
                     a.links.push_back({link, {}});
-                const uint32_t length = (uint32_t)std::min<size_t>(shown.size(), 127);
-                a.links[it->second].positions.push_back(
-                    (uint32_t)sectionIndex | ((uint32_t)at & 0x1FFFF) << 8 | length << 25);
+                const uint32_t length = static_cast<uint32_t>(std::min<size_t>(shown.size(), 127));
+                a.links[it->second].positions.push_back(static_cast<uint32_t>(sectionIndex) |
+                                                        (static_cast<uint32_t>(at) & 0x1FFFF) << 8 |
+                                                        length << 25);
                 pieces.push_back({-1, shown});
                 i = end + 2;
             } else if (raw[i] == '*' || raw[i] == '_') {
@@ -88,8 +89,8 @@ struct Builder {
                 continue;
             for (size_t done = 0; done < text.size();) {
                 size_t n = std::min<size_t>(text.size() - done, style < 0 ? 0x7FFF : 0x7FF);
-                pending.runs.push_back(style < 0 ? (uint16_t)(n << 1)
-                                                 : (uint16_t)(n << 5 | style << 1 | 1));
+                pending.runs.push_back(style < 0 ? static_cast<uint16_t>(n << 1)
+                                                 : static_cast<uint16_t>(n << 5 | style << 1 | 1));
                 done += n;
             }
             pending.text += text;
@@ -121,7 +122,7 @@ int Number(Builder& b, const std::string& s) {
         long v = std::stol(s, &used);
         if (used != s.size())
             b.Fail("not a number: " + s);
-        return (int)v;
+        return static_cast<int>(v);
     } catch (const std::logic_error&) {
         b.Fail("not a number: " + s);
     }
@@ -186,7 +187,7 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
             continue;
         }
         if (key == "rin") {
-            b.a.rin = (uint32_t)Number(b, value);
+            b.a.rin = static_cast<uint32_t>(Number(b, value));
         } else if (key == "edition") {
             b.a.year = Number(b, value);
         } else if (key == "date") {
@@ -201,7 +202,7 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
             std::getline(f, caption);
             if (kind.size() != 1)
                 b.Fail("media needs a kind letter");
-            b.a.media.push_back({(uint32_t)Number(b, rin), kind[0], 0});
+            b.a.media.push_back({static_cast<uint32_t>(Number(b, rin)), kind[0], 0});
             b.a.mediaCaptions.push_back(Trim(caption));
         } else if (key == "related") {
             std::istringstream f(value);
@@ -211,7 +212,7 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
             std::getline(f, rest);
             rest = Trim(rest);
             if (kind == "heading") {
-                lastHeading = (int)b.a.related.size();
+                lastHeading = static_cast<int>(b.a.related.size());
                 b.a.related.push_back({0, 1, rest, ""});
             } else if (kind == "link") {
                 size_t space = rest.find(' ');
@@ -220,7 +221,7 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
                 std::string number = rest.substr(0, space);
                 Number(b, number);
                 b.a.related.push_back(
-                    {(uint8_t)(lastHeading >= 0 ? 1 : 0), 0, Trim(rest.substr(space)),
+                    {static_cast<uint8_t>(lastHeading >= 0 ? 1 : 0), 0, Trim(rest.substr(space)),
                      "ov://" + std::string(6 - std::min<size_t>(6, number.size()), '0') + number});
             } else {
                 b.Fail("related is a heading or a link");
@@ -246,8 +247,11 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
             b.gathering = true;
         } else if (key == "table") {
             b.EndParagraph();
-            const uint8_t index = (uint8_t)b.a.tables.size();
-            b.a.tables.push_back({value, (uint8_t)(index + 1), (uint8_t)b.a.sections.size(), {}});
+            const uint8_t index = static_cast<uint8_t>(b.a.tables.size());
+            b.a.tables.push_back({value,
+                                  static_cast<uint8_t>(index + 1),
+                                  static_cast<uint8_t>(b.a.sections.size()),
+                                  {}});
             b.Item(5, index);
             table = {};
             inTable = true;
@@ -262,7 +266,7 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
         b.Fail("an article needs a rin and a title");
     ArticleSource& a = b.a;
     for (size_t s = 0; s < a.sections.size() && s < 200; ++s)
-        a.idMap[s] = (uint8_t)s;
+        a.idMap[s] = static_cast<uint8_t>(s);
     for (size_t t = 0; t < a.tables.size() && t < 20; ++t)
         a.idMap[200 + t] = a.tables[t].number;
     if (a.year < 1998) {

@@ -14,7 +14,8 @@ ArticleSource SampleArticle(int year) {
     intro.title = "Introduction";
     ParagraphSource p0;
     p0.text = "Basalt is a dark volcanic rock.";
-    p0.runs = {(uint16_t)((6 << 5) | (2 << 1) | 1), (uint16_t)((p0.text.size() - 6) << 1)};
+    p0.runs = {static_cast<uint16_t>((6 << 5) | (2 << 1) | 1),
+               static_cast<uint16_t>((p0.text.size() - 6) << 1)};
     ParagraphSource picture;
     picture.type = 3;
     picture.linkNumber = 2000461;

@@ -5,12 +5,12 @@
 namespace ov::authoring {
 namespace {
 void Put16(std::vector<uint8_t>& b, size_t at, unsigned v) {
-    b[at] = (uint8_t)v;
-    b[at + 1] = (uint8_t)(v >> 8);
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 void Add16(std::vector<uint8_t>& b, unsigned v) {
-    b.push_back((uint8_t)v);
-    b.push_back((uint8_t)(v >> 8));
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
 }
 void Add32(std::vector<uint8_t>& b, uint32_t v) {
     Add16(b, v & 0xFFFF);
@@ -33,16 +33,16 @@ std::vector<uint8_t> WriteTableBlock(const TableBlockSource& t) {
     for (size_t r = 0; r < t.rows.size(); ++r) {
         rowEntries.push_back(r == 0 ? 2 : 1);
         rowEntries.push_back(r == 0 ? 1 : 0);
-        Add16(rowEntries, (unsigned)cell);
+        Add16(rowEntries, static_cast<unsigned>(cell));
         for (size_t c = 0; c < t.rows[r].size(); ++c, ++cell) {
             cellEntries.push_back(1);
             cellEntries.push_back(0);
             cellEntries.push_back(r == 0 && c < t.numericColumns.size() && t.numericColumns[c] ? 1
                                                                                                : 0);
             cellEntries.push_back(0);
-            Add16(cellEntries, (unsigned)item);
-            Add32(items, (uint32_t)text.size());
-            Add16(items, (unsigned)t.rows[r][c].size());
+            Add16(cellEntries, static_cast<unsigned>(item));
+            Add32(items, static_cast<uint32_t>(text.size()));
+            Add16(items, static_cast<unsigned>(t.rows[r][c].size()));
             items.push_back(0);
             items.insert(items.end(), 3, 0);
             text += t.rows[r][c];
@@ -52,13 +52,13 @@ std::vector<uint8_t> WriteTableBlock(const TableBlockSource& t) {
     }
     if (text.size() > 0xFFFF)
         throw std::invalid_argument("table text too long for a block");
-    Put16(b, 2, (unsigned)text.size());
+    Put16(b, 2, static_cast<unsigned>(text.size()));
     b[4] = t.style;
-    b[22] = (uint8_t)columns;
-    b[25] = (uint8_t)t.links.size();
-    Put16(b, 32, (unsigned)t.rows.size());
-    Put16(b, 34, (unsigned)cells);
-    Put16(b, 36, (unsigned)item);
+    b[22] = static_cast<uint8_t>(columns);
+    b[25] = static_cast<uint8_t>(t.links.size());
+    Put16(b, 32, static_cast<unsigned>(t.rows.size()));
+    Put16(b, 34, static_cast<unsigned>(cells));
+    Put16(b, 36, static_cast<unsigned>(item));
     for (const TableLinkSource& l : t.links) {
         Add16(b, l.firstItem);
         Add16(b, l.itemCount);

@@ -19,36 +19,37 @@ std::string CorpusWord(int rank) {
         r /= 20;
     }
     for (char& c : w)
-        c = char(c - 'a' + 'A');
+        c = static_cast<char>(c - 'a' + 'A');
     return w;
 }
 
 std::vector<KeywordDocument> GenerateKeywordCorpus(const CorpusShape& shape) {
     std::mt19937 rng(shape.seed);
     // Zipf-like ranks: frequent words are common, most are rare.
-    std::vector<double> cumulative(size_t(shape.vocabulary));
+    std::vector<double> cumulative(static_cast<size_t>(shape.vocabulary));
     double sum = 0;
     for (int i = 0; i < shape.vocabulary; ++i)
-        cumulative[size_t(i)] = sum += 1.0 / std::pow(i + 1.0, 0.9);
+        cumulative[static_cast<size_t>(i)] = sum += 1.0 / std::pow(i + 1.0, 0.9);
     auto pickWord = [&]() {
         double x = std::uniform_real_distribution<double>(0, sum)(rng);
-        return int(std::lower_bound(cumulative.begin(), cumulative.end(), x) - cumulative.begin());
+        return static_cast<int>(std::lower_bound(cumulative.begin(), cumulative.end(), x) -
+                                cumulative.begin());
     };
     static const char* const stop[] = {"the", "of", "and", "a", "in"};
     std::vector<KeywordDocument> docs;
     for (int d = 1; d <= shape.documents; ++d) {
         KeywordDocument doc;
-        doc.number = uint16_t(d);
-        int sections = 1 + int(rng() % 3);
+        doc.number = static_cast<uint16_t>(d);
+        int sections = 1 + static_cast<int>(rng() % 3);
         for (int s = 0; s < sections; ++s) {
             KeywordSection sec;
             sec.section = (s == sections - 1 && rng() % 10 == 0) ? 200 : s;
-            int paragraphs = 1 + int(rng() % 3);
+            int paragraphs = 1 + static_cast<int>(rng() % 3);
             for (int p = 0; p < paragraphs; ++p) {
                 std::string text;
-                int sentences = 1 + int(rng() % 3);
+                int sentences = 1 + static_cast<int>(rng() % 3);
                 for (int k = 0; k < sentences; ++k) {
-                    int words = 3 + int(rng() % 9);
+                    int words = 3 + static_cast<int>(rng() % 9);
                     for (int w = 0; w < words; ++w) {
                         if (!text.empty())
                             text += ' ';
@@ -56,7 +57,7 @@ std::vector<KeywordDocument> GenerateKeywordCorpus(const CorpusShape& shape) {
                             rng() % 8 == 0 ? stop[rng() % 5] : CorpusWord(pickWord());
                         if (rng() % 3 == 0)
                             for (char& c : word)
-                                c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+                                c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
                         text += word;
                     }
                     text += '.';
@@ -102,7 +103,7 @@ bool ReadKeywordCorpus(const std::string& hostPath, std::vector<KeywordDocument>
                         "line " + std::to_string(lineNo) + ": a document number from 1 to 65535";
                 return false;
             }
-            docs.push_back(KeywordDocument{uint16_t(n), {}});
+            docs.push_back(KeywordDocument{static_cast<uint16_t>(n), {}});
         } else if (line[0] == '#') {
             if (docs.empty() || !number(1, 0, 255, n)) {
                 if (error)
@@ -110,7 +111,7 @@ bool ReadKeywordCorpus(const std::string& hostPath, std::vector<KeywordDocument>
                              ": a section from 0 to 255 inside a document";
                 return false;
             }
-            docs.back().sections.push_back(KeywordSection{int(n), {}});
+            docs.back().sections.push_back(KeywordSection{static_cast<int>(n), {}});
         } else {
             if (docs.empty()) {
                 if (error)
@@ -130,7 +131,7 @@ KeywordDocument KeywordDocumentFromArticle(const ArticleSource& article, uint16_
     doc.number = number;
     for (size_t s = 0; s < article.sections.size() && s < 200; ++s) {
         KeywordSection sec;
-        sec.section = int(s);
+        sec.section = static_cast<int>(s);
         for (const ParagraphSource& p : article.sections[s].paragraphs)
             sec.paragraphs.push_back(p.type == 3 ? std::string() : p.text);
         doc.sections.push_back(std::move(sec));
@@ -139,7 +140,8 @@ KeywordDocument KeywordDocumentFromArticle(const ArticleSource& article, uint16_
     // whose counts do not fit it is left out rather than read past its end.
     for (size_t t = 0; t < article.tables.size() && t < 20; ++t)
         if (auto text = TableBlockText(article.tables[t].data))
-            doc.sections.push_back(KeywordSection{int(200 + t), TableBlockItems(*text)});
+            doc.sections.push_back(
+                KeywordSection{static_cast<int>(200 + t), TableBlockItems(*text)});
     return doc;
 }
 

@@ -19,7 +19,7 @@ constexpr size_t kMaxMasterBytes = 63000;
 bool EndsSentence(const std::string& text, size_t end, const std::string& raw) {
     // A word ending in a full stop ends its sentence, unless it is an abbreviation like U.S.A.
     if (!raw.empty() && raw.back() == '.' && raw.find('.') == raw.size() - 1 &&
-        kw_is_letter((unsigned char)raw[0]))
+        kw_is_letter(static_cast<unsigned char>(raw[0])))
         return true;
     size_t q = end;
     while (q < text.size() && text[q] == ' ')
@@ -38,7 +38,7 @@ struct Pages {
 
 void PutU32(std::string& s, uint32_t v) {
     for (int i = 0; i < 4; ++i)
-        s += char(v >> (8 * i));
+        s += static_cast<char>(v >> (8 * i));
 }
 
 // Packs entries (text, first, count) into pages and front-codes the last
@@ -58,7 +58,7 @@ Pages PackList(const std::vector<std::pair<std::string, std::pair<uint32_t, uint
                prevKey[shared] == lastOnPage[shared])
             ++shared;
         std::string five = lastOnPage.substr(shared, 5);
-        out.master += char(shared);
+        out.master += static_cast<char>(shared);
         out.master += five;
         out.master.append(5 - five.size(), '\0');
         prevKey = lastOnPage.substr(0, shared + 5);
@@ -68,9 +68,9 @@ Pages PackList(const std::vector<std::pair<std::string, std::pair<uint32_t, uint
         if (page.size() + text.size() + 8 > kPage)
             closePage();
         PutU32(page, e.second.first);
-        page += char(e.second.second & 0xFF);
-        page += char(e.second.second >> 8);
-        page += char(text.size());
+        page += static_cast<char>(e.second.second & 0xFF);
+        page += static_cast<char>(e.second.second >> 8);
+        page += static_cast<char>(text.size());
         page += text;
         page += '\0';
         lastOnPage = text;
@@ -106,8 +106,8 @@ void KeywordIndexBuilder::Add(const KeywordDocument& doc) {
     const std::set<std::string>& stop = m_stopSet;
     for (const KeywordSection& sec : doc.sections) {
         bool table = sec.section >= 200;
-        unsigned sub = table ? unsigned(std::min(220 + (sec.section - 200), 255))
-                             : unsigned(std::min(sec.section, 219));
+        unsigned sub = table ? static_cast<unsigned>(std::min(220 + (sec.section - 200), 255))
+                             : static_cast<unsigned>(std::min(sec.section, 219));
         unsigned base = 0;
         unsigned paragraph = 0;
         for (const std::string& text : sec.paragraphs) {
@@ -119,14 +119,14 @@ void KeywordIndexBuilder::Add(const KeywordDocument& doc) {
             unsigned nonBlank = 0;
             auto offsetOf = [&](size_t at) {
                 if (!table)
-                    return base + unsigned(at);
+                    return base + static_cast<unsigned>(at);
                 for (; counted < at; ++counted)
-                    nonBlank += IsBlankInTable((unsigned char)text[counted]) ? 0 : 1;
+                    nonBlank += IsBlankInTable(static_cast<unsigned char>(text[counted])) ? 0 : 1;
                 return base + nonBlank;
             };
             while (i < text.size()) {
                 size_t len = 0;
-                unsigned char c = (unsigned char)text[i];
+                unsigned char c = static_cast<unsigned char>(text[i]);
                 if (c == '(' || !kw_term_length(text.c_str(), i, len)) {
                     ++i;
                     continue;
@@ -149,8 +149,9 @@ void KeywordIndexBuilder::Add(const KeywordDocument& doc) {
                     if (key.size() <= kMaxKeyword && !stop.count(key)) {
                         KeywordOccurrence o;
                         o.doc = doc.number;
-                        o.location = PackTextLocation(unsigned(sec.section), offsetOf(at),
-                                                      unsigned(std::min<size_t>(len, 127)));
+                        o.location =
+                            PackTextLocation(static_cast<unsigned>(sec.section), offsetOf(at),
+                                             static_cast<unsigned>(std::min<size_t>(len, 127)));
                         o.position = PackIndexPosition(word, sentence, paragraph, sub);
                         m_postings[key].push_back(o);
                     }
@@ -193,16 +194,16 @@ bool KeywordIndexBuilder::Write(const std::string& folder, std::string* error) c
     std::vector<std::pair<std::string, std::pair<uint32_t, uint32_t>>> forward, reverse;
     uint32_t next = 0;
     for (const auto& [word, list] : postings) {
-        forward.push_back({word, {next, uint32_t(list.size())}});
+        forward.push_back({word, {next, static_cast<uint32_t>(list.size())}});
         std::string r(word.rbegin(), word.rend());
-        reverse.push_back({r, {next, uint32_t(list.size())}});
+        reverse.push_back({r, {next, static_cast<uint32_t>(list.size())}});
         for (const KeywordOccurrence& o : list) {
-            occurrences += char(o.doc & 0xFF);
-            occurrences += char(o.doc >> 8);
+            occurrences += static_cast<char>(o.doc & 0xFF);
+            occurrences += static_cast<char>(o.doc >> 8);
             PutU32(occurrences, o.location);
             PutU32(occurrences, o.position);
         }
-        next += uint32_t(list.size());
+        next += static_cast<uint32_t>(list.size());
     }
     std::sort(reverse.begin(), reverse.end());
     Pages fw = PackList(forward), rv = PackList(reverse);

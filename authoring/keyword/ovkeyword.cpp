@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
             generate = true;
             shape.documents = std::atoi(value().c_str());
         } else if (a == "--seed")
-            shape.seed = uint32_t(std::strtoul(value().c_str(), nullptr, 10));
+            shape.seed = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
         else if (a == "--vocabulary")
             shape.vocabulary = std::atoi(value().c_str());
         else
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
             if (articles.size() > 65535)
                 throw std::runtime_error("more than 65,535 articles");
             for (size_t i = 0; i < articles.size(); ++i)
-                docs.push_back(KeywordDocumentFromArticle(articles[i], uint16_t(i + 1)));
+                docs.push_back(
+                    KeywordDocumentFromArticle(articles[i], static_cast<uint16_t>(i + 1)));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "ovkeyword: %s\n", e.what());
             return 1;

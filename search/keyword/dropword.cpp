@@ -34,8 +34,8 @@ BOOL LoadStopWords() {
         kw_show_error("Insufficient memory for dropword buffer");
         return FALSE;
     }
-    std::vector<char> buf(size_t(file.Size()) + 1, 0);
-    size_t got = file.ReadAt(0, buf.data(), size_t(file.Size()));
+    std::vector<char> buf(static_cast<size_t>(file.Size()) + 1, 0);
+    size_t got = file.ReadAt(0, buf.data(), static_cast<size_t>(file.Size()));
     if (got == 0) {
         kw_show_error("Error reading dropword file");
         return FALSE;
@@ -48,9 +48,9 @@ BOOL LoadStopWords() {
             return FALSE;
         }
         words.push_back(i);
-        while (i < got && Printable((unsigned char)buf[i]))
+        while (i < got && Printable(static_cast<unsigned char>(buf[i])))
             ++i;
-        while (i < got && !Printable((unsigned char)buf[i]))
+        while (i < got && !Printable(static_cast<unsigned char>(buf[i])))
             buf[i++] = 0;
     }
     buf[got] = 0;
@@ -62,10 +62,10 @@ BOOL LoadStopWords() {
 BOOL IsStopWord(const char* word) {
     if (g_words.empty() || !word)
         return FALSE;
-    long lo = 0, hi = long(g_words.size()) - 1;
+    long lo = 0, hi = static_cast<long>(g_words.size()) - 1;
     while (lo <= hi) {
         long mid = (lo + hi) / 2;
-        int c = std::strcmp(word, g_buffer.data() + g_words[size_t(mid)]);
+        int c = std::strcmp(word, g_buffer.data() + g_words[static_cast<size_t>(mid)]);
         if (c == 0)
             return TRUE;
         if (c < 0)

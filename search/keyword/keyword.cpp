@@ -101,10 +101,10 @@ const unsigned char* kw_page_address(KwTerm* t, uint32_t page, bool freeze) {
 }
 
 const unsigned char* KwReader::UnpinnedSlow(uint32_t n) {
-    long page = long(n / kKwPageRecords);
+    long page = static_cast<long>(n / kKwPageRecords);
     if (m_base && page == m_page)
         return m_base + (n % kKwPageRecords) * 10;
-    m_seen = kw_page_address(m_term, uint32_t(page), false);
+    m_seen = kw_page_address(m_term, static_cast<uint32_t>(page), false);
     m_seenPage = page;
     m_seenMoves = VM_moves();
     return m_seen ? m_seen + (n % kKwPageRecords) * 10 : nullptr;
@@ -112,7 +112,7 @@ const unsigned char* KwReader::UnpinnedSlow(uint32_t n) {
 
 uint16_t KwReader::DocAt(uint32_t n) {
     const unsigned char* r = Unpinned(n);
-    return r ? uint16_t(r[0] | r[1] << 8) : 0xFFFF; // unreadable: past every document
+    return r ? static_cast<uint16_t>(r[0] | r[1] << 8) : 0xFFFF; // unreadable: past every document
 }
 
 uint16_t kw_page_first_doc(KwTerm* t, uint32_t k) {
@@ -120,9 +120,10 @@ uint16_t kw_page_first_doc(KwTerm* t, uint32_t k) {
         return t->pageFirstDoc[k];
     unsigned char b[2];
     uint16_t doc = 0xFFFF;
-    if (kw_occurrence_file().ReadAt((uint64_t(t->first) + uint64_t(k) * kKwPageRecords) * 10, b,
-                                    2) == 2)
-        doc = uint16_t(b[0] | b[1] << 8);
+    if (kw_occurrence_file().ReadAt(
+            (static_cast<uint64_t>(t->first) + static_cast<uint64_t>(k) * kKwPageRecords) * 10, b,
+            2) == 2)
+        doc = static_cast<uint16_t>(b[0] | b[1] << 8);
     if (doc == 0)
         doc = 0xFFFF; // a damaged list; its page load ends it there
     t->pageFirstDoc[k] = doc;
@@ -146,9 +147,11 @@ void KwReader::SkipToDoc(uint16_t doc) {
         if (!r || AtEnd())
             return; // an unreadable page stops the walk there, a damaged one shortens the list
         uint32_t first = q * kKwPageRecords;
-        const unsigned char* base = r - size_t(m_n - first) * 10;
+        const unsigned char* base = r - static_cast<size_t>(m_n - first) * 10;
         uint32_t e = std::min(m_term->count, first + kKwPageRecords) - first;
-        auto docAt = [base](uint32_t i) { return uint16_t(base[i * 10] | base[i * 10 + 1] << 8); };
+        auto docAt = [base](uint32_t i) {
+            return static_cast<uint16_t>(base[i * 10] | base[i * 10 + 1] << 8);
+        };
         uint32_t lo = m_n - first;
         if (docAt(lo) >= doc)
             return;
@@ -199,10 +202,10 @@ const unsigned char* KwReader::Address(uint32_t n) {
         Release();
         return kEndRecord;
     }
-    long page = long(n / kKwPageRecords);
+    long page = static_cast<long>(n / kKwPageRecords);
     if (page != m_page) {
         Release();
-        m_base = kw_page_address(m_term, uint32_t(page), true);
+        m_base = kw_page_address(m_term, static_cast<uint32_t>(page), true);
         if (!m_base)
             return kEndRecord;
         m_handle = m_term->pages[page];
@@ -310,7 +313,7 @@ KwTerm* kw_new_term(const char* name) {
     kw_mark_in_use(pick);
     size_t len = std::strlen(name ? name : "");
     if (len + 1 <= kVmLargestObject)
-        pick->name = VM_alloc(unsigned(len + 1), 0);
+        pick->name = VM_alloc(static_cast<unsigned>(len + 1), 0);
     char* p = pick->name ? static_cast<char*>(VM_deref(pick->name, 1, 0)) : nullptr;
     if (p)
         std::memcpy(p, name ? name : "", len + 1);
@@ -356,16 +359,16 @@ void kw_read_occurrences(KwTerm* t) {
         t->count = 0;
         return;
     }
-    if (uint64_t(t->first) + t->count > records) {
+    if (static_cast<uint64_t>(t->first) + t->count > records) {
         kw_show_error(">>> Error reading occurrence list file");
-        t->count = uint32_t(records - t->first);
+        t->count = static_cast<uint32_t>(records - t->first);
     }
     // The pages are read when a walk first reaches them (kw_load_occurrence_page),
     // so a walk that skips most of a long list never reads it.
 }
 
 bool kw_load_occurrence_page(KwTerm* t, uint32_t k) {
-    if (t->state != KW_READ || t->pages[k] || uint64_t(k) * kKwPageRecords >= t->count)
+    if (t->state != KW_READ || t->pages[k] || static_cast<uint64_t>(k) * kKwPageRecords >= t->count)
         return t->pages[k] != 0;
     const KwFile& f = kw_occurrence_file();
     uint32_t real = std::min<uint32_t>(t->count - k * kKwPageRecords, kKwPageRecords);
@@ -377,28 +380,29 @@ bool kw_load_occurrence_page(KwTerm* t, uint32_t k) {
         kw_show_error(kOutOfMemory);
         return false;
     }
-    uint64_t at = (uint64_t(t->first) + uint64_t(k) * kKwPageRecords) * 10;
+    uint64_t at =
+        (static_cast<uint64_t>(t->first) + static_cast<uint64_t>(k) * kKwPageRecords) * 10;
     size_t got;
-    bool next = k + 1 < kKwTermPages && uint64_t(k + 1) * kKwPageRecords < t->count &&
+    bool next = k + 1 < kKwTermPages && static_cast<uint64_t>(k + 1) * kKwPageRecords < t->count &&
                 !t->pageFirstDoc[k + 1];
     if (next) {
         // The next page's first document comes with this read, so stepping on to
         // it costs no read of its own.
         unsigned char b[10];
-        got = f.ReadAt(at, p, size_t(real) * 10, b, 10);
-        if (got == size_t(real) * 10 + 10) {
-            uint16_t doc = uint16_t(b[0] | b[1] << 8);
+        got = f.ReadAt(at, p, static_cast<size_t>(real) * 10, b, 10);
+        if (got == static_cast<size_t>(real) * 10 + 10) {
+            uint16_t doc = static_cast<uint16_t>(b[0] | b[1] << 8);
             t->pageFirstDoc[k + 1] =
                 doc ? doc : 0xFFFF; // a damaged list; its page load ends it there
         }
-        got = std::min(got, size_t(real) * 10);
+        got = std::min(got, static_cast<size_t>(real) * 10);
     } else {
-        got = f.ReadAt(at, p, size_t(real) * 10);
+        got = f.ReadAt(at, p, static_cast<size_t>(real) * 10);
     }
-    uint32_t good = uint32_t(got / 10);
+    uint32_t good = static_cast<uint32_t>(got / 10);
     if (good < real)
         kw_show_error(">>> Error reading occurrence list file");
-    std::memset(p + good * 10, 0, size_t(slots - good) * 10);
+    std::memset(p + good * 10, 0, static_cast<size_t>(slots - good) * 10);
     VM_unfreeze(h);
     VM_discardable(h); // the file still holds these records: drop rather than swap them
     t->pages[k] = h;

@@ -50,17 +50,19 @@ struct KwRecord {
 
 inline KwRecord kw_decode(const unsigned char* r) {
     KwRecord k;
-    k.doc = uint16_t(r[0] | r[1] << 8);
-    k.location = uint32_t(r[2]) | uint32_t(r[3]) << 8 | uint32_t(r[4]) << 16 | uint32_t(r[5]) << 24;
-    k.position = uint32_t(r[6]) | uint32_t(r[7]) << 8 | uint32_t(r[8]) << 16 | uint32_t(r[9]) << 24;
+    k.doc = static_cast<uint16_t>(r[0] | r[1] << 8);
+    k.location = static_cast<uint32_t>(r[2]) | static_cast<uint32_t>(r[3]) << 8 |
+                 static_cast<uint32_t>(r[4]) << 16 | static_cast<uint32_t>(r[5]) << 24;
+    k.position = static_cast<uint32_t>(r[6]) | static_cast<uint32_t>(r[7]) << 8 |
+                 static_cast<uint32_t>(r[8]) << 16 | static_cast<uint32_t>(r[9]) << 24;
     return k;
 }
 inline void kw_encode(const KwRecord& k, unsigned char* r) {
-    r[0] = uint8_t(k.doc);
-    r[1] = uint8_t(k.doc >> 8);
+    r[0] = static_cast<uint8_t>(k.doc);
+    r[1] = static_cast<uint8_t>(k.doc >> 8);
     for (int i = 0; i < 4; ++i) {
-        r[2 + i] = uint8_t(k.location >> (8 * i));
-        r[6 + i] = uint8_t(k.position >> (8 * i));
+        r[2 + i] = static_cast<uint8_t>(k.location >> (8 * i));
+        r[6 + i] = static_cast<uint8_t>(k.position >> (8 * i));
     }
 }
 

@@ -39,11 +39,12 @@ bool DecodeMaster(const unsigned char* data, long entries, MasterIndex& m) {
     for (long i = 0; i < entries; ++i) {
         const unsigned char* e = data + i * kKwMasterEntry;
         int shared = e[0];
-        if ((i == 0 && shared != 0) || shared > int(prev.size()) || shared > kKwMaxKeyword)
+        if ((i == 0 && shared != 0) || shared > static_cast<int>(prev.size()) ||
+            shared > kKwMaxKeyword)
             return false;
         std::memcpy(key + shared, e + 1, 5);
         int length = shared + 5;
-        std::string k(key, strnlen(key, size_t(length)));
+        std::string k(key, strnlen(key, static_cast<size_t>(length)));
         if (i > 0 && k < prev)
             return false;
         m.keys.push_back(k);
@@ -66,20 +67,20 @@ bool LoadMaster(const std::string& path, int which) {
         return false;
     }
     uint64_t size = f.Size();
-    VMHANDLE h = size <= kVmLargestObject ? VM_alloc(unsigned(size), 0) : 0;
+    VMHANDLE h = size <= kVmLargestObject ? VM_alloc(static_cast<unsigned>(size), 0) : 0;
     if (!h) {
         kw_show_error(memMsg[which]);
         return false;
     }
     auto* p = static_cast<unsigned char*>(VM_deref(h, 1, 1));
-    if (!p || f.ReadAt(0, p, size_t(size)) != size) {
+    if (!p || f.ReadAt(0, p, static_cast<size_t>(size)) != size) {
         if (p)
             VM_unfreeze(h);
         VM_free(h);
         kw_show_error(">>> Error reading keyword master index file");
         return false;
     }
-    long entries = long(size / kKwMasterEntry);
+    long entries = static_cast<long>(size / kKwMasterEntry);
     bool ok = size > 0 && size % kKwMasterEntry == 0 && DecodeMaster(p, entries, m);
     VM_unfreeze(h);
     if (!ok) {
@@ -94,10 +95,10 @@ bool LoadMaster(const std::string& path, int which) {
 }
 
 int Compare(const char* word, const MasterIndex& m, long i, int limit) {
-    int n = m.keyLength[size_t(i)];
+    int n = m.keyLength[static_cast<size_t>(i)];
     if (limit >= 0 && limit < n)
         n = limit;
-    return std::strncmp(word, m.keys[size_t(i)].c_str(), size_t(n));
+    return std::strncmp(word, m.keys[static_cast<size_t>(i)].c_str(), static_cast<size_t>(n));
 }
 
 } // namespace
@@ -126,7 +127,8 @@ BOOL kw_open_index() {
             kw_show_error(openMsg[i]);
             ok = false;
         } else if (g_master[i].handle &&
-                   g_list[i].Size() != uint64_t(g_master[i].lastEntry + 1) * kKwPageSize) {
+                   g_list[i].Size() !=
+                       static_cast<uint64_t>(g_master[i].lastEntry + 1) * kKwPageSize) {
             kw_show_error(i ? ">>> The reverse keyword list file does not match its master index"
                             : ">>> The keyword list file does not match its master index");
             g_list[i].Close();
@@ -191,7 +193,7 @@ BOOL kw_load_pages(BOOL reverse, long first, long last) {
     long pages = last - first + 1;
     if (pages <= 0)
         return FALSE;
-    VMHANDLE h = VM_alloc(unsigned(pages * kKwPageSize), 1);
+    VMHANDLE h = VM_alloc(static_cast<unsigned>(pages * kKwPageSize), 1);
     auto* p = h ? static_cast<unsigned char*>(VM_deref(h, 1, 1)) : nullptr;
     if (!p) {
         VM_free(h);
@@ -203,8 +205,9 @@ BOOL kw_load_pages(BOOL reverse, long first, long last) {
     }
     const KwFile& f = g_list[reverse ? 1 : 0];
     if (f.IsOpen())
-        f.ReadAt(uint64_t(first) * kKwPageSize, p,
-                 size_t(pages * kKwPageSize)); // a short read leaves zeros: empty pages
+        f.ReadAt(
+            static_cast<uint64_t>(first) * kKwPageSize, p,
+            static_cast<size_t>(pages * kKwPageSize)); // a short read leaves zeros: empty pages
     g_buffer = h;
     g_bufferFirst = first;
     g_bufferPages = pages;
@@ -235,7 +238,7 @@ const unsigned char* kw_buffer_address() {
 
 BOOL kw_lookup(const char* word, kw_entry* entry) {
     std::string w = kw_normalise_word(word ? word : "");
-    if (w.empty() || w.size() > size_t(kKwMaxKeyword))
+    if (w.empty() || w.size() > static_cast<size_t>(kKwMaxKeyword))
         return FALSE;
     long first, last;
     if (!kw_find_pages(w.c_str(), FALSE, -1, first, last) || !kw_load_pages(FALSE, first, last))
@@ -248,7 +251,7 @@ BOOL kw_lookup(const char* word, kw_entry* entry) {
             found = true;
             if (entry) {
                 *entry = kw_entry{};
-                std::memcpy(entry->bytes, e, size_t(e[6]) + 8);
+                std::memcpy(entry->bytes, e, static_cast<size_t>(e[6]) + 8);
             }
         });
     }

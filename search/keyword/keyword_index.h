@@ -23,13 +23,15 @@ struct kw_entry {
     unsigned char bytes[kKwEntryRoom] = {};
 
     uint32_t First() const {
-        return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-               uint32_t(bytes[3]) << 24;
+        return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+               static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
     }
-    uint32_t Count() const { return uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8; }
+    uint32_t Count() const {
+        return static_cast<uint32_t>(bytes[4]) | static_cast<uint32_t>(bytes[5]) << 8;
+    }
     int Length() const { return bytes[6]; }
     std::string Text() const {
-        return std::string(reinterpret_cast<const char*>(bytes + 7), size_t(bytes[6]));
+        return std::string(reinterpret_cast<const char*>(bytes + 7), static_cast<size_t>(bytes[6]));
     }
 };
 

@@ -109,15 +109,16 @@ KwTerm* WalkPhrase(std::vector<Lane>& lanes, const std::string& name, Match matc
         const KwRecord& b = lanes[hi].cur;
         bool hit = false;
         if (match == Match::Window) {
-            hit = a.doc == b.doc && b.position - a.position < uint32_t(window);
+            hit = a.doc == b.doc && b.position - a.position < static_cast<uint32_t>(window);
         } else if (match == Match::Consecutive) {
             hit = true;
             for (Lane& l : lanes)
                 hit = hit && l.cur.doc == lanes[0].cur.doc &&
-                      l.cur.position == lanes[0].cur.position + uint32_t(l.slot - lanes[0].slot);
+                      l.cur.position ==
+                          lanes[0].cur.position + static_cast<uint32_t>(l.slot - lanes[0].slot);
         } else {
             hit = a.doc == b.doc && (a.position >> 8) == (b.position >> 8) &&
-                  long(a.doc) != matchedDoc;
+                  static_cast<long>(a.doc) != matchedDoc;
             if (hit)
                 matchedDoc = a.doc;
         }
@@ -154,15 +155,16 @@ KwTerm* WalkPhrase(std::vector<Lane>& lanes, const std::string& name, Match matc
 // Moves p past what separates two terms.
 void SkipBetween(const std::string& s, size_t& p, bool (*delimiter)(unsigned char), bool between) {
     for (;;) {
-        while (p < s.size() && delimiter((unsigned char)s[p]))
+        while (p < s.size() && delimiter(static_cast<unsigned char>(s[p])))
             ++p;
         if (s.compare(p, std::string::npos, ". ") == 0) {
             ++p;
             continue;
         }
-        if (p < s.size() && IsSign((unsigned char)s[p])) {
-            bool digit = p + 1 < s.size() && kw_is_digit((unsigned char)s[p + 1]);
-            bool keep = digit && (!between || (p > 0 && IsSpace((unsigned char)s[p - 1])));
+        if (p < s.size() && IsSign(static_cast<unsigned char>(s[p]))) {
+            bool digit = p + 1 < s.size() && kw_is_digit(static_cast<unsigned char>(s[p + 1]));
+            bool keep =
+                digit && (!between || (p > 0 && IsSpace(static_cast<unsigned char>(s[p - 1]))));
             if (!keep) {
                 ++p;
                 continue;
@@ -265,13 +267,15 @@ KwTerm* Combine(const QueryOperator& op, KwTerm* a, KwTerm* b, const std::string
 }
 
 uint16_t RawDoc(const unsigned char* r) {
-    return uint16_t(r[0] | r[1] << 8);
+    return static_cast<uint16_t>(r[0] | r[1] << 8);
 }
 uint32_t RawPosition(const unsigned char* r) {
-    return uint32_t(r[6]) | uint32_t(r[7]) << 8 | uint32_t(r[8]) << 16 | uint32_t(r[9]) << 24;
+    return static_cast<uint32_t>(r[6]) | static_cast<uint32_t>(r[7]) << 8 |
+           static_cast<uint32_t>(r[8]) << 16 | static_cast<uint32_t>(r[9]) << 24;
 }
 uint32_t RawLocation(const unsigned char* r) {
-    return uint32_t(r[2]) | uint32_t(r[3]) << 8 | uint32_t(r[4]) << 16 | uint32_t(r[5]) << 24;
+    return static_cast<uint32_t>(r[2]) | static_cast<uint32_t>(r[3]) << 8 |
+           static_cast<uint32_t>(r[4]) << 16 | static_cast<uint32_t>(r[5]) << 24;
 }
 
 // AND over whole articles: every record of both lists in the documents they
@@ -391,8 +395,10 @@ KwTerm* kw_evaluate(const std::string& expr) {
             }
             if (c == 'T')
                 return kw_tables_only(a, expr);
-            char letter = kw_upper_char(c) == c && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-            if ((unsigned char)letter < 0x20 || letter == 0x7F)
+            char letter = kw_upper_char(c) == c && c >= 'A' && c <= 'Z'
+                              ? static_cast<char>(c - 'A' + 'a')
+                              : c;
+            if (static_cast<unsigned char>(letter) < 0x20 || letter == 0x7F)
                 letter = ' ';
             kw_fail(std::string("Illegal switch \"/") + letter +
                     "\".  Use \"/t\"\nfor tables only searching, or\n\"/d{search number}\" for "

@@ -46,7 +46,8 @@ public:
 private:
     uint16_t DocAt(uint32_t n);
     const unsigned char* Unpinned(uint32_t n) {
-        if (m_seen && long(n / kKwPageRecords) == m_seenPage && m_seenMoves == VM_moves())
+        if (m_seen && static_cast<long>(n / kKwPageRecords) == m_seenPage &&
+            m_seenMoves == VM_moves())
             return m_seen + (n % kKwPageRecords) * 10;
         return UnpinnedSlow(n);
     }

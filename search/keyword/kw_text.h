@@ -7,7 +7,7 @@
 // Upper case in the C locale: only a-z change, so the bytes 0xEC and 0xED
 // (operator characters of the rewritten query) pass through untouched.
 inline char kw_upper_char(char c) {
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 inline std::string kw_upper(std::string_view s) {

@@ -55,7 +55,7 @@ bool IsOperatorChar(char c) {
 unsigned ReadCount(const std::string& t, size_t& j) {
     unsigned n = 0;
     while (j < t.size() && IsDigit(t[j])) {
-        n = n * 10 + unsigned(t[j] - '0');
+        n = n * 10 + static_cast<unsigned>(t[j] - '0');
         if (n > 255)
             n = 255;
         ++j;

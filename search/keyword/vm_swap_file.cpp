@@ -123,7 +123,7 @@ void RemoveStaleSwapFiles(const std::string& windowsSetting) {
         long pid = std::strtol(name.c_str() + 2, &end, 10);
         if (end != name.c_str() + dash || pid <= 0 || pid > 0x7fffffffL)
             continue;
-        if (pl::ProcessRunning(DWORD(pid)))
+        if (pl::ProcessRunning(static_cast<DWORD>(pid)))
             continue;
         pl::host::RemoveFile(folder + "/" + name);
     }

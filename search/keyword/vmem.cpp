@@ -134,7 +134,7 @@ void add_pool_block(std::unique_ptr<uint8_t[]> raw, long size) {
     uint8_t* p = s.pool.back().body();
     long left = size - 8;
     while (left > 0) {
-        uint32_t piece = uint32_t(std::min<long>(left, kMaxFreePiece)) & ~7u;
+        uint32_t piece = static_cast<uint32_t>(std::min<long>(left, kMaxFreePiece)) & ~7u;
         if (piece == 0)
             break;
         dfree(p, piece);
@@ -145,7 +145,7 @@ void add_pool_block(std::unique_ptr<uint8_t[]> raw, long size) {
 
 bool grow_pool(uint32_t n) {
     State& s = S();
-    long size = ((long(n) + 8 - 1) / kGranule + 1) * kGranule;
+    long size = ((static_cast<long>(n) + 8 - 1) / kGranule + 1) * kGranule;
     if (s.poolLimit && s.poolTotal + size > s.poolLimit)
         return false;
     std::unique_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[size]());
@@ -185,7 +185,7 @@ template <class F> void ForEachLive(F f) {
     State& s = S();
     for (int t = 0; t < kTables && s.tables[t]; ++t)
         for (int i = 0; i < kPerTable; ++i) {
-            VMHANDLE h = VMHANDLE((t << 8) | i);
+            VMHANDLE h = static_cast<VMHANDLE>((t << 8) | i);
             if (h && s.tables[t][i].flags != MT_FREE)
                 f(h, s.tables[t][i]);
         }
@@ -216,7 +216,7 @@ void compact_memory() {
             uint32_t n = Round8(d.size);
             if (d.pins) {
                 if (d.addr > cursor)
-                    s.freeList.emplace(cursor, uint32_t(d.addr - cursor));
+                    s.freeList.emplace(cursor, static_cast<uint32_t>(d.addr - cursor));
                 cursor = d.addr + n;
             } else {
                 if (d.addr != cursor)
@@ -226,7 +226,7 @@ void compact_memory() {
             }
         }
         if (cursor < b.end())
-            s.freeList.emplace(cursor, uint32_t(b.end() - cursor));
+            s.freeList.emplace(cursor, static_cast<uint32_t>(b.end() - cursor));
     }
 }
 
@@ -236,7 +236,8 @@ bool SwapWrite(long long off, const void* data, size_t n, size_t* written) {
     State& s = S();
     size_t allowed = n;
     if (s.swapLimit >= 0)
-        allowed = off >= s.swapLimit ? 0 : size_t(std::min<long long>(n, s.swapLimit - off));
+        allowed =
+            off >= s.swapLimit ? 0 : static_cast<size_t>(std::min<long long>(n, s.swapLimit - off));
     size_t done = allowed ? s.swap.Write(off, data, allowed) : 0;
     if (written)
         *written = done;
@@ -438,12 +439,12 @@ uint8_t* rmalloc(uint32_t size) {
                 best = it;
         }
         if (best == s.freeList.end()) {
-            if (mayCompact && long(n) * kCompactFactor < s.freeBytes) {
+            if (mayCompact && static_cast<long>(n) * kCompactFactor < s.freeBytes) {
                 compact_memory();
                 mayCompact = false;
             } else if (grow_pool(n)) {
                 mayCompact = false;
-            } else if (!swap_out(long(n))) {
+            } else if (!swap_out(static_cast<long>(n))) {
                 return nullptr;
             } else {
                 mayCompact = true;
@@ -498,8 +499,9 @@ VMHANDLE new_handle() {
             return 0;
         int first = t == 0 ? 1 : 0;
         for (int i = first; i < kPerTable; ++i)
-            s.tables[t][i].older = i + 1 < kPerTable ? VMHANDLE((t << 8) | (i + 1)) : 0;
-        s.freeHead = VMHANDLE((t << 8) | first);
+            s.tables[t][i].older =
+                i + 1 < kPerTable ? static_cast<VMHANDLE>((t << 8) | (i + 1)) : 0;
+        s.freeHead = static_cast<VMHANDLE>((t << 8) | first);
     }
     VMHANDLE h = s.freeHead;
     s.freeHead = D(h).older;
@@ -573,7 +575,7 @@ VMHANDLE VM_alloc(unsigned size, int zero) {
     if (size <= kVmSmallObject) {
         Descriptor& d = D(h);
         d.flags = MT_SMALL;
-        d.size = uint16_t(size);
+        d.size = static_cast<uint16_t>(size);
         if (zero)
             std::memset(d.small, 0, sizeof d.small);
         return h;
@@ -586,7 +588,7 @@ VMHANDLE VM_alloc(unsigned size, int zero) {
     Descriptor& d = D(h);
     d.flags = MT_MEMORY;
     d.addr = p;
-    d.size = uint16_t(size);
+    d.size = static_cast<uint16_t>(size);
     d.disk = -1;
     lru_push(h);
     if (zero) {

@@ -10,7 +10,7 @@
 inline std::unique_ptr<ArticleRecord> RecordFromBytes(const std::vector<uint8_t>& bytes) {
     auto record = std::make_unique<ArticleRecord>();
     record->AllocateBuffer();
-    record->dataLength = (DWORD)std::min<size_t>(bytes.size(), kArticleBufferSize);
+    record->dataLength = static_cast<DWORD>(std::min<size_t>(bytes.size(), kArticleBufferSize));
     memcpy(record->Buffer(), bytes.data(), record->dataLength);
     return record;
 }

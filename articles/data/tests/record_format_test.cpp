@@ -269,8 +269,8 @@ TEST(RecordFormat, EveryTruncationIsRefusedOrReadInBounds) {
             std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + n);
             ArticleRecord r;
             r.slot[0].memory.reset(new BYTE[n ? n : 1]);
-            r.slot[0].size = (DWORD)n;
-            r.dataLength = (DWORD)n;
+            r.slot[0].size = static_cast<DWORD>(n);
+            r.dataLength = static_cast<DWORD>(n);
             if (n)
                 memcpy(r.Buffer(), cut.data(), n);
             const BOOL ok = ParseArticleRecord(r);
@@ -290,7 +290,7 @@ namespace {
 BOOL ParseExact(const std::vector<uint8_t>& bytes) {
     ArticleRecord r;
     r.slot[0].memory.reset(new BYTE[bytes.size()]);
-    r.slot[0].size = r.dataLength = (DWORD)bytes.size();
+    r.slot[0].size = r.dataLength = static_cast<DWORD>(bytes.size());
     memcpy(r.Buffer(), bytes.data(), bytes.size());
     return ParseArticleRecord(r);
 }

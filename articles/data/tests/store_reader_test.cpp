@@ -24,7 +24,7 @@ protected:
         uint32_t x = 3; // text that does not compress, so the run spans several blocks
         for (int i = 0; i < 3000; ++i)
             big.sections[1].paragraphs[0].text +=
-                (char)('a' + ((x = x * 1103515245u + 12345u) >> 16) % 26);
+                static_cast<char>('a' + ((x = x * 1103515245u + 12345u) >> 16) % 26);
         record = WriteArticleRecord(big);
         ArticleSource other = FullArticle(1999);
         other.title = "Granite";

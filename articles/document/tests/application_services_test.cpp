@@ -20,7 +20,8 @@ TEST(ArticleApplicationServices, AReferenceFromItsRomLinkOpensTheArticle) {
     std::vector<ArticleSource> corpus = ReadCorpus(OV_ARTICLE_CORPUS);
     ArticleDiscResult disc = WriteArticleDisc(corpus, fixture.discRoot() + "/INFO_DAT");
     for (const RomLinkEntry& e : disc.links)
-        app.AddRomLink(e.rin, "1001", (DWORD)e.location, (DWORD)e.blockCount);
+        app.AddRomLink(e.rin, "1001", static_cast<DWORD>(e.location),
+                       static_cast<DWORD>(e.blockCount));
     ov::articles::Services() = {};
     DocumentServices() = {};
 

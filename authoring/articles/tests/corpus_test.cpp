@@ -66,8 +66,9 @@ TEST(Corpus, DiscFilesReadBackThroughTheStoreReader) {
         return true;
     };
     for (size_t i = 0; i < corpus.size(); ++i) {
-        auto view = LoadArticleView("D:\\INFO_DAT\\ov.dat", (DWORD)disc.links[i].location,
-                                    (DWORD)disc.links[i].blockCount);
+        auto view =
+            LoadArticleView("D:\\INFO_DAT\\ov.dat", static_cast<DWORD>(disc.links[i].location),
+                            static_cast<DWORD>(disc.links[i].blockCount));
         ASSERT_TRUE(view) << corpus[i].title;
         EXPECT_EQ(view->record->title, corpus[i].title);
         EXPECT_EQ(view->record->SectionCount(), (int)corpus[i].sections.size());

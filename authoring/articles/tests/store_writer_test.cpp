@@ -15,7 +15,7 @@ std::vector<uint8_t> InflateRun(const std::vector<uint8_t>& store, StoreRun run)
     z.next_in = const_cast<Bytef*>(store.data() + run.firstBlock * 512);
     z.avail_in = run.blockCount * 512;
     z.next_out = out.data();
-    z.avail_out = (uInt)out.size();
+    z.avail_out = static_cast<uInt>(out.size());
     EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
     out.resize(z.total_out);
     inflateEnd(&z);
@@ -28,7 +28,7 @@ TEST(ArticleStoreWriter, RunsAreWholeBlocksThatInflateBack) {
     std::vector<uint8_t> small(100, 'a'), noisy(5000);
     uint32_t x = 7;
     for (auto& c : noisy)
-        c = (uint8_t)((x = x * 1103515245u + 12345u) >> 24);
+        c = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
     StoreRun a = store.Add(small), b = store.Add(noisy);
     EXPECT_EQ(a.firstBlock, 0u);
     EXPECT_EQ(a.blockCount, 1u);
@@ -44,7 +44,7 @@ TEST(ArticleStoreWriter, RefusesARecordNeedingMoreThan255Blocks) {
     std::vector<uint8_t> noise(200000);
     uint32_t x = 1;
     for (auto& c : noise)
-        c = (uint8_t)((x = x * 1103515245u + 12345u) >> 24);
+        c = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
     EXPECT_THROW(store.Add(noise), std::length_error);
     EXPECT_TRUE(store.Bytes().empty());
 }

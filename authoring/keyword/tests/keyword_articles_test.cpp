@@ -24,7 +24,7 @@ TEST(KeywordArticles, HitsPointAtTheWordsInTheArticleText) {
     ASSERT_FALSE(articles.empty());
     KeywordIndexBuilder b;
     for (size_t i = 0; i < articles.size(); ++i)
-        b.Add(KeywordDocumentFromArticle(articles[i], uint16_t(i + 1)));
+        b.Add(KeywordDocumentFromArticle(articles[i], static_cast<uint16_t>(i + 1)));
     ov::testing::TempDir dir;
     std::string error;
     ASSERT_TRUE(b.Write(dir / "index", &error)) << error;
@@ -44,7 +44,7 @@ TEST(KeywordArticles, HitsPointAtTheWordsInTheArticleText) {
         KwTerm* t = kw_search(word.c_str());
         ASSERT_NE(t, nullptr) << word;
         for (const KwRecord& r : kw_records(t)) {
-            const ArticleSource& a = articles[size_t(r.doc - 1)];
+            const ArticleSource& a = articles[static_cast<size_t>(r.doc - 1)];
             unsigned section = r.location & 0xFF, offset = (r.location >> 8) & 0x1FFFF,
                      length = r.location >> 25;
             std::string text;
@@ -58,7 +58,7 @@ TEST(KeywordArticles, HitsPointAtTheWordsInTheArticleText) {
                 for (unsigned n = 0; at < text.size(); ++at)
                     if (!std::strchr(" \t\r\n", text[at]) && text[at] != '\0' && n++ == offset)
                         break;
-                offset = unsigned(at);
+                offset = static_cast<unsigned>(at);
                 ++inTables;
             } else {
                 ASSERT_LT(section, a.sections.size());

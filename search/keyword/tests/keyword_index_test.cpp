@@ -29,7 +29,7 @@ TEST(KeywordIndex, EveryStoredKeywordIsFoundWithItsList) {
         EXPECT_EQ(e.Text(), word);
         EXPECT_EQ(e.First(), next);
         EXPECT_EQ(e.Count(), list.size());
-        next += uint32_t(list.size());
+        next += static_cast<uint32_t>(list.size());
         std::string missing = word + "ZZ";
         if (!postings.count(missing)) {
             EXPECT_FALSE(kw_lookup(missing.c_str(), nullptr)) << missing;
@@ -73,7 +73,7 @@ TEST_P(KeywordIndexDamage, IsRefusedWithAMessage) {
     std::string path = f.IndexFolder() + "/" + c.file;
     std::string bytes = ov::testing::ReadHostFile(path);
     if (c.cut >= 0)
-        bytes.resize(bytes.size() - size_t(c.cut));
+        bytes.resize(bytes.size() - static_cast<size_t>(c.cut));
     else
         bytes = *c.content;
     ov::testing::WriteHostFile(path, bytes);

@@ -31,8 +31,9 @@ bool RefNear(const KeywordOccurrence& a, const KeywordOccurrence& b, int level, 
         return false;
     if (level == 5)
         return true;
-    long ka = long(a.position >> kShifts[level]), kb = long(b.position >> kShifts[level]);
-    return std::labs(ka - kb) < long(d);
+    long ka = static_cast<long>(a.position >> kShifts[level]),
+         kb = static_cast<long>(b.position >> kShifts[level]);
+    return std::labs(ka - kb) < static_cast<long>(d);
 }
 
 bool Earlier(const KeywordOccurrence& a, const KeywordOccurrence& b) {
@@ -240,10 +241,11 @@ protected:
     static std::vector<Query> MakeQueries(int n, uint32_t seed, int classes) {
         std::mt19937 rng(seed);
         auto word = [&]() {
-            int pick = int(rng() % 20);
+            int pick = static_cast<int>(rng() % 20);
             if (pick == 0)
                 return std::string("NOSUCHWORD");
-            int rank = pick < 10 ? int(rng() % 40) : 40 + int(rng() % 800);
+            int rank =
+                pick < 10 ? static_cast<int>(rng() % 40) : 40 + static_cast<int>(rng() % 800);
             return CorpusWord(rank);
         };
         const RefEngine& R = *s_ref;
@@ -255,9 +257,9 @@ protected:
             std::string la = a, lb = b; // typed in lower case now and then
             if (rng() % 2)
                 for (char& ch : la)
-                    ch = char(std::tolower((unsigned char)ch));
+                    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             Query q;
-            switch (int(rng() % unsigned(classes))) {
+            switch (static_cast<int>(rng() % static_cast<unsigned>(classes))) {
             case 0:
                 q = Q(la + " and " + lb, RefEngine::And(R.Word(a), R.Word(b), 2, 1));
                 break;
@@ -434,7 +436,8 @@ TEST_P(KwEvaluateCases, GiveTheirHits) {
     ASSERT_NE(t, nullptr);
     std::vector<std::pair<int, int>> got;
     for (const KwRecord& r : kw_records(t))
-        got.push_back({r.doc, int(r.position & 0xFF) + 100 * int((r.position >> 8) & 0x3F)});
+        got.push_back({r.doc, static_cast<int>(r.position & 0xFF) +
+                                  100 * static_cast<int>((r.position >> 8) & 0x3F)});
     EXPECT_EQ(got, c.hits);
 }
 
@@ -501,7 +504,7 @@ TEST(KwEngine, ListOfExactlyOnePageWalksToItsCount) {
     KwFixture f;
     KeywordIndexBuilder b;
     for (int d = 1; d <= 2048; ++d)
-        b.Add(KeywordDocument{uint16_t(d), {KeywordSection{0, {"zebra"}}}});
+        b.Add(KeywordDocument{static_cast<uint16_t>(d), {KeywordSection{0, {"zebra"}}}});
     f.Write(b);
     ASSERT_TRUE(f.Start());
     KwTerm* t = kw_search("zebra");

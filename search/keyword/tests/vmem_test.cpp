@@ -86,7 +86,7 @@ WorkloadResult RunWorkload(long poolCeiling) {
         r.sums.push_back(sum);
     };
     for (int step = 0; step < 3000; ++step) {
-        int what = int(rng() % 10);
+        int what = static_cast<int>(rng() % 10);
         if (what < 4 || live.size() < 4) {
             unsigned size = rng() % 3 == 0 ? 1 + rng() % 14 : 15 + rng() % 6000;
             VMHANDLE h = VM_alloc(size, 0);
@@ -96,7 +96,7 @@ WorkloadResult RunWorkload(long poolCeiling) {
             auto* p = static_cast<uint8_t*>(VM_deref(h, 1, 0));
             std::vector<uint8_t> bytes(size);
             for (auto& b : bytes)
-                b = uint8_t(rng());
+                b = static_cast<uint8_t>(rng());
             std::memcpy(p, bytes.data(), size);
             shadow[h] = std::move(bytes);
             live.push_back(h);
@@ -136,7 +136,7 @@ WorkloadResult RunWorkload(long poolCeiling) {
                     q = 0;
             VM_free(h);
             shadow.erase(h);
-            live.erase(live.begin() + long(i));
+            live.erase(live.begin() + static_cast<long>(i));
         } else {
             if (pinned.size() < 3) {
                 VMHANDLE h = live[rng() % live.size()];
