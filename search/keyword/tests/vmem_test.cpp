@@ -248,6 +248,15 @@ TEST_F(VmemTest, ReallocThatPagesOutTheOldObjectFailsAndKeepsIt) {
     EXPECT_EQ(p[4999], 0x33);
     VMHANDLE s = VM_alloc(10, 1);
     EXPECT_EQ(VM_realloc(s, 14), s);
+    // A discardable object dropped to make room for its new copy has nothing
+    // left to copy from: the realloc fails and the owner reads it again.
+    VM_free(a);
+    VMHANDLE d = VM_alloc(5000, 1);
+    VM_discardable(d);
+    EXPECT_EQ(VM_realloc(d, 6000), 0);
+    EXPECT_TRUE(VM_dropped(d));
+    VM_free(d);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(VmemTest, DiscardableObjectIsDroppedNotWritten) {
