@@ -21,6 +21,7 @@
 #include "search/keyword/kw_locator.h"
 #include "search/keyword/kw_message.h"
 #include "search/keyword/vmem.h"
+#include "testing/drive_fixture.h"
 #include "testing/temp_dir.h"
 
 using namespace ov::authoring;
@@ -37,6 +38,7 @@ struct BenchQuery {
 };
 
 struct World {
+    ov::testing::DriveFixture drives; // the index on C:, the swap file in its TEMP
     ov::testing::TempDir dir;
     std::vector<BenchQuery> queries[kClasses];
     double ourBuild = 0, peerBuild = 0;
@@ -95,7 +97,8 @@ void Setup() {
     for (const auto& d : docs)
         builder.Add(d);
     std::string error;
-    if (!builder.Write(w.dir / "index", &error)) {
+    ov::testing::WriteHostFile(w.drives.cRoot() + "/INDEX/.keep", "");
+    if (!builder.Write("C:\\INDEX", &error)) {
         std::fprintf(stderr, "bench_keyword: %s\n", error.c_str());
         std::exit(1);
     }
@@ -137,11 +140,10 @@ void Setup() {
              Xapian::Query(Xapian::Query::OP_PHRASE, pq.begin(), pq.end(), 2)});
     }
 
-    ::setenv("VMPATH", (w.dir / "swap").c_str(), 1);
     kw_set_message_sink([](KwMessageKind, const std::string& m) {
         std::fprintf(stderr, "engine: %s\n", m.c_str());
     });
-    kw_set_locator(kw_folder_locator(w.dir / "index"));
+    kw_set_locator(kw_folder_locator("C:\\INDEX\\"));
     kw_set_pool_ceiling(w.pool);
     if (!kw_init())
         std::exit(1);
@@ -225,6 +227,9 @@ int main(int argc, char** argv) {
                     x99, x50 > 0 ? o50 / x50 : 0, x99 > 0 ? o99 / x99 : 0);
     }
     kw_end();
+    VM_shutdown();
+    delete g_world->peer;
+    delete g_world; // its folders go with it
     benchmark::Shutdown();
     return 0;
 }
