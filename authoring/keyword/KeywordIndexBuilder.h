@@ -53,6 +53,7 @@ public:
     std::map<std::string, std::vector<KeywordOccurrence>> Postings() const;
     const std::vector<std::string>& StopWords() const { return m_stop; }
     size_t DocumentCount() const { return m_documents; }
+    size_t KeywordCount() const { return m_postings.size(); }
 
 private:
     std::vector<std::string> m_stop;
