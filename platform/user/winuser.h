@@ -1129,6 +1129,7 @@ UINT GetDoubleClickTime();
 BOOL SetDoubleClickTime(UINT uInterval);
 BOOL DestroyCursor(HCURSOR hCursor);
 BOOL DestroyIcon(HICON hIcon);
+// Plays the kind's beep through the wave player (platform/mm).
 BOOL MessageBeep(UINT uType);
 
 // ---------------------------------------------------------------- caret

@@ -290,7 +290,3 @@ BOOL SetDoubleClickTime(UINT ms) {
     g_dblTime = ms ? ms : 500;
     return TRUE;
 }
-
-BOOL MessageBeep(UINT) {
-    return TRUE;
-}
