@@ -1122,6 +1122,7 @@ HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
 int ShowCursor(BOOL bShow);
 UINT GetDoubleClickTime();
 BOOL SetDoubleClickTime(UINT uInterval);
+// Plays the kind's beep through the wave player (platform/mm).
 BOOL MessageBeep(UINT uType);
 
 // ---------------------------------------------------------------- caret

@@ -385,7 +385,3 @@ BOOL SetDoubleClickTime(UINT ms) {
     g_dblTime = ms ? ms : 500;
     return TRUE;
 }
-
-BOOL MessageBeep(UINT) {
-    return TRUE;
-}
