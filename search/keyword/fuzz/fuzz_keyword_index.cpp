@@ -22,8 +22,10 @@ const char* const kFiles[6] = {"KWMST.NDX",   "REVKWMST.NDX", "KEYWORD.LST",
 // A drive C: of its own for the files and the swap file, removed at exit.
 std::string Folder() {
     static std::string folder = [] {
-        char tmpl[] = "/tmp/fuzz_keyword_XXXXXX";
-        const char* d = ::mkdtemp(tmpl);
+        // Under TMPDIR, which the fuzz run points into a folder it removes.
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "fuzz_keyword_XXXXXX").string();
+        const char* d = ::mkdtemp(tmpl.data());
         if (!d)
             std::abort();
         std::string root = d;
