@@ -72,8 +72,8 @@ bool ParseRunTable(const std::string& text, std::vector<ArticleRun>& runs, std::
             return false;
         }
         if (type == 0) // an article
-            runs.push_back({rin, static_cast<DWORD>(first),
-                            static_cast<DWORD>(blocks == 0 ? 255 : blocks)});
+            runs.push_back(
+                {rin, static_cast<DWORD>(first), static_cast<DWORD>(blocks == 0 ? 255 : blocks)});
     }
     return true;
 }

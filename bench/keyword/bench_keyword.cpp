@@ -229,9 +229,8 @@ int main(int argc, char** argv) {
                     x99, x50 > 0 ? o50 / x50 : 0, x99 > 0 ? o99 / x99 : 0);
     }
     kw_end();
-    VM_shutdown();
-    delete g_world->peer;
-    delete g_world; // its folders go with it
+    VM_shutdown(); // the swap file lies in the world's drive
+    g_world.reset();
     benchmark::Shutdown();
     return 0;
 }

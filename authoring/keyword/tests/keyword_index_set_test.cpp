@@ -65,8 +65,9 @@ Seen WhatTheEngineSees(KwFixture& f) {
     f.messages.clear();
     bool started = f.Start();
     Seen seen = !started ? Seen::Refused : kw_search("tiger") ? Seen::New : Seen::Old;
-    if (started)
+    if (started) {
         EXPECT_NE(kw_search("zebra"), nullptr);
+    }
     kw_end();
     VM_shutdown();
     return seen;
@@ -120,10 +121,12 @@ TEST(KeywordIndexSet, AWriteStoppedAtAnyStepLeavesTheOldSetOrOneTheNextRunFinish
         const int committed = 1 + 6 + 2;
         Seen after = WhatTheEngineSees(f);
         EXPECT_EQ(after, k >= committed ? Seen::New : Seen::Old) << k;
-        if (seen == Seen::New)
+        if (seen == Seen::New) {
             EXPECT_GE(k, committed + 5) << k;
-        if (seen == Seen::Refused)
+        }
+        if (seen == Seen::Refused) {
             EXPECT_TRUE(k > committed && k < committed + 5) << k;
+        }
         EXPECT_FALSE(ov::testing::HostFileExists(f.IndexHostFolder() + "/" + kIndexStagingFolder))
             << k;
     }

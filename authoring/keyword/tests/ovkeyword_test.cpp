@@ -138,10 +138,13 @@ TEST(OvKeyword, DiscIndexesTheArticlesOfItsOwnStore) {
         (i < 3 ? three : all).Add(KeywordDocumentFromArticle(articles[i], uint16_t(i + 1)));
     auto held = three.Postings();
     int absent = 0;
-    for (const auto& [word, list] : all.Postings())
-        if (!held.count(word) && word.size() > 6 && absent++ < 5)
-            EXPECT_EQ(kw_search(word.c_str()), nullptr) << word;
-    EXPECT_EQ(absent > 5 ? 5 : absent, 5);
+    for (const auto& [word, list] : all.Postings()) {
+        if (held.count(word) || word.size() <= 6 || absent == 5)
+            continue;
+        EXPECT_EQ(kw_search(word.c_str()), nullptr) << word;
+        ++absent;
+    }
+    EXPECT_EQ(absent, 5);
 }
 
 // What the store reader gives back is what the article writer was given.
@@ -228,8 +231,8 @@ TEST(OvKeyword, KilledAtRandomTheFolderHoldsOneWholeSet) {
             f.Drives().Apply();
             kw_set_locator(kw_folder_locator("O:\\"));
             EXPECT_FALSE(f.Start()) << round;
-            EXPECT_EQ(f.messages,
-                      std::vector<std::string>{">>> The keyword index files do not belong together"});
+            EXPECT_EQ(f.messages, std::vector<std::string>{
+                                      ">>> The keyword index files do not belong together"});
             kw_end();
             IndexSetFiles runtime;
             std::string error;

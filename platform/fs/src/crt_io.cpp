@@ -1,10 +1,10 @@
 #include "platform/fs/crt_io.h"
 
 #include "platform/base/types.h"
-#include "platform/fs/host_io.h"
 #include "platform/fs/path.h"
 #include "platform/fs/src/file_info.h"
 #include "platform/fs/src/host_folder_names.h"
+#include "platform/fs/src/host_io.h"
 
 #include <algorithm>
 #include <atomic>
