@@ -2,6 +2,7 @@
 
 #include "platform/dll/dll.h"
 #include "platform/kernel/clock.h"
+#include "platform/mm/wave_out.h"
 #include "platform/screen/png.h"
 #include "platform/user/desktop.h"
 
@@ -26,6 +27,7 @@ void UiDesktop::Open(int cx, int cy) {
     pl::SetScreen(std::make_unique<pl::HeadlessScreen>(cx, cy));
     pl::user::Reset();
     pl::clock::UseVirtual(true);
+    pl::mm::SetAudioSink(pl::mm::MakeRecordingSink());
     app = std::make_unique<UiApp>();
     app->LoadPalette();
     app->SetScreenSize(cx, cy);
@@ -46,6 +48,7 @@ void UiDesktop::Close() {
     CGdiObject::DeleteTempMap();
     pl::user::Reset();
     app.reset();
+    pl::mm::SetAudioSink(nullptr);
     pl::clock::UseVirtual(false);
 }
 
