@@ -2,6 +2,7 @@
 // Windows, messages, input, painting, dialogs and controls: the user side of
 // the Win32 API, with the Windows names and numeric values.
 #include "platform/base/windef.h"
+#include "platform/kernel/kernel_object.h" // INFINITE and the WAIT_ answers
 #include "platform/res/resource.h"
 
 // error codes of the window manager
@@ -246,6 +247,7 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define WS_EX_TOOLWINDOW 0x00000080L
 #define WS_EX_WINDOWEDGE 0x00000100L
 #define WS_EX_CLIENTEDGE 0x00000200L
+#define WS_EX_LEFTSCROLLBAR 0x00004000L
 #define WS_EX_CONTEXTHELP 0x00000400L
 #define WS_EX_CONTROLPARENT 0x00010000L
 #define WS_EX_STATICEDGE 0x00020000L
@@ -368,10 +370,6 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define QS_INPUT (QS_MOUSE | QS_KEY)
 #define QS_ALLEVENTS (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT)
 #define QS_ALLINPUT (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_SENDMESSAGE)
-#define WAIT_OBJECT_0 0x00000000L
-#define WAIT_TIMEOUT 0x00000102L
-#define WAIT_FAILED 0xFFFFFFFFL
-#define INFINITE 0xFFFFFFFFL
 
 // hooks
 #define WH_MOUSE 7
@@ -1068,7 +1066,6 @@ BOOL SetProp(HWND hWnd, LPCSTR lpString, HANDLE hData);
 HANDLE GetProp(HWND hWnd, LPCSTR lpString);
 HANDLE RemoveProp(HWND hWnd, LPCSTR lpString);
 BOOL SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw);
-BOOL FlashWindow(HWND hWnd, BOOL bInvert);
 BOOL OpenIcon(HWND hWnd);
 BOOL CloseWindow(HWND hWnd);
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
@@ -1124,11 +1121,9 @@ HCURSOR GetCursor();
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
 int ShowCursor(BOOL bShow);
-BOOL ClipCursor(const RECT* lpRect);
 UINT GetDoubleClickTime();
 BOOL SetDoubleClickTime(UINT uInterval);
-BOOL DestroyCursor(HCURSOR hCursor);
-BOOL DestroyIcon(HICON hIcon);
+// Plays the kind's beep through the wave player (platform/mm).
 BOOL MessageBeep(UINT uType);
 
 // ---------------------------------------------------------------- caret
@@ -1218,3 +1213,6 @@ BOOL EmptyClipboard();
 HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);
 HANDLE GetClipboardData(UINT uFormat);
 BOOL IsClipboardFormatAvailable(UINT format);
+
+// Icons at a chosen size.
+#include "platform/user/icons.h"

@@ -107,7 +107,8 @@ HICON LoadIcon(HINSTANCE inst, LPCSTR name) {
         if (id >= 32512 && id <= 32516)
             return MakeHandle<HICON>(0x00031000 + id);
     }
-    return nullptr;
+    // An icon resource at the system size, shared as LoadIcon's always are.
+    return static_cast<HICON>(LoadImage(inst, name, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
 }
 
 HCURSOR SetCursor(HCURSOR c) {
@@ -128,14 +129,4 @@ int ShowCursor(BOOL show) {
     if (g_showCount == 0 || g_showCount == -1)
         ApplyPointer();
     return g_showCount;
-}
-
-BOOL ClipCursor(const RECT*) {
-    return TRUE;
-}
-BOOL DestroyCursor(HCURSOR) {
-    return TRUE;
-}
-BOOL DestroyIcon(HICON) {
-    return TRUE;
 }
