@@ -46,8 +46,39 @@ bool IsSpace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-bool IsWordChar(unsigned char c) {
-    return kw_is_letter(c) || kw_is_digit(c) || (c && std::strchr("?*#&.'", c));
+// In a query "?", "*" and "#" are wildcards inside a word; in article text
+// they are punctuation.
+bool IsWordChar(unsigned char c, bool wild) {
+    return kw_is_letter(c) || kw_is_digit(c) || (c && std::strchr(wild ? "?*#&.'" : "&.'", c));
+}
+
+bool TermLength(const char* start, size_t p, size_t& length, bool wild) {
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(start);
+    unsigned char c = t[p];
+    size_t q = p + 1;
+    if (c == '(' && wild) {
+        int depth = 1;
+        for (; t[q] && depth > 0; ++q)
+            depth += t[q] == '(' ? 1 : t[q] == ')' ? -1 : 0;
+    } else if (kw_is_letter(c) || (wild && (c == '?' || c == '*' || c == '#'))) {
+        while (IsWordChar(t[q], wild))
+            ++q;
+    } else if (kw_is_digit(c) || ((c == '$' || c == '+') && kw_is_digit(t[p + 1])) ||
+               (c == '-' && kw_is_digit(t[p + 1]) && (p == 0 || t[p - 1] == ' '))) {
+        for (;;) {
+            unsigned char d = t[q];
+            if (kw_is_letter(d) || kw_is_digit(d) || (d && std::strchr(wild ? "#*?%'" : "%'", d)))
+                ++q;
+            else if (d && std::strchr(",.:/'", d) && kw_is_digit(t[q + 1]))
+                ++q;
+            else
+                break;
+        }
+    } else {
+        return false;
+    }
+    length = q - p;
+    return true;
 }
 
 struct Lane {
@@ -81,7 +112,7 @@ KwTerm* WalkPhrase(std::vector<Lane>& lanes, const std::string& name, Match matc
     };
     long matchedDoc = -1;
     bool running = true;
-    while (running) {
+    while (running && !w.Failed()) {
         // The same word taken twice stands at the same place: move the later one on.
         bool again = true;
         while (again && running) {
@@ -280,7 +311,8 @@ uint32_t RawLocation(const unsigned char* r) {
 
 // AND over whole articles: every record of both lists in the documents they
 // share, in reading order. The lists leapfrog by document, so only the pages
-// the walk lands on are read, and records go to the result as they stand.
+// the walk lands on are read, and records go to the result as they stand in
+// the readers' windows (which no page-in elsewhere can move).
 KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
     KwTerm* t = kw_new_term(name.c_str());
     KwWriter w(t);
@@ -288,46 +320,34 @@ KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
     bool wrote = false;
     uint16_t lastDoc = 0;
     uint32_t lastLocation = 0;
-    const unsigned char* x = ra.Raw();
-    const unsigned char* y = rb.Raw();
-    unsigned long moves = VM_moves();
-    // After one side moves: its record again, and the other's too when memory moved.
-    auto moved = [&](KwReader& r) {
-        (&r == &ra ? x : y) = r.Raw(); // may read a page, and so move others
-        if (VM_moves() != moves) {
-            x = ra.Raw();
-            y = rb.Raw();
-            moves = VM_moves();
-        }
-    };
     // Records in the same place are written once.
     auto put = [&](const unsigned char* r) {
         uint16_t doc = RawDoc(r);
         uint32_t location = RawLocation(r);
         if (wrote && doc == lastDoc && location == lastLocation)
             return;
-        unsigned char copy[10];
-        std::memcpy(copy, r, 10); // the writer may move the page r stands on
-        w.Append(copy);
+        w.Append(r);
         wrote = true;
         lastDoc = doc;
         lastLocation = location;
     };
-    while (x && y) {
+    const unsigned char* x = ra.Raw();
+    const unsigned char* y = rb.Raw();
+    while (x && y && !w.Failed()) {
         uint16_t da = RawDoc(x), db = RawDoc(y);
         if (da != db) {
-            // The side behind catches up: a few records in place first, as the
-            // next document is often close, then a search.
+            // The side behind catches up: a few records in its window first,
+            // as the next document is often close, then a search.
             KwReader& r = da < db ? ra : rb;
             const unsigned char* p = da < db ? x : y;
             uint16_t target = da < db ? db : da;
-            uint32_t left = r.LeftInPage(), k = 0, near = left < 8 ? left : 8;
+            uint32_t left = r.LeftInWindow(), k = 0, near = left < 8 ? left : 8;
             while (k < near && RawDoc(p + 10 * k) < target)
                 ++k;
             r.Skip(k);
             if (k == near)
                 r.SkipToDoc(target);
-            moved(r);
+            (da < db ? x : y) = r.Raw();
             continue;
         }
         // Both in one document: merge its two runs; on a tie the second list goes first.
@@ -337,10 +357,10 @@ KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
             if (!inA && !inB)
                 break;
             bool takeA = inA && (!inB || RawPosition(x) < RawPosition(y));
-            KwReader& r = takeA ? ra : rb;
             put(takeA ? x : y);
+            KwReader& r = takeA ? ra : rb;
             r.Next();
-            moved(r);
+            (takeA ? x : y) = r.Raw();
         }
     }
     w.Finish();
@@ -350,32 +370,11 @@ KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
 } // namespace
 
 BOOL kw_term_length(const char* start, size_t p, size_t& length) {
-    const unsigned char* t = reinterpret_cast<const unsigned char*>(start);
-    unsigned char c = t[p];
-    size_t q = p + 1;
-    if (c == '(') {
-        int depth = 1;
-        for (; t[q] && depth > 0; ++q)
-            depth += t[q] == '(' ? 1 : t[q] == ')' ? -1 : 0;
-    } else if (kw_is_letter(c) || c == '?' || c == '*' || c == '#') {
-        while (IsWordChar(t[q]))
-            ++q;
-    } else if (kw_is_digit(c) || ((c == '$' || c == '+') && kw_is_digit(t[p + 1])) ||
-               (c == '-' && kw_is_digit(t[p + 1]) && (p == 0 || t[p - 1] == ' '))) {
-        for (;;) {
-            unsigned char d = t[q];
-            if (kw_is_letter(d) || kw_is_digit(d) || (d && std::strchr("#*?%'", d)))
-                ++q;
-            else if (d && std::strchr(",.:/'", d) && kw_is_digit(t[q + 1]))
-                ++q;
-            else
-                break;
-        }
-    } else {
-        return FALSE;
-    }
-    length = q - p;
-    return TRUE;
+    return TermLength(start, p, length, true) ? TRUE : FALSE;
+}
+
+BOOL kw_text_term_length(const char* start, size_t p, size_t& length) {
+    return TermLength(start, p, length, false) ? TRUE : FALSE;
 }
 
 KwTerm* kw_evaluate(const std::string& expr) {
@@ -478,7 +477,7 @@ KwTerm* kw_and(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::st
         return !s.end && !s.mark && !(other.haveLast && other.last.doc == s.cur.doc) &&
                (other.end || s.cur.doc < other.cur.doc);
     };
-    while (!sa.end || !sb.end) {
+    while ((!sa.end || !sb.end) && !kw_walk_broken(sa.r, sb.r, w)) {
         for (Side* s : {&sa, &sb}) {
             Side& o = s == &sa ? sb : sa;
             if (skippable(*s, o)) {
@@ -530,7 +529,7 @@ KwTerm* kw_not(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::st
     KwTerm* t = kw_new_term(name.c_str());
     KwWriter w(t);
     KwReader ra(a), rb(b);
-    while (!ra.AtEnd()) {
+    while (!ra.AtEnd() && !kw_walk_broken(ra, rb, w)) {
         KwRecord x = ra.Current();
         if (!rb.AtEnd()) {
             KwRecord y = rb.Current();
@@ -566,7 +565,7 @@ KwTerm* kw_or(KwTerm* a, KwTerm* b, const std::string& name) {
     KwTerm* t = kw_new_term(name.c_str());
     KwWriter w(t);
     KwReader ra(a), rb(b);
-    while (!ra.AtEnd() || !rb.AtEnd()) {
+    while ((!ra.AtEnd() || !rb.AtEnd()) && !kw_walk_broken(ra, rb, w)) {
         if (rb.AtEnd()) {
             w.Append(ra.Current());
             ra.Next();
@@ -602,7 +601,7 @@ KwTerm* kw_domain(KwTerm* a, KwTerm* b, const std::string& name) {
     KwReader ra(a), rb(b);
     bool wrote = false;
     KwRecord written;
-    while (!ra.AtEnd() && !rb.AtEnd()) {
+    while (!ra.AtEnd() && !rb.AtEnd() && !w.Failed()) {
         KwRecord x = ra.Current(), y = rb.Current();
         if (y.doc < x.doc) {
             rb.Next();
@@ -625,7 +624,7 @@ KwTerm* kw_tables_only(KwTerm* a, const std::string& name) {
         return a;
     KwTerm* t = kw_new_term(name.c_str());
     KwWriter w(t);
-    for (KwReader r(a); !r.AtEnd(); r.Next()) {
+    for (KwReader r(a); !r.AtEnd() && !w.Failed(); r.Next()) {
         KwRecord x = r.Current();
         if ((x.position >> 24) >= 220)
             w.Append(x);
