@@ -283,6 +283,18 @@ bool KwWriter::Flush() {
     return true;
 }
 
+void KwWriter::AppendRun(const unsigned char* records, uint32_t n) {
+    while (n > 0) {
+        if (m_used == KwReader::kWindow && !Flush())
+            return;
+        uint32_t part = std::min(n, KwReader::kWindow - m_used);
+        std::memcpy(m_buf + m_used * 10, records, static_cast<size_t>(part) * 10);
+        m_used += part;
+        records += part * 10;
+        n -= part;
+    }
+}
+
 void KwWriter::Finish() {
     if (!m_term)
         return;

@@ -521,35 +521,105 @@ KwTerm* kw_and(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::st
     return t;
 }
 
+namespace {
+
+// Copies the records of r from where it stands up to (not into) document
+// `until` (0: to the end), window by window.
+void CopyUntil(KwReader& r, KwWriter& w, uint32_t until) {
+    for (const unsigned char* p = r.Raw(); p && !w.Failed(); p = r.Raw()) {
+        uint32_t n = r.LeftInWindow(), k = 0;
+        if (until == 0)
+            k = n;
+        else
+            while (k < n && kw_doc(p + 10 * k) < until)
+                ++k;
+        w.AppendRun(p, k);
+        r.Skip(k);
+        if (k < n)
+            return;
+    }
+}
+
+// Passes over r's records in document doc.
+void SkipDoc(KwReader& r, uint16_t doc) {
+    for (const unsigned char* p = r.Raw(); p; p = r.Raw()) {
+        uint32_t n = r.LeftInWindow(), k = 0;
+        while (k < n && kw_doc(p + 10 * k) == doc)
+            ++k;
+        r.Skip(k);
+        if (k < n)
+            return;
+    }
+}
+
+// NOT over whole articles: A's records in the documents that B lacks, copied a run at a time.
+KwTerm* NotInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
+    KwTerm* t = kw_new_term(name.c_str());
+    KwWriter w(t);
+    KwReader ra(a), rb(b);
+    const unsigned char* x = ra.Raw();
+    while (x && !kw_walk_broken(ra, rb, w)) {
+        uint16_t doc = kw_doc(x);
+        const unsigned char* y = rb.Raw();
+        if (y && kw_doc(y) < doc) {
+            rb.SkipToDoc(doc);
+            y = rb.Raw();
+        }
+        if (rb.Failed())
+            break;
+        if (!y) {
+            CopyUntil(ra, w, 0);
+            break;
+        }
+        uint16_t other = kw_doc(y);
+        if (other == doc)
+            SkipDoc(ra, doc);
+        else
+            CopyUntil(ra, w, other);
+        x = ra.Raw();
+    }
+    w.Finish();
+    return t;
+}
+
+} // namespace
+
 KwTerm* kw_not(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::string& name) {
     if (NullOrEmpty(a))
         return nullptr;
     if (NullOrEmpty(b))
         return a;
+    if (level == kArticle)
+        return NotInArticle(a, b, name);
     KwTerm* t = kw_new_term(name.c_str());
     KwWriter w(t);
     KwReader ra(a), rb(b);
-    while (!ra.AtEnd() && !kw_walk_broken(ra, rb, w)) {
-        KwRecord x = ra.Current();
-        if (!rb.AtEnd()) {
-            KwRecord y = rb.Current();
-            if (y.doc <= x.doc) {
-                if (y.doc < x.doc) {
-                    rb.SkipToDoc(x.doc);
-                } else if (Near(x, y, level, distance)) {
-                    ra.Next();
-                } else if ((x.position >> kShift[level]) >=
-                           (y.position >> kShift[level]) + distance) {
-                    rb.Next();
-                } else {
-                    w.Append(x);
-                    ra.Next();
-                }
-                continue;
+    const int shift = kShift[level];
+    const unsigned char* x = ra.Raw();
+    while (x && !kw_walk_broken(ra, rb, w)) {
+        const unsigned char* y = rb.Raw();
+        if (!y) {
+            if (!rb.Failed())
+                CopyUntil(ra, w, 0);
+            break;
+        }
+        uint16_t dx = kw_doc(x), dy = kw_doc(y);
+        if (dy > dx) {
+            CopyUntil(ra, w, dy); // documents without B
+        } else if (dy < dx) {
+            rb.SkipToDoc(dx);
+        } else {
+            uint32_t kx = kw_position(x) >> shift, ky = kw_position(y) >> shift;
+            if ((kx > ky ? kx - ky : ky - kx) < distance) {
+                ra.Next(); // near an occurrence of B: dropped
+            } else if (kx >= ky + distance) {
+                rb.Next();
+            } else {
+                w.Append(x);
+                ra.Next();
             }
         }
-        w.Append(x);
-        ra.Next();
+        x = ra.Raw();
     }
     w.Finish();
     return t;
@@ -565,30 +635,35 @@ KwTerm* kw_or(KwTerm* a, KwTerm* b, const std::string& name) {
     KwTerm* t = kw_new_term(name.c_str());
     KwWriter w(t);
     KwReader ra(a), rb(b);
-    while ((!ra.AtEnd() || !rb.AtEnd()) && !kw_walk_broken(ra, rb, w)) {
-        if (rb.AtEnd()) {
-            w.Append(ra.Current());
-            ra.Next();
-            continue;
+    const unsigned char* x = ra.Raw();
+    const unsigned char* y = rb.Raw();
+    while (x && y) {
+        // Window against window into the writer's room, without a branch on
+        // the order of the records: the smaller goes out, and its side steps
+        // on (both sides on a pair in one place, which goes out once).
+        uint32_t room = 0;
+        unsigned char* out = w.Space(room);
+        if (!out)
+            break;
+        const uint32_t nx = ra.LeftInWindow(), ny = rb.LeftInWindow();
+        uint32_t i = 0, j = 0, k = 0;
+        while (i < nx && j < ny && k < room) {
+            const unsigned char* p = x + 10 * i;
+            const unsigned char* q = y + 10 * j;
+            uint64_t kp = kw_order(p), kq = kw_order(q);
+            std::memcpy(out + 10 * k, kp <= kq ? p : q, 10);
+            ++k;
+            i += kp <= kq;
+            j += kq <= kp;
         }
-        if (ra.AtEnd()) {
-            w.Append(rb.Current());
-            rb.Next();
-            continue;
-        }
-        KwRecord x = ra.Current(), y = rb.Current();
-        if (x.doc == y.doc && x.position == y.position) {
-            w.Append(x);
-            ra.Next();
-            rb.Next();
-        } else if (Before(x, y)) {
-            w.Append(x);
-            ra.Next();
-        } else {
-            w.Append(y);
-            rb.Next();
-        }
+        w.Commit(k);
+        ra.Skip(i);
+        rb.Skip(j);
+        x = ra.Raw();
+        y = rb.Raw();
     }
+    if (!ra.Failed() && !rb.Failed())
+        CopyUntil(x ? ra : rb, w, 0);
     w.Finish();
     return t;
 }

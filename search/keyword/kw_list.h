@@ -14,7 +14,7 @@
 
 class KwReader {
 public:
-    static constexpr uint32_t kWindow = 64; // records
+    static constexpr uint32_t kWindow = 256; // records
 
     explicit KwReader(KwTerm* term = nullptr) : m_term(term) {}
     ~KwReader() { Release(); }
@@ -35,6 +35,11 @@ public:
     }
     void Next() { ++m_n; }
     void Skip(uint32_t n) { m_n += n; }
+    // Next(), then Raw().
+    const unsigned char* Step() {
+        ++m_n;
+        return Raw();
+    }
     // The current record, null at the end; it stands in the reader's own
     // window, good until the reader moves past the records LeftInWindow() counts.
     const unsigned char* Raw() {
@@ -88,6 +93,17 @@ public:
         kw_encode(r, b);
         Append(b);
     }
+    // n records that stand end to end.
+    void AppendRun(const unsigned char* records, uint32_t n);
+    // Room for `room` records at the returned place, which Commit(k) takes
+    // the first k of; null when a page could not be had.
+    unsigned char* Space(uint32_t& room) {
+        if (m_used == KwReader::kWindow && !Flush())
+            return nullptr;
+        room = KwReader::kWindow - m_used;
+        return m_buf + m_used * 10;
+    }
+    void Commit(uint32_t k) { m_used += k; }
     // A page could not be had: the list keeps the records it has.
     bool Failed() const { return m_failed; }
     void Finish();
@@ -100,6 +116,23 @@ private:
     uint32_t m_used = 0;
     unsigned char m_buf[KwReader::kWindow * 10];
 };
+
+// The fields of a record in place.
+inline uint16_t kw_doc(const unsigned char* r) {
+    return static_cast<uint16_t>(r[0] | r[1] << 8);
+}
+inline uint32_t kw_location(const unsigned char* r) {
+    return static_cast<uint32_t>(r[2]) | static_cast<uint32_t>(r[3]) << 8 |
+           static_cast<uint32_t>(r[4]) << 16 | static_cast<uint32_t>(r[5]) << 24;
+}
+inline uint32_t kw_position(const unsigned char* r) {
+    return static_cast<uint32_t>(r[6]) | static_cast<uint32_t>(r[7]) << 8 |
+           static_cast<uint32_t>(r[8]) << 16 | static_cast<uint32_t>(r[9]) << 24;
+}
+// The order of lists: by document, then by position.
+inline uint64_t kw_order(const unsigned char* r) {
+    return static_cast<uint64_t>(kw_doc(r)) << 32 | kw_position(r);
+}
 
 // True when a walk must give up: one of its readers or its writer failed.
 inline bool kw_walk_broken(const KwReader& a, const KwReader& b, const KwWriter& w) {
