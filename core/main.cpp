@@ -3,6 +3,7 @@
 //   OV_SCREENSHOT=path.png  saves the desktop once the program is first idle
 //   OV_EXIT_AFTER_MS=n      closes the frame after n milliseconds
 #include "platform/afx/win/afxwin.h"
+#include "platform/kernel/environment.h"
 #include "platform/screen/png.h"
 #include "platform/screen/screen.h"
 
@@ -13,6 +14,17 @@
 namespace {
 
 constexpr UINT_PTR kExitTimer = 1;
+
+// A variable of the environment through the layer; empty when unset.
+std::string Setting(LPCSTR name) {
+    const DWORD need = GetEnvironmentVariable(name, nullptr, 0);
+    if (need == 0)
+        return std::string();
+    std::string value(need, '\0');
+    const DWORD n = GetEnvironmentVariable(name, value.data(), need);
+    value.resize(n < need ? n : 0);
+    return value;
+}
 
 class CMainFrame : public CFrameWnd {
 public:
@@ -47,10 +59,10 @@ public:
         m_pMainWnd = frame;
         frame->ShowWindow(SW_SHOWMAXIMIZED);
         frame->UpdateWindow();
-        if (const char* ms = std::getenv("OV_EXIT_AFTER_MS"))
-            frame->SetTimer(kExitTimer, static_cast<UINT>(std::strtoul(ms, nullptr, 10)), nullptr);
-        if (const char* shot = std::getenv("OV_SCREENSHOT"))
-            m_screenshot = shot;
+        if (std::string ms = Setting("OV_EXIT_AFTER_MS"); !ms.empty())
+            frame->SetTimer(kExitTimer, static_cast<UINT>(std::strtoul(ms.c_str(), nullptr, 10)),
+                            nullptr);
+        m_screenshot = Setting("OV_SCREENSHOT");
         return TRUE;
     }
 

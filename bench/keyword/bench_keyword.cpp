@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,11 +41,12 @@ struct World {
     ov::testing::TempDir dir;
     std::vector<BenchQuery> queries[kClasses];
     double ourBuild = 0, peerBuild = 0;
-    Xapian::Database* peer = nullptr;
+    std::unique_ptr<Xapian::Database> peer; // closed before dir goes
     long pool = kVmReserveCeiling;
 };
 
-World* g_world = nullptr;
+// Owned here so its temporary folder (index, peer database, swap: ~45 MB) goes at exit.
+std::unique_ptr<World> g_world;
 
 struct Latencies {
     std::vector<double> us;
@@ -84,7 +86,7 @@ std::pair<std::string, std::string> Pair(const std::vector<KeywordDocument>& doc
 }
 
 void Setup() {
-    g_world = new World;
+    g_world = std::make_unique<World>();
     World& w = *g_world;
     if (const char* p = std::getenv("OV_BENCH_POOL"))
         w.pool = std::atol(p);
@@ -117,7 +119,7 @@ void Setup() {
     }
     w.peerBuild = std::chrono::duration<double>(Clock::now() - t0).count();
     if (peer)
-        w.peer = new Xapian::Database(w.dir / "xapian");
+        w.peer = std::make_unique<Xapian::Database>(w.dir / "xapian");
 
     std::mt19937 rng(7);
     for (int i = 0; i < 300; ++i) {

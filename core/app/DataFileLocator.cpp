@@ -6,6 +6,7 @@
 #include "core/app/OVAppServices.h"
 #include "platform/fs/volume.h"
 #include "platform/kernel/clock.h"
+#include "platform/profile/profile.h"
 
 namespace {
 
@@ -128,23 +129,44 @@ BOOL COVAppServices::SetDiscLocation(LPCTSTR pszLocation) {
                               location.IsEmpty() ? nullptr : static_cast<LPCTSTR>(location));
 }
 
+const COVAppServices::LocatorSettings& COVAppServices::CurrentLocatorSettings(int nDisc) const {
+    // One stat() tells whether the profile changed since the settings were read.
+    const unsigned long long generation =
+        m_strProfilePath.IsEmpty() ? 0 : pl::profile::ProfileFileGeneration(m_strProfilePath);
+    LocatorSettings& s = m_locatorSettings;
+    if (!s.bRead || s.nGeneration != generation || s.nGeneration == 0 ||
+        s.strProfilePath != m_strProfilePath) {
+        s.strLabel = GetDiscLabel(nDisc);
+        s.strDataDir = GetDataDir(nDisc);
+        s.strWizardsDir = GetWizardsDir();
+        s.strMillenniumDir = GetMillenniumDir();
+        s.strLocation = GetDiscLocation();
+        s.strProfilePath = m_strProfilePath;
+        s.nGeneration = generation;
+        s.bRead = TRUE;
+    }
+    return s;
+}
+
 BOOL COVAppServices::LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL bPrompt) {
     if (nDisc > 1)
         AfxThrowNotSupportedException();
     try {
         strPath.Empty();
-        const CString label = GetDiscLabel(nDisc);
+        const LocatorSettings& settings = CurrentLocatorSettings(nDisc);
+        const CString& label = settings.strLabel;
+        auto matches = [&](const CString& root) { return LabelMatches(root, label); };
         if (nKind == kindWizards || nKind == kindMillennium) {
-            strPath = nKind == kindWizards ? GetWizardsDir() : GetMillenniumDir();
+            strPath = nKind == kindWizards ? settings.strWizardsDir : settings.strMillenniumDir;
             if (!strPath.IsEmpty())
                 return TRUE;
         }
         if (nKind != kindDiscRoot)
-            strPath = GetDataDir(nDisc);
+            strPath = settings.strDataDir;
         if (strPath.IsEmpty()) {
-            const CString location = GetDiscLocation();
+            const CString& location = settings.strLocation;
             if (!location.IsEmpty()) {
-                bool found = LabelMatches(location, label);
+                bool found = matches(location);
                 if (!found && bPrompt) {
                     if (m_pUI && m_pUI->HasCurrentFeatureWindow())
                         m_pUI->NotifyDiscChange(nDisc, 0);
@@ -161,7 +183,7 @@ BOOL COVAppServices::LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL
                         m_pUI->SetWaitCursor(true);
                         const DWORD start = GetTickCount();
                         for (;;) {
-                            found = LabelMatches(location, label);
+                            found = matches(location);
                             if (found || GetTickCount() - start >= kFixedWaitMs)
                                 break;
                             Sleep(kFixedPollMs);
@@ -176,7 +198,7 @@ BOOL COVAppServices::LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL
                 CString root;
                 const int cached = GetCachedDrive(nDisc);
                 if (cached >= 0) {
-                    if (cached < m_drives.GetSize() && LabelMatches(m_drives[cached], label)) {
+                    if (cached < m_drives.GetSize() && matches(m_drives[cached])) {
                         root = m_drives[cached];
                         found = true;
                     } else {
@@ -189,7 +211,7 @@ BOOL COVAppServices::LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL
                         m_pUI->NotifyDiscChange(nDisc, 0);
                     for (;;) {
                         for (int i = 0; i < m_drives.GetSize() && !found; ++i) {
-                            if (LabelMatches(m_drives[i], label)) {
+                            if (matches(m_drives[i])) {
                                 root = m_drives[i];
                                 m_discCache[static_cast<WORD>(nDisc)] = i;
                                 found = true;

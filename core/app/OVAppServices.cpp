@@ -102,7 +102,15 @@ CString* COVAppServices::GetProfileString(CString* pOut, LPCTSTR pszSection, LPC
         *pOut = pszDefault ? pszDefault : "";
         return pOut;
     }
-    std::vector<char> buf(1024);
+    // Most values fit the first buffer, which needs no allocation.
+    char first[1024];
+    const DWORD got = GetPrivateProfileString(pszSection, pszKey, pszDefault ? pszDefault : "",
+                                              first, sizeof first, m_strProfilePath);
+    if (got + 1 < sizeof first) {
+        *pOut = CString(first);
+        return pOut;
+    }
+    std::vector<char> buf(4096);
     for (;;) {
         const DWORD n =
             GetPrivateProfileString(pszSection, pszKey, pszDefault ? pszDefault : "", buf.data(),

@@ -122,6 +122,17 @@ public:
     void DisableHelp() { m_bHelpEnabled = FALSE; }
 
 protected:
+    // What the locator reads of the profile, kept while the file is unchanged:
+    // every article open asks the locator.
+    struct LocatorSettings {
+        BOOL bRead = FALSE;
+        unsigned long long nGeneration = 0;
+        CString strProfilePath;
+        CString strLabel, strDataDir, strWizardsDir, strMillenniumDir, strLocation;
+    };
+    // Disc 1's settings (GetDiscLabel refuses any other disc).
+    const LocatorSettings& CurrentLocatorSettings(int nDisc) const;
+
     // The application object points the framework's profile name at the file.
     virtual void ApplyProfilePath(const CString& strPath) { (void)strPath; }
     bool LabelMatches(const CString& strRoot, const CString& strLabel) const;
@@ -145,4 +156,5 @@ protected:
     CStringArray m_drives;
     std::map<WORD, int> m_discCache;
     CString m_strEditionName;
+    mutable LocatorSettings m_locatorSettings;
 };

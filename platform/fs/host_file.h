@@ -5,12 +5,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace pl::host {
 
-// Reads a whole file; false (errno set) when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& out);
+// Reads a whole file; false (errno set) when it cannot be read. With `info`,
+// the file's status as it was opened.
+bool ReadWholeFile(const std::string& path, std::string& out, struct stat* info = nullptr);
 
 // Replaces path with content: a temporary file in the same folder (created
 // exclusively), written, flushed to disk, renamed over the old file, and the

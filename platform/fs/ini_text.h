@@ -15,8 +15,8 @@ public:
     static IniText Parse(std::string_view text);
     std::string Serialize() const;
 
-    // Sections and keys match without regard to case; the first of two equal
-    // sections or keys is the one that counts.
+    // Sections and keys match without regard to case and to blanks around
+    // them; the first of two equal sections or keys is the one that counts.
     std::optional<std::string> Get(std::string_view section, std::string_view key) const;
     std::vector<std::string> SectionNames() const;
     std::vector<std::string> KeyNames(std::string_view section) const;
@@ -50,5 +50,6 @@ private:
 bool EqualNoCase(std::string_view a, std::string_view b);
 char UpperCp1252(char c);
 std::string Trim(std::string_view s);
+std::string_view TrimView(std::string_view s);
 
 } // namespace pl

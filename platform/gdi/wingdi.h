@@ -556,7 +556,6 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
                   const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT startScan,
                       UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
-BOOL GdiFlush();
 
 // ---- Palettes ----
 HPALETTE CreatePalette(const LOGPALETTE* lp);

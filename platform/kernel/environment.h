@@ -13,6 +13,10 @@ DWORD GetEnvironmentVariable(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize);
 // A NULL value removes the variable. Child processes inherit the change.
 BOOL SetEnvironmentVariable(LPCSTR lpName, LPCSTR lpValue);
 
+// The Windows folder, "X:\\WINDOWS" on the drive of the program folder (made when missing,
+// as every Windows system has one); the length as GetEnvironmentVariable answers it.
+UINT GetWindowsDirectory(LPSTR lpBuffer, UINT uSize);
+
 namespace pl {
 // "NAME=value" entries for a child process: the host's environment with the
 // program's own changes.

@@ -29,3 +29,11 @@ DWORD GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPS
                        DWORD nSize);
 UINT GetProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault);
 BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString);
+
+namespace pl::profile {
+// A number that stays the same between two calls only while the profile file
+// (named as for GetPrivateProfileString) has not changed; it costs one stat()
+// of the file. A caller that keeps values read from the file asks it to know
+// when they may be stale. 0 when the name has no host path.
+unsigned long long ProfileFileGeneration(LPCSTR lpFileName);
+} // namespace pl::profile

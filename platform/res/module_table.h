@@ -36,5 +36,9 @@ std::string PathOf(HINSTANCE h);
 
 // The bytes of a resource, or an empty span when it does not exist.
 std::span<const BYTE> ResourceBytes(HINSTANCE h, LPCSTR name, LPCSTR type);
+// When p points into a loaded resource's data (what LockResource gave), the
+// bytes from p to that resource's end; else an empty span. Calls that take a
+// bare pointer to resource data bound their reads with it.
+std::span<const BYTE> ResourceBytesFrom(const void* p);
 
 } // namespace pl::res

@@ -2,6 +2,7 @@
 // Windows, messages, input, painting, dialogs and controls: the user side of
 // the Win32 API, with the Windows names and numeric values.
 #include "platform/base/windef.h"
+#include "platform/kernel/kernel_object.h" // INFINITE and the WAIT_ answers
 #include "platform/res/resource.h"
 
 // error codes of the window manager
@@ -368,10 +369,6 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define QS_INPUT (QS_MOUSE | QS_KEY)
 #define QS_ALLEVENTS (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT)
 #define QS_ALLINPUT (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_SENDMESSAGE)
-#define WAIT_OBJECT_0 0x00000000L
-#define WAIT_TIMEOUT 0x00000102L
-#define WAIT_FAILED 0xFFFFFFFFL
-#define INFINITE 0xFFFFFFFFL
 
 // hooks
 #define WH_MOUSE 7
@@ -1068,7 +1065,6 @@ BOOL SetProp(HWND hWnd, LPCSTR lpString, HANDLE hData);
 HANDLE GetProp(HWND hWnd, LPCSTR lpString);
 HANDLE RemoveProp(HWND hWnd, LPCSTR lpString);
 BOOL SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw);
-BOOL FlashWindow(HWND hWnd, BOOL bInvert);
 BOOL OpenIcon(HWND hWnd);
 BOOL CloseWindow(HWND hWnd);
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
@@ -1124,11 +1120,9 @@ HCURSOR GetCursor();
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
 int ShowCursor(BOOL bShow);
-BOOL ClipCursor(const RECT* lpRect);
 UINT GetDoubleClickTime();
 BOOL SetDoubleClickTime(UINT uInterval);
-BOOL DestroyCursor(HCURSOR hCursor);
-BOOL DestroyIcon(HICON hIcon);
+// Plays the kind's beep through the wave player (platform/mm).
 BOOL MessageBeep(UINT uType);
 
 // ---------------------------------------------------------------- caret

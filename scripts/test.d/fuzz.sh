@@ -1,43 +1,88 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target (made with ov_fuzzer) under clang with the
-# sanitizers and runs each for a bounded time over its seeds. Fails on a crash.
-# FUZZ_SECONDS sets the time per target (default 20).
+# sanitizers and runs each for a bounded time over its seeds, a few at a time.
+# Fails on a crash; the finding and the log are kept in build/fuzz/findings/.
+#   FUZZ_SECONDS  time per target (default 15)
+#   FUZZ_JOBS     targets run at once (default 4)
+#   FUZZ_TARGETS  space-separated names to run only those
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
-seconds=${FUZZ_SECONDS:-20}
+if [[ "${1:-}" == "--help" ]]; then
+  sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+  exit 0
+fi
+seconds=${FUZZ_SECONDS:-15}
+parallel=${FUZZ_JOBS:-4}
 build=build/fuzz
+findings=$build/findings
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
 # Warnings are the asan build's gate; clang's extra ones must not stop fuzzing.
 CI=false cmake --preset fuzz >/dev/null
-mapfile -t targets < <(ninja -C "$build" -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): phony$/\1/p' | sort -u)
+if [[ -n "${FUZZ_TARGETS:-}" ]]; then
+  read -r -a targets <<< "$FUZZ_TARGETS"
+else
+  mapfile -t targets < <(ninja -C "$build" -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): phony$/\1/p' | sort -u)
+fi
 if [[ ${#targets[@]} -eq 0 ]]; then
   echo "fuzz: no fuzz targets"
   exit 0
 fi
 cmake --build --preset fuzz -j "$jobs" --target "${targets[@]}"
 
+# Every run works in a folder of this run, which is removed at the end: the
+# fuzzers' own temporary files go there too (TMPDIR), even when one crashes.
+run=$(mktemp -d "${TMPDIR:-/tmp}/ov-fuzz-XXXXXX")
+trap 'rm -rf "$run"' EXIT
+rm -rf "$findings"
+
+# fuzz_one TARGET: runs it; leaves TARGET.ok or TARGET.failed in $run.
+fuzz_one() {
+  local target=$1 exe seeds work
+  exe=$(find "$PWD/$build" -type f -name "$target" -perm -u+x | head -n 1)
+  work=$run/$target
+  mkdir -p "$work/corpus" "$work/tmp"
+  if [[ -z "$exe" ]]; then
+    echo "$target was not built" > "$work/log"
+    touch "$run/$target.failed"
+    return
+  fi
+  seeds="$(dirname "$exe")/${target}_seeds"
+  if [[ -d "$seeds" ]]; then cp -r "$seeds/." "$work/corpus/"; fi
+  ls "$work/corpus" | wc -l > "$work/seeds"
+  if (cd "$work/tmp" && TMPDIR="$work/tmp" "$exe" -max_total_time="$seconds" -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" \
+        > "$work/log" 2>&1); then
+    touch "$run/$target.ok"
+  else
+    touch "$run/$target.failed"
+  fi
+}
+
+running=0
+for target in "${targets[@]}"; do
+  fuzz_one "$target" &
+  running=$((running + 1))
+  if (( running >= parallel )); then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait || true
+
 failed=()
 for target in "${targets[@]}"; do
-  exe=$(find "$PWD/$build" -type f -name "$target" -perm -u+x | head -n 1)
-  if [[ -z "$exe" ]]; then
-    echo "fuzz: $target was not built" >&2
-    failed+=("$target")
+  work=$run/$target
+  if [[ -e "$run/$target.ok" ]]; then
+    printf '== fuzz %s (%ss, %s seeds): %s\n' "$target" "$seconds" "$(cat "$work/seeds")" \
+      "$(grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' "$work/log" | tr -s ' \n' ' ')"
     continue
   fi
-  work=$(mktemp -d)
-  seeds="$(dirname "$exe")/${target}_seeds"
-  if [[ -d "$seeds" ]]; then cp -r "$seeds/." "$work/"; fi
-  echo "== fuzz $target (${seconds}s, $(ls "$work" | wc -l) seeds)"
-  if ! (cd "$work" && "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-          -artifact_prefix="$work/" "$work" > "$work.log" 2>&1); then
-    echo "fuzz: $target failed; the input and log are kept in $work and $work.log" >&2
-    tail -n 40 "$work.log" >&2
-    failed+=("$target")
-    continue
-  fi
-  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$work.log" || true
-  rm -rf "$work" "$work.log"
+  failed+=("$target")
+  mkdir -p "$findings/$target"
+  find "$work" -maxdepth 1 -type f -exec cp {} "$findings/$target/" \;
+  echo "fuzz: $target failed; the input and log are kept in $findings/$target" >&2
+  tail -n 40 "$work/log" >&2
 done
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "fuzz: failed: ${failed[*]}" >&2

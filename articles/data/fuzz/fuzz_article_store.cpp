@@ -13,8 +13,10 @@ namespace {
 std::string g_root;
 
 void Setup() {
-    char pattern[] = "/tmp/ov-fuzz-store-XXXXXX";
-    if (!mkdtemp(pattern))
+    // Under TMPDIR, which the fuzz run points into a folder it removes (a crash skips atexit).
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "ov-fuzz-store-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
         std::abort();
     g_root = pattern;
     std::atexit([] {

@@ -31,6 +31,19 @@ TEST_F(Locator, EveryKindOnTheDiscAndWithAHardDiskFolder) {
     EXPECT_TRUE(ui.prompts.empty());
 }
 
+TEST_F(Locator, SettingsChangedOutsideTheProgramAreSeenAtTheNextLookup) {
+    EXPECT_EQ(Locate(kindArticleStore), "D:\\info_dat\\");
+    const std::string ini = drives->programFolder() + "/ov01k7ms.ini";
+    ov::testing::WriteHostFile(ini, "[Files]\r\nDataDir=C:\\copy\r\n");
+    EXPECT_EQ(Locate(kindArticleStore), "C:\\copy\\");
+    ov::testing::WriteHostFile(ini, "[Files]\r\nDataDir=C:\\next\r\n"); // same size, in place
+    EXPECT_EQ(Locate(kindArticleStore), "C:\\next\\");
+    Profile("Files", "DataDir", nullptr);
+    EXPECT_EQ(Locate(kindArticleStore), "D:\\info_dat\\");
+    ov::testing::WriteHostFile(ini, "[Files]\r\nCD1Label=ELSEWHERE\r\n");
+    EXPECT_EQ(Locate(kindArticleStore), "(none)");
+}
+
 TEST_F(Locator, WizardsAndMillenniumWithoutADataFolderStillNeedNoDisc) {
     Label('D', "SOMETHING");
     Profile("Files", "Wizards", "C:\\wizards");

@@ -32,21 +32,26 @@ const authoring::DbCorpus& MainDatabaseTest::Corpus() {
 
 const std::string& MainDatabaseTest::TemplatePath() {
     static const std::string path = [] {
-        // Kept in the test's working folder so the test programs of one run share it.
-        // Named after the test program's build, so a rebuilt writer never meets an old file.
-        const auto built =
-            std::filesystem::last_write_time("/proc/self/exe").time_since_epoch().count();
-        const std::string target =
-            std::filesystem::absolute("main_db_template_" + std::to_string(built) + ".mdb")
-                .string();
+        // Kept in the test's build folder so the test programs of one run share it.
+        // Named after the test program's build, so a rebuilt writer never meets an old file;
+        // the one writing a new template removes those of earlier builds.
+        namespace fs = std::filesystem;
+        const fs::path folder = OV_DB_TEMPLATE_DIR;
+        const auto built = fs::last_write_time("/proc/self/exe").time_since_epoch().count();
+        const std::string name = "main_db_template_" + std::to_string(built) + ".mdb";
+        const std::string target = (folder / name).string();
         // One test program writes it while the others of the run wait.
-        const int lock = ::open((target + ".lock").c_str(), O_CREAT | O_RDWR, 0644);
+        const int lock = ::open((folder / "main_db_template.lock").c_str(), O_CREAT | O_RDWR, 0644);
         if (lock >= 0)
             ::flock(lock, LOCK_EX);
-        if (!std::filesystem::exists(target)) {
+        if (!fs::exists(target)) {
+            std::error_code ec;
+            for (const fs::directory_entry& old : fs::directory_iterator(folder, ec))
+                if (old.path().filename().string().starts_with("main_db_template_"))
+                    fs::remove(old.path(), ec);
             const std::string temp = target + "." + std::to_string(::getpid());
             authoring::WriteMainDatabase(temp, Corpus());
-            std::filesystem::rename(temp, target);
+            fs::rename(temp, target);
         }
         if (lock >= 0)
             ::close(lock);

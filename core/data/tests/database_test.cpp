@@ -14,7 +14,7 @@
 #include "core/data/WanderlaneRandomSet.h"
 #include "core/data/WanderlaneStatsSet.h"
 #include "core/data/WanderlaneUpdateRow.h"
-#include "platform/dao/src/sqlite_db.h"
+#include "platform/dao/testing/engine_sql.h"
 #include "platform/fs/fileapi.h"
 #include "testing/temp_dir.h"
 
@@ -462,14 +462,15 @@ TEST_F(RecordSets, RebuildsTheEldertideList) {
 
 TEST_F(RecordSets, AFailedRebuildKeepsTheOldList) {
     // The engine refuses the second name, after the list was emptied and the first written.
-    database.engine()->Exec(
+    pl::dao::ExecEngineSql(
+        database,
         "CREATE TRIGGER refuse BEFORE INSERT ON \"Eldertide List\" WHEN NEW.Item = 'The Silk Road' "
         "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     RebuildEldertideList(&database);
     EXPECT_EQ(EldertideItems(database), std::vector<std::string>{"Old entry"});
     ASSERT_EQ(FakeDataServices::Reports().size(), 1u);
     EXPECT_NE(FakeDataServices::Reports()[0].find("disk full"), std::string::npos);
-    EXPECT_EQ(database.engine()->TransactionDepth(), 0);
+    EXPECT_FALSE(database.Rollback()); // no transaction left open
 }
 
 class CWanderlaneCheckSet : public CXRecordset {

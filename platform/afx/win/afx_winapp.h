@@ -46,6 +46,11 @@ public:
     LPSTR m_lpCmdLine = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
 
+    // From the program file, before InitApplication: the program's name, the title (string
+    // AFX_IDS_APP_TITLE when the program gave none, else the name) and the default profile,
+    // <name>.INI in the Windows folder.
+    void SetCurrentHandles();
+
     virtual BOOL InitApplication();
     BOOL InitInstance() override;
     int Run() override;
@@ -74,7 +79,13 @@ public:
 
 protected:
     CString m_strAppName;
+
+private:
+    CString m_strExeName;
+    CString m_strProfileName;
 };
+
+#define AFX_IDS_APP_TITLE 0xE000
 
 CWinApp* AfxGetApp();
 CWinThread* AfxGetThread();

@@ -3,21 +3,31 @@
 #include "platform/base/errors.h"
 #include "platform/fs/src/host_folder_names.h"
 
+#include "platform/fs/host_io.h"
+
 #include <atomic>
+#include <cctype>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
-#include <random>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace pl::host {
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
+bool ReadWholeFile(const std::string& path, std::string& out, struct stat* info) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) == 0 && info)
+        *info = st;
+    if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         errno = EISDIR;
         return false;
@@ -40,6 +50,69 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     }
     ::close(fd);
     return true;
+}
+
+// Temporaries are named <file>.~PPPPPPPPNNNNNNNN: the writer's process id
+// and a number of its own, in hex, so that a later writer can tell a
+// temporary left by a killed one from one still being written.
+static constexpr size_t kTempDigits = 16;
+// Earlier writers named theirs <file>.~NNNNNNNN (random) with no process id.
+static constexpr size_t kOldTempDigits = 8;
+// A temporary untouched this long belongs to no live writer, whoever made it;
+// one whose writer is gone is left a moment in case that process lives in
+// another process-id namespace and is still writing.
+static constexpr time_t kAbandonedSeconds = 3600;
+static constexpr time_t kOrphanSeconds = 2;
+
+static bool AllHex(std::string_view s) {
+    for (char c : s)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    return !s.empty();
+}
+
+// Removes the temporaries of `path` that earlier writers of this kind left
+// behind when they were killed or the machine stopped; nothing else in the
+// folder is touched.
+static void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
+    std::vector<std::string> names;
+    if (!FolderEntries(folder, names))
+        return;
+    const std::string prefix = base + ".~";
+    const time_t now = ::time(nullptr);
+    for (const std::string& name : names) {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string_view tag = std::string_view(name).substr(prefix.size());
+        if ((tag.size() != kTempDigits && tag.size() != kOldTempDigits) || !AllHex(tag))
+            continue;
+        const std::string full = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        const time_t idle = now - st.st_mtime;
+        bool stale = idle >= kAbandonedSeconds;
+        if (!stale && tag.size() == kTempDigits && idle >= kOrphanSeconds) {
+            const auto pid = static_cast<pid_t>(
+                std::strtoul(std::string(tag.substr(0, 8)).c_str(), nullptr, 16));
+            stale = pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+        }
+        if (stale)
+            AfterFolderChange(::unlink(full.c_str()));
+    }
+}
+
+// Each target is swept once per process, on its first replacement.
+static void SweepOnce(const std::string& folder, const std::string& path) {
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    {
+        std::lock_guard lock(mutex);
+        if (!swept.insert(path).second)
+            return;
+    }
+    const size_t slash = path.rfind('/');
+    RemoveStaleTemporaries(folder, slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 static std::atomic<ReplaceStep> g_failAt{ReplaceStep::None};
@@ -85,14 +158,16 @@ bool ReplaceFileWith(const std::string& path, const std::function<bool(int fd)>&
     if (::stat(path.c_str(), &old) == 0)
         mode = old.st_mode & 07777;
 
-    std::random_device rd;
+    SweepOnce(folder, path);
+    static std::atomic<unsigned> counter{0};
     std::string temp;
     int fd = -1;
     if (Injected(ReplaceStep::CreateTemp))
         return false;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".~%08x", rd());
+        std::snprintf(suffix, sizeof suffix, ".~%08x%08x", static_cast<unsigned>(::getpid()),
+                      counter++);
         temp = path + suffix;
         fd = AfterFolderChange(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (fd < 0 && errno != EEXIST)

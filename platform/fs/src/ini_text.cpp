@@ -29,13 +29,17 @@ static bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-std::string Trim(std::string_view s) {
+std::string_view TrimView(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && IsBlank(s[b]))
         ++b;
     while (e > b && IsBlank(s[e - 1]))
         --e;
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
+}
+
+std::string Trim(std::string_view s) {
+    return std::string(TrimView(s));
 }
 
 IniText IniText::Parse(std::string_view text) {
@@ -81,6 +85,8 @@ std::string IniText::Serialize() const {
 }
 
 int IniText::FindSection(std::string_view section) const {
+    // Names are stored trimmed, so a lookup is trimmed too, as Windows does.
+    section = TrimView(section);
     for (size_t i = 0; i < m_lines.size(); ++i)
         if (m_lines[i].kind == Line::Header && EqualNoCase(m_lines[i].section, section))
             return static_cast<int>(i);
@@ -102,6 +108,7 @@ std::optional<std::string> IniText::Get(std::string_view section, std::string_vi
     int h = FindSection(section);
     if (h < 0)
         return std::nullopt;
+    key = TrimView(key);
     for (size_t i = h + 1, e = SectionEnd(h); i < e; ++i)
         if (m_lines[i].kind == Line::Entry && EqualNoCase(m_lines[i].key, key))
             return m_lines[i].value;
@@ -157,6 +164,7 @@ void IniText::Set(std::string_view section, std::string_view key, std::string_vi
     entry.value = Trim(value);
     entry.text = entry.key + "=" + entry.value;
 
+    key = TrimView(key);
     int h = FindSection(section);
     if (h < 0) {
         Line header;
@@ -196,6 +204,7 @@ bool IniText::DeleteKey(std::string_view section, std::string_view key) {
     int h = FindSection(section);
     if (h < 0)
         return false;
+    key = TrimView(key);
     for (size_t i = h + 1, e = SectionEnd(h); i < e; ++i) {
         if (m_lines[i].kind == Line::Entry && EqualNoCase(m_lines[i].key, key)) {
             m_lines.erase(m_lines.begin() + static_cast<long>(i));

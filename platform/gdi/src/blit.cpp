@@ -162,7 +162,3 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
         return FALSE; // PatBlt takes no source
     return DcBlit(hdc, x, y, w, h, nullptr, 0, 0, 0, 0, rop);
 }
-
-BOOL GdiFlush() {
-    return TRUE;
-}

@@ -1,6 +1,7 @@
 #include "platform/kernel/environment.h"
 
 #include "platform/fs/drive_table.h"
+#include "platform/fs/fileapi.h"
 #include "platform/fs/ini_text.h"
 
 #include <cstdlib>
@@ -94,3 +95,13 @@ std::vector<std::string> ChildEnvironment() {
     return out;
 }
 } // namespace pl
+
+UINT GetWindowsDirectory(LPSTR lpBuffer, UINT uSize) {
+    const std::string program = pl::CurrentDrives()->programFolder;
+    const std::string folder = program.substr(0, 2) + "\\WINDOWS";
+    CreateDirectory(folder.c_str(), nullptr); // fails harmlessly when it is there
+    if (!lpBuffer || folder.size() + 1 > uSize)
+        return static_cast<UINT>(folder.size() + 1);
+    std::memcpy(lpBuffer, folder.c_str(), folder.size() + 1);
+    return static_cast<UINT>(folder.size());
+}

@@ -4,17 +4,17 @@
 #include "platform/fs/host_file.h"
 #include "platform/fs/ini_text.h"
 #include "platform/fs/path.h"
+#include "platform/profile/src/profile_cache.h"
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
-// Reads and writes of one process do not interleave.
+// The read, change and write of one process's profile writes do not interleave.
 std::mutex g_mutex;
 
 // A name without a folder lies in the program folder.
@@ -25,31 +25,33 @@ std::string ProfileName(LPCSTR fileName) {
     return name;
 }
 
-std::optional<std::string> HostPathOf(LPCSTR fileName) {
+// The Windows name a profile call means: win.ini for a NULL file name, as
+// Windows reads the profile; nothing (ERROR_INVALID_PARAMETER) for "".
+std::optional<std::string> WindowsNameOf(LPCSTR fileName) {
     if (!fileName)
-        fileName = "win.ini"; // as Windows reads the profile for a NULL file name
+        fileName = "win.ini";
     if (!*fileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return std::nullopt;
     }
-    std::string name = ProfileName(fileName);
-    auto host = pl::ToHostPath(name);
-    if (!host)
-        SetLastError(ERROR_PATH_NOT_FOUND);
-    return host;
+    return ProfileName(fileName);
 }
 
-enum class Load { Ok, Missing, Failed };
+// The parsed file through the shared cache; a file that cannot be read sets
+// the last error and reads as empty. Nothing when the path has no host path.
+std::optional<pl::profile::ProfileRead> LoadIni(const std::string& name) {
+    auto read = pl::profile::ReadProfileFile(name);
+    if (!read)
+        SetLastError(ERROR_PATH_NOT_FOUND);
+    else if (read->state != pl::profile::ProfileRead::Ok)
+        SetLastError(pl::host::ErrnoToWin32(read->error));
+    return read;
+}
 
-Load LoadIni(const std::string& host, pl::IniText& ini) {
-    std::string text;
-    if (!pl::host::ReadWholeFile(host, text)) {
-        int err = errno;
-        SetLastError(pl::host::ErrnoToWin32(err));
-        return err == ENOENT ? Load::Missing : Load::Failed;
-    }
-    ini = pl::IniText::Parse(text);
-    return Load::Ok;
+// A line end inside a name or value would start a new line in the file: a
+// section or key of its own.
+bool HoldsLineEnd(LPCSTR s) {
+    return s && std::strpbrk(s, "\r\n") != nullptr;
 }
 
 std::string Unquote(std::string v) {
@@ -102,12 +104,15 @@ LPCSTR WinIni() {
 
 DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
                               LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {
-    std::lock_guard lock(g_mutex);
-    pl::IniText ini;
-    auto host = HostPathOf(lpFileName);
-    bool loaded = host && LoadIni(*host, ini) == Load::Ok;
+    // No lock: the parsed copy is never changed, a write makes a new one.
+    std::optional<pl::profile::ProfileRead> read;
+    if (auto name = WindowsNameOf(lpFileName))
+        read = LoadIni(*name);
+    const bool loaded = read && read->state == pl::profile::ProfileRead::Ok;
     if (loaded)
         SetLastError(ERROR_SUCCESS);
+    static const pl::IniText kNone;
+    const pl::IniText& ini = loaded ? *read->text : kNone;
 
     if (!lpAppName)
         return CopyList(ini.SectionNames(), lpReturnedString, nSize);
@@ -160,18 +165,22 @@ BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStri
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::lock_guard lock(g_mutex);
-    auto host = HostPathOf(lpFileName);
-    if (!host)
+    if (HoldsLineEnd(lpAppName) || HoldsLineEnd(lpKeyName) || HoldsLineEnd(lpString)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
-    if (pl::IsOnReadOnlyDrive(ProfileName(lpFileName ? lpFileName : "win.ini"))) {
+    }
+    std::lock_guard lock(g_mutex);
+    auto name = WindowsNameOf(lpFileName);
+    if (!name)
+        return FALSE;
+    if (pl::IsOnReadOnlyDrive(*name)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    pl::IniText ini;
-    Load state = LoadIni(*host, ini);
-    if (state == Load::Failed)
+    auto read = LoadIni(*name);
+    if (!read || read->state == pl::profile::ProfileRead::Failed)
         return FALSE; // never replace a file that could not be read
+    pl::IniText ini = *read->text;
     if (!lpKeyName) {
         if (!ini.DeleteSection(lpAppName))
             return TRUE;
@@ -181,7 +190,7 @@ BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStri
     } else {
         ini.Set(lpAppName, lpKeyName, lpString);
     }
-    if (!pl::host::ReplaceFile(*host, ini.Serialize(), 0644)) {
+    if (!pl::profile::WriteProfileFile(read->host, ini, 0644)) {
         SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : pl::host::ErrnoToWin32(errno));
         return FALSE;
     }
@@ -202,3 +211,11 @@ UINT GetProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault) {
 BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString) {
     return WritePrivateProfileString(lpAppName, lpKeyName, lpString, WinIni());
 }
+
+namespace pl::profile {
+unsigned long long ProfileFileGeneration(LPCSTR lpFileName) {
+    auto name = WindowsNameOf(lpFileName);
+    auto read = name ? ReadProfileFile(*name) : std::nullopt;
+    return read ? read->generation : 0;
+}
+} // namespace pl::profile

@@ -4,10 +4,12 @@
 #include "platform/fs/host_file.h"
 #include "platform/fs/ini_text.h"
 #include "platform/fs/path.h"
+#include "platform/profile/src/profile_cache.h"
 
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -96,12 +98,16 @@ std::optional<std::string> Unescape(std::string_view s) {
 }
 
 // Key names hold no backslash, so the path stays readable; only what would
-// end the section header or the line is written as an escape.
+// end the section header or the line is written as an escape, and blanks at
+// the end, which the profile text would trim away (key names keep them).
 std::string SectionOf(const std::string& path) {
     std::string out;
     char buf[8];
-    for (unsigned char c : path) {
-        if (c == ']' || c < 0x20) {
+    size_t kept = path.find_last_not_of(" \t\v\f");
+    kept = kept == std::string::npos ? 0 : kept + 1;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        if (c == ']' || c < 0x20 || i >= kept) {
             std::snprintf(buf, sizeof buf, "\\x%02x", c);
             out += buf;
         } else {
@@ -139,6 +145,29 @@ std::string Encode(const Value& v) {
     return out;
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Up to `most` hex digits from text[at]; false when there is none.
+bool ReadHex(const std::string& text, size_t& at, size_t most, unsigned& value) {
+    value = 0;
+    size_t n = 0;
+    for (; n < most && at < text.size(); ++n, ++at) {
+        const int d = HexDigit(text[at]);
+        if (d < 0)
+            break;
+        value = value * 16 + static_cast<unsigned>(d);
+    }
+    return n > 0;
+}
+
 std::optional<Value> Decode(const std::string& text) {
     Value v;
     if (text.rfind("sz:\"", 0) == 0 && text.size() >= 5 && text.back() == '"') {
@@ -149,51 +178,56 @@ std::optional<Value> Decode(const std::string& text) {
         v.bytes = *s;
         return v;
     }
-    unsigned d = 0;
-    if (text.rfind("dword:", 0) == 0 && std::sscanf(text.c_str() + 6, "%8x", &d) == 1) {
+    if (text.rfind("dword:", 0) == 0) {
+        size_t at = 6;
+        unsigned d = 0;
+        if (!ReadHex(text, at, 8, d))
+            return std::nullopt;
         v.type = REG_DWORD;
         DWORD dw = d;
         v.bytes.assign(reinterpret_cast<const char*>(&dw), 4);
         return v;
     }
-    unsigned type = 0;
-    int used = 0;
-    if (std::sscanf(text.c_str(), "hex(%u):%n", &type, &used) == 1 && used > 0) {
-        v.type = type;
-        for (size_t i = static_cast<size_t>(used); i < text.size();) {
+    if (text.rfind("hex(", 0) == 0) {
+        // hex(type):01,02,...; read in one pass, the data may be long.
+        size_t at = 4;
+        unsigned long type = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && type <= 0xFFFFFFFFul; ++at)
+            type = type * 10 + static_cast<unsigned long>(text[at] - '0');
+        if (at == 4 || type > 0xFFFFFFFFul || text.compare(at, 2, "):") != 0)
+            return std::nullopt;
+        at += 2;
+        v.type = static_cast<DWORD>(type);
+        v.bytes.reserve((text.size() - at + 1) / 3);
+        while (at < text.size()) {
             unsigned b = 0;
-            if (std::sscanf(text.c_str() + i, "%2x", &b) != 1)
+            if (!ReadHex(text, at, 2, b))
                 return std::nullopt;
             v.bytes += static_cast<char>(b);
-            i += 2;
-            if (i < text.size() && text[i] == ',')
-                ++i;
+            if (at < text.size() && text[at] == ',')
+                ++at;
         }
         return v;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> RegistryFile() {
-    return pl::ToHostPath(pl::CurrentDrives()->programFolder + "registry.ini");
-}
+using IniPtr = std::shared_ptr<const pl::IniText>;
 
-// Loads the registry; ERROR_SUCCESS also when there is no file yet.
-LONG Load(pl::IniText& ini, std::string* host = nullptr) {
-    auto file = RegistryFile();
-    if (!file)
+// The registry's parsed file (shared, never changed in place); ERROR_SUCCESS
+// also when there is no file yet.
+LONG Load(IniPtr& ini, std::string* host = nullptr) {
+    auto read = pl::profile::ReadProfileFile(pl::CurrentDrives()->programFolder + "registry.ini");
+    if (!read || read->state == pl::profile::ProfileRead::Failed)
         return ERROR_BADDB;
     if (host)
-        *host = *file;
-    std::string text;
-    if (!pl::host::ReadWholeFile(*file, text))
-        return errno == ENOENT ? ERROR_SUCCESS : ERROR_BADDB;
-    ini = pl::IniText::Parse(text);
+        *host = read->host;
+    ini = std::move(read->text);
     return ERROR_SUCCESS;
 }
 
 LONG Save(const pl::IniText& ini, const std::string& host) {
-    return pl::host::ReplaceFile(host, ini.Serialize(), 0600) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    return pl::profile::WriteProfileFile(host, ini, 0600) ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
 HKEY NewKeyHandle(const std::string& path) {
@@ -214,10 +248,10 @@ LONG RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult) {
         return ERROR_INVALID_HANDLE;
     std::string path = Join(*base, lpSubKey);
     if (path != *base || !RootName(hKey)) {
-        pl::IniText ini;
+        IniPtr ini;
         if (LONG r = Load(ini); r != ERROR_SUCCESS)
             return r;
-        if (path.find('\\') != std::string::npos && !ini.HasSection(SectionOf(path)))
+        if (path.find('\\') != std::string::npos && !ini->HasSection(SectionOf(path)))
             return ERROR_FILE_NOT_FOUND;
     }
     *phkResult = NewKeyHandle(path);
@@ -233,10 +267,11 @@ LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM, LPS
     if (!base)
         return ERROR_INVALID_HANDLE;
     std::string path = Join(*base, lpSubKey);
-    pl::IniText ini;
+    IniPtr loaded;
     std::string host;
-    if (LONG r = Load(ini, &host); r != ERROR_SUCCESS)
+    if (LONG r = Load(loaded, &host); r != ERROR_SUCCESS)
         return r;
+    pl::IniText ini = *loaded;
     bool existed = path.find('\\') == std::string::npos || ini.HasSection(SectionOf(path));
     if (!existed) {
         // Every missing key of the chain is made, each as a section of its own.
@@ -261,10 +296,10 @@ LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPB
         return ERROR_INVALID_HANDLE;
     if (lpData && !lpcbData)
         return ERROR_INVALID_PARAMETER;
-    pl::IniText ini;
+    IniPtr ini;
     if (LONG r = Load(ini); r != ERROR_SUCCESS)
         return r;
-    auto text = ini.Get(SectionOf(*path), ValueKey(lpValueName));
+    auto text = ini->Get(SectionOf(*path), ValueKey(lpValueName));
     if (!text)
         return ERROR_FILE_NOT_FOUND;
     auto value = Decode(*text);
@@ -297,10 +332,11 @@ LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYT
     auto path = PathOf(hKey);
     if (!path)
         return ERROR_INVALID_HANDLE;
-    pl::IniText ini;
+    IniPtr loaded;
     std::string host;
-    if (LONG r = Load(ini, &host); r != ERROR_SUCCESS)
+    if (LONG r = Load(loaded, &host); r != ERROR_SUCCESS)
         return r;
+    pl::IniText ini = *loaded;
     if (path->find('\\') != std::string::npos && !ini.HasSection(SectionOf(*path)))
         return ERROR_FILE_NOT_FOUND; // deleted since it was opened
     Value v;
@@ -325,10 +361,11 @@ LONG RegDeleteValue(HKEY hKey, LPCSTR lpValueName) {
     auto path = PathOf(hKey);
     if (!path)
         return ERROR_INVALID_HANDLE;
-    pl::IniText ini;
+    IniPtr loaded;
     std::string host;
-    if (LONG r = Load(ini, &host); r != ERROR_SUCCESS)
+    if (LONG r = Load(loaded, &host); r != ERROR_SUCCESS)
         return r;
+    pl::IniText ini = *loaded;
     if (!ini.DeleteKey(SectionOf(*path), ValueKey(lpValueName)))
         return ERROR_FILE_NOT_FOUND;
     return Save(ini, host);
@@ -342,10 +379,11 @@ LONG RegDeleteKey(HKEY hKey, LPCSTR lpSubKey) {
     std::string path = Join(*base, lpSubKey);
     if (path.find('\\') == std::string::npos)
         return ERROR_ACCESS_DENIED; // a root key stays
-    pl::IniText ini;
+    IniPtr loaded;
     std::string host;
-    if (LONG r = Load(ini, &host); r != ERROR_SUCCESS)
+    if (LONG r = Load(loaded, &host); r != ERROR_SUCCESS)
         return r;
+    pl::IniText ini = *loaded;
     std::string section = SectionOf(path);
     if (!ini.HasSection(section))
         return ERROR_FILE_NOT_FOUND;

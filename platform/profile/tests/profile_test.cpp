@@ -6,8 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using ov::testing::DriveFixture;
 using ov::testing::ReadHostFile;
@@ -163,4 +169,111 @@ TEST_F(ProfileTest, WinIniLivesInTheProgramFolder) {
     char buf[16];
     EXPECT_EQ(GetProfileString("waol", "apppath", "", buf, sizeof buf), 6u);
     EXPECT_EQ(GetProfileInt("WAOL", "Missing", 4), 4u);
+}
+
+TEST_F(ProfileTest, BlanksAroundNamesAreIgnoredInLookupsAsInWrites) {
+    const char* file = "c:\\ov01k7ms\\blanks.ini";
+    const std::string path = fx.programFolder() + "/blanks.ini";
+    ASSERT_TRUE(WritePrivateProfileString(" Files ", "Key ", "one", file));
+    ASSERT_TRUE(WritePrivateProfileString("Files", " Key", "two", file));
+    EXPECT_TEXT_EQ("[Files]\r\nKey=two\r\n", ReadHostFile(path));
+    char buf[16];
+    EXPECT_EQ(GetPrivateProfileString("Files ", "Key\t", "", buf, sizeof buf, file), 3u);
+    EXPECT_STREQ(buf, "two");
+    ASSERT_TRUE(WritePrivateProfileString("Files", "Key ", nullptr, file));
+    EXPECT_TEXT_EQ("[Files]\r\n", ReadHostFile(path));
+    ASSERT_TRUE(WritePrivateProfileString(" files", nullptr, nullptr, file));
+    EXPECT_TEXT_EQ("", ReadHostFile(path));
+}
+
+TEST_F(ProfileTest, LineEndsInNamesOrValuesAreRefused) {
+    struct Case {
+        const char *section, *key, *value;
+    } cases[] = {
+        {"Files", "DataDir", "x\r\n[Injected]\r\nEvil=1"},
+        {"Files", "DataDir", "x\nEvil=1"},
+        {"Files", "Data\rDir", "x"},
+        {"Files]\n[Other", "DataDir", "x"},
+        {"Files\n", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, kFile)) << c.value;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    }
+    EXPECT_BYTES_EQ(kIni, ReadHostFile(host));
+}
+
+TEST_F(ProfileTest, ReadsSeeEveryChangeOfTheFile) {
+    // The parsed copy stands only while the file is the one it came from.
+    const char* file = "c:\\ov01k7ms\\seen.ini";
+    const std::string path = fx.programFolder() + "/seen.ini";
+    auto read = [&]() {
+        char buf[16];
+        GetPrivateProfileString("A", "k", "", buf, sizeof buf, file);
+        return std::string(buf);
+    };
+    auto age = [&](int seconds) {
+        struct timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    ov::testing::WriteHostFile(path, "[A]\r\nk=1\r\n");
+    age(60);
+    EXPECT_EQ(read(), "1");
+    ov::testing::WriteHostFile(path, "[A]\r\nk=22\r\n"); // in place, another size
+    age(60);
+    EXPECT_EQ(read(), "22");
+    ov::testing::WriteHostFile(path, "[A]\r\nk=33\r\n"); // in place, the same size, a new time
+    age(30);
+    EXPECT_EQ(read(), "33");
+    ov::testing::WriteHostFile(path + ".new", "[A]\r\nk=44\r\n"); // another file renamed over it
+    ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
+    age(30);
+    EXPECT_EQ(read(), "44");
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "5", file)); // our own write
+    EXPECT_EQ(read(), "5");
+    ov::testing::WriteHostFile(path, "[A]\r\nk=6\r\n"); // just after it, in the same tick
+    EXPECT_EQ(read(), "6");
+    ::unlink(path.c_str());
+    EXPECT_EQ(read(), "");
+}
+
+TEST_F(ProfileTest, TemporariesOfKilledWritersAreRemovedAndNoOthers) {
+    const std::string folder = fx.programFolder();
+    const std::string path = folder + "/swept.ini";
+    const pid_t gone = ::fork(); // a writer that has ended
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    auto temp = [](const std::string& file, pid_t pid, unsigned n) {
+        char tag[32];
+        std::snprintf(tag, sizeof tag, ".~%08x%08x", static_cast<unsigned>(pid), n);
+        return file + tag;
+    };
+    struct Case {
+        std::string name;
+        int idleSeconds;
+        bool removed;
+    } cases[] = {
+        {temp(path, gone, 7), 10, true},         // its writer is gone
+        {temp(path, gone, 8), 0, false},         // gone, but written this very moment
+        {temp(path, ::getppid(), 9), 10, false}, // its writer still runs
+        {path + ".~1234abcd", 2 * 3600, true},   // an earlier writer's, untouched for hours
+        {path + ".~5678abcd", 600, false},       // an earlier writer's, recent
+        {path + ".~backup", 2 * 3600, false},    // not a name our writer makes
+        {path + ".~1234abcdx", 2 * 3600, false}, // nor this
+        {temp(folder + "/other.ini", gone, 1), 10,
+         false}, // another file's: swept when it is written
+    };
+    for (const Case& c : cases) {
+        ov::testing::WriteHostFile(c.name, "half a file");
+        struct timespec t[2] = {{::time(nullptr) - c.idleSeconds, 0},
+                                {::time(nullptr) - c.idleSeconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, c.name.c_str(), t, 0), 0);
+    }
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "v", "c:\\ov01k7ms\\swept.ini"));
+    for (const Case& c : cases)
+        EXPECT_EQ(ov::testing::HostFileExists(c.name), !c.removed) << c.name;
+    EXPECT_TEXT_EQ("[A]\r\nk=v\r\n", ReadHostFile(path));
 }

@@ -132,3 +132,66 @@ TEST(RegistryTest, TheFileIsReadable) {
                    "\"On\"=dword:00000001\r\n",
                    ov::testing::ReadHostFile(fx.programFolder() + "/registry.ini"));
 }
+
+TEST(RegistryTest, KeyNamesKeepTheirBlanks) {
+    DriveFixture fx;
+    HKEY plain = nullptr, blank = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\ISP", 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &plain, nullptr),
+              ERROR_SUCCESS);
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\ISP ", 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &blank, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
+    ASSERT_EQ(SetString(plain, "Name", "plain"), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(blank, "Name", "blank"), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(plain, "Name ", "spaced value name"), ERROR_SUCCESS);
+    EXPECT_EQ(QueryString(plain, "Name"), "plain");
+    EXPECT_EQ(QueryString(blank, "Name"), "blank");
+    EXPECT_EQ(QueryString(plain, "Name "), "spaced value name");
+    EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\ISP "), ERROR_SUCCESS);
+    EXPECT_EQ(QueryString(plain, "Name"), "plain");
+    RegCloseKey(plain);
+    RegCloseKey(blank);
+}
+
+TEST(RegistryTest, LongBinaryDataReadsBackWholeAndDamagedDataIsRefused) {
+    // Read in time proportional to its length: four megabytes take moments.
+    DriveFixture fx;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Blob", 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    std::string data(4 << 20, '\0');
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 131 + (i >> 9));
+    ASSERT_EQ(RegSetValueEx(key, "Big", 0, REG_BINARY, reinterpret_cast<const BYTE*>(data.data()),
+                            static_cast<DWORD>(data.size())),
+              ERROR_SUCCESS);
+    std::string back(data.size(), '\0');
+    DWORD type = 0, size = static_cast<DWORD>(back.size());
+    ASSERT_EQ(
+        RegQueryValueEx(key, "Big", nullptr, &type, reinterpret_cast<BYTE*>(back.data()), &size),
+        ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(size, data.size());
+    EXPECT_TRUE(back == data);
+    RegCloseKey(key);
+
+    // A damaged hex value is refused, not read as something else.
+    ov::testing::WriteHostFile(fx.programFolder() + "/registry.ini",
+                               "[HKEY_CURRENT_USER\\Software\\Blob]\r\n"
+                               "\"Bad\"=hex(3):01,zz\r\n"
+                               "\"Type\"=hex(99999999999):01\r\n");
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Blob", 0, KEY_READ, &key), ERROR_SUCCESS);
+    size = static_cast<DWORD>(back.size());
+    EXPECT_EQ(
+        RegQueryValueEx(key, "Bad", nullptr, &type, reinterpret_cast<BYTE*>(back.data()), &size),
+        ERROR_BADDB);
+    size = static_cast<DWORD>(back.size());
+    EXPECT_EQ(
+        RegQueryValueEx(key, "Type", nullptr, &type, reinterpret_cast<BYTE*>(back.data()), &size),
+        ERROR_BADDB);
+    RegCloseKey(key);
+}

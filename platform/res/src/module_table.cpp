@@ -177,6 +177,22 @@ std::span<const BYTE> ResourceBytes(HINSTANCE h, LPCSTR name, LPCSTR type) {
     return p ? std::span<const BYTE>(p, SizeofResource(h, r)) : std::span<const BYTE>();
 }
 
+std::span<const BYTE> ResourceBytesFrom(const void* p) {
+    auto& t = T();
+    std::lock_guard g(t.lock);
+    const BYTE* q = static_cast<const BYTE*>(p);
+    for (const auto& [handle, module] : t.modules) {
+        if (!module->image)
+            continue;
+        for (const PeResource& r : module->image->Resources()) {
+            const BYTE* begin = module->image->Data(r);
+            if (q >= begin && q < begin + r.size)
+                return std::span<const BYTE>(q, static_cast<size_t>(begin + r.size - q));
+        }
+    }
+    return {};
+}
+
 } // namespace pl::res
 
 using pl::res::T;

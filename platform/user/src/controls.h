@@ -11,7 +11,8 @@ LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 
-// The font a control draws with: its WM_SETFONT font, else the dialog font "MS Sans Serif" 8.
+// The font a control draws with: its WM_SETFONT font, else the system font. Controls of a
+// dialog are given the dialog's font by the dialog manager.
 HFONT ControlFont(HFONT set);
 // Asks the parent for the colours of a control (WM_CTLCOLOR*); returns the brush.
 HBRUSH ControlColors(HWND ctl, HDC dc, UINT msg);

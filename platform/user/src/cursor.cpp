@@ -129,13 +129,3 @@ int ShowCursor(BOOL show) {
         ApplyPointer();
     return g_showCount;
 }
-
-BOOL ClipCursor(const RECT*) {
-    return TRUE;
-}
-BOOL DestroyCursor(HCURSOR) {
-    return TRUE;
-}
-BOOL DestroyIcon(HICON) {
-    return TRUE;
-}

@@ -20,6 +20,10 @@ BYTE g_asyncKeys[256]; // as the devices report them
 UINT g_dblTime = 500;
 constexpr int kDblClickCx = 4, kDblClickCy = 4;
 
+// The last key press taken from the devices: its characters come as their
+// own events, so translating it adds none.
+MSG g_deviceKey{};
+
 struct LastClick {
     HWND hwnd = nullptr;
     UINT msg = 0;
@@ -202,6 +206,8 @@ void HandleRawInput(const RawInput& in) {
 }
 
 void OnMessageRemoved(const MSG& m) {
+    if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN)
+        g_deviceKey = m;
     switch (m.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -238,7 +244,96 @@ void OnMessageRemoved(const MSG& m) {
     }
 }
 
+namespace {
+// The character a key gives on the US layout with the keyboard state the
+// program has seen; 0 for a key that gives none.
+BYTE KeyCharacter(UINT vk) {
+    const bool shift = (g_keys[VK_SHIFT] & 0x80) != 0;
+    const bool ctrl = (g_keys[VK_CONTROL] & 0x80) != 0;
+    const bool caps = (g_keys[VK_CAPITAL] & 0x01) != 0;
+    if (vk >= 'A' && vk <= 'Z') {
+        if (ctrl)
+            return static_cast<BYTE>(vk - 'A' + 1);
+        return static_cast<BYTE>(shift != caps ? vk : vk - 'A' + 'a');
+    }
+    if (ctrl) {
+        switch (vk) {
+        case VK_RETURN:
+            return '\n';
+        case VK_BACK:
+            return 0x7F;
+        case 0xDB:
+            return 0x1B;
+        case 0xDC:
+            return 0x1C;
+        case 0xDD:
+            return 0x1D;
+        case VK_SPACE:
+        case VK_ESCAPE:
+            break;
+        default:
+            return 0;
+        }
+    }
+    if (vk >= '0' && vk <= '9')
+        return static_cast<BYTE>(shift ? ")!@#$%^&*("[vk - '0'] : vk);
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
+        return static_cast<BYTE>('0' + (vk - VK_NUMPAD0));
+    struct Oem {
+        UINT vk;
+        char plain, shifted;
+    };
+    static const Oem kOem[] = {{0xBA, ';', ':'}, {0xBB, '=', '+'}, {0xBC, ',', '<'},
+                               {0xBD, '-', '_'}, {0xBE, '.', '>'}, {0xBF, '/', '?'},
+                               {0xC0, '`', '~'}, {0xDB, '[', '{'}, {0xDC, '\\', '|'},
+                               {0xDD, ']', '}'}, {0xDE, '\'', '"'}};
+    for (const Oem& o : kOem)
+        if (o.vk == vk)
+            return static_cast<BYTE>(shift ? o.shifted : o.plain);
+    switch (vk) {
+    case VK_BACK:
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_SPACE:
+        return static_cast<BYTE>(vk);
+    case VK_MULTIPLY:
+        return '*';
+    case VK_ADD:
+        return '+';
+    case VK_SUBTRACT:
+        return '-';
+    case VK_DECIMAL:
+        return '.';
+    case VK_DIVIDE:
+        return '/';
+    default:
+        return 0;
+    }
+}
+
+bool SameMessage(const MSG& a, const MSG& b) {
+    return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam &&
+           a.lParam == b.lParam && a.time == b.time;
+}
+} // namespace
+
+bool TranslateKey(const MSG& m) {
+    if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN)
+        return m.message == WM_KEYUP || m.message == WM_SYSKEYUP;
+    // A key press that was posted gets its character here, as a typed one
+    // does from the devices.
+    if (!SameMessage(m, g_deviceKey))
+        if (BYTE ch = KeyCharacter(static_cast<UINT>(m.wParam) & 0xFF))
+            PostFirst(MSG{m.hwnd,
+                          m.message == WM_SYSKEYDOWN ? static_cast<UINT>(WM_SYSCHAR)
+                                                     : static_cast<UINT>(WM_CHAR),
+                          ch, m.lParam, m.time, m.pt});
+    return true;
+}
+
 void ResetInput() {
+    g_deviceKey = MSG{};
     std::memset(g_keys, 0, sizeof(g_keys));
     std::memset(g_asyncKeys, 0, sizeof(g_asyncKeys));
     g_cursor = POINT{0, 0};
@@ -288,9 +383,5 @@ UINT GetDoubleClickTime() {
 
 BOOL SetDoubleClickTime(UINT ms) {
     g_dblTime = ms ? ms : 500;
-    return TRUE;
-}
-
-BOOL MessageBeep(UINT) {
     return TRUE;
 }

@@ -18,6 +18,7 @@
 #include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace pl::user {
 
@@ -32,6 +33,8 @@ struct CrossSend {
     WPARAM wp;
     LPARAM lp;
     std::promise<LRESULT> result;
+    bool waited = true; // false for SendNotifyMessage: nobody takes the result
+    bool replied = false;
 };
 
 std::mutex g_postLock; // guards g_posted and g_crossSends; the rest is the UI thread's
@@ -43,6 +46,7 @@ bool g_quit = false;
 int g_quitCode = 0;
 MSG g_last{};
 int g_inSend = 0;
+std::vector<CrossSend*> g_handling; // the sends from other threads being handled, innermost last
 std::function<bool()> g_blockHandler;
 
 std::thread::id& UiThread() {
@@ -73,9 +77,12 @@ void RunCrossSends() {
             g_crossSends.pop_front();
         }
         ++g_inSend;
+        g_handling.push_back(s.get());
         LRESULT r = Call(Get(s->hwnd), s->msg, s->wp, s->lp);
+        g_handling.pop_back();
         --g_inSend;
-        s->result.set_value(r);
+        if (s->waited && !s->replied)
+            s->result.set_value(r);
     }
 }
 
@@ -112,6 +119,11 @@ bool FilterMatches(HWND filter, UINT minMsg, UINT maxMsg, const MSG& m) {
 
 void PushInput(const MSG& m, UINT hit) {
     g_input.push_back({m, hit});
+}
+
+void PostFirst(const MSG& m) {
+    std::lock_guard lock(g_postLock);
+    g_posted.push_front(m);
 }
 
 void PushRawInput(const RawInput& in) {
@@ -294,10 +306,27 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 BOOL SendNotifyMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (OnUiThread()) {
+        if (!Get(hwnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
         SendMessage(hwnd, msg, wp, lp);
-        return IsWindow(hwnd) || true;
+        return TRUE;
     }
-    return PostMessage(hwnd, msg, wp, lp);
+    // From another thread it is a sent message that nobody waits for: handled
+    // before posted messages, and the sender goes on at once.
+    auto s = std::make_shared<CrossSend>();
+    s->hwnd = hwnd;
+    s->msg = msg;
+    s->wp = wp;
+    s->lp = lp;
+    s->waited = false;
+    {
+        std::lock_guard lock(g_postLock);
+        g_crossSends.push_back(s);
+    }
+    WakeUiThread();
+    return TRUE;
 }
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -415,11 +444,7 @@ DWORD GetQueueStatus(UINT flags) {
 }
 
 BOOL TranslateMessage(const MSG* m) {
-    if (!m)
-        return FALSE;
-    // The screen delivers characters as their own events, already in Windows-1252;
-    // key messages need no translation here.
-    return m->message == WM_KEYDOWN || m->message == WM_SYSKEYDOWN;
+    return m && TranslateKey(*m);
 }
 
 LRESULT DispatchMessage(const MSG* m) {
@@ -448,8 +473,17 @@ LRESULT DispatchMessage(const MSG* m) {
 BOOL InSendMessage() {
     return g_inSend > 0;
 }
-BOOL ReplyMessage(LRESULT) {
-    return FALSE;
+// Answers the thread that sent the message being handled, which then goes on
+// while the handler does; FALSE when the message did not come from another thread.
+BOOL ReplyMessage(LRESULT result) {
+    if (g_handling.empty())
+        return FALSE;
+    CrossSend* s = g_handling.back();
+    if (s->replied || !s->waited)
+        return FALSE;
+    s->replied = true;
+    s->result.set_value(result);
+    return TRUE;
 }
 LONG GetMessageTime() {
     return static_cast<LONG>(g_last.time);

@@ -18,6 +18,7 @@ std::deque<int> g_answers;
 std::vector<MessageBoxRecord> g_log;
 std::function<void(HWND)> g_onShown;
 constexpr UINT_PTR kAnswerTimer = 0x4D42;
+constexpr const char* kBoxFace = "MS Sans Serif"; // 8 points, as the box is laid out
 
 struct BoxInfo {
     UINT type;
@@ -212,8 +213,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         info.answer = g_answers.front();
         g_answers.pop_front();
     }
-    // Measure the text in the dialog font, wrapping at two thirds of the screen.
-    HFONT font = ControlFont(nullptr);
+    // Measure the text in the box's font, wrapping at two thirds of the screen.
+    static const HFONT font =
+        CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, kBoxFace);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
     RECT tr{0, 0, GetSystemMetrics(SM_CXSCREEN) * 2 / 3, 0};
@@ -258,7 +261,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     t.Word(0); // class
     t.Text(title);
     t.Word(8);
-    t.Text("MS Sans Serif");
+    t.Text(kBoxFace);
     t.Item(SS_LEFT | SS_NOPREFIX, textX, textY, textW, textH, 0xFFFF, 0x0082, body);
     short bx = static_cast<short>((cx - rowW) / 2);
     for (size_t i = 0; i < buttons.size(); ++i) {

@@ -29,6 +29,9 @@ struct RawInput;
 void PushRawInput(const RawInput& in);
 int ScreenWaitFd();
 void OnMessageRemoved(const MSG& m); // key state
+// TranslateMessage's work: the character of a posted key press, queued first.
+bool TranslateKey(const MSG& m);
+void PostFirst(const MSG& m);
 bool FilterMatches(HWND filter, UINT minMsg, UINT maxMsg, const MSG& m);
 void NoteMessage(const MSG& m);
 void WakeUiThread();

@@ -170,14 +170,7 @@ LRESULT SetTextAndRepaint(HWND ctl, WPARAM wp, LPARAM lp) {
 }
 
 HFONT ControlFont(HFONT set) {
-    if (set)
-        return set;
-    static HFONT dialogFont = nullptr;
-    if (!dialogFont)
-        dialogFont = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                                "MS Sans Serif");
-    return dialogFont;
+    return set ? set : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }
 
 HBRUSH ControlColors(HWND ctl, HDC dc, UINT msg) {

@@ -1,5 +1,7 @@
 // Window and thread timers. WM_TIMER is made when the queue is otherwise empty,
-// one per due timer, and a timer is due again its period after it was taken.
+// one per due timer, and a timer is due again a period after it fell due, so
+// late handling does not make it drift; one more than a period late fires
+// once and starts again from now.
 #include "platform/base/errors.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/src/queue.h"
@@ -55,7 +57,9 @@ bool TakeTimer(HWND filter, UINT minMsg, UINT maxMsg, bool remove, MSG& out) {
               {}};
     GetCursorPos(&out.pt);
     if (remove) {
-        best->due = now + best->elapse;
+        best->due += best->elapse;
+        if (best->due <= now)
+            best->due = now + best->elapse;
         best->seq = ++g_seq;
     }
     return true;

@@ -419,10 +419,14 @@ static Window* ChildAt(Window* p, POINT screenPt, UINT skip, bool deep) {
 }
 
 namespace pl::user {
-// The deepest visible window under a point, as hit testing finds it; disabled
-// windows take the point themselves (they do not pass it to what is below).
+// The deepest visible window under a point, as hit testing finds it. A
+// disabled child is passed over, so what lies below it (a sibling or its
+// parent) gets the point; a disabled top-level window takes it as HTERROR.
 Window* WindowAt(POINT pt, LRESULT* hitOut) {
-    Window* w = ChildAt(Desktop(), pt, CWP_SKIPINVISIBLE, true);
+    Window* top = ChildAt(Desktop(), pt, CWP_SKIPINVISIBLE, false);
+    Window* w = top && !(top->style & WS_DISABLED)
+                    ? ChildAt(Desktop(), pt, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED, true)
+                    : top;
     while (w) {
         if (w->style & WS_DISABLED) {
             if (hitOut)
@@ -446,7 +450,7 @@ Window* WindowAt(POINT pt, LRESULT* hitOut) {
             Window* c = *it;
             RECT r;
             GetWindowRect(c->hwnd, &r);
-            if ((c->style & WS_VISIBLE) && PtInRect(&r, pt)) {
+            if ((c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) && PtInRect(&r, pt)) {
                 next = c;
                 break;
             }

@@ -1,5 +1,8 @@
 // The standard controls: edit limits and filters with their notifications, the
 // owner-drawn variable list box, buttons and dialog-manager keys.
+#include "platform/font/wintext.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/screen/headless_screen.h"
 #include "platform/user/tests/msg_log.h"
 
 using namespace usertest;
@@ -55,6 +58,64 @@ TEST_F(ControlTest, EditKeepsToItsLimitFiltersAndNotifiesChanges) {
         log.handler = nullptr;
         DestroyWindow(e);
     }
+}
+
+TEST_F(ControlTest, AControlWithoutAFontDrawsInTheSystemFontAndADialogsInTheDialogs) {
+    HFONT sansSerif8 = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                                  DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+    HFONT fonts[3] = {nullptr, static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), sansSerif8};
+    HWND labels[3];
+    for (int i = 0; i < 3; ++i) {
+        labels[i] = CreateWindowEx(0, "STATIC", "Wide Words", WS_CHILD | WS_VISIBLE | SS_LEFT, 10,
+                                   10 + 30 * i, 120, 24, parent, nullptr, nullptr, nullptr);
+        if (fonts[i])
+            SendMessage(labels[i], WM_SETFONT, reinterpret_cast<WPARAM>(fonts[i]), TRUE);
+    }
+    EXPECT_EQ(SendMessage(labels[0], WM_GETFONT, 0, 0), 0); // none set: the system font
+    pl::user::RunUntilIdle();
+    auto& desk = static_cast<pl::HeadlessScreen&>(pl::GetScreen()).Desktop();
+    auto shot = [&](HWND h) {
+        RECT r;
+        GetWindowRect(h, &r);
+        pl::Surface s(r.right - r.left, r.bottom - r.top);
+        s.Copy(0, 0, desk, r);
+        return s;
+    };
+    EXPECT_TRUE(shot(labels[0]).SamePixels(shot(labels[1])));
+    EXPECT_FALSE(shot(labels[0]).SamePixels(shot(labels[2])));
+
+    // The dialog manager gives a dialog's controls the dialog's font.
+    std::vector<WORD> t = {LOWORD(WS_POPUP | DS_SETFONT),
+                           HIWORD(WS_POPUP | DS_SETFONT),
+                           0,
+                           0,
+                           1,
+                           0,
+                           0,
+                           100,
+                           40,
+                           0,
+                           0,
+                           0,
+                           8};
+    for (char c : std::string("MS Sans Serif"))
+        t.push_back(static_cast<WORD>(c));
+    t.push_back(0);
+    if (t.size() % 2)
+        t.push_back(0);
+    for (WORD w : {LOWORD(WS_CHILD | WS_VISIBLE), HIWORD(WS_CHILD | WS_VISIBLE), WORD(0), WORD(0),
+                   WORD(5), WORD(5), WORD(60), WORD(10), WORD(9), WORD(0xFFFF), WORD(0x82),
+                   WORD('x'), WORD(0), WORD(0)})
+        t.push_back(w);
+    HWND dlg = CreateDialogIndirectParam(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(t.data()),
+                                         parent, nullptr, 0);
+    ASSERT_TRUE(dlg);
+    HFONT dialogFont = reinterpret_cast<HFONT>(SendMessage(dlg, WM_GETFONT, 0, 0));
+    EXPECT_NE(dialogFont, nullptr);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(GetDlgItem(dlg, 9), WM_GETFONT, 0, 0)),
+              dialogFont);
+    DestroyWindow(dlg);
+    DeleteObject(sansSerif8);
 }
 
 TEST_F(ControlTest, EditSelectionReplaceAndClipboard) {

@@ -133,10 +133,66 @@ TEST_F(InputTest, ClickOnAnInactiveWindowActivatesItFirst) {
     EXPECT_EQ(GetActiveWindow(), top);
 }
 
-TEST_F(InputTest, DisabledWindowTakesNoClicks) {
+TEST_F(InputTest, AClickOnADisabledChildGoesToWhatIsBelowIt) {
     EnableWindow(child, FALSE);
+    log.lines.clear();
+    log.only = {WM_NCHITTEST, WM_LBUTTONDOWN};
+    Click(cx0 + 20, cy0 + 30);
+    EXPECT_EQ(points, (std::vector<std::string>{"top@20,30", "top@20,30"}));
+    EXPECT_EQ(log.Joined(), "top:NCHITTEST top:NCHITTEST top:LBUTTONDOWN");
+    EXPECT_EQ(WindowFromPoint(POINT{cx0 + 20, cy0 + 30}), top);
+    // A disabled child over an enabled sibling lets the sibling have it.
+    HWND over = Make("over", WS_CHILD | WS_VISIBLE | WS_DISABLED, 100, 20, 20, 20, top, 3);
+    SetWindowPos(over, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    points.clear();
+    Click(cx0 + 105, cy0 + 25);
+    EXPECT_EQ(points, (std::vector<std::string>{"other@5,5", "other@5,5"}));
+}
+
+TEST_F(InputTest, ADisabledTopLevelWindowTakesNoClicks) {
+    EnableWindow(top, FALSE);
     Click(cx0 + 20, cy0 + 30);
     EXPECT_TRUE(points.empty());
+}
+
+TEST_F(InputTest, APostedKeyPressGivesItsCharacterThroughTranslateMessage) {
+    SetFocus(child);
+    std::string chars;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT*) {
+        if (m == WM_CHAR || m == WM_SYSCHAR)
+            chars += log.names[h] + (m == WM_SYSCHAR ? ":sys" : ":") +
+                     std::string(1, static_cast<char>(w)) + " ";
+        return false;
+    };
+    // Posted key presses, as a window that passes keys on to its parent posts them.
+    PostMessage(top, WM_KEYDOWN, 'A', 1);
+    PostMessage(top, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessage(top, WM_KEYDOWN, VK_LEFT, 1); // no character
+    PostMessage(top, WM_KEYDOWN, '7', 1);
+    PostMessage(top, WM_SYSKEYDOWN, 'X', 1 | (1 << 29));
+    pl::user::RunUntilIdle();
+    EXPECT_EQ(chars, "top:a top:\r top:7 top:sysx ");
+    // With Shift held the upper case and the shifted digit row.
+    RawInput k{RawInput::Key};
+    k.vk = VK_SHIFT;
+    k.down = true;
+    pl::user::HandleRawInput(k);
+    pl::user::RunUntilIdle();
+    chars.clear();
+    PostMessage(top, WM_KEYDOWN, 'A', 1);
+    PostMessage(top, WM_KEYDOWN, '7', 1);
+    PostMessage(top, WM_KEYDOWN, 0xBF, 1);
+    pl::user::RunUntilIdle();
+    EXPECT_EQ(chars, "top:A top:& top:? ");
+    // A typed key brings its character once: the devices deliver it, translation adds none.
+    chars.clear();
+    k.vk = 'B';
+    pl::user::HandleRawInput(k);
+    RawInput c{RawInput::Char};
+    c.ch = 'B';
+    pl::user::HandleRawInput(c);
+    pl::user::RunUntilIdle();
+    EXPECT_EQ(chars, "child:B ");
 }
 
 TEST_F(InputTest, KeysGoToTheFocusAndKeyStateFollowsTheMessages) {

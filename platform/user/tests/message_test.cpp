@@ -1,5 +1,14 @@
 // Send and post, the queue's order, nested pumps and registered messages.
+#include "platform/kernel/kernel_object.h"
 #include "platform/user/tests/msg_log.h"
+
+#include <chrono>
+#include <future>
+#include <type_traits>
+
+// The wait answers are defined once, as DWORDs, whichever header comes first.
+static_assert(std::is_same_v<decltype(INFINITE), DWORD> && INFINITE == 0xFFFFFFFFu);
+static_assert(std::is_same_v<decltype(WAIT_FAILED), DWORD> && WAIT_FAILED == 0xFFFFFFFFu);
 
 using namespace usertest;
 
@@ -146,6 +155,67 @@ TEST_F(MessageTest, SendFromAnotherThreadRunsOnTheWindowsThread) {
     worker.join();
     EXPECT_EQ(result, 42);
     EXPECT_TRUE(ranOn == std::this_thread::get_id());
+}
+
+TEST_F(MessageTest, ReplyMessageLetsTheSendingThreadGoOnWhileTheHandlerRuns) {
+    HWND a = Make("a", WS_POPUP, 0, 0, 1, 1);
+    std::promise<LRESULT> senderGot;
+    std::future<LRESULT> got = senderGot.get_future();
+    bool replied = false, gotWhileHandling = false, secondReply = true;
+    log.handler = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+        if (m == WM_USER + 7) {
+            // Not sent by another thread: nothing to answer.
+            EXPECT_FALSE(ReplyMessage(1));
+            *r = 0;
+            return true;
+        }
+        if (m != WM_USER + 5)
+            return false;
+        replied = ReplyMessage(7);
+        secondReply = ReplyMessage(8);
+        // The sender has its answer before this handler ends.
+        gotWhileHandling = got.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        *r = 99; // too late: the answer was given
+        return true;
+    };
+    SendMessage(a, WM_USER + 7, 0, 0);
+    std::thread worker([&] {
+        senderGot.set_value(SendMessage(a, WM_USER + 5, 0, 0));
+        PostMessage(a, WM_USER + 6, 0, 0);
+    });
+    pl::clock::UseVirtual(false);
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0) && m.message != WM_USER + 6)
+        DispatchMessage(&m);
+    worker.join();
+    EXPECT_TRUE(replied);
+    EXPECT_FALSE(secondReply);
+    EXPECT_TRUE(gotWhileHandling);
+    EXPECT_EQ(got.get(), 7);
+}
+
+TEST_F(MessageTest, SendNotifyMessageReportsAGoneWindowAndDoesNotWaitForAnotherThread) {
+    HWND a = Make("a", WS_POPUP, 0, 0, 1, 1);
+    HWND gone = Make("gone", WS_POPUP, 0, 0, 1, 1);
+    DestroyWindow(gone);
+    SetLastError(0);
+    EXPECT_FALSE(SendNotifyMessage(gone, WM_USER + 1, 0, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    log.lines.clear();
+    log.only = {WM_USER + 1, WM_USER + 2, WM_USER + 3};
+    EXPECT_TRUE(SendNotifyMessage(a, WM_USER + 1, 0, 0)); // on this thread: handled at once
+    EXPECT_EQ(log.Joined(), "a:USER+1");
+    // From another thread the call returns before the window has the message, which then
+    // comes before the posted ones, as a sent message does.
+    BOOL ok = FALSE;
+    std::thread worker([&] {
+        PostMessage(a, WM_USER + 3, 0, 0);
+        ok = SendNotifyMessage(a, WM_USER + 2, 0, 0);
+    });
+    worker.join();
+    EXPECT_TRUE(ok);
+    pl::user::RunUntilIdle();
+    EXPECT_EQ(log.Joined(), "a:USER+1 a:USER+2 a:USER+3");
 }
 
 TEST_F(MessageTest, WaitingWithNothingToComeInVirtualTimeAsksTheBlockHandler) {

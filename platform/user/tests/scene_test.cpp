@@ -124,15 +124,18 @@ TEST_F(DesktopTest, SceneMatchesItsPicture) {
     RECT area{0, 0, 312, 196};
     std::string golden = std::string(USER_TEST_DIR) + "/golden/scene.png";
     if (std::getenv("OV_UPDATE_GOLDEN")) {
+        // A picture compared with itself proves nothing: write it, and say so.
         ASSERT_TRUE(screen.SavePng(golden, area));
+        GTEST_SKIP() << "wrote " << golden << "; look at it, then run without OV_UPDATE_GOLDEN";
     }
     auto want = pl::LoadPng(golden);
     ASSERT_TRUE(want.has_value()) << golden;
     pl::Surface got(312, 196);
     got.Copy(0, 0, screen.Desktop(), area);
+    const std::string actual = std::string(USER_TEST_OUT_DIR) + "/scene_actual.png";
     if (!got.SamePixels(*want))
-        screen.SavePng("scene_actual.png", area);
-    EXPECT_TRUE(got.SamePixels(*want)) << "see scene_actual.png beside the test";
+        screen.SavePng(actual, area);
+    EXPECT_TRUE(got.SamePixels(*want)) << "see " << actual;
     DeleteObject(g_arial);
     DeleteObject(g_times);
 }

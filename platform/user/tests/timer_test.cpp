@@ -47,6 +47,25 @@ TEST_F(TimerTest, TimerMessagesWaitBehindPostedMessagesAndDoNotPileUp) {
     EXPECT_EQ(log.Joined(), "a:USER+1 a:TIMER");
 }
 
+TEST_F(TimerTest, LateHandlingDoesNotDelayTheNextTickAndALongStallFiresOnce) {
+    HWND a = Make("a", WS_POPUP, 0, 0, 1, 1);
+    std::vector<DWORD> at;
+    log.handler = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+        if (m == WM_TIMER)
+            at.push_back(GetTickCount());
+        return false;
+    };
+    SetTimer(a, 1, 100, nullptr);
+    pl::clock::Advance(130); // busy when the first tick falls due
+    pl::user::AdvanceTime(200);
+    EXPECT_EQ(at, (std::vector<DWORD>{130, 200, 300}));
+    // Busy for two and a half periods: one tick, then on from there.
+    at.clear();
+    pl::clock::Advance(270); // now 600, the tick of 400 still due
+    pl::user::AdvanceTime(150);
+    EXPECT_EQ(at, (std::vector<DWORD>{600, 700}));
+}
+
 TEST_F(TimerTest, SettingAgainRestartsAndKillingStops) {
     HWND a = Make("a", WS_POPUP, 0, 0, 1, 1);
     log.lines.clear();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -19,8 +20,10 @@ const char* const kFiles[6] = {"KWMST.NDX",   "REVKWMST.NDX", "KEYWORD.LST",
 
 std::string Folder() {
     static std::string folder = [] {
-        char tmpl[] = "/tmp/fuzz_keyword_XXXXXX";
-        const char* d = ::mkdtemp(tmpl);
+        // Under TMPDIR, which the fuzz run points into a folder it removes.
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "fuzz_keyword_XXXXXX").string();
+        const char* d = ::mkdtemp(tmpl.data());
         if (!d)
             std::abort();
         ::setenv("VMPATH", d, 1);

@@ -1,7 +1,10 @@
 // CWinThread and CWinApp: the run loop with idle processing, the wait cursor, the profile.
 #include "platform/afx/win/afx_winapp.h"
 #include "platform/afx/win/src/afx_internal.h"
+#include "platform/fs/fileapi.h"
+#include "platform/kernel/environment.h"
 #include "platform/profile/profile.h"
+#include "platform/res/string_table.h"
 
 #include <cstdio>
 
@@ -84,9 +87,14 @@ BOOL CWinThread::OnIdle(LONG lCount) {
     return lCount < 0;
 }
 
-void CWinThread::ProcessWndProcException(CException* e, const MSG*) {
-    e->ReportError();
+void pl::afx::ReportHandlerException(CException* e) {
+    if (!e->IsKindOf(RUNTIME_CLASS(CUserException)))
+        e->ReportError();
     e->Delete();
+}
+
+void CWinThread::ProcessWndProcException(CException* e, const MSG*) {
+    pl::afx::ReportHandlerException(e);
 }
 
 int CWinThread::Run() {
@@ -121,6 +129,30 @@ CWinApp::~CWinApp() {
     if (g_app == this) {
         g_app = nullptr;
         pl::afx::SetErrorReporter(nullptr);
+    }
+}
+
+void CWinApp::SetCurrentHandles() {
+    char path[MAX_PATH] = {};
+    CString module(::GetModuleFileName(nullptr, path, sizeof path) ? path : "");
+    CString name = module.Mid(module.ReverseFind('\\') + 1);
+    if (int dot = name.ReverseFind('.'); dot > 0)
+        name = name.Left(dot);
+    if (!m_pszExeName) {
+        m_strExeName = name;
+        m_pszExeName = m_strExeName;
+    }
+    if (!m_pszAppName) {
+        auto title = pl::res::LoadStringText(AfxGetResourceHandle(), AFX_IDS_APP_TITLE);
+        m_strAppName = title ? CString(title->c_str()) : CString(m_pszExeName);
+        m_pszAppName = m_strAppName;
+    }
+    // A bare name would lie in the program folder beside the program's own profile.
+    if (!m_pszProfileName && !m_pszRegistryKey) {
+        char windows[MAX_PATH] = {};
+        ::GetWindowsDirectory(windows, sizeof windows);
+        m_strProfileName = CString(windows) + "\\" + m_pszExeName + ".INI";
+        m_pszProfileName = m_strProfileName;
     }
 }
 
@@ -258,6 +290,7 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, in
     app->m_hPrevInstance = hPrevInstance;
     app->m_lpCmdLine = lpCmdLine;
     app->m_nCmdShow = nCmdShow;
+    app->SetCurrentHandles();
     if (!app->InitApplication())
         return app->ExitInstance();
     if (!app->InitInstance()) {

@@ -151,10 +151,8 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
         // A handler's failure is shown to the user, not let loose on the caller.
         if (CWinThread* t = AfxGetThread())
             t->ProcessWndProcException(e, &g_msgStack.back());
-        else {
-            e->ReportError();
-            e->Delete();
-        }
+        else
+            pl::afx::ReportHandlerException(e);
         result = nMsg == WM_CREATE ? -1 : 0;
     }
     g_msgStack.pop_back();
@@ -454,6 +452,21 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     return TRUE;
 }
 
+namespace {
+// Asks a command's update handler only whether the command is enabled.
+class CommandEnabledProbe : public CCmdUI {
+public:
+    BOOL m_bEnabled = TRUE;
+    void Enable(BOOL bOn) override {
+        m_bEnabled = bOn;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCSTR) override {}
+};
+} // namespace
+
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     UINT nID = LOWORD(wParam);
     HWND hWndCtrl = reinterpret_cast<HWND>(lParam);
@@ -462,11 +475,15 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
         // The control may handle its own notification first.
         if (ReflectLastMsg(hWndCtrl))
             return TRUE;
-    } else if (nCode != 0 && nCode != 1) {
-        nCode = 0;
-    }
-    if (!hWndCtrl)
+    } else {
+        // A menu or accelerator command that its update handler disables is not run.
+        CommandEnabledProbe state;
+        state.m_nID = nID;
+        OnCmdMsg(nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr);
+        if (!state.m_bEnabled)
+            return TRUE;
         nCode = CN_COMMAND;
+    }
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
 

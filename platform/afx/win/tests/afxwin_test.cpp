@@ -1,9 +1,14 @@
 // The framework's windows: message maps and routing, reflection, nested modal
 // dialogs, the run loop's idle calls, and message boxes answered by the test.
 #include "platform/afx/win/afxwin.h"
+#include "platform/afx/win/tests/afx_desktop.h"
 #include "platform/kernel/clock.h"
+#include "platform/profile/profile.h"
+#include "platform/res/module_table.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
+#include "resources/pe/ResourcePayloads.h"
+#include "testing/drive_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +99,8 @@ TEST_F(AfxTest, MessageMapRoutesMessagesCommandsRangesAndRegisteredMessages) {
         CreateWindowEx(0, "BUTTON", "b", WS_CHILD, 0, 0, 10, 10, w.m_hWnd,
                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(0x12345)), nullptr, nullptr);
     ::SendMessage(btn, BM_CLICK, 0, 0);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"create", "down 3,4", "command 42", "range 105",
+    // Command 42's update handler disables it, so the command does not run.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"create", "down 3,4", "update 42", "range 105",
                                                "user5 9", "registered", "update 42", "clicked"}));
     w.DestroyWindow();
     EXPECT_EQ(g_log.back(), "postncdestroy");
@@ -221,6 +227,54 @@ TEST_F(AfxTest, MessageBoxIsAnsweredByTheTestAndRecorded) {
     EXPECT_EQ(pl::user::MessageBoxLog()[0].text, "Delete the note?");
     EXPECT_EQ(pl::user::MessageBoxLog()[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
     EXPECT_EQ(shownButtons, 2);
+}
+
+TEST_F(AfxTest, AUserExceptionLeavesAHandlerQuietlyAndOthersAreReported) {
+    CWinApp app("Orvalen 2001");
+    afxtest::TestWnd w;
+    ASSERT_TRUE(
+        w.CreateEx(0, AfxRegisterWndClass(0), "w", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    w.onUser = [] { AfxThrowUserException(); };
+    w.SendMessage(WM_USER + 1);
+    EXPECT_TRUE(pl::user::MessageBoxLog().empty());
+    w.onUser = [] { AfxThrowFileException(CFileException::fileNotFound, 2, "C:\\NOTE.TXT"); };
+    pl::user::AnswerNextMessageBox(IDOK);
+    w.SendMessage(WM_USER + 1);
+    ASSERT_EQ(pl::user::MessageBoxLog().size(), 1u);
+    EXPECT_EQ(pl::user::MessageBoxLog()[0].caption, "Orvalen 2001");
+    w.DestroyWindow();
+}
+
+class CNamelessApp : public CWinApp {
+public:
+    BOOL InitInstance() override {
+        AfxMessageBox("Hello");
+        WriteProfileString("Framework", "Key", "framework's");
+        return FALSE;
+    }
+};
+
+TEST_F(AfxTest, TheTitleComesFromStringResourceAndTheDefaultProfileFromTheWindowsFolder) {
+    ovres::PeResourceWriter res;
+    ovres::AddStrings(res, {{57344, "Orvalen 2001"}});
+    const std::vector<uint8_t> image = res.Build();
+    ASSERT_TRUE(pl::res::RegisterProgramResources(image.data(), image.size()));
+    ov::testing::DriveFixture drives;
+    WritePrivateProfileString("Framework", "Key", "program's", "C:\\OV01K7MS\\ov01k7ms.ini");
+    CNamelessApp app;
+    pl::user::AnswerNextMessageBox(IDOK);
+    AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW);
+    EXPECT_STREQ(app.m_pszAppName, "Orvalen 2001");
+    EXPECT_STREQ(app.m_pszExeName, "ov01k7ms");
+    EXPECT_STREQ(app.m_pszProfileName, "C:\\WINDOWS\\ov01k7ms.INI");
+    ASSERT_EQ(pl::user::MessageBoxLog().size(), 1u);
+    EXPECT_EQ(pl::user::MessageBoxLog()[0].caption, "Orvalen 2001");
+    // The framework's profile and the program's own are two files.
+    char buf[32];
+    GetPrivateProfileString("Framework", "Key", "", buf, sizeof buf, "C:\\OV01K7MS\\ov01k7ms.ini");
+    EXPECT_STREQ(buf, "program's");
+    EXPECT_EQ(app.GetProfileString("Framework", "Key"), CString("framework's"));
+    pl::res::ResetProgramResources();
 }
 
 class CIdleApp : public CWinApp {

@@ -1,0 +1,40 @@
+#pragma once
+// What the feature windows and the toolkit ask of the application object and
+// of the frame. The application object (COVApp) derives from COVAppServices
+// and IFeatureApp; the frame (CBaseWindow), the program's main window, derives
+// from IFeatureFrame. Both are found through the framework's application
+// object and main window, so a window made before them (or in a test without
+// them) sees "not present".
+#include "platform/afx/win/afxwin.h"
+
+class COVAppServices;
+
+class IFeatureApp {
+public:
+    virtual ~IFeatureApp() = default;
+    // TRUE while the start screen exists: the frame and the feature windows
+    // then leave the palette alone.
+    virtual BOOL IsStartScreenOpen() const = 0;
+};
+
+class IFeatureFrame {
+public:
+    virtual ~IFeatureFrame() = default;
+    // The feature window the frame shows now (NULL when none).
+    virtual CWnd* GetCurrentMainWin() const = 0;
+    // Shows the feature window nId; the frame's answer.
+    virtual LRESULT ShowMainWin(UINT nId, BOOL bNoTabRestore) = 0;
+    // Rolls the ToolKit panel shut when it is open.
+    virtual void CollapseToolkit() = 0;
+};
+
+// The application's services, or NULL when the application object has none.
+COVAppServices* OVGetAppServices();
+IFeatureApp* OVGetFeatureApp();
+// The frame when it is the main window, else NULL.
+IFeatureFrame* OVGetFrame();
+// The application palette and its full 256-entry form (NULL until loaded).
+CPalette* OVGetAppPalette();
+CPalette* OVGetFullPalette();
+// The screen-size resource library (NULL when none is loaded).
+HMODULE OVGetResolutionLibrary();

@@ -1,0 +1,90 @@
+#include "testing/ui_desktop.h"
+
+#include "platform/dll/dll.h"
+#include "platform/kernel/clock.h"
+#include "platform/mm/wave_out.h"
+#include "platform/screen/png.h"
+#include "platform/user/desktop.h"
+
+#include <cstdlib>
+
+namespace ov::testing {
+
+BOOL UiFrame::Make(int cx, int cy) {
+    return CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "Orvalen 2001", WS_POPUP | WS_VISIBLE,
+                    CRect(0, 0, cx, cy), nullptr, 0);
+}
+
+LRESULT UiFrame::ShowMainWin(UINT nId, BOOL) {
+    shown.push_back(nId);
+    return showAnswer;
+}
+
+void UiDesktop::Open(int cx, int cy) {
+    Close();
+    width = cx;
+    height = cy;
+    pl::SetScreen(std::make_unique<pl::HeadlessScreen>(cx, cy));
+    pl::user::Reset();
+    pl::clock::UseVirtual(true);
+    pl::mm::SetAudioSink(pl::mm::MakeRecordingSink());
+    app = std::make_unique<UiApp>();
+    app->LoadPalette();
+    app->SetScreenSize(cx, cy);
+    const std::string lib = std::string(OV_RESOURCE_DIR) + "/" +
+                            COVAppServices::ResolutionLibraryName(app->GetScreenSizeClass());
+    app->UseResolutionLibrary(pl::dll::LoadLibraryFromHostPath(lib));
+    frame.Make(cx, cy);
+    app->m_pMainWnd = &frame;
+}
+
+void UiDesktop::Close() {
+    if (!app)
+        return;
+    frame.DestroyWindow();
+    app->m_pMainWnd = nullptr;
+    CWnd::DeleteTempMap();
+    CDC::DeleteTempMap();
+    CGdiObject::DeleteTempMap();
+    pl::user::Reset();
+    app.reset();
+    pl::mm::SetAudioSink(nullptr);
+    pl::clock::UseVirtual(false);
+}
+
+pl::HeadlessScreen& UiDesktop::Screen() {
+    return static_cast<pl::HeadlessScreen&>(pl::GetScreen());
+}
+
+COLORREF UiDesktop::Pixel(int x, int y) {
+    uint32_t p = Screen().Pixel(x, y);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+void UiDesktop::Run() {
+    pl::user::RunUntilIdle();
+}
+
+void UiDesktop::Advance(UINT ms) {
+    pl::user::AdvanceTime(ms);
+    pl::user::RunUntilIdle();
+}
+
+::testing::AssertionResult UiDesktop::MatchesGolden(const std::string& dir, const std::string& name,
+                                                    const RECT& r) {
+    const std::string golden = dir + "/golden/" + name + ".png";
+    if (std::getenv("OV_UPDATE_GOLDEN") && !Screen().SavePng(golden, r))
+        return ::testing::AssertionFailure() << "cannot write " << golden;
+    auto want = pl::LoadPng(golden);
+    if (!want)
+        return ::testing::AssertionFailure() << "no golden picture " << golden;
+    pl::Surface got(r.right - r.left, r.bottom - r.top);
+    got.Copy(0, 0, Screen().Desktop(), r);
+    if (got.SamePixels(*want))
+        return ::testing::AssertionSuccess();
+    Screen().SavePng(name + "_actual.png", r);
+    return ::testing::AssertionFailure() << name << " differs from " << golden << "; see " << name
+                                         << "_actual.png beside the test";
+}
+
+} // namespace ov::testing

@@ -1,0 +1,86 @@
+#pragma once
+// The headless desktop as the toolkit's tests need it: a fresh screen of one
+// of the three sizes on the virtual clock, an application object with the
+// program's palettes and the size class's resource library, and a frame as
+// the main window whose current feature window a test sets.
+#include "core/app/OVAppServices.h"
+#include "core/mainwin/FeatureHost.h"
+#include "platform/afx/win/afxwin.h"
+#include "platform/screen/headless_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ov::testing {
+
+class UiApp : public CWinApp, public COVAppServices, public IFeatureApp {
+public:
+    UiApp() : CWinApp("Orvalen 2001") {}
+    BOOL IsStartScreenOpen() const override { return startScreenOpen; }
+    // Takes over a loaded library (freed with the services).
+    void UseResolutionLibrary(HMODULE h) { m_hResourceLibrary = h; }
+    BOOL startScreenOpen = FALSE;
+};
+
+class UiFrame : public CWnd, public IFeatureFrame {
+public:
+    BOOL Make(int cx, int cy);
+    CWnd* GetCurrentMainWin() const override { return current; }
+    LRESULT ShowMainWin(UINT nId, BOOL bNoTabRestore) override;
+    void CollapseToolkit() override { ++collapses; }
+
+    CWnd* current = nullptr;
+    std::vector<UINT> shown;
+    LRESULT showAnswer = TRUE;
+    int collapses = 0;
+};
+
+// One desktop; Open replaces whatever the last test left.
+class UiDesktop {
+public:
+    ~UiDesktop() { Close(); }
+    void Open(int cx, int cy);
+    void Close();
+    pl::HeadlessScreen& Screen();
+    // The pixel at desktop coordinates as RGB (the COLORREF byte order).
+    COLORREF Pixel(int x, int y);
+    // Compares r of the desktop with golden/<name>.png in dir (written
+    // instead when OV_UPDATE_GOLDEN is set); a mismatch leaves <name>_actual.png
+    // in the current (build) folder.
+    ::testing::AssertionResult MatchesGolden(const std::string& dir, const std::string& name,
+                                             const RECT& r);
+    void Run();
+    void Advance(UINT ms);
+
+    std::unique_ptr<UiApp> app;
+    UiFrame frame;
+    int width = 0, height = 0;
+};
+
+// A test on a 1024x768 desktop.
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override { desk.Open(1024, 768); }
+    void TearDown() override { desk.Close(); }
+    UiDesktop desk;
+};
+
+// A test at each of the three screen classes.
+class UiClassTest : public ::testing::TestWithParam<SIZE> {
+protected:
+    void SetUp() override { desk.Open(GetParam().cx, GetParam().cy); }
+    void TearDown() override { desk.Close(); }
+    std::string SizeName() const {
+        return std::to_string(GetParam().cx) + "x" + std::to_string(GetParam().cy);
+    }
+    UiDesktop desk;
+};
+
+inline std::string ScreenClassName(const ::testing::TestParamInfo<SIZE>& i) {
+    return "w" + std::to_string(i.param.cx);
+}
+#define OV_SCREEN_CLASSES ::testing::Values(SIZE{640, 480}, SIZE{800, 600}, SIZE{1024, 768})
+
+} // namespace ov::testing
