@@ -17,6 +17,7 @@
 #include "resources/art/Painter.h"
 #include "resources/art/Palettes.h"
 #include "resources/art/Sounds.h"
+#include "resources/art/ToolArgs.h"
 
 namespace {
 
@@ -172,14 +173,8 @@ bool WriteAll(const fs::path& dir, const std::map<std::string, Bytes>& files, st
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    if (const auto exit = ovart::UsageExit(argc, argv, 2, kUsage))
+        return *exit;
     const fs::path out = argv[2];
     std::error_code ec;
     if (!fs::is_directory(out, ec)) {

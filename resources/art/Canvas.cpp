@@ -62,6 +62,24 @@ HPALETTE ArtPalette() {
 
 } // namespace
 
+std::vector<uint32_t> ReadPixels(HBITMAP bitmap, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> px(static_cast<size_t>(width) * height);
+    HDC dc = CreateCompatibleDC(nullptr);
+    const int rows =
+        GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), px.data(), &info, DIB_RGB_COLORS);
+    DeleteDC(dc);
+    if (rows != height)
+        px.clear();
+    return px;
+}
+
 COLORREF ColourOf(uint8_t index) {
     const ovres::Rgb& c = ArtColours()[index];
     return RGB(c.r, c.g, c.b);
@@ -226,18 +244,6 @@ HFONT Canvas::MakeFont(const Font& f) const {
                       DEFAULT_PITCH, f.face);
 }
 
-double Canvas::Text(double x, double y, std::string_view text, const Font& f, uint8_t c) {
-    GdiObject font(MakeFont(f));
-    Selected use(m_dc, font.Get());
-    SetTextCharacterExtra(m_dc, D(f.spacing));
-    SetTextColor(m_dc, ColourOf(c));
-    SetTextAlign(m_dc, TA_TOP | TA_LEFT);
-    TextOut(m_dc, D(x), D(y), text.data(), static_cast<int>(text.size()));
-    SIZE size{};
-    GetTextExtentPoint32(m_dc, text.data(), static_cast<int>(text.size()), &size);
-    return size.cx / static_cast<double>(m_scale);
-}
-
 void Canvas::TextMiddle(double x, double cy, std::string_view text, const Font& f, uint8_t c) {
     GdiObject font(MakeFont(f));
     Selected use(m_dc, font.Get());
@@ -284,17 +290,9 @@ ovres::IndexedImage Canvas::Indexed() const {
     // A 4 by 4 ordered pattern of less than half a slate step either way, so
     // colours that are entries stay exactly themselves.
     static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    const int dw = m_width * m_scale, dh = m_height * m_scale;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = dw;
-    info.bmiHeader.biHeight = -dh; // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint32_t> bits(static_cast<size_t>(dw) * dh);
-    if (GetDIBits(m_dc, m_bitmap, 0, static_cast<UINT>(dh), bits.data(), &info, DIB_RGB_COLORS) !=
-        dh)
+    const int dw = m_width * m_scale;
+    const std::vector<uint32_t> bits = ReadPixels(m_bitmap, dw, m_height * m_scale);
+    if (bits.empty())
         throw std::runtime_error("cannot read a drawing surface back");
     ovres::IndexedImage out{m_width, m_height,
                             std::vector<uint8_t>(static_cast<size_t>(m_width) * m_height)};

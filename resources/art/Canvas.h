@@ -63,8 +63,6 @@ public:
     void ClipDisc(double cx, double cy, double r);
     void ClipNone();
 
-    // Text with its cell's top left at (x, y); returns its advance.
-    double Text(double x, double y, std::string_view text, const Font& f, uint8_t c);
     // Text whose capitals sit centred on cy, starting at x.
     void TextMiddle(double x, double cy, std::string_view text, const Font& f, uint8_t c);
     void TextCentred(double cx, double cy, std::string_view text, const Font& f, uint8_t c);
@@ -96,6 +94,10 @@ private:
     bool m_dither = false;
     int m_ditherX = 0, m_ditherY = 0;
 };
+
+// A bitmap's pixels, top row first, as 0x00RRGGBB, read with GetDIBits; empty
+// when it cannot be read.
+std::vector<uint32_t> ReadPixels(HBITMAP bitmap, int width, int height);
 
 // The colour of a palette index of the art's colour table.
 COLORREF ColourOf(uint8_t index);

@@ -17,6 +17,8 @@
 #include "platform/res/pe_image.h"
 #include "platform/res/resource.h"
 #include "platform/screen/png.h"
+#include "resources/art/Canvas.h"
+#include "resources/art/ToolArgs.h"
 
 namespace {
 
@@ -66,31 +68,20 @@ private:
 
 // The sheet's pixels as a surface for the PNG writer.
 bool SheetSurface(const Sheet& s, int w, int h, pl::Surface* out) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    const std::vector<uint32_t> px = ovart::ReadPixels(s.Bitmap(), w, h);
+    if (px.empty())
+        return false;
     *out = pl::Surface(w, h);
     for (int y = 0; y < h; ++y)
-        if (GetDIBits(s.Dc(), s.Bitmap(), static_cast<UINT>(y), 1, out->Row(y), &info,
-                      DIB_RGB_COLORS) != 1)
-            return false;
+        std::copy_n(px.begin() + static_cast<ptrdiff_t>(y) * w, w, out->Row(y));
     return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    if (const auto exit = ovart::UsageExit(argc, argv, 2, kUsage))
+        return *exit;
     namespace fs = std::filesystem;
     const fs::path target = fs::absolute(argv[2]);
     std::error_code ec;

@@ -17,6 +17,7 @@
 #include "platform/res/packed_dib.h"
 #include "platform/res/resource.h"
 #include "platform/res/string_table.h"
+#include "resources/art/Canvas.h"
 #include "resources/art/Manifest.h"
 #include "resources/art/Painter.h"
 #include "resources/art/Palettes.h"
@@ -41,19 +42,9 @@ bool SameTable(const BYTE* table, const std::vector<RGBQUAD>& want) {
     return std::memcmp(table, want.data(), want.size() * sizeof(RGBQUAD)) == 0;
 }
 
-// A device bitmap's pixels, top row first, as 0x00RRGGBB.
 std::vector<uint32_t> PixelsOf(HBITMAP bm, int w, int h) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
-    HDC dc = CreateCompatibleDC(nullptr);
-    const int rows = GetDIBits(dc, bm, 0, static_cast<UINT>(h), px.data(), &info, DIB_RGB_COLORS);
-    DeleteDC(dc);
-    EXPECT_EQ(rows, h);
+    std::vector<uint32_t> px = ovart::ReadPixels(bm, w, h);
+    EXPECT_EQ(px.size(), static_cast<size_t>(w) * h) << "GetDIBits refused the bitmap";
     return px;
 }
 
