@@ -171,8 +171,13 @@ void Canvas::Disc(double cx, double cy, double r, uint8_t c) {
     Oval(cx, cy, r, r, c);
 }
 
-void Canvas::Shade(double cx, double cy, double r, COLORREF c) {
+void Canvas::Shade(double cx, double cy, double r, COLORREF c, double inner) {
     HRGN rgn = CreateEllipticRgn(D(cx - r), D(cy - r), D(cx + r), D(cy + r));
+    if (inner > 0) {
+        HRGN hole = CreateEllipticRgn(D(cx - inner), D(cy - inner), D(cx + inner), D(cy + inner));
+        CombineRgn(rgn, rgn, hole, RGN_DIFF);
+        DeleteObject(hole);
+    }
     GdiObject brush(CreateSolidBrush(c));
     FillRgn(m_dc, rgn, static_cast<HBRUSH>(brush.Get()));
     DeleteObject(rgn);
@@ -284,6 +289,11 @@ void Canvas::Dither(int x, int y) {
     m_dither = true;
     m_ditherX = x;
     m_ditherY = y;
+}
+
+void Canvas::Rescale(const Canvas& src) {
+    StretchBlt(m_dc, 0, 0, D(m_width), D(m_height), src.m_dc, 0, 0, src.D(src.m_width),
+               src.D(src.m_height), SRCCOPY);
 }
 
 ovres::IndexedImage Canvas::Indexed() const {

@@ -50,9 +50,9 @@ public:
     void RoundFrame(double x, double y, double w, double h, double radius, uint8_t c,
                     double thickness = 1);
     void Disc(double cx, double cy, double r, uint8_t c);
-    // A disc in a colour between the palette's entries, for shading that is
-    // dithered when the picture is read (see Dither).
-    void Shade(double cx, double cy, double r, COLORREF c);
+    // A disc (or the ring outside `inner`) in a colour between the palette's
+    // entries, for shading that is dithered when the picture is read (see Dither).
+    void Shade(double cx, double cy, double r, COLORREF c, double inner = 0);
     void Oval(double cx, double cy, double rx, double ry, uint8_t c);
     void Ring(double cx, double cy, double r, double thickness, uint8_t c);
     void OvalRing(double cx, double cy, double rx, double ry, double thickness, uint8_t c);
@@ -73,6 +73,8 @@ public:
     // Copies a canvas of the same scale to (x, y), or a part of it.
     void Blit(const Canvas& src, int x, int y);
     void BlitPart(const Canvas& src, int sx, int sy, int w, int h, int x, int y);
+    // Copies a canvas of the same size drawn at another scale over this one.
+    void Rescale(const Canvas& src);
 
     // Colours between the palette's entries are dithered in a fixed pattern;
     // the picture's top left takes the pattern at (x, y), so a part cut out of

@@ -180,11 +180,12 @@ void Field(Canvas& c, double cx, double cy, double inner, double outer) {
     const double w = c.Width(), h = c.Height();
     const double far =
         std::hypot(std::max(cx, w - cx), std::max(cy, h - cy)) + 2; // past the farthest corner
-    const int bands = 256;
+    // Rings, each painted once: a band a fraction of an entry wide.
+    const int bands = 96;
     for (int i = bands; i > 0; --i) {
         const double f = i / static_cast<double>(bands);
         const ovres::Rgb rgb = SlateShade(inner + (outer - inner) * std::pow(f, 0.8));
-        c.Shade(cx, cy, far * f, RGB(rgb.r, rgb.g, rgb.b));
+        c.Shade(cx, cy, far * f, RGB(rgb.r, rgb.g, rgb.b), i > 1 ? far * (i - 1) / bands : 0);
     }
 }
 
@@ -297,7 +298,10 @@ const Canvas& Painter::Background() {
         const int w = m_screen ? m_screen->width : 640, h = m_screen ? m_screen->height : 480;
         const double k = w / 640.0;
         m_background = std::make_unique<Canvas>(w, h, 0, kSmooth);
-        Field(*m_background, 420 * k, 330 * k, 0.27, 0.035);
+        // The field is smooth by itself: drawn at its own size and enlarged.
+        Canvas field(w, h);
+        Field(field, 420 * k, 330 * k, 0.27, 0.035);
+        m_background->Rescale(field);
         // The night sky above the title and the globe.
         Stars(*m_background, 220, 280 * k, 420 * k, 330 * k, 110 * k);
     }
@@ -356,7 +360,9 @@ Canvas Painter::Draw(const ArtItem& it) {
     if (it.style == "splash") {
         Canvas c(w, h, 0, kSmooth);
         c.Dither(0, 0);
-        Field(c, w / 2.0, h * 0.32, 0.27, 0.04);
+        Canvas field(w, h);
+        Field(field, w / 2.0, h * 0.32, 0.27, 0.04);
+        c.Rescale(field);
         Stars(c, 90, h * 0.5, w / 2.0, h * 0.27, h * 0.24);
         const double k = h / 300.0;
         c.Frame(6, 6, w - 12, h - 12, Brass(0.65), 1.5 * k);
