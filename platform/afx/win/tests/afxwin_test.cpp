@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,36 @@ public:
     }
     std::vector<LONG> counts;
 };
+
+class CSignalledApp : public CWinApp {
+public:
+    BOOL InitInstance() override {
+        auto* f = new CFrameWnd;
+        f->Create(nullptr, "Orvalen 2001");
+        m_pMainWnd = f;
+        f->ShowWindow(SW_SHOW);
+        return TRUE;
+    }
+    BOOL OnIdle(LONG count) override {
+        if (!signalled) {
+            signalled = true;
+            std::raise(SIGTERM); // as the user's Ctrl-C or a kill would
+        }
+        return CWinApp::OnIdle(count);
+    }
+    int ExitInstance() override {
+        exited = true;
+        return CWinApp::ExitInstance();
+    }
+    bool signalled = false, exited = false;
+};
+
+TEST_F(AfxTest, ATerminationSignalClosesTheMainWindowAndTheProgramEndsInOrder) {
+    CSignalledApp app;
+    EXPECT_EQ(AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW), 0);
+    EXPECT_TRUE(app.exited);
+    EXPECT_EQ(app.m_pMainWnd, nullptr); // the frame was closed, not abandoned
+}
 
 TEST_F(AfxTest, RunCallsOnIdleWithRisingCountsAndEndsWhenTheMainWindowCloses) {
     CIdleApp app;
