@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/fs/drive_table.h"
 #include "search/keyword/keyword.h"
 #include "search/keyword/keyword_index.h"
 #include "search/keyword/kw_locator.h"
@@ -18,6 +19,7 @@ namespace {
 const char* const kFiles[6] = {"KWMST.NDX",   "REVKWMST.NDX", "KEYWORD.LST",
                                "KEYWORD.REV", "OCCURENC.LST", "dropword.lst"};
 
+// A drive C: of its own for the files and the swap file, removed at exit.
 std::string Folder() {
     static std::string folder = [] {
         // Under TMPDIR, which the fuzz run points into a folder it removes.
@@ -26,9 +28,18 @@ std::string Folder() {
         const char* d = ::mkdtemp(tmpl.data());
         if (!d)
             std::abort();
-        ::setenv("VMPATH", d, 1);
+        std::string root = d;
+        std::filesystem::create_directories(root + "/OV01K7MS/TEMP");
+        pl::DriveTable table;
+        table.Set({'C', root, pl::DriveKind::Fixed, "", ""});
+        pl::SetDrives(table);
         kw_set_message_sink([](KwMessageKind, const std::string&) {});
-        return std::string(d);
+        static std::string removeAtExit = root;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(removeAtExit, ec);
+        });
+        return root;
     }();
     return folder;
 }
@@ -57,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Put(folder + "/" + kFiles[i], data + at, n);
         at += n;
     }
-    kw_set_locator(kw_folder_locator(folder));
+    kw_set_locator(kw_folder_locator("C:\\"));
     if (kw_init()) {
         static const char* const words[] = {"A", "CAT", "DOG", "ZZZZ", "KALO", "U.S.A."};
         for (const char* w : words)
