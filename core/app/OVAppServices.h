@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app/AppUserInterface.h"
+#include "core/app/CopyWriter.h"
 #include "core/app/DataFileKind.h"
 #include "core/app/WavePlayer.h"
 #include "platform/afx/afx.h"
@@ -79,6 +80,8 @@ public:
     // destination, checks its size against the source and renames it into
     // place; on any failure the destination is as it was.
     BOOL CopyResourceLibrary(LPCTSTR pszSource, LPCTSTR pszDest);
+    // Where the copy writes (not owned; null: the file itself).
+    void SetCopyWriter(ICopyWriter* pWriter) { m_pCopyWriter = pWriter; }
 
     // Data-file locator.
     BOOL LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL bPrompt);
@@ -140,6 +143,7 @@ protected:
     IAppUserInterface* m_pUI = nullptr;
     CString m_strSuiteMenu;
     IWavePlayer* m_pWavePlayer = nullptr;
+    ICopyWriter* m_pCopyWriter = nullptr;
     std::vector<OVPaletteEntry> m_appPalette;
     std::vector<OVPaletteEntry> m_fullPalette;
     std::vector<OVPaletteEntry> m_atlasPalette;

@@ -2,6 +2,7 @@
 // reader would answer the message boxes.
 #include "core/app/AppWindowsUI.h"
 #include "core/app/tests/AppFixture.h"
+#include "core/app/tests/FailingCopyWriter.h"
 
 #include "platform/afx/win/afxwin.h"
 #include "platform/screen/headless_screen.h"
@@ -9,10 +10,6 @@
 #include "platform/user/desktop.h"
 #include "resources/pe/PeResourceWriter.h"
 #include "testing/temp_dir.h"
-
-namespace ovapp_testing {
-extern long g_copyFailsAfter;
-}
 
 namespace {
 
@@ -37,7 +34,6 @@ protected:
         g_discNotices.clear();
     }
     void TearDown() override {
-        ovapp_testing::g_copyFailsAfter = -1;
         AppFixture::TearDown();
         // What the application's idle time would free.
         CWnd::DeleteTempMap();
@@ -66,7 +62,8 @@ TEST_F(Windows, TheCopyWindowCopiesAndClosesItself) {
 
 TEST_F(Windows, AFailedCopyIsReportedAsFailed) {
     LibraryOnDisc("OV_RES1.DLL");
-    ovapp_testing::g_copyFailsAfter = 1000;
+    FailingCopyWriter fullDisk(1000);
+    app->SetCopyWriter(&fullDisk);
     // While the first box is up, the copy window stands painted behind it.
     uint32_t background = 0;
     bool looked = false;
