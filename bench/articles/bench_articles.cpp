@@ -19,6 +19,7 @@
 #include "authoring/articles/ArticleStoreWriter.h"
 #include "platform/fs/path.h"
 #include "testing/drive_fixture.h"
+#include "testing/fakes/FakeLocator.h"
 
 using namespace ov::authoring;
 
@@ -98,11 +99,8 @@ struct Store {
         }
         bytes = writer.Bytes();
         fixture.File('D', "INFO_DAT/OV.DAT", std::string(bytes.begin(), bytes.end()));
-        ov::articles::Services().locateStoreFolder = [](std::string& folder) {
-            folder = "D:\\INFO_DAT\\";
-            return true;
-        };
     }
+    ov::testing::FakeLocator locator{"D:\\INFO_DAT\\"};
 };
 
 Store& TheStore() {

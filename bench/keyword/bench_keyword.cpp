@@ -22,6 +22,7 @@
 #include "search/keyword/kw_locator.h"
 #include "search/keyword/kw_message.h"
 #include "search/keyword/vmem.h"
+#include "testing/fakes/FakeLocator.h"
 #include "testing/temp_dir.h"
 
 using namespace ov::authoring;
@@ -140,10 +141,9 @@ void Setup() {
     }
 
     ::setenv("VMPATH", (w.dir / "swap").c_str(), 1);
-    kw_set_message_sink([](KwMessageKind, const std::string& m) {
-        std::fprintf(stderr, "engine: %s\n", m.c_str());
-    });
-    kw_set_locator(kw_folder_locator(w.dir / "index"));
+    // The engine's messages go to stderr: no message box is in force.
+    static ov::testing::FakeLocator locator;
+    locator.everyKind = w.dir / "index";
     kw_set_pool_ceiling(w.pool);
     if (!kw_init())
         std::exit(1);

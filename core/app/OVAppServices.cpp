@@ -39,9 +39,12 @@ COVAppServices::COVAppServices(IAppUserInterface* ui) : m_pUI(ui) {
     pl::afx::SetStringLoader(&LoadFromResources);
     m_strEditionName = pl::res::LoadStringText(nullptr, 363).value_or("OV01K7MS").c_str();
     BuildDriveList();
+    m_pPreviousLocator = SetDataFileLocator(this);
 }
 
 COVAppServices::~COVAppServices() {
+    if (GetDataFileLocator() == this)
+        SetDataFileLocator(m_pPreviousLocator);
     FreeResolutionLibrary();
     for (HPALETTE& h : m_hPalette)
         if (h)

@@ -11,6 +11,7 @@
 #include "core/app/CopyWriter.h"
 #include "core/app/DataFileKind.h"
 #include "core/app/WavePlayer.h"
+#include "core/services/DataFileLocatorService.h"
 #include "platform/afx/afx.h"
 
 // One palette entry as the palettes are built (red, green, blue, flags).
@@ -18,12 +19,13 @@ struct OVPaletteEntry {
     BYTE peRed = 0, peGreen = 0, peBlue = 0, peFlags = 0;
 };
 
-class COVAppServices {
+class COVAppServices : public IDataFileLocator {
 public:
     // Builds the CD-ROM drive list and clears every member; ui is not owned
-    // and may be replaced later (SetUserInterface).
+    // and may be replaced later (SetUserInterface). The object is the
+    // program's data-file locator (core/services) while it lives.
     explicit COVAppServices(IAppUserInterface* ui = nullptr);
-    virtual ~COVAppServices();
+    ~COVAppServices() override;
     COVAppServices(const COVAppServices&) = delete;
     COVAppServices& operator=(const COVAppServices&) = delete;
 
@@ -85,6 +87,7 @@ public:
 
     // Data-file locator.
     BOOL LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL bPrompt);
+    BOOL LocateDataFile(std::string& strFolder, int nKind, int nDisc, BOOL bPrompt) override;
     BOOL LocateDataDirectory();
     CString GetDiscDataFolder(int nDisc);
     CString GetDiscLabel(int nDisc) const;
@@ -161,4 +164,5 @@ protected:
     std::map<WORD, int> m_discCache;
     CString m_strEditionName;
     mutable LocatorSettings m_locatorSettings;
+    IDataFileLocator* m_pPreviousLocator = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "articles/data/HitList.h"
 #include "core/data/DataServices.h"
 #include "core/data/RomLinkRecord.h"
+#include "core/services/DataFileLocatorService.h"
 
 #include <cstring>
 #include <memory>
@@ -183,10 +184,10 @@ int CReference::GetDataKind() const {
 }
 
 BOOL CReference::GetDataFolder(CString& strFolder, BOOL bPrompt) {
-    CDataServices* services = GetDataServices();
-    if (!services)
-        return FALSE;
-    return services->LocateDataFile(strFolder, GetDataKind(), GetDiscNumber(), bPrompt);
+    std::string folder;
+    const BOOL found = OVLocateDataFile(folder, GetDataKind(), GetDiscNumber(), bPrompt);
+    strFolder = folder.c_str();
+    return found;
 }
 
 CString CReference::GetFileName() {

@@ -13,6 +13,8 @@
 #include "search/keyword/kw_message.h"
 #include "search/keyword/kw_text.h"
 #include "search/keyword/vmem.h"
+#include "testing/fakes/FakeLocator.h"
+#include "testing/fakes/RecordingMessageBox.h"
 #include "testing/temp_dir.h"
 
 using namespace ov::authoring;
@@ -31,10 +33,8 @@ TEST(KeywordArticles, HitsPointAtTheWordsInTheArticleText) {
 
     VM_shutdown();
     ::setenv("VMPATH", (dir / "swap").c_str(), 1);
-    std::vector<std::string> messages;
-    auto old =
-        kw_set_message_sink([&](KwMessageKind, const std::string& m) { messages.push_back(m); });
-    kw_set_locator(kw_folder_locator(dir / "index"));
+    ov::testing::RecordingMessageBox box;
+    ov::testing::FakeLocator locator(dir / "index");
     ASSERT_TRUE(kw_init());
     int checked = 0, inTables = 0;
     for (const auto& [word, list] : b.Postings()) {
@@ -72,10 +72,8 @@ TEST(KeywordArticles, HitsPointAtTheWordsInTheArticleText) {
     }
     EXPECT_GT(checked, 10);
     EXPECT_GT(inTables, 0);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(box.boxes.empty());
     kw_end();
     VM_shutdown();
-    kw_set_locator(nullptr);
-    kw_set_message_sink(old);
     ::unsetenv("VMPATH");
 }

@@ -120,3 +120,22 @@ TEST_F(Windows, TheDiscPromptAnsweredCancelAndOk) {
 }
 
 } // namespace
+
+TEST_F(Windows, TheProgramsMessageBoxKeepsTheCallersCaption) {
+    // The article store's stop box keeps its "ERROR"; a box without a
+    // caption of its own carries the application's title.
+    IMessageBoxService* before = SetMessageBoxService(&windows);
+    pl::user::AnswerNextMessageBox(IDOK);
+    pl::user::AnswerNextMessageBox(IDOK);
+    EXPECT_EQ(OVMessageBox("Unable to access article data", "ERROR", MB_ICONSTOP | MB_SYSTEMMODAL),
+              IDOK);
+    EXPECT_EQ(OVMessageBox(">>> Error opening stop word file.", nullptr, MB_OK), IDOK);
+    SetMessageBoxService(before);
+    const auto& log = pl::user::MessageBoxLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].text, "Unable to access article data");
+    EXPECT_EQ(log[0].caption, "ERROR");
+    EXPECT_EQ(log[0].type, static_cast<UINT>(MB_ICONSTOP | MB_SYSTEMMODAL));
+    EXPECT_EQ(log[1].type, static_cast<UINT>(MB_OK));
+    EXPECT_NE(log[1].caption, "ERROR");
+}

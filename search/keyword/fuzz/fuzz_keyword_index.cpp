@@ -8,12 +8,26 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/services/DataFileLocatorService.h"
+#include "core/services/MessageBoxService.h"
 #include "search/keyword/keyword.h"
 #include "search/keyword/keyword_index.h"
 #include "search/keyword/kw_locator.h"
 #include "search/keyword/kw_message.h"
 
 namespace {
+
+// Every index file lies in one folder; messages are not shown.
+struct InFolder : IDataFileLocator {
+    std::string folder;
+    BOOL LocateDataFile(std::string& out, int, int, BOOL) override {
+        out = folder;
+        return TRUE;
+    }
+};
+struct Quiet : IMessageBoxService {
+    int ShowMessageBox(LPCTSTR, LPCTSTR, UINT) override { return IDOK; }
+};
 
 const char* const kFiles[6] = {"KWMST.NDX",   "REVKWMST.NDX", "KEYWORD.LST",
                                "KEYWORD.REV", "OCCURENC.LST", "dropword.lst"};
@@ -27,7 +41,8 @@ std::string Folder() {
         if (!d)
             std::abort();
         ::setenv("VMPATH", d, 1);
-        kw_set_message_sink([](KwMessageKind, const std::string&) {});
+        static Quiet quiet;
+        SetMessageBoxService(&quiet);
         return std::string(d);
     }();
     return folder;
@@ -57,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Put(folder + "/" + kFiles[i], data + at, n);
         at += n;
     }
-    kw_set_locator(kw_folder_locator(folder));
+    static InFolder locator;
+    locator.folder = folder;
+    SetDataFileLocator(&locator);
     if (kw_init()) {
         static const char* const words[] = {"A", "CAT", "DOG", "ZZZZ", "KALO", "U.S.A."};
         for (const char* w : words)

@@ -156,14 +156,13 @@ TEST_P(StopWordFile, SplitsAtLineEnds) {
     const StopCase& c = GetParam();
     ov::testing::TempDir dir;
     ov::testing::WriteHostFile(dir / "dropword.lst", c.file);
-    kw_set_locator(kw_folder_locator(dir.path()));
+    ov::testing::FakeLocator locator(dir.path());
     ASSERT_TRUE(LoadStopWords());
     for (const char* w : c.found)
         EXPECT_TRUE(IsStopWord(w)) << w;
     for (const char* w : c.missing)
         EXPECT_FALSE(IsStopWord(w)) << w;
     FreeStopWords();
-    kw_set_locator(nullptr);
 }
 
 const StopCase kStopCases[] = {

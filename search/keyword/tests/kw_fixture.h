@@ -12,6 +12,8 @@
 #include "search/keyword/kw_locator.h"
 #include "search/keyword/kw_message.h"
 #include "search/keyword/vmem.h"
+#include "testing/fakes/FakeLocator.h"
+#include "testing/fakes/RecordingMessageBox.h"
 #include "testing/temp_dir.h"
 
 class KwFixture {
@@ -19,16 +21,12 @@ public:
     KwFixture() {
         VM_shutdown();
         ::setenv("VMPATH", (m_dir / "swap").c_str(), 1);
-        m_old = kw_set_message_sink(
-            [this](KwMessageKind, const std::string& m) { messages.push_back(m); });
-        kw_set_locator(kw_folder_locator(m_dir / "index"));
+        m_box.onShown = [this](const auto& box) { messages.push_back(box.text); };
     }
     ~KwFixture() {
         kw_end();
         VM_shutdown();
         kw_set_pool_ceiling(kVmReserveCeiling);
-        kw_set_locator(nullptr);
-        kw_set_message_sink(m_old);
         ::unsetenv("VMPATH");
     }
     std::string IndexFolder() const { return m_dir / "index"; }
@@ -45,5 +43,6 @@ public:
 
 private:
     ov::testing::TempDir m_dir;
-    KwMessageSink m_old;
+    ov::testing::FakeLocator m_locator{m_dir / "index"};
+    ov::testing::RecordingMessageBox m_box;
 };

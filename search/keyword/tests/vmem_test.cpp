@@ -11,6 +11,7 @@
 
 #include "search/keyword/kw_message.h"
 #include "search/keyword/vmem.h"
+#include "testing/fakes/RecordingMessageBox.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -21,19 +22,17 @@ protected:
         VM_shutdown();
         ::setenv("VMPATH", m_dir.path().c_str(), 1);
         VM_set_folder_setting("");
-        m_old = kw_set_message_sink(
-            [this](KwMessageKind, const std::string& m) { messages.push_back(m); });
+        m_box.onShown = [this](const auto& box) { messages.push_back(box.text); };
     }
     void TearDown() override {
         VM_shutdown();
         ::unsetenv("VMPATH");
-        kw_set_message_sink(m_old);
     }
     std::vector<std::string> messages;
     ov::testing::TempDir m_dir;
 
 private:
-    KwMessageSink m_old;
+    ov::testing::RecordingMessageBox m_box;
 };
 
 TEST_F(VmemTest, SizeLimitsAndSmallObjects) {
