@@ -28,13 +28,60 @@ function(ov_warnings target)
   target_compile_options(${target} PRIVATE ${OV_WARNINGS})
 endfunction()
 
+# The include root that everything but the layer sees: the repository's folders
+# as they are, except platform/, of which only the modules' public headers show
+# (links to them; src/, tests/ and fuzz/ are left out). So system code, tools
+# and tests include "platform/base/windef.h" and "core/data/Rin.h" alike, and
+# cannot reach a module's internals. Remade at each configure; a header added
+# or removed under platform/ configures again.
+set(OV_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include)
+function(ov_stage_include_root)
+  # Links are removed, never followed: they point into the source tree.
+  if(IS_DIRECTORY ${OV_INCLUDE_ROOT})
+    file(GLOB staged LIST_DIRECTORIES true ${OV_INCLUDE_ROOT}/*)
+    foreach(entry IN LISTS staged)
+      if(IS_SYMLINK ${entry})
+        file(REMOVE ${entry})
+      endif()
+    endforeach()
+    file(REMOVE_RECURSE ${OV_INCLUDE_ROOT}/platform)
+  endif()
+  file(MAKE_DIRECTORY ${OV_INCLUDE_ROOT})
+  file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}
+       ${PROJECT_SOURCE_DIR}/*)
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${entry} AND NOT entry MATCHES "^(platform|build|\\..*)$")
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${entry} ${OV_INCLUDE_ROOT}/${entry} SYMBOLIC)
+    endif()
+  endforeach()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+       ${PROJECT_SOURCE_DIR}/platform/*.h)
+  foreach(header IN LISTS headers)
+    if(NOT header MATCHES "/(src|tests|fuzz)/")
+      get_filename_component(folder ${OV_INCLUDE_ROOT}/${header} DIRECTORY)
+      file(MAKE_DIRECTORY ${folder})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${header} ${OV_INCLUDE_ROOT}/${header} SYMBOLIC)
+    endif()
+  endforeach()
+endfunction()
+
+# ov_layer_internals(target): a target of the layer (defined under platform/)
+# also sees the repository root, so its sources and tests reach src/ files.
+function(ov_layer_internals target)
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/platform/" at)
+  if(at EQUAL 0)
+    target_include_directories(${target} PRIVATE ${OV_INCLUDE_ROOT} ${PROJECT_SOURCE_DIR})
+  endif()
+endfunction()
+
 # ov_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# A static library whose public include root is the repository root, so code
-# includes "platform/base/windef.h" and the like.
+# A static library whose public include root is OV_INCLUDE_ROOT. Host libraries
+# go in PRIVATE_DEPS: their headers stay with the module.
 function(ov_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${OV_INCLUDE_ROOT})
+  ov_layer_internals(${name})
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   ov_warnings(${name})
 endfunction()
@@ -45,6 +92,7 @@ function(ov_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} ov_testing_main)
+  ov_layer_internals(${name})
   ov_warnings(${name})
   include(GoogleTest)
   gtest_discover_tests(${name}
@@ -63,6 +111,7 @@ function(ov_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
+  ov_layer_internals(${name})
 endfunction()
 
 # ov_benchmark(name SOURCES ... [DEPS ...]): a Google Benchmark program under bench/.

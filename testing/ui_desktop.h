@@ -21,7 +21,13 @@ public:
     BOOL IsStartScreenOpen() const override { return startScreenOpen; }
     // Takes over a loaded library (freed with the services).
     void UseResolutionLibrary(HMODULE h) { m_hResourceLibrary = h; }
+    // The framework's message boxes are recorded and answered with OK.
+    int DoMessageBox(LPCSTR lpszPrompt, UINT, UINT) override {
+        messages.push_back(lpszPrompt ? lpszPrompt : "");
+        return IDOK;
+    }
     BOOL startScreenOpen = FALSE;
+    std::vector<std::string> messages;
 };
 
 class UiFrame : public CWnd, public IFeatureFrame {

@@ -3,6 +3,7 @@
 // live outside the drive table (index files, virtual-memory swap files):
 // opening, two-part positioned reads, private files and folders, listing.
 // Failures answer -1 or false with errno set.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,32 @@ namespace pl::host {
 // Opens a regular file for reading (not inherited by child processes) and
 // answers its size; -1 when it cannot be opened or is not a regular file.
 int OpenRegularFile(const std::string& path, uint64_t& size);
+
+// The one loop of every descriptor read and write in the layer: calls
+// step(done) until n bytes have moved, again after an interruption (EINTR) or
+// a short transfer. A step answers the bytes it moved, 0 at the end (or when
+// the host takes nothing) or -1 with errno. Answers the bytes moved, fewer
+// only at the end or on an error, which then leaves errno set (0 at the end).
+template <class Step> size_t TransferAll(size_t n, Step step) {
+    size_t done = 0;
+    errno = 0;
+    while (done < n) {
+        errno = 0;
+        const auto r = step(done);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        done += static_cast<size_t>(r);
+    }
+    return done;
+}
+
+// Reads until n bytes or the end of the file; -1 (errno set) when the host
+// refuses. Writes all n bytes; false with errno when the host refuses, ENOSPC
+// when it takes nothing.
+ssize_t ReadFull(int fd, void* buf, size_t n);
+bool WriteFull(int fd, const void* data, size_t n);
 
 // Positioned reads and writes that carry on through interruptions and short
 // transfers; they answer the bytes moved, fewer only at the end of the file or

@@ -1,6 +1,7 @@
 #include "platform/afx/afx_file.h"
 #include "platform/fs/fileapi.h"
 #include "platform/fs/host_file.h"
+#include "platform/fs/host_io.h"
 #include "platform/fs/path.h"
 
 #include <cerrno>
@@ -162,36 +163,15 @@ DWORD CFile::GetLength() const {
 }
 
 UINT CFile::Read(void* lpBuf, UINT nCount) {
-    UINT done = 0;
-    auto* p = static_cast<char*>(lpBuf);
-    while (done < nCount) {
-        const ssize_t n = ::read(Fd(m_hFile), p + done, nCount - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno(errno);
-        }
-        if (n == 0)
-            break;
-        done += static_cast<UINT>(n);
-    }
-    return done;
+    const ssize_t n = pl::host::ReadFull(Fd(m_hFile), lpBuf, nCount);
+    if (n < 0)
+        ThrowErrno(errno);
+    return static_cast<UINT>(n);
 }
 
 void CFile::Write(const void* lpBuf, UINT nCount) {
-    UINT done = 0;
-    const auto* p = static_cast<const char*>(lpBuf);
-    while (done < nCount) {
-        const ssize_t n = ::write(Fd(m_hFile), p + done, nCount - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno(errno);
-        }
-        if (n == 0)
-            ThrowErrno(ENOSPC);
-        done += static_cast<UINT>(n);
-    }
+    if (!pl::host::WriteFull(Fd(m_hFile), lpBuf, nCount))
+        ThrowErrno(errno);
 }
 
 void CFile::Flush() {

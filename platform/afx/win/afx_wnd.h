@@ -103,6 +103,12 @@ public:
     void SetRedraw(BOOL bRedraw = TRUE);
 
     // ---- placement
+    // The places in the z-order that SetWindowPos takes in place of a window.
+    static const CWnd wndTop, wndBottom, wndTopMost, wndNoTopMost;
+    enum AdjustType { adjustBorder = 0, adjustOutside = 1 };
+    // Turns a client rectangle into the window rectangle for this window's
+    // styles; adjustOutside makes room for its scroll bars as well.
+    virtual void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = adjustBorder);
     BOOL ShowWindow(int nCmdShow);
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);

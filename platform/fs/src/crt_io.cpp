@@ -1,6 +1,7 @@
 #include "platform/fs/crt_io.h"
 
 #include "platform/base/types.h"
+#include "platform/fs/host_io.h"
 #include "platform/fs/path.h"
 #include "platform/fs/src/file_info.h"
 #include "platform/fs/src/host_folder_names.h"
@@ -92,19 +93,11 @@ int _close(int fd) {
 }
 
 int _read(int fd, void* buffer, unsigned int count) {
-    ssize_t n;
-    do
-        n = ::read(fd, buffer, count);
-    while (n < 0 && errno == EINTR);
-    return static_cast<int>(n);
+    return static_cast<int>(pl::host::ReadFull(fd, buffer, count));
 }
 
 int _write(int fd, const void* buffer, unsigned int count) {
-    ssize_t n;
-    do
-        n = ::write(fd, buffer, count);
-    while (n < 0 && errno == EINTR);
-    return static_cast<int>(n);
+    return pl::host::WriteFull(fd, buffer, count) ? static_cast<int>(count) : -1;
 }
 
 long _lseek(int fd, long offset, int origin) {

@@ -2,6 +2,7 @@
 
 #include "platform/fs/drive_table.h"
 #include "platform/fs/host_file.h"
+#include "platform/fs/host_io.h"
 #include "platform/fs/ini_text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/src/file_info.h"
@@ -77,21 +78,13 @@ std::string LastName(const std::string& full) {
 bool CopyFd(int from, int to) {
     char buf[65536];
     for (;;) {
-        ssize_t n = ::read(from, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
+        ssize_t n = pl::host::ReadFull(from, buf, sizeof buf);
         if (n < 0)
             return false;
-        if (n == 0)
+        if (n > 0 && !pl::host::WriteFull(to, buf, static_cast<size_t>(n)))
+            return false;
+        if (static_cast<size_t>(n) < sizeof buf)
             return true;
-        for (ssize_t off = 0; off < n;) {
-            ssize_t w = ::write(to, buf + off, static_cast<size_t>(n - off));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w < 0)
-                return false;
-            off += w;
-        }
     }
 }
 } // namespace

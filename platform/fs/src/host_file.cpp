@@ -1,4 +1,5 @@
 #include "platform/fs/host_file.h"
+#include "platform/fs/host_io.h"
 
 #include "platform/base/errors.h"
 #include "platform/fs/src/host_folder_names.h"
@@ -34,22 +35,16 @@ bool ReadWholeFile(const std::string& path, std::string& out, struct stat* info)
     }
     out.clear();
     char buf[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            int e = errno;
-            ::close(fd);
-            errno = e;
-            return false;
-        }
-        if (n == 0)
-            break;
+    ssize_t n;
+    while ((n = ReadFull(fd, buf, sizeof buf)) > 0) {
         out.append(buf, static_cast<size_t>(n));
+        if (static_cast<size_t>(n) < sizeof buf)
+            break;
     }
+    int e = errno;
     ::close(fd);
-    return true;
+    errno = e;
+    return n >= 0;
 }
 
 // Temporaries are named <file>.~PPPPPPPPNNNNNNNN: the writer's process id
@@ -130,22 +125,9 @@ static bool Injected(ReplaceStep step) {
     return false;
 }
 
-static bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 bool ReplaceFile(const std::string& path, std::string_view content, mode_t mode) {
     return ReplaceFileWith(
-        path, [&](int fd) { return WriteAll(fd, content); }, mode);
+        path, [&](int fd) { return WriteFull(fd, content.data(), content.size()); }, mode);
 }
 
 bool ReplaceFileWith(const std::string& path, const std::function<bool(int fd)>& write,

@@ -28,32 +28,33 @@ int OpenRegularFile(const std::string& path, uint64_t& size) {
     return fd;
 }
 
+ssize_t ReadFull(int fd, void* buf, size_t n) {
+    size_t got = TransferAll(
+        n, [&](size_t done) { return ::read(fd, static_cast<char*>(buf) + done, n - done); });
+    return got < n && errno ? -1 : static_cast<ssize_t>(got);
+}
+
+bool WriteFull(int fd, const void* data, size_t n) {
+    size_t put = TransferAll(n, [&](size_t done) {
+        return ::write(fd, static_cast<const char*>(data) + done, n - done);
+    });
+    if (put < n && !errno)
+        errno = ENOSPC; // the host took nothing and said no more
+    return put == n;
+}
+
 size_t ReadAt(int fd, uint64_t offset, void* buf, size_t n) {
-    size_t done = 0;
-    while (done < n) {
-        ssize_t r = ::pread(fd, static_cast<char*>(buf) + done, n - done,
-                            static_cast<off_t>(offset + done));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        done += static_cast<size_t>(r);
-    }
-    return done;
+    return TransferAll(n, [&](size_t done) {
+        return ::pread(fd, static_cast<char*>(buf) + done, n - done,
+                       static_cast<off_t>(offset + done));
+    });
 }
 
 size_t WriteAt(int fd, uint64_t offset, const void* data, size_t n) {
-    size_t done = 0;
-    while (done < n) {
-        ssize_t r = ::pwrite(fd, static_cast<const char*>(data) + done, n - done,
-                             static_cast<off_t>(offset + done));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        done += static_cast<size_t>(r);
-    }
-    return done;
+    return TransferAll(n, [&](size_t done) {
+        return ::pwrite(fd, static_cast<const char*>(data) + done, n - done,
+                        static_cast<off_t>(offset + done));
+    });
 }
 
 size_t ReadAt(int fd, uint64_t offset, void* buf, size_t n, void* more, size_t moreBytes) {

@@ -107,7 +107,8 @@ HICON LoadIcon(HINSTANCE inst, LPCSTR name) {
         if (id >= 32512 && id <= 32516)
             return MakeHandle<HICON>(0x00031000 + id);
     }
-    return nullptr;
+    // An icon resource at the system size, shared as LoadIcon's always are.
+    return static_cast<HICON>(LoadImage(inst, name, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
 }
 
 HCURSOR SetCursor(HCURSOR c) {

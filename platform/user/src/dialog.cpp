@@ -4,6 +4,7 @@
 #include "platform/base/errors.h"
 #include "platform/font/wintext.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/kernel/global_memory.h"
 #include "platform/res/dialog_template.h"
 #include "platform/res/resource.h"
 #include "platform/user/src/dialog_internal.h"
@@ -13,6 +14,7 @@
 
 #include <cstring>
 #include <map>
+#include <span>
 #include <strings.h>
 
 namespace pl::user {
@@ -31,31 +33,6 @@ namespace {
 std::map<HWND, DialogState>& States() {
     static std::map<HWND, DialogState> s;
     return s;
-}
-
-// A template's strings and ids: 0 (none), 0xFFFF + ordinal, or a UTF-16 string.
-const WORD* ReadSz(const WORD* p, std::string* text, WORD* ordinal) {
-    if (ordinal)
-        *ordinal = 0;
-    if (*p == 0xFFFF) {
-        if (ordinal)
-            *ordinal = p[1];
-        return p + 2;
-    }
-    std::u32string u;
-    while (*p) {
-        if (text)
-            text->push_back(static_cast<char>(pl::UnicodeToCp1252(*p)));
-        ++p;
-    }
-    return p + 1;
-}
-
-const WORD* AlignDword(const WORD* p, const void* base) {
-    auto off = reinterpret_cast<const BYTE*>(p) - static_cast<const BYTE*>(base);
-    if (off & 3)
-        p = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(p) + (4 - (off & 3)));
-    return p;
 }
 
 LPCSTR ControlClass(WORD atom) {
@@ -77,99 +54,15 @@ LPCSTR ControlClass(WORD atom) {
     }
 }
 
-struct ItemTemplate {
-    DWORD style, exStyle;
-    short x, y, cx, cy;
-    DWORD id;
-    std::string cls;
-    WORD clsAtom = 0;
-    std::string title;
-    WORD titleOrdinal = 0;
-    const void* data = nullptr;
-};
-
-struct Template {
-    DWORD style = 0, exStyle = 0;
-    short x = 0, y = 0, cx = 0, cy = 0;
-    std::string cls, title, face;
-    WORD clsAtom = 0;
-    WORD pointSize = 0, weight = 0;
-    BYTE italic = 0;
-    std::vector<ItemTemplate> items;
-};
-
-Template Parse(const DLGTEMPLATE* t) {
-    Template out;
-    const auto* raw = reinterpret_cast<const WORD*>(t);
-    bool ex = raw[0] == 1 && raw[1] == 0xFFFF;
-    const WORD* p;
-    WORD count;
-    if (ex) {
-        // The extended form: version, signature, help id, ex style, style, count, x, y, cx, cy.
-        const BYTE* b = reinterpret_cast<const BYTE*>(t);
-        std::memcpy(&out.exStyle, b + 8, 4);
-        std::memcpy(&out.style, b + 12, 4);
-        std::memcpy(&count, b + 16, 2);
-        std::memcpy(&out.x, b + 18, 2);
-        std::memcpy(&out.y, b + 20, 2);
-        std::memcpy(&out.cx, b + 22, 2);
-        std::memcpy(&out.cy, b + 24, 2);
-        p = reinterpret_cast<const WORD*>(b + 26);
-    } else {
-        out.style = t->style;
-        out.exStyle = t->dwExtendedStyle;
-        count = t->cdit;
-        out.x = t->x;
-        out.y = t->y;
-        out.cx = t->cx;
-        out.cy = t->cy;
-        p = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(t) + 18);
-    }
-    p = ReadSz(p, nullptr, nullptr);       // menu
-    p = ReadSz(p, &out.cls, &out.clsAtom); // class
-    p = ReadSz(p, &out.title, nullptr);    // caption
-    if (out.style & DS_SETFONT) {
-        out.pointSize = *p++;
-        if (ex) {
-            out.weight = *p++;
-            out.italic = static_cast<BYTE>(*p & 0xFF);
-            ++p;
-        }
-        p = ReadSz(p, &out.face, nullptr);
-    }
-    for (WORD i = 0; i < count; ++i) {
-        p = AlignDword(p, t);
-        ItemTemplate it{};
-        const BYTE* b = reinterpret_cast<const BYTE*>(p);
-        if (ex) {
-            std::memcpy(&it.exStyle, b + 4, 4);
-            std::memcpy(&it.style, b + 8, 4);
-            std::memcpy(&it.x, b + 12, 2);
-            std::memcpy(&it.y, b + 14, 2);
-            std::memcpy(&it.cx, b + 16, 2);
-            std::memcpy(&it.cy, b + 18, 2);
-            std::memcpy(&it.id, b + 20, 4);
-            p = reinterpret_cast<const WORD*>(b + 24);
-        } else {
-            const auto* d = reinterpret_cast<const DLGITEMTEMPLATE*>(p);
-            it.style = d->style;
-            it.exStyle = d->dwExtendedStyle;
-            it.x = d->x;
-            it.y = d->y;
-            it.cx = d->cx;
-            it.cy = d->cy;
-            it.id = d->id;
-            p = reinterpret_cast<const WORD*>(b + 18);
-        }
-        p = ReadSz(p, &it.cls, &it.clsAtom);
-        p = ReadSz(p, &it.title, &it.titleOrdinal);
-        WORD extra = *p++;
-        if (extra)
-            it.data = p;
-        p = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(p) + extra);
-        out.items.push_back(std::move(it));
-    }
-    return out;
+// A template in memory carries no size; it is read through the resource
+// reader's checks within its global memory block, or within the 64 KiB that
+// a template can take.
+std::span<const BYTE> TemplateBytes(LPCDLGTEMPLATE tpl) {
+    const auto* p = reinterpret_cast<const BYTE*>(tpl);
+    if (HGLOBAL block = GlobalHandle(tpl))
+        if (SIZE_T size = GlobalSize(block))
+            return {p, size};
+    return {p, 0x10000};
 }
 
 bool WantsKeys(HWND ctl, LPMSG msg, LRESULT bits) {
@@ -293,44 +186,8 @@ BOOL MapDialogRect(HWND dlg, LPRECT r) {
 }
 
 namespace pl::user {
-// A template read from resources (checked against its size by the resource reader).
-Template FromResource(const pl::res::DialogTemplate& r) {
-    Template t;
-    t.style = r.style;
-    t.exStyle = r.exStyle;
-    t.x = r.x;
-    t.y = r.y;
-    t.cx = r.cx;
-    t.cy = r.cy;
-    if (r.windowClass.isOrdinal)
-        t.clsAtom = r.windowClass.ordinal;
-    else
-        t.cls = r.windowClass.text;
-    t.title = r.title;
-    t.pointSize = r.pointSize;
-    t.face = r.face;
-    for (const auto& i : r.items) {
-        ItemTemplate it{};
-        it.style = i.style;
-        it.exStyle = i.exStyle;
-        it.x = i.x;
-        it.y = i.y;
-        it.cx = i.cx;
-        it.cy = i.cy;
-        it.id = i.id;
-        if (i.windowClass.isOrdinal)
-            it.clsAtom = i.windowClass.ordinal;
-        else
-            it.cls = i.windowClass.text;
-        if (i.title.isOrdinal)
-            it.titleOrdinal = i.title.ordinal;
-        else
-            it.title = i.title.text;
-        t.items.push_back(std::move(it));
-    }
-    return t;
-}
-HWND CreateFromTemplate(HINSTANCE inst, const Template& t, HWND parent, DLGPROC proc, LPARAM init);
+HWND CreateFromTemplate(HINSTANCE inst, const pl::res::DialogTemplate& t, HWND parent, DLGPROC proc,
+                        LPARAM init);
 } // namespace pl::user
 
 HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE tpl, HWND parent, DLGPROC proc,
@@ -339,18 +196,23 @@ HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE tpl, HWND parent, 
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return CreateFromTemplate(inst, Parse(tpl), parent, proc, init);
+    auto t = pl::res::ParseDialogTemplate(TemplateBytes(tpl));
+    if (!t) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return CreateFromTemplate(inst, *t, parent, proc, init);
 }
 
-HWND pl::user::CreateFromTemplate(HINSTANCE inst, const Template& t, HWND parent, DLGPROC proc,
-                                  LPARAM init) {
+HWND pl::user::CreateFromTemplate(HINSTANCE inst, const pl::res::DialogTemplate& t, HWND parent,
+                                  DLGPROC proc, LPARAM init) {
     EnsureSystemClasses();
     DialogState st;
     if (t.style & DS_SETFONT) {
         int height = -MulDivRound(t.pointSize, 96, 72);
-        st.font = CreateFont(height, 0, 0, 0, t.weight ? t.weight : FW_NORMAL, t.italic, 0, 0,
-                             ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, t.face.c_str());
+        st.font = CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             t.face.c_str());
         st.ownFont = st.font != nullptr;
         if (st.font)
             st.base = BaseUnitsOfFont(st.font, t.face, t.pointSize);
@@ -371,8 +233,9 @@ HWND pl::user::CreateFromTemplate(HINSTANCE inst, const Template& t, HWND parent
         x = o.x;
         y = o.y;
     }
+    const pl::res::TemplateName& c = t.windowClass;
     LPCSTR cls =
-        t.clsAtom ? MAKEINTRESOURCE(t.clsAtom) : (t.cls.empty() ? WC_DIALOG : t.cls.c_str());
+        c.isOrdinal ? MAKEINTRESOURCE(c.ordinal) : (c.text.empty() ? WC_DIALOG : c.text.c_str());
     HWND dlg = CreateWindowEx(exStyle, cls, t.title.c_str(), style, x + r.left, y + r.top,
                               r.right - r.left, r.bottom - r.top, parent, nullptr, inst,
                               reinterpret_cast<LPVOID>(init));
@@ -391,19 +254,18 @@ HWND pl::user::CreateFromTemplate(HINSTANCE inst, const Template& t, HWND parent
             ScreenToClient(GetParent(dlg), &p);
         SetWindowPos(dlg, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    for (const ItemTemplate& it : t.items) {
-        LPCSTR icls = it.clsAtom ? ControlClass(it.clsAtom) : it.cls.c_str();
+    for (const pl::res::DialogItemTemplate& it : t.items) {
+        const pl::res::TemplateName& ic = it.windowClass;
+        LPCSTR icls = ic.isOrdinal ? ControlClass(ic.ordinal) : ic.text.c_str();
         if (!icls)
-            icls = MAKEINTRESOURCE(it.clsAtom);
-        std::string title = it.title;
-        LPCSTR ititle = title.c_str();
-        if (it.titleOrdinal)
-            ititle = MAKEINTRESOURCE(it.titleOrdinal);
-        HWND c = CreateWindowEx(it.exStyle | WS_EX_NOPARENTNOTIFY, icls, ititle,
-                                it.style | WS_CHILD, toPx(it.x, true), toPx(it.y, false),
-                                toPx(it.cx, true), toPx(it.cy, false), dlg,
-                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(it.id)), inst,
-                                const_cast<void*>(it.data));
+            icls = MAKEINTRESOURCE(ic.ordinal);
+        LPCSTR ititle =
+            it.title.isOrdinal ? MAKEINTRESOURCE(it.title.ordinal) : it.title.text.c_str();
+        HWND c = CreateWindowEx(
+            it.exStyle | WS_EX_NOPARENTNOTIFY, icls, ititle, it.style | WS_CHILD, toPx(it.x, true),
+            toPx(it.y, false), toPx(it.cx, true), toPx(it.cy, false), dlg,
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(it.id)), inst,
+            it.creationData.empty() ? nullptr : const_cast<BYTE*>(it.creationData.data()));
         if (!c) {
             if (!(t.style & DS_NOFAILCREATE)) {
                 DestroyWindow(dlg);
@@ -446,7 +308,7 @@ HWND CreateDialogParam(HINSTANCE inst, LPCSTR name, HWND parent, DLGPROC proc, L
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    return CreateFromTemplate(inst, FromResource(*t), parent, proc, init);
+    return CreateFromTemplate(inst, *t, parent, proc, init);
 }
 
 INT_PTR pl::user::RunModal(HWND dlg, HWND owner) {

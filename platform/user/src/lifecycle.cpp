@@ -8,6 +8,7 @@ namespace pl::user {
 
 void ResetFocus();
 void ResetCursor();
+void ResetIcons();
 void DetachScreen();
 void ResetCaret();
 void ResetClipboard();
@@ -61,6 +62,7 @@ void Reset() {
     ResetInput();
     ResetFocus();
     ResetCursor();
+    ResetIcons();
     ResetPaint();
     ResetCaret();
     ClearMessageBoxLog();

@@ -2,8 +2,11 @@
 // owner-drawn variable list box, buttons and dialog-manager keys.
 #include "platform/font/wintext.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/kernel/global_memory.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/tests/msg_log.h"
+
+#include <cstring>
 
 using namespace usertest;
 
@@ -116,6 +119,20 @@ TEST_F(ControlTest, AControlWithoutAFontDrawsInTheSystemFontAndADialogsInTheDial
               dialogFont);
     DestroyWindow(dlg);
     DeleteObject(sansSerif8);
+}
+
+TEST_F(ControlTest, ATemplateInMemoryIsCheckedAgainstItsBlock) {
+    // Five controls promised, the block ends after the dialog's own fields.
+    const WORD words[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 5, 0, 0, 100, 40, 0, 0, 0};
+    HGLOBAL block = GlobalAlloc(GMEM_FIXED, sizeof words);
+    ASSERT_TRUE(block);
+    std::memcpy(GlobalLock(block), words, sizeof words);
+    SetLastError(0);
+    EXPECT_EQ(CreateDialogIndirectParam(nullptr, static_cast<LPCDLGTEMPLATE>(GlobalLock(block)),
+                                        parent, nullptr, 0),
+              nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    GlobalFree(block);
 }
 
 TEST_F(ControlTest, EditSelectionReplaceAndClipboard) {
