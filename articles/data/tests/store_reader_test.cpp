@@ -3,6 +3,7 @@
 // fail the load without ending the program.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,8 @@ TEST_F(StoreReader, ReadsTheRunFromTheLocatorsFolder) {
     EXPECT_EQ(view->record->tag, kArticleRecordTag);
     EXPECT_EQ(view->record->firstBlock, second.firstBlock);
     EXPECT_EQ(view->record->constant600, 600u);
-    EXPECT_EQ(view->record->slot[0].size, kArticleBufferSize);
+    // The record keeps its own bytes, not the largest size a record may have.
+    EXPECT_EQ(view->record->slot[0].size, record.size());
     EXPECT_EQ(view->record->dataLength, record.size());
     EXPECT_STREQ(view->record->title, "Basalt");
     ASSERT_TRUE(Load("D:\\INFO_DAT\\ov.dat", first));
@@ -98,6 +100,7 @@ TEST_F(StoreReader, AShortRcvFileIsReadToItsEnd) {
     auto view = Load("C:\\OV01K7MS\\DOWNLOAD\\100001.rcv", {999, 255});
     ASSERT_TRUE(view);
     EXPECT_EQ(view->record->dataLength, record.size());
+    EXPECT_EQ(view->record->slot[0].size, record.size());
     EXPECT_STREQ(view->record->sectionTitles[1], "Uses");
     EXPECT_TRUE(Messages().empty());
 }
@@ -150,6 +153,67 @@ TEST_F(StoreReader, DamagedRunsAndRecordsFailTheLoad) {
     box.boxes.clear();
     EXPECT_FALSE(Load("C:\\OV01K7MS\\DOWNLOAD\\bad.rcv", {0, 255}));
     EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: Unable to access article data"});
+}
+
+// Bytes after a record's last table are not read: a record padded to any
+// length parses, so the padding probes the largest size the store allows.
+TEST_F(StoreReader, ARecordOfTheLargestSizeLoadsAndALargerOneIsRefused) {
+    std::vector<uint8_t> largest = record, over = record;
+    largest.resize(kArticleBufferSize, 0);
+    over.resize(kArticleBufferSize + 1, 0);
+    ArticleStoreWriter sizes;
+    const StoreRun fits = sizes.Add(largest), tooBig = sizes.Add(over);
+    fixture.File('D', "INFO_DAT/OV.DAT", std::string(sizes.Bytes().begin(), sizes.Bytes().end()));
+    auto view = Load("D:\\INFO_DAT\\ov.dat", fits);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->record->dataLength, kArticleBufferSize);
+    EXPECT_EQ(view->record->slot[0].size, kArticleBufferSize);
+    EXPECT_STREQ(view->record->title, "Basalt");
+    EXPECT_FALSE(Load("D:\\INFO_DAT\\ov.dat", tooBig));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: Unable to access article data"});
+    // A single-article file is read up to the largest size, as before.
+    fixture.File('C', "OV01K7MS/DOWNLOAD/long.rcv", std::string(over.begin(), over.end()));
+    view = Load("C:\\OV01K7MS\\DOWNLOAD\\long.rcv", {0, 255});
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->record->dataLength, 255u * 512);
+}
+
+// The store stays open between articles; what the name stands for is checked
+// at each one, so another disc or a rebuilt store is read at once.
+TEST_F(StoreReader, AnotherDiscOrARebuiltStoreIsReadAtTheNextArticle) {
+    ArticleSource source = FullArticle(1999);
+    auto storeOf = [&](const char* title) {
+        source.title = title;
+        ArticleStoreWriter w;
+        w.Add(WriteArticleRecord(source));
+        return std::string(w.Bytes().begin(), w.Bytes().end());
+    };
+    auto titleAt0 = [&]() -> std::string {
+        auto view = Load("D:\\INFO_DAT\\ov.dat", first);
+        return view ? view->record->title : "(none)";
+    };
+    EXPECT_EQ(titleAt0(), "Granite");
+
+    // Rebuilt: a new file renamed over the old one.
+    const std::string host = fixture.discRoot() + "/INFO_DAT/OV.DAT";
+    const std::string built = fixture.File('D', "INFO_DAT/OV.NEW", storeOf("Rebuilt"));
+    ASSERT_EQ(std::rename(built.c_str(), host.c_str()), 0);
+    EXPECT_EQ(titleAt0(), "Rebuilt");
+
+    // Another disc: the drive now stands for another folder with the same label.
+    const std::string other = fixture.dir().path() + "/other-disc";
+    pl::DriveEntry d = *fixture.table().Find('D');
+    d.hostRoot = other;
+    fixture.table().Set(d);
+    fixture.Apply();
+    fixture.File('D', "INFO_DAT/OV.DAT", storeOf("Second disc"));
+    EXPECT_EQ(titleAt0(), "Second disc");
+
+    // Taken out: the store cannot be opened and says so.
+    std::remove((other + "/INFO_DAT/OV.DAT").c_str());
+    EXPECT_EQ(titleAt0(), "(none)");
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "ERROR: Unable to access article file: D:\\INFO_DAT\\ov.dat"});
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "core/services/DataFileLocatorService.h"
 #include "core/services/MessageBoxService.h"
+#include "platform/fs/drive_table.h"
 #include "search/keyword/keyword.h"
 #include "search/keyword/keyword_index.h"
 #include "search/keyword/kw_locator.h"
@@ -32,6 +33,7 @@ struct Quiet : IMessageBoxService {
 const char* const kFiles[6] = {"KWMST.NDX",   "REVKWMST.NDX", "KEYWORD.LST",
                                "KEYWORD.REV", "OCCURENC.LST", "dropword.lst"};
 
+// A drive C: of its own for the files and the swap file, removed at exit.
 std::string Folder() {
     static std::string folder = [] {
         // Under TMPDIR, which the fuzz run points into a folder it removes.
@@ -40,10 +42,19 @@ std::string Folder() {
         const char* d = ::mkdtemp(tmpl.data());
         if (!d)
             std::abort();
-        ::setenv("VMPATH", d, 1);
+        std::string root = d;
+        std::filesystem::create_directories(root + "/OV01K7MS/TEMP");
+        pl::DriveTable table;
+        table.Set({'C', root, pl::DriveKind::Fixed, "", ""});
+        pl::SetDrives(table);
         static Quiet quiet;
         SetMessageBoxService(&quiet);
-        return std::string(d);
+        static std::string removeAtExit = root;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(removeAtExit, ec);
+        });
+        return root;
     }();
     return folder;
 }
@@ -73,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += n;
     }
     static InFolder locator;
-    locator.folder = folder;
+    locator.folder = "C:\\";
     SetDataFileLocator(&locator);
     if (kw_init()) {
         static const char* const words[] = {"A", "CAT", "DOG", "ZZZZ", "KALO", "U.S.A."};
