@@ -4,6 +4,8 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xutil.h>
 
+#include <cstdio>
+
 namespace pl::sdl {
 
 int DisplayFd(SDL_Window* w) {
@@ -12,6 +14,31 @@ int DisplayFd(SDL_Window* w) {
     if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11)
         return -1;
     return ConnectionNumber(info.info.x11.display);
+}
+
+namespace {
+std::function<void()> g_lost;
+
+int SayDisplayLost(Display*) {
+    std::fprintf(stderr, "screen: the connection to the display is lost\n");
+    return 0;
+}
+
+// Returning lets the program end in order; Xlib's own choice here is exit().
+void DisplayLost(Display*, void*) {
+    if (g_lost)
+        g_lost();
+}
+} // namespace
+
+void OnDisplayLost(SDL_Window* w, std::function<void()> lost) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    g_lost = std::move(lost);
+    XSetIOErrorHandler(SayDisplayLost);
+    XSetIOErrorExitHandler(info.info.x11.display, DisplayLost, nullptr);
 }
 
 Surface ReadWindow(SDL_Window* w, int width, int height) {
