@@ -441,7 +441,7 @@ bool PhotoToBmp(const std::string& photo, int maxW, int maxH, int bits, const st
     if (bits <= 8)
         cmd << " | pnmquant " << (1 << bits) << " 2>/dev/null";
     cmd << " > '" << ppm << "' && ppmtobmp -bpp " << bits << " '" << ppm << "' 2>/dev/null > '"
-        << outPath << "'";
+        << outPath << ".part' && mv '" << outPath << ".part' '" << outPath << "'";
     return Run(cmd.str(), pError);
 }
 
@@ -449,7 +449,7 @@ bool PhotoToPnm(const std::string& photo, int maxW, int maxH, const std::string&
                 std::string* pError) {
     std::ostringstream cmd;
     cmd << Source(photo) << " | pamscale -xyfit " << maxW << ' ' << maxH << " > '" << outPath
-        << "'";
+        << ".part' && mv '" << outPath << ".part' '" << outPath << "'";
     return Run(cmd.str(), pError);
 }
 
