@@ -97,6 +97,8 @@ function(ov_test name)
   include(GoogleTest)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    # Value names only: a value printed as bytes would make a new test name every build.
+    NO_PRETTY_VALUES
     PROPERTIES LABELS "${A_LABELS}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
@@ -127,13 +129,25 @@ function(ov_benchmark name)
 endfunction()
 
 # ov_add_subfolders(): adds every immediate subfolder that has a CMakeLists.txt,
-# so an area's modules join the build without editing a shared file.
+# so an area's modules join the build without editing a shared file (a new one
+# configures again). A subfolder with C or C++ sources but no CMakeLists.txt is
+# an error; one with data only (texts, a corpus) is left alone.
 function(ov_add_subfolders)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  file(GLOB children CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child IN LISTS children)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+    set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${child})
+    if(NOT IS_DIRECTORY ${folder})
+      continue()
+    endif()
+    if(EXISTS ${folder}/CMakeLists.txt)
       add_subdirectory(${child})
+    else()
+      file(GLOB_RECURSE code ${folder}/*.cpp ${folder}/*.h ${folder}/*.c)
+      if(code)
+        message(FATAL_ERROR "${folder} holds sources but no CMakeLists.txt")
+      endif()
     endif()
   endforeach()
 endfunction()
