@@ -103,9 +103,18 @@ function(ov_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# ov_fuzzer(name SOURCES ... [DEPS ...]): a libFuzzer target, built only with OV_FUZZ.
+# ov_fuzzer(name SOURCES ... [DEPS ...] [SEEDS folder]
+#           [SEEDER target | sources... | script.sh [SEEDER_DEPS ...] [SEEDER_ARGS ...]
+#            [SEEDER_NEEDS ...]])
+# A libFuzzer target, built only with OV_FUZZ. Its seeds are made at build time
+# in <name>_seeds beside it, where the fuzz run finds them: the files of SEEDS
+# (hand-written inputs in the source folder), and what SEEDER writes when run
+# as `SEEDER <seed folder> SEEDER_ARGS...` (a program of ours that writes the
+# format with the project's own writers; sources are built into seed_<name>,
+# linked with SEEDER_DEPS; a script runs with bash). SEEDER_NEEDS: targets and files it reads.
 function(ov_fuzzer name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "SEEDS" "SOURCES;DEPS;SEEDER;SEEDER_DEPS;SEEDER_ARGS;SEEDER_NEEDS"
+                        ${ARGN})
   if(NOT OV_FUZZ)
     return()
   endif()
@@ -114,6 +123,42 @@ function(ov_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   ov_layer_internals(${name})
+  if(NOT A_SEEDS AND NOT A_SEEDER)
+    return()
+  endif()
+  set(seeds ${CMAKE_CURRENT_BINARY_DIR}/${name}_seeds)
+  set(commands COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}
+               COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds})
+  set(inputs)
+  if(A_SEEDS)
+    file(GLOB hand CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_SEEDS}/*)
+    list(APPEND inputs ${hand})
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_directory
+         ${CMAKE_CURRENT_SOURCE_DIR}/${A_SEEDS} ${seeds})
+  endif()
+  if(A_SEEDER)
+    list(GET A_SEEDER 0 seeder)
+    if(seeder MATCHES "\\.sh$")
+      set(seeder ${CMAKE_CURRENT_SOURCE_DIR}/${seeder})
+      list(APPEND inputs ${seeder})
+      set(seeder bash ${seeder})
+    else()
+      if(NOT TARGET ${seeder})
+        set(seeder seed_${name})
+        add_executable(${seeder} ${A_SEEDER})
+        target_link_libraries(${seeder} PRIVATE ${A_SEEDER_DEPS})
+        ov_layer_internals(${seeder})
+      endif()
+      list(APPEND inputs ${seeder})
+    endif()
+    list(APPEND commands COMMAND ${seeder} ${seeds} ${A_SEEDER_ARGS})
+  endif()
+  add_custom_command(OUTPUT ${seeds}.stamp ${commands}
+    COMMAND ${CMAKE_COMMAND} -E touch ${seeds}.stamp
+    DEPENDS ${inputs} ${A_SEEDER_NEEDS}
+    COMMENT "Seeds for ${name}" VERBATIM)
+  add_custom_target(seeds_${name} DEPENDS ${seeds}.stamp)
+  add_dependencies(${name} seeds_${name})
 endfunction()
 
 # ov_benchmark(name SOURCES ... [DEPS ...]): a Google Benchmark program under bench/.
