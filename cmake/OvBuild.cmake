@@ -8,9 +8,18 @@ option(OV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" 
 option(OV_FUZZ "Build libFuzzer targets (needs clang)" OFF)
 option(OV_BENCH "Build benchmarks" ON)
 
+option(OV_TSAN "Build with ThreadSanitizer (not with OV_SANITIZE)" OFF)
+
 if(OV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(OV_TSAN)
+  if(OV_SANITIZE)
+    message(FATAL_ERROR "OV_TSAN and OV_SANITIZE cannot be on together")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # Under fuzzing every library carries coverage, so the fuzzers see into the code they drive.
