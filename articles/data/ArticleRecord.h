@@ -9,6 +9,7 @@
 #include "platform/base/types.h"
 
 inline constexpr DWORD kArticleRecordTag = 0x2141;
+// The largest record: a run that decompresses to more is refused.
 inline constexpr DWORD kArticleBufferSize = 307200;
 inline constexpr DWORD kArticleHeaderSize = 82;
 inline constexpr int kArticleIdMapSize = 220;
@@ -73,9 +74,9 @@ struct ArticleRecord {
     // Why the last parse refused the record (for the log; the user sees the load message).
     std::string parseError;
 
-    // Allocates the decompression buffer in the first slot (only dataLength bytes of it are ever
-    // read).
-    bool AllocateBuffer();
+    // Allocates the buffer of the first slot for a record of that many bytes; FALSE above
+    // kArticleBufferSize, the most a record may take (only dataLength bytes of it are ever read).
+    bool AllocateBuffer(DWORD size);
     BYTE* Buffer() { return slot[0].memory.get(); }
     const BYTE* Buffer() const { return slot[0].memory.get(); }
 

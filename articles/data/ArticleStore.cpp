@@ -7,16 +7,14 @@
 #include <string>
 
 #include "articles/data/ArticleServices.h"
+#include "articles/data/ArticleStoreFile.h"
+#include "core/services/DataFileLocatorService.h"
+#include "core/services/MessageBoxService.h"
 #include "platform/arch/arch.h"
 #include "platform/fs/crt_io.h"
 
-using ov::articles::Services;
-
 void ArticleFatalError(const char* text) {
-    if (Services().messageBox)
-        Services().messageBox(text, "ERROR", kArticleErrorStyle);
-    else
-        std::fprintf(stderr, "ERROR: %s\n", text);
+    OVMessageBox(text, "ERROR", MB_ICONSTOP | MB_SYSTEMMODAL);
 }
 
 namespace {
@@ -33,30 +31,39 @@ std::unique_ptr<ArticleRecord> Fail(ArticleReadOutcome* outcome, ArticleReadOutc
     return nullptr;
 }
 
+// Where an article is decompressed or read before the record takes its own
+// copy of the bytes delivered: the record format's largest size, once.
+BYTE* Scratch() {
+    thread_local std::unique_ptr<BYTE[]> scratch(new (std::nothrow) BYTE[kArticleBufferSize]);
+    return scratch.get();
+}
+
 // The store's run: one raw deflate stream of at most blockCount blocks.
-bool ReadStoreRun(const char* path, const std::string& storeFile, ArticleRecord& record,
+bool ReadStoreRun(const char* path, const std::string& storeFile, BYTE* out, DWORD& delivered,
                   DWORD firstBlock, DWORD blockCount, ArticleReadOutcome* outcome) {
-    ALFile file(storeFile.c_str(), 4096, 3);
-    if (file.Open() != AL_SUCCESS) {
+    ALFile* file = CArticleStoreFile::Shared().Open(storeFile);
+    if (!file) {
         ArticleFatalError(WithPath("Unable to access article file: %s", path).c_str());
         if (outcome)
             *outcome = ArticleReadOutcome::Shown;
         return false;
     }
-    ALWinMemory memory("RCVBuf", reinterpret_cast<char*>(record.Buffer()), record.slot[0].size, 2);
+    ALWinMemory memory("RCVBuf", reinterpret_cast<char*>(out), kArticleBufferSize, 2);
     memory.Open();
     int status = AL_SEEK_ERROR;
     {
         ALPkDecompressor decompressor;
         const uint64_t offset = static_cast<uint64_t>(firstBlock) * 512,
                        length = static_cast<uint64_t>(blockCount) * 512;
-        if (offset <= 0x7FFFFFFF && file.Seek(static_cast<long>(offset)) == AL_SUCCESS)
+        if (offset <= 0x7FFFFFFF && file->Seek(static_cast<long>(offset)) == AL_SUCCESS)
             status = decompressor.Decompress(
-                file, memory, static_cast<long>(length < 0x7FFFFFFF ? length : 0x7FFFFFFF));
+                *file, memory, static_cast<long>(length < 0x7FFFFFFF ? length : 0x7FFFFFFF));
     }
-    file.Close();
-    record.dataLength = static_cast<DWORD>(memory.GetSize());
+    delivered = static_cast<DWORD>(memory.GetSize());
     if (status != AL_SUCCESS) {
+        // A read that failed may be a disc taken out: the next article opens afresh.
+        if (status == AL_READ_ERROR)
+            CArticleStoreFile::Shared().Close();
         ov::articles::LogArticleProblem("article store: block " + std::to_string(firstBlock) +
                                         ": damaged compressed run (status " +
                                         std::to_string(status) + ")");
@@ -93,35 +100,41 @@ std::unique_ptr<ArticleRecord> ReadArticleRecord(const char* path, DWORD firstBl
         }
     } closer{fd};
 
+    BYTE* scratch = Scratch();
     std::unique_ptr<ArticleRecord> record(new (std::nothrow) ArticleRecord);
-    if (!record || !record->AllocateBuffer())
+    if (!record || !scratch)
         return Fail(outcome, ArticleReadOutcome::NoRecord);
     record->firstBlock = firstBlock;
 
+    DWORD delivered = 0;
     if (store) {
         std::string folder;
-        if (!Services().locateStoreFolder || !Services().locateStoreFolder(folder))
+        if (!OVLocateDataFile(folder, 11, 1, TRUE))
             return Fail(outcome, ArticleReadOutcome::Abandoned);
-        if (!ReadStoreRun(path, folder + "ov.dat", *record, firstBlock, blockCount, outcome))
+        if (!ReadStoreRun(path, folder + "ov.dat", scratch, delivered, firstBlock, blockCount,
+                          outcome))
             return nullptr;
     } else {
         // The file holds the record itself; a short file is read to its end.
         const uint64_t want64 = static_cast<uint64_t>(blockCount) * 512;
         const DWORD want =
-            want64 < record->slot[0].size ? static_cast<DWORD>(want64) : record->slot[0].size;
-        DWORD got = 0;
-        while (got < want) {
-            const int n = _read(fd, record->Buffer() + got, want - got);
+            want64 < kArticleBufferSize ? static_cast<DWORD>(want64) : kArticleBufferSize;
+        while (delivered < want) {
+            const int n = _read(fd, scratch + delivered, want - delivered);
             if (n < 0) {
                 ArticleFatalError("Unable to READ single article RCV file");
                 return Fail(outcome, ArticleReadOutcome::Shown);
             }
             if (n == 0)
                 break;
-            got += static_cast<DWORD>(n);
+            delivered += static_cast<DWORD>(n);
         }
-        record->dataLength = got;
     }
+    // The record keeps what was delivered, no more.
+    if (!record->AllocateBuffer(delivered))
+        return Fail(outcome, ArticleReadOutcome::NoRecord);
+    std::memcpy(record->Buffer(), scratch, delivered);
+    record->dataLength = delivered;
 
     if (!ParseArticleRecord(*record)) {
         ov::articles::LogArticleProblem(std::string("article record ") + path + " (block " +

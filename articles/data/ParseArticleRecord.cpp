@@ -9,11 +9,15 @@
 
 using namespace ov::articles;
 
-bool ArticleRecord::AllocateBuffer() {
-    slot[0].memory.reset(new (std::nothrow) BYTE[kArticleBufferSize]);
+bool ArticleRecord::AllocateBuffer(DWORD size) {
+    slot[0].memory.reset();
+    slot[0].size = 0;
+    if (size > kArticleBufferSize)
+        return false;
+    slot[0].memory.reset(new (std::nothrow) BYTE[size ? size : 1]);
     if (!slot[0].memory)
         return false;
-    slot[0].size = kArticleBufferSize;
+    slot[0].size = size;
     return true;
 }
 

@@ -1,7 +1,8 @@
-// Reference to parsed record (LoadArticleView over a store on disk) for runs of
-// 1 to 255 blocks, beside zlib's raw inflate of the same run in memory. The
-// figure is the ratio of their throughputs; the counters also give the memory
-// an open article keeps.
+// Reference to parsed record (LoadArticleView over a store on disk, the store
+// folder found by the program's own data-file locator over a settings file of
+// about 30 lines) for runs of 1 to 255 blocks, beside the same run opened, read
+// and raw-inflated with the host's calls and zlib. The figure is the ratio of
+// their throughputs; the counters also give the memory an open article keeps.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -17,6 +18,7 @@
 #include "articles/data/ArticleStore.h"
 #include "authoring/articles/ArticleRecordWriter.h"
 #include "authoring/articles/ArticleStoreWriter.h"
+#include "core/app/OVAppServices.h"
 #include "platform/fs/path.h"
 #include "testing/drive_fixture.h"
 
@@ -64,8 +66,41 @@ std::vector<uint8_t> Article(size_t letters, uint32_t seed, int noise) {
     return WriteArticleRecord(a);
 }
 
+// The settings file of a reader who has used the program for a while.
+const char kProfile[] = "[Files]\r\n"
+                        "Splash=splash.bmp\r\n"
+                        "[Screen]\r\n"
+                        "max=0\r\n"
+                        "left=40\r\n"
+                        "top=30\r\n"
+                        "right=840\r\n"
+                        "bottom=630\r\n"
+                        "Font Size=1\r\n"
+                        "[CLEAN UP]\r\n"
+                        "NormalExit=Y\r\n"
+                        "[Online]\r\n"
+                        "ShowActivity=FALSE\r\n"
+                        "[Orvalen 2001]\r\n"
+                        "SNL=C:\\OV01K7MS\\NOTES\r\n"
+                        "TFL=C:\\OV01K7MS\\TEMP\r\n"
+                        "WPL=C:\\WINDOWS\\NOTEPAD.EXE\r\n"
+                        "DGP=n\r\n"
+                        "LPL=y\r\n"
+                        "MP=20\r\n"
+                        "DVA=n\r\n"
+                        "DSC=n\r\n"
+                        "PAA=y\r\n"
+                        "Last Update=978307200\r\n"
+                        "Update Notice Sleep=980985600\r\n"
+                        "Next Prompt=3\r\n"
+                        "[File Locations]\r\n"
+                        "Notes=C:\\OV01K7MS\\NOTES\\\r\n"
+                        "[Program Options]\r\n"
+                        "Toolbar=1\r\n";
+
 struct Store {
     ov::testing::DriveFixture fixture;
+    std::unique_ptr<COVAppServices> app;
     std::map<int, StoreRun> runs; // by block count
     std::map<int, size_t> sizes;  // decompressed size by block count
     std::vector<uint8_t> bytes;
@@ -98,10 +133,10 @@ struct Store {
         }
         bytes = writer.Bytes();
         fixture.File('D', "INFO_DAT/OV.DAT", std::string(bytes.begin(), bytes.end()));
-        ov::articles::Services().locateStoreFolder = [](std::string& folder) {
-            folder = "D:\\INFO_DAT\\";
-            return true;
-        };
+        fixture.File('C', "OV01K7MS/ov01k7ms.ini", kProfile);
+        // The application object is the program's locator while it lives.
+        app = std::make_unique<COVAppServices>();
+        app->SetProfilePath();
     }
 };
 
@@ -113,8 +148,10 @@ Store& TheStore() {
 void BM_ReferenceToParsedRecord(benchmark::State& state) {
     Store& store = TheStore();
     const StoreRun run = store.runs.at((int)state.range(0));
-    // What one open article keeps on the heap, measured once outside the timing.
+    // What one open article keeps on the heap, measured once outside the timing
+    // (after a first open, which sets up what all articles share).
     size_t retained = 0;
+    LoadArticleView("D:\\INFO_DAT\\ov.dat", run.firstBlock, run.blockCount);
     {
         const size_t before = mallinfo2().uordblks;
         auto view = LoadArticleView("D:\\INFO_DAT\\ov.dat", run.firstBlock, run.blockCount);
@@ -181,7 +218,17 @@ void BM_ZlibRawInflateFromFile(benchmark::State& state) {
                             (int64_t)store.sizes.at((int)state.range(0)));
 }
 
-// The part of every article's fixed cost that is finding the store's host file.
+// The parts of every article's fixed cost that are finding the store's folder
+// (the locator, as the store reader asks it) and its host file.
+void BM_LocateStoreFolder(benchmark::State& state) {
+    TheStore();
+    std::string folder;
+    for (auto _ : state)
+        if (!OVLocateDataFile(folder, 11, 1, TRUE))
+            state.SkipWithError("no store folder");
+    benchmark::DoNotOptimize(folder);
+}
+
 void BM_StorePathResolution(benchmark::State& state) {
     TheStore();
     for (auto _ : state)
@@ -198,5 +245,6 @@ void Runs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ReferenceToParsedRecord)->Apply(Runs);
 BENCHMARK(BM_ZlibRawInflate)->Apply(Runs);
 BENCHMARK(BM_ZlibRawInflateFromFile)->Apply(Runs);
+BENCHMARK(BM_LocateStoreFolder);
 BENCHMARK(BM_StorePathResolution);
 BENCHMARK_MAIN();

@@ -8,7 +8,9 @@
 // Keyword filter: "kw1 & kw4 | kw5" -- one query per keyword, the lists
 // combined, then the [Flag File] rows of the result read whole. SQLite side:
 // the same statements, bound and stepped by hand. Both sides run the engine
-// with the page cache the layer gives it, so the ratio is the layer's cost.
+// as the layer sets it up (no mutex, the same page cache) and prepare each
+// statement once, reusing it as the layer's statement cache does, so the
+// ratio is the layer's own cost.
 #include "authoring/dbwriter/MainDatabaseWriter.h"
 #include "core/data/FlagSet.h"
 #include "core/data/KeywordSet.h"
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -46,6 +49,39 @@ const std::string& DatabasePath() {
     static const BenchDatabase db;
     return db.path;
 }
+
+// SQLite as the layer opens it, with prepared statements kept by their text
+// and reset for each use.
+class DirectDb {
+public:
+    DirectDb() {
+        sqlite3_open_v2(DatabasePath().c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
+        sqlite3_exec(m_db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
+    }
+    ~DirectDb() {
+        for (auto& [text, st] : m_statements)
+            sqlite3_finalize(st);
+        sqlite3_close(m_db);
+    }
+    DirectDb(const DirectDb&) = delete;
+    DirectDb& operator=(const DirectDb&) = delete;
+
+    sqlite3_stmt* Prepare(const std::string& sql) {
+        sqlite3_stmt*& st = m_statements[sql];
+        if (st) {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        } else {
+            sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+        }
+        return st;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> m_statements;
+};
 
 class CTitleSet : public COVRecordset {
 public:
@@ -97,18 +133,15 @@ int FoldCompare(const std::string& prefix, const std::string& key) {
 }
 
 void BM_SeekPrefix_Sqlite(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
+    DirectDb db;
     for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT \"Title\", \"RIT\" FROM \"Flag File\" ORDER BY \"Title\"",
-                           -1, &st, nullptr);
+        sqlite3_stmt* st =
+            db.Prepare("SELECT \"Title\", \"RIT\" FROM \"Flag File\" ORDER BY \"Title\"");
         std::vector<std::pair<std::string, std::string>> rows;
         while (sqlite3_step(st) == SQLITE_ROW)
             rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                               reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
         int sum = 0;
         for (const char* p : kPrefixes) {
             const std::string prefix = p;
@@ -119,7 +152,6 @@ void BM_SeekPrefix_Sqlite(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    sqlite3_close(db);
 }
 BENCHMARK(BM_SeekPrefix_Sqlite)->Unit(benchmark::kMillisecond);
 
@@ -141,14 +173,10 @@ void BM_KeywordFilter_Dao(benchmark::State& state) {
 BENCHMARK(BM_KeywordFilter_Dao)->Unit(benchmark::kMillisecond);
 
 void BM_KeywordFilter_Sqlite(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
+    DirectDb db;
     auto rits = [&](const char* keyword) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(
-            db, "SELECT \"RIT\", \"Keyword\" FROM \"Flag File Keyword\" WHERE (\"Keyword\" = ?)",
-            -1, &st, nullptr);
+        sqlite3_stmt* st = db.Prepare(
+            "SELECT \"RIT\", \"Keyword\" FROM \"Flag File Keyword\" WHERE (\"Keyword\" = ?)");
         sqlite3_bind_text(st, 1, keyword, -1, SQLITE_STATIC);
         std::vector<std::string> out;
         // The set binds both columns, so both are read here too.
@@ -158,7 +186,7 @@ void BM_KeywordFilter_Sqlite(benchmark::State& state) {
             keywordText = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
         }
         benchmark::DoNotOptimize(keywordText.size());
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
         return out;
     };
     for (auto _ : state) {
@@ -179,8 +207,7 @@ void BM_KeywordFilter_Sqlite(benchmark::State& state) {
         for (size_t i = 0; i < list.size(); ++i)
             sql += i ? ", ?" : "?";
         sql += "))";
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        sqlite3_stmt* st = db.Prepare(sql);
         for (size_t i = 0; i < list.size(); ++i)
             sqlite3_bind_text(st, static_cast<int>(i) + 1, list[i].c_str(), -1, SQLITE_STATIC);
         long n = 0;
@@ -193,10 +220,9 @@ void BM_KeywordFilter_Sqlite(benchmark::State& state) {
             benchmark::DoNotOptimize(sqlite3_column_double(st, 8));
             n += static_cast<long>(row[0].size());
         }
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
         benchmark::DoNotOptimize(n);
     }
-    sqlite3_close(db);
 }
 BENCHMARK(BM_KeywordFilter_Sqlite)->Unit(benchmark::kMillisecond);
 
@@ -212,14 +238,10 @@ void BM_KeywordLists_Dao(benchmark::State& state) {
 BENCHMARK(BM_KeywordLists_Dao)->Unit(benchmark::kMillisecond);
 
 void BM_KeywordLists_Sqlite(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
+    DirectDb db;
     auto rits = [&](const char* keyword) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(
-            db, "SELECT \"RIT\", \"Keyword\" FROM \"Flag File Keyword\" WHERE (\"Keyword\" = ?)",
-            -1, &st, nullptr);
+        sqlite3_stmt* st = db.Prepare(
+            "SELECT \"RIT\", \"Keyword\" FROM \"Flag File Keyword\" WHERE (\"Keyword\" = ?)");
         sqlite3_bind_text(st, 1, keyword, -1, SQLITE_STATIC);
         std::vector<std::string> out;
         // The set binds both columns, so both are read here too.
@@ -229,7 +251,7 @@ void BM_KeywordLists_Sqlite(benchmark::State& state) {
             keywordText = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
         }
         benchmark::DoNotOptimize(keywordText.size());
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
         return out;
     };
     for (auto _ : state) {
@@ -241,7 +263,6 @@ void BM_KeywordLists_Sqlite(benchmark::State& state) {
         a.insert(a.end(), c.begin(), c.end());
         benchmark::DoNotOptimize(a.size());
     }
-    sqlite3_close(db);
 }
 BENCHMARK(BM_KeywordLists_Sqlite)->Unit(benchmark::kMillisecond);
 

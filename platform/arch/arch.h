@@ -6,6 +6,8 @@
 
 #include "platform/base/windef.h"
 
+struct stat;
+
 typedef int ALCase; // name-case choice of a storage object's name; kept, not applied
 
 #define AL_SUCCESS 0
@@ -53,14 +55,30 @@ public:
     ~ALFile() override;
     int Open() override; // AL_SUCCESS when the file could be opened for reading
     int Close() override;
+    // Whether the name still names the file that is open: the same drive table
+    // in force and the same host file, unchanged in size and times. FALSE once
+    // the drive is pointed elsewhere, another disc or image stands behind it or
+    // the file was replaced or written; a reader keeping the file open between
+    // uses opens it again then.
+    bool IsCurrent() const;
     int Seek(long address);
     long ReadBuffer(BYTE* buffer, long n) override;
     int WriteBuffer(const BYTE* buffer, long n) override;
     long GetSize() const override;
 
 private:
+    // What IsCurrent compares (a host file's identity and state at Open).
+    struct Identity {
+        unsigned long long device = 0, inode = 0;
+        long long size = 0, modifiedSec = 0, modifiedNsec = 0, changedSec = 0, changedNsec = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    static Identity IdentityOf(const struct stat& st);
     int mFd = -1;
-    long mPos = 0;                    // where the next read starts
+    long mPos = 0; // where the next read starts
+    std::string mHostPath;
+    std::shared_ptr<const void> mDrives; // the drive table in force at Open
+    Identity mIdentity;
     [[maybe_unused]] int mBufferSize; // reads go straight to the file
 };
 

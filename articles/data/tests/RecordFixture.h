@@ -9,8 +9,8 @@
 
 inline std::unique_ptr<ArticleRecord> RecordFromBytes(const std::vector<uint8_t>& bytes) {
     auto record = std::make_unique<ArticleRecord>();
-    record->AllocateBuffer();
     record->dataLength = static_cast<DWORD>(std::min<size_t>(bytes.size(), kArticleBufferSize));
+    record->AllocateBuffer(record->dataLength);
     memcpy(record->Buffer(), bytes.data(), record->dataLength);
     return record;
 }

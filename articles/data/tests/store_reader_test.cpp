@@ -3,6 +3,7 @@
 // fail the load without ending the program.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "articles/data/tests/RecordFixture.h"
 #include "authoring/articles/ArticleStoreWriter.h"
 #include "testing/drive_fixture.h"
+#include "testing/fakes/FakeLocator.h"
+#include "testing/fakes/RecordingMessageBox.h"
 
 using namespace ov::authoring;
 using ov::articles::Services;
@@ -32,16 +35,21 @@ protected:
         second = store.Add(record);
         fixture.File('D', "INFO_DAT/OV.DAT",
                      std::string(store.Bytes().begin(), store.Bytes().end()));
-        Services().locateStoreFolder = [this](std::string& folder) {
+        locator.answer = [this](std::string& folder, int kind) {
+            EXPECT_EQ(kind, 11);
             folder = "D:\\INFO_DAT\\";
-            return locatorAnswers;
-        };
-        Services().messageBox = [this](const char* text, const char* caption, UINT style) {
-            messages.push_back(std::string(caption) + ": " + text);
-            EXPECT_EQ(style, 0x1010u);
+            return locatorAnswers ? TRUE : FALSE;
         };
     }
-    void TearDown() override { Services() = {}; }
+    // The boxes shown, as "caption: text"; every one a system-modal stop box.
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> out;
+        for (const auto& b : box.boxes) {
+            EXPECT_EQ(b.type, static_cast<UINT>(MB_ICONSTOP | MB_SYSTEMMODAL));
+            out.push_back(b.caption + ": " + b.text);
+        }
+        return out;
+    }
     void ExpectSeveralBlocks() { ASSERT_GT(second.blockCount, 2u); }
 
     std::unique_ptr<ArticleViewRecord> Load(const char* path, StoreRun run) {
@@ -53,7 +61,8 @@ protected:
     std::vector<uint8_t> record;
     StoreRun first, second;
     bool locatorAnswers = true;
-    std::vector<std::string> messages;
+    ov::testing::FakeLocator locator;
+    ov::testing::RecordingMessageBox box;
     ArticleReadOutcome outcome = ArticleReadOutcome::Read;
 };
 
@@ -64,11 +73,12 @@ TEST_F(StoreReader, ReadsTheRunFromTheLocatorsFolder) {
     EXPECT_EQ(view->record->tag, kArticleRecordTag);
     EXPECT_EQ(view->record->firstBlock, second.firstBlock);
     EXPECT_EQ(view->record->constant600, 600u);
-    EXPECT_EQ(view->record->slot[0].size, kArticleBufferSize);
+    // The record keeps its own bytes, not the largest size a record may have.
+    EXPECT_EQ(view->record->slot[0].size, record.size());
     EXPECT_EQ(view->record->dataLength, record.size());
     EXPECT_STREQ(view->record->title, "Basalt");
     ASSERT_TRUE(Load("D:\\INFO_DAT\\ov.dat", first));
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(StoreReader, ANameThatContainsOvDatIsTheStore) {
@@ -82,7 +92,7 @@ TEST_F(StoreReader, TheOvDatTestIsCaseSensitive) {
     auto view =
         Load("D:\\INFO_DAT\\OV.DAT", second); // so this is a single file holding compressed bytes
     EXPECT_FALSE(view);
-    EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Unable to access article data"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: Unable to access article data"});
 }
 
 TEST_F(StoreReader, AShortRcvFileIsReadToItsEnd) {
@@ -90,8 +100,9 @@ TEST_F(StoreReader, AShortRcvFileIsReadToItsEnd) {
     auto view = Load("C:\\OV01K7MS\\DOWNLOAD\\100001.rcv", {999, 255});
     ASSERT_TRUE(view);
     EXPECT_EQ(view->record->dataLength, record.size());
+    EXPECT_EQ(view->record->slot[0].size, record.size());
     EXPECT_STREQ(view->record->sectionTitles[1], "Uses");
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(StoreReader, AMissingRcvFileShowsItsMessageAndTheProgramGoesOn) {
@@ -99,26 +110,26 @@ TEST_F(StoreReader, AMissingRcvFileShowsItsMessageAndTheProgramGoesOn) {
     EXPECT_FALSE(view);
     EXPECT_EQ(outcome, ArticleReadOutcome::Shown);
     EXPECT_EQ(
-        messages,
+        Messages(),
         std::vector<std::string>{
             "ERROR: Unable to access single article RCV file: C:\\OV01K7MS\\DOWNLOAD\\100009.rcv"});
 }
 
 TEST_F(StoreReader, AMissingStoreShowsItsMessage) {
-    Services().locateStoreFolder = [](std::string& folder) {
+    locator.answer = [](std::string& folder, int) {
         folder = "D:\\NOWHERE\\";
-        return true;
+        return TRUE;
     };
     EXPECT_FALSE(Load("D:\\INFO_DAT\\ov.dat", first));
-    EXPECT_EQ(messages, std::vector<std::string>{
-                            "ERROR: Unable to access article file: D:\\INFO_DAT\\ov.dat"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "ERROR: Unable to access article file: D:\\INFO_DAT\\ov.dat"});
 }
 
 TEST_F(StoreReader, ARefusedLocatorAbandonsWithoutAMessage) {
     locatorAnswers = false;
     EXPECT_FALSE(Load("D:\\INFO_DAT\\ov.dat", first));
     EXPECT_EQ(outcome, ArticleReadOutcome::Abandoned);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(StoreReader, DamagedRunsAndRecordsFailTheLoad) {
@@ -131,17 +142,78 @@ TEST_F(StoreReader, DamagedRunsAndRecordsFailTheLoad) {
     for (Case c : {Case{"cut short", {second.firstBlock, 1}},
                    Case{"past the end", {second.firstBlock + 500, 3}},
                    Case{"huge block number", {0xFFFFFFFFu, 2}}}) {
-        messages.clear();
+        box.boxes.clear();
         EXPECT_FALSE(Load("D:\\INFO_DAT\\ov.dat", c.run)) << c.name;
-        EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Unable to access article data"})
+        EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: Unable to access article data"})
             << c.name;
     }
     std::vector<uint8_t> bad = record;
     bad[40] = 250; // more sections than a record holds
     fixture.File('C', "OV01K7MS/DOWNLOAD/bad.rcv", std::string(bad.begin(), bad.end()));
-    messages.clear();
+    box.boxes.clear();
     EXPECT_FALSE(Load("C:\\OV01K7MS\\DOWNLOAD\\bad.rcv", {0, 255}));
-    EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Unable to access article data"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: Unable to access article data"});
+}
+
+// Bytes after a record's last table are not read: a record padded to any
+// length parses, so the padding probes the largest size the store allows.
+TEST_F(StoreReader, ARecordOfTheLargestSizeLoadsAndALargerOneIsRefused) {
+    std::vector<uint8_t> largest = record, over = record;
+    largest.resize(kArticleBufferSize, 0);
+    over.resize(kArticleBufferSize + 1, 0);
+    ArticleStoreWriter sizes;
+    const StoreRun fits = sizes.Add(largest), tooBig = sizes.Add(over);
+    fixture.File('D', "INFO_DAT/OV.DAT", std::string(sizes.Bytes().begin(), sizes.Bytes().end()));
+    auto view = Load("D:\\INFO_DAT\\ov.dat", fits);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->record->dataLength, kArticleBufferSize);
+    EXPECT_EQ(view->record->slot[0].size, kArticleBufferSize);
+    EXPECT_STREQ(view->record->title, "Basalt");
+    EXPECT_FALSE(Load("D:\\INFO_DAT\\ov.dat", tooBig));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: Unable to access article data"});
+    // A single-article file is read up to the largest size, as before.
+    fixture.File('C', "OV01K7MS/DOWNLOAD/long.rcv", std::string(over.begin(), over.end()));
+    view = Load("C:\\OV01K7MS\\DOWNLOAD\\long.rcv", {0, 255});
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->record->dataLength, 255u * 512);
+}
+
+// The store stays open between articles; what the name stands for is checked
+// at each one, so another disc or a rebuilt store is read at once.
+TEST_F(StoreReader, AnotherDiscOrARebuiltStoreIsReadAtTheNextArticle) {
+    ArticleSource source = FullArticle(1999);
+    auto storeOf = [&](const char* title) {
+        source.title = title;
+        ArticleStoreWriter w;
+        w.Add(WriteArticleRecord(source));
+        return std::string(w.Bytes().begin(), w.Bytes().end());
+    };
+    auto titleAt0 = [&]() -> std::string {
+        auto view = Load("D:\\INFO_DAT\\ov.dat", first);
+        return view ? view->record->title : "(none)";
+    };
+    EXPECT_EQ(titleAt0(), "Granite");
+
+    // Rebuilt: a new file renamed over the old one.
+    const std::string host = fixture.discRoot() + "/INFO_DAT/OV.DAT";
+    const std::string built = fixture.File('D', "INFO_DAT/OV.NEW", storeOf("Rebuilt"));
+    ASSERT_EQ(std::rename(built.c_str(), host.c_str()), 0);
+    EXPECT_EQ(titleAt0(), "Rebuilt");
+
+    // Another disc: the drive now stands for another folder with the same label.
+    const std::string other = fixture.dir().path() + "/other-disc";
+    pl::DriveEntry d = *fixture.table().Find('D');
+    d.hostRoot = other;
+    fixture.table().Set(d);
+    fixture.Apply();
+    fixture.File('D', "INFO_DAT/OV.DAT", storeOf("Second disc"));
+    EXPECT_EQ(titleAt0(), "Second disc");
+
+    // Taken out: the store cannot be opened and says so.
+    std::remove((other + "/INFO_DAT/OV.DAT").c_str());
+    EXPECT_EQ(titleAt0(), "(none)");
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "ERROR: Unable to access article file: D:\\INFO_DAT\\ov.dat"});
 }
 
 } // namespace

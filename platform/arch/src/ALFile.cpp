@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/arch/arch.h"
+#include "platform/fs/drive_table.h"
 #include "platform/fs/path.h"
 
 ALFile::ALFile(const char* fileName, int bufferSize, ALCase)
@@ -13,8 +14,23 @@ ALFile::~ALFile() {
     Close();
 }
 
+ALFile::Identity ALFile::IdentityOf(const struct stat& st) {
+    Identity id;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.modifiedSec = st.st_mtim.tv_sec;
+    id.modifiedNsec = st.st_mtim.tv_nsec;
+    id.changedSec = st.st_ctim.tv_sec;
+    id.changedNsec = st.st_ctim.tv_nsec;
+    return id;
+}
+
 int ALFile::Open() {
     Close();
+    // The table first: a table put in force while the name is resolved makes
+    // the next IsCurrent fail rather than pass on a stale host path.
+    std::shared_ptr<const pl::DriveTable> drives = pl::CurrentDrives();
     std::optional<std::string> host = pl::ToHostPath(mName);
     if (host)
         mFd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
@@ -25,6 +41,9 @@ int ALFile::Open() {
         Close();
         return mStatus = AL_CANT_OPEN_FILE;
     }
+    mHostPath = std::move(*host);
+    mDrives = std::move(drives);
+    mIdentity = IdentityOf(st);
     return mStatus = AL_SUCCESS;
 }
 
@@ -33,7 +52,16 @@ int ALFile::Close() {
         ::close(mFd);
     mFd = -1;
     mPos = 0;
+    mHostPath.clear();
+    mDrives.reset();
     return AL_SUCCESS;
+}
+
+bool ALFile::IsCurrent() const {
+    if (mFd < 0 || pl::DrivesInForce() != mDrives)
+        return false;
+    struct stat st;
+    return ::stat(mHostPath.c_str(), &st) == 0 && IdentityOf(st) == mIdentity;
 }
 
 int ALFile::Seek(long address) {

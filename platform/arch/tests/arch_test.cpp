@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +198,25 @@ TEST_F(PkDecompressor, MissingFileDoesNotOpen) {
     ALFile file("D:\\nothere.dat");
     EXPECT_EQ(file.Open(), AL_CANT_OPEN_FILE);
     EXPECT_EQ(file.Seek(0), AL_NOT_OPEN);
+    EXPECT_FALSE(file.IsCurrent());
+}
+
+// An open file is current until its name stands for something else.
+TEST_F(PkDecompressor, AFileIsCurrentUntilItsNameNamesAnotherFile) {
+    const std::string host = fixture.File('D', "STORE.DAT", "first");
+    ALFile file("D:\\store.dat");
+    ASSERT_EQ(file.Open(), AL_SUCCESS);
+    EXPECT_TRUE(file.IsCurrent());
+    const std::string other = fixture.File('D', "NEW.DAT", "second");
+    ASSERT_EQ(std::rename(other.c_str(), host.c_str()), 0);
+    EXPECT_FALSE(file.IsCurrent());
+    ASSERT_EQ(file.Open(), AL_SUCCESS);
+    EXPECT_TRUE(file.IsCurrent());
+    fixture.Apply(); // the same drives, put in force again
+    EXPECT_FALSE(file.IsCurrent());
+    ASSERT_EQ(file.Open(), AL_SUCCESS);
+    file.Close();
+    EXPECT_FALSE(file.IsCurrent());
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #pragma once
-// Descriptor calls on host paths, for the program's own working files that
-// live outside the drive table (index files, virtual-memory swap files):
-// opening, two-part positioned reads, private files and folders, listing.
-// Failures answer -1 or false with errno set.
+// Descriptor calls of the layer's own, under the runtime's and Win32's file
+// calls: the one transfer loop, positioned reads and writes, private folders,
+// listing. Failures answer -1 or false with errno set.
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +10,6 @@
 #include <vector>
 
 namespace pl::host {
-
-// Opens a regular file for reading (not inherited by child processes) and
-// answers its size; -1 when it cannot be opened or is not a regular file.
-int OpenRegularFile(const std::string& path, uint64_t& size);
 
 // The one loop of every descriptor read and write in the layer: calls
 // step(done) until n bytes have moved, again after an interruption (EINTR) or
@@ -47,20 +42,6 @@ bool WriteFull(int fd, const void* data, size_t n);
 // on an error (errno tells which).
 size_t ReadAt(int fd, uint64_t offset, void* buf, size_t n);
 size_t WriteAt(int fd, uint64_t offset, const void* data, size_t n);
-
-// Reads n bytes into buf and then moreBytes into more from one position, as
-// one transfer where the host allows; fewer only at the end of the file or on
-// an error.
-size_t ReadAt(int fd, uint64_t offset, void* buf, size_t n, void* more, size_t moreBytes);
-
-// Creates a new file for reading and writing, readable and writable by us
-// alone; fails (EEXIST) when the name exists, even as a symbolic link.
-int CreatePrivateFile(const std::string& path);
-
-void CloseFile(int fd);
-
-// Removes a file; true when it is gone, also when it was not there.
-bool RemoveFile(const std::string& path);
 
 // Creates one folder (its parent must exist); false with errno, EEXIST when
 // the name is taken.
