@@ -4,6 +4,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pl::sdl {
@@ -48,6 +49,12 @@ Surface ReadWindow(SDL_Window* w, int width, int height) {
         return Surface();
     Display* d = info.info.x11.display;
     XSync(d, False);
+    // The server may not have the size SDL was asked for yet.
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, info.info.x11.window, &a))
+        return Surface();
+    width = std::min(width, a.width);
+    height = std::min(height, a.height);
     XImage* img = XGetImage(d, info.info.x11.window, 0, 0, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!img)

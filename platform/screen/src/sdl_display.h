@@ -13,6 +13,7 @@ int DisplayFd(SDL_Window* w);
 // connection to the X server breaks, instead of ending the process there;
 // after that nothing may use the connection again.
 void OnDisplayLost(SDL_Window* w, std::function<void()> lost);
-// The window's pixels from the X server; empty when not on X11.
+// The window's pixels from the X server, at most width by height (fewer while
+// the server has not made the window that large); empty when not on X11.
 Surface ReadWindow(SDL_Window* w, int width, int height);
 } // namespace pl::sdl

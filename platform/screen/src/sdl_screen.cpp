@@ -491,7 +491,18 @@ Surface ReadSdlWindowPixels(Screen& screen) {
     auto* s = dynamic_cast<SdlScreen*>(&screen);
     if (!s)
         return Surface();
-    return sdl::ReadWindow(s->Window(), s->Desktop().Width(), s->Desktop().Height());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s->Window(), &w, &h);
+    return sdl::ReadWindow(s->Window(), w, h);
+}
+
+bool ResizeSdlWindow(Screen& screen, int width, int height) {
+    auto* s = dynamic_cast<SdlScreen*>(&screen);
+    if (!s)
+        return false;
+    SDL_SetWindowPosition(s->Window(), 0, 0);
+    SDL_SetWindowSize(s->Window(), width, height);
+    return true;
 }
 
 } // namespace pl

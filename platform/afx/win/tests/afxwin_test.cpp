@@ -278,7 +278,8 @@ TEST_F(AfxTest, TheTitleComesFromStringResourceAndTheDefaultProfileFromTheWindow
     pl::res::ResetProgramResources();
 }
 
-class CIdleApp : public CWinApp {
+// An application whose main window is a plain frame.
+class CFrameApp : public CWinApp {
 public:
     BOOL InitInstance() override {
         auto* f = new CFrameWnd;
@@ -287,6 +288,10 @@ public:
         f->ShowWindow(SW_SHOW);
         return TRUE;
     }
+};
+
+class CIdleApp : public CFrameApp {
+public:
     BOOL OnIdle(LONG count) override {
         counts.push_back(count);
         BOOL more = CWinApp::OnIdle(count);
@@ -300,15 +305,8 @@ public:
     std::vector<LONG> counts;
 };
 
-class CSignalledApp : public CWinApp {
+class CSignalledApp : public CFrameApp {
 public:
-    BOOL InitInstance() override {
-        auto* f = new CFrameWnd;
-        f->Create(nullptr, "Orvalen 2001");
-        m_pMainWnd = f;
-        f->ShowWindow(SW_SHOW);
-        return TRUE;
-    }
     BOOL OnIdle(LONG count) override {
         if (!signalled) {
             signalled = true;
