@@ -91,9 +91,9 @@ OBJECT_CASES = [
     ("a clean object", "core/app/Planted.cpp", CLEAN_OBJECT, False, []),
     ("host calls in a test's object", "core/app/tests/planted_test.cpp", PLANTED_CALLS, False,
      []),
-    ("getenv in search/keyword (known exception)", "search/keyword/planted.cpp",
+    ("getenv in search/keyword", "search/keyword/planted.cpp",
      'extern "C" char* getenv(const char*);\nbool Planted() { return getenv("VMPATH"); }\n',
-     False, []),
+     True, ["search/keyword/planted.cpp: calls host function getenv"]),
 ]
 
 

@@ -40,14 +40,7 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".inl", ".ipp", ".c", ".cc", ".cpp", ".c
 # Known exceptions, one place, to be emptied. Each entry: a path prefix, the
 # rule it may break ("host header", "layer internal", "pl::host", "host call")
 # and the header or symbol (None: any), with why.
-KNOWN_EXCEPTIONS = [
-    # search/keyword reads its index and swap files through pl::host
-    # descriptors and its own getenv of TEMP/VMPATH/TMPDIR until it moves onto
-    # the runtime's file calls and GetEnvironmentVariable. Remove these two
-    # entries when that lands on main.
-    ("search/keyword/", "pl::host", None),
-    ("search/keyword/", "host call", "getenv"),
-]
+KNOWN_EXCEPTIONS = []
 
 # Host headers, matched against the name in #include <...> or "...".
 HOST_HEADERS = re.compile(

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <set>
 
-#include "platform/fs/host_file.h"
+#include "authoring/keyword/KeywordIndexSet.h"
 #include "search/keyword/keyword.h"
+#include "search/keyword/kw_set_stamp.h"
 #include "search/keyword/kw_text.h"
 
 namespace ov::authoring {
@@ -65,7 +66,9 @@ Pages PackList(const std::vector<std::pair<std::string, std::pair<uint32_t, uint
     };
     for (const auto& e : entries) {
         const std::string& text = e.first;
-        if (page.size() + text.size() + 8 > kPage)
+        // Page 0 keeps room at its end for the set's stamp.
+        size_t room = out.list.empty() ? kPage - kKwStampRoom : kPage;
+        if (page.size() + text.size() + 8 > room)
             closePage();
         PutU32(page, e.second.first);
         page += static_cast<char>(e.second.second & 0xFF);
@@ -181,7 +184,8 @@ std::map<std::string, std::vector<KeywordOccurrence>> KeywordIndexBuilder::Posti
     return out;
 }
 
-bool KeywordIndexBuilder::Write(const std::string& folder, std::string* error) const {
+bool KeywordIndexBuilder::Write(const std::string& folder, std::string* error,
+                                IndexSetFiles* files) const {
     auto fail = [&](const std::string& why) {
         if (error)
             *error = why;
@@ -216,15 +220,32 @@ bool KeywordIndexBuilder::Write(const std::string& folder, std::string* error) c
         stop += w + "\r\n";
     if (stop.empty())
         stop = "\r\n"; // the reader refuses an empty file
-    const std::pair<const char*, const std::string*> files[] = {
-        {"KEYWORD.LST", &fw.list},    {"KEYWORD.REV", &rv.list},      {"KWMST.NDX", &fw.master},
-        {"REVKWMST.NDX", &rv.master}, {"OCCURENC.LST", &occurrences}, {"dropword.lst", &stop},
+
+    // The stamp: one number for the whole set, the hashes of what the lists
+    // are read with.
+    uint64_t set = kw_hash64(fw.list.data(), fw.list.size());
+    for (const std::string* part : {&rv.list, &occurrences, &fw.master, &rv.master, &stop})
+        set = kw_hash64(part->data(), part->size(), set);
+    uint32_t stopHash = kw_hash32(stop.data(), stop.size());
+    auto stampList = [&](std::string& list, const std::string& master) {
+        KwSetStamp s{set, kw_hash32(master.data(), master.size()), stopHash};
+        kw_write_stamp(reinterpret_cast<unsigned char*>(&list[kPage - kKwStampBytes]), s);
     };
-    pl::host::MakeFolders(folder);
-    for (const auto& f : files)
-        if (!pl::host::ReplaceFile(folder + "/" + f.first, *f.second))
-            return fail(std::string("cannot write ") + f.first + ": " + std::strerror(errno));
-    return true;
+    stampList(fw.list, fw.master);
+    stampList(rv.list, rv.master);
+    unsigned char record[10];
+    kw_write_set_record(record, set);
+    occurrences.append(reinterpret_cast<const char*>(record), sizeof record);
+
+    // KEYWORD.LST goes in first: a set caught halfway always holds the new
+    // one, whose stamp the engine checks the others against.
+    std::vector<IndexSetFile> setFiles = {
+        {"KEYWORD.LST", std::move(fw.list)},      {"KEYWORD.REV", std::move(rv.list)},
+        {"KWMST.NDX", std::move(fw.master)},      {"REVKWMST.NDX", std::move(rv.master)},
+        {"OCCURENC.LST", std::move(occurrences)}, {"dropword.lst", std::move(stop)},
+    };
+    IndexSetFiles runtime;
+    return InstallIndexSet(folder, setFiles, files ? *files : runtime, error);
 }
 
 } // namespace ov::authoring

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "authoring/keyword/IndexSetFiles.h"
 #include "authoring/keyword/KeywordDocument.h"
 
 namespace ov::authoring {
@@ -42,13 +43,17 @@ public:
     void SetStopWords(std::vector<std::string> words);
     void Add(const KeywordDocument& doc);
 
-    // Writes the six files into a host folder; false with a reason on failure.
-    bool Write(const std::string& hostFolder, std::string* error) const;
+    // Writes the six files into a folder (a Windows path; it must exist) as
+    // one set, through `files` (the runtime's file calls when null); false
+    // with a reason on failure, the folder's old set then untouched.
+    bool Write(const std::string& windowsFolder, std::string* error,
+               IndexSetFiles* files = nullptr) const;
 
     // Every stored keyword with its occurrences, sorted by document and position.
     std::map<std::string, std::vector<KeywordOccurrence>> Postings() const;
     const std::vector<std::string>& StopWords() const { return m_stop; }
     size_t DocumentCount() const { return m_documents; }
+    size_t KeywordCount() const { return m_postings.size(); }
 
 private:
     std::vector<std::string> m_stop;

@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "platform/fs/drive_table.h"
-#include "platform/fs/host_file.h"
 
 namespace fs = std::filesystem;
 
@@ -67,7 +66,7 @@ bool PointDrive(const std::string& settingsPath, char letter, const std::string&
                 const std::string& label, std::string* error) {
     std::string text;
     pl::DriveTable table;
-    if (pl::host::ReadWholeFile(settingsPath, text)) {
+    if (pl::ReadDriveSettings(settingsPath, text)) {
         std::string problems;
         table = pl::DriveTable::Parse(text, &problems);
     } else {
@@ -79,10 +78,7 @@ bool PointDrive(const std::string& settingsPath, char letter, const std::string&
     entry.kind = pl::DriveKind::CdRom;
     entry.label = label;
     table.Set(entry);
-    const fs::path parent = fs::path(settingsPath).parent_path();
-    if (!parent.empty())
-        pl::host::MakeFolders(parent.string());
-    if (!pl::host::ReplaceFile(settingsPath, table.ToIni())) {
+    if (!pl::WriteDriveSettings(settingsPath, table.ToIni())) {
         *error = "cannot write the drive table " + settingsPath;
         return false;
     }

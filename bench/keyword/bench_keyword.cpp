@@ -22,6 +22,8 @@
 #include "search/keyword/kw_locator.h"
 #include "search/keyword/kw_message.h"
 #include "search/keyword/vmem.h"
+#include "testing/drive_fixture.h"
+#include "testing/fakes/FakeLocator.h"
 #include "testing/temp_dir.h"
 
 using namespace ov::authoring;
@@ -38,6 +40,7 @@ struct BenchQuery {
 };
 
 struct World {
+    ov::testing::DriveFixture drives; // the index on C:, the swap file in its TEMP
     ov::testing::TempDir dir;
     std::vector<BenchQuery> queries[kClasses];
     double ourBuild = 0, peerBuild = 0;
@@ -97,7 +100,8 @@ void Setup() {
     for (const auto& d : docs)
         builder.Add(d);
     std::string error;
-    if (!builder.Write(w.dir / "index", &error)) {
+    ov::testing::WriteHostFile(w.drives.cRoot() + "/INDEX/.keep", "");
+    if (!builder.Write("C:\\INDEX", &error)) {
         std::fprintf(stderr, "bench_keyword: %s\n", error.c_str());
         std::exit(1);
     }
@@ -139,11 +143,8 @@ void Setup() {
              Xapian::Query(Xapian::Query::OP_PHRASE, pq.begin(), pq.end(), 2)});
     }
 
-    ::setenv("VMPATH", (w.dir / "swap").c_str(), 1);
-    kw_set_message_sink([](KwMessageKind, const std::string& m) {
-        std::fprintf(stderr, "engine: %s\n", m.c_str());
-    });
-    kw_set_locator(kw_folder_locator(w.dir / "index"));
+    // The engine's messages go to stderr: no message box is in force.
+    static ov::testing::FakeLocator locator("C:\\INDEX\\");
     kw_set_pool_ceiling(w.pool);
     if (!kw_init())
         std::exit(1);
@@ -227,6 +228,8 @@ int main(int argc, char** argv) {
                     x99, x50 > 0 ? o50 / x50 : 0, x99 > 0 ? o99 / x99 : 0);
     }
     kw_end();
+    VM_shutdown(); // the swap file lies in the world's drive
+    g_world.reset();
     benchmark::Shutdown();
     return 0;
 }

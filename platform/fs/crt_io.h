@@ -3,7 +3,8 @@
 // values. Names that the host's C library also has (fopen, remove, rename,
 // mkstemp) carry an ov_ prefix; the others keep the runtime's names.
 // Descriptors are host descriptors; files are always binary (_O_TEXT does no
-// line-end translation), and share modes are accepted but not enforced.
+// line-end translation), and share modes are accepted but not enforced. A
+// folder cannot be opened as a file (EACCES, as the runtime answers).
 #include <cstddef>
 #include <cstdio>
 
@@ -37,12 +38,25 @@ int _read(int fd, void* buffer, unsigned int count);
 int _write(int fd, const void* buffer, unsigned int count);
 long _lseek(int fd, long offset, int origin);
 long _filelength(int fd);
+// Flushes what was written to the file down to the disk; 0 or -1 with errno.
+int _commit(int fd);
+
+// Reads or writes count bytes at offset without moving the file position,
+// carrying on through interruptions and short transfers. The bytes moved:
+// fewer only at the end of the file or on an error. (Not the runtime's own:
+// it takes a seek and a transfer for the same.)
+int ov_pread(int fd, void* buffer, unsigned int count, long long offset);
+int ov_pwrite(int fd, const void* buffer, unsigned int count, long long offset);
 
 // mode 0: exists, 2: writable, 4: readable, 6: both.
 int _access(const char* path, int mode);
 int _unlink(const char* path);
 int _mkdir(const char* path);
 int _rmdir(const char* path);
+// Makes a folder for the user alone, or takes one that exists when it is a
+// real folder (not a link) of the user's own, closing it to others; 0, or -1
+// with errno (EACCES for a link or another user's folder).
+int ov_mkdir_private(const char* path);
 
 // Completes a template ending in "XXXXXX" with a name that does not exist
 // yet (a letter and five digits); NULL when none is left. Another process may

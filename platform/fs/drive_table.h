@@ -57,6 +57,12 @@ struct DriveTable {
 
 // $XDG_CONFIG_HOME/ov01k7ms/drives.ini, or ~/.config/ov01k7ms/drives.ini.
 std::string DriveSettingsPath();
+// The text of a drive settings file (a host path); false (errno set) when it
+// cannot be read, ENOENT when there is none.
+bool ReadDriveSettings(const std::string& path, std::string& text);
+// Replaces a drive settings file with text, whole or not at all, making its
+// folder when missing; false (errno set) when it could not be written.
+bool WriteDriveSettings(const std::string& path, std::string_view text);
 // $XDG_DATA_HOME/ov01k7ms, or ~/.local/share/ov01k7ms.
 std::string UserDataFolder();
 

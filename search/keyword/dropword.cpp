@@ -6,6 +6,7 @@
 #include "search/keyword/kw_file.h"
 #include "search/keyword/kw_locator.h"
 #include "search/keyword/kw_message.h"
+#include "search/keyword/kw_set_stamp.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ constexpr uint64_t kLargestList = 1 << 20;
 
 std::vector<char> g_buffer;
 std::vector<size_t> g_words;
+uint32_t g_fileHash = 0;
 
 bool Printable(unsigned char c) {
     return c >= 0x20 && c != 0x7F;
@@ -26,7 +28,7 @@ BOOL LoadStopWords() {
     if (!folder)
         return FALSE;
     KwFile file;
-    if (!file.Open(kw_host_path(*folder, "dropword.lst"))) {
+    if (!file.Open(kw_data_path(*folder, "dropword.lst"))) {
         kw_show_error(">>> Error opening stop word file.");
         return FALSE;
     }
@@ -40,6 +42,7 @@ BOOL LoadStopWords() {
         kw_show_error("Error reading dropword file");
         return FALSE;
     }
+    uint32_t hash = kw_hash32(buf.data(), got);
     std::vector<size_t> words;
     size_t i = 0;
     while (i < got) {
@@ -56,6 +59,7 @@ BOOL LoadStopWords() {
     buf[got] = 0;
     g_buffer = std::move(buf);
     g_words = std::move(words);
+    g_fileHash = hash;
     return TRUE;
 }
 
@@ -79,4 +83,9 @@ BOOL IsStopWord(const char* word) {
 void FreeStopWords() {
     g_buffer.clear();
     g_words.clear();
+    g_fileHash = 0;
+}
+
+uint32_t StopWordsFileHash() {
+    return g_fileHash;
 }

@@ -372,7 +372,9 @@ bool kw_load_occurrence_page(KwTerm* t, uint32_t k) {
         return t->pages[k] != 0;
     const KwFile& f = kw_occurrence_file();
     uint32_t real = std::min<uint32_t>(t->count - k * kKwPageRecords, kKwPageRecords);
-    uint32_t slots = real < kKwPageRecords ? real + 1 : real;
+    // One slot more than the page's records: the end record, or on the way in
+    // the next page's first record, whose document a skip over that page wants.
+    uint32_t slots = real + 1;
     VMHANDLE h = VM_alloc(slots * 10, 0);
     auto* p = h ? static_cast<unsigned char*>(VM_deref(h, 1, 1)) : nullptr;
     if (!p) {
@@ -382,23 +384,14 @@ bool kw_load_occurrence_page(KwTerm* t, uint32_t k) {
     }
     uint64_t at =
         (static_cast<uint64_t>(t->first) + static_cast<uint64_t>(k) * kKwPageRecords) * 10;
-    size_t got;
-    bool next = k + 1 < kKwTermPages && static_cast<uint64_t>(k + 1) * kKwPageRecords < t->count &&
-                !t->pageFirstDoc[k + 1];
-    if (next) {
-        // The next page's first document comes with this read, so stepping on to
-        // it costs no read of its own.
-        unsigned char b[10];
-        got = f.ReadAt(at, p, static_cast<size_t>(real) * 10, b, 10);
-        if (got == static_cast<size_t>(real) * 10 + 10) {
-            uint16_t doc = static_cast<uint16_t>(b[0] | b[1] << 8);
-            t->pageFirstDoc[k + 1] =
-                doc ? doc : 0xFFFF; // a damaged list; its page load ends it there
-        }
-        got = std::min(got, static_cast<size_t>(real) * 10);
-    } else {
-        got = f.ReadAt(at, p, static_cast<size_t>(real) * 10);
+    bool next = k + 1 < kKwTermPages && static_cast<uint64_t>(k + 1) * kKwPageRecords < t->count;
+    size_t want = static_cast<size_t>(real) * 10 + (next ? 10 : 0);
+    size_t got = f.ReadAt(at, p, want);
+    if (next && got == want && !t->pageFirstDoc[k + 1]) {
+        uint16_t doc = static_cast<uint16_t>(p[real * 10] | p[real * 10 + 1] << 8);
+        t->pageFirstDoc[k + 1] = doc ? doc : 0xFFFF; // a damaged list; its page load ends it there
     }
+    got = std::min(got, static_cast<size_t>(real) * 10);
     uint32_t good = static_cast<uint32_t>(got / 10);
     if (good < real)
         kw_show_error(">>> Error reading occurrence list file");

@@ -7,6 +7,7 @@
 #include "search/keyword/dropword.h"
 #include "search/keyword/kw_locator.h"
 #include "search/keyword/kw_message.h"
+#include "search/keyword/kw_set_stamp.h"
 #include "search/keyword/kw_text.h"
 
 namespace {
@@ -94,6 +95,38 @@ bool LoadMaster(const std::string& path, int which) {
     return true;
 }
 
+// Whether the files are of one build: either none carries a stamp (a set
+// from before stamps), or all carry the same one and it names the master
+// indexes and stop words that were loaded.
+bool OneBuild() {
+    KwSetStamp stamp[2];
+    bool stamped[2];
+    for (int i = 0; i < 2; ++i) {
+        unsigned char tail[kKwStampBytes];
+        stamped[i] =
+            g_list[i].ReadAt(kKwPageSize - kKwStampBytes, tail, sizeof tail) == sizeof tail &&
+            kw_read_stamp(tail, stamp[i]);
+    }
+    uint64_t records = kw_occurrence_records(), set = 0;
+    unsigned char last[kKwRecordSize];
+    bool occStamped =
+        records > 0 &&
+        g_occurrences.ReadAt((records - 1) * kKwRecordSize, last, sizeof last) == sizeof last &&
+        kw_read_set_record(last, set);
+    if (!stamped[0] && !stamped[1] && !occStamped)
+        return true;
+    if (!stamped[0] || !stamped[1] || !occStamped || stamp[0].set != set || stamp[1].set != set)
+        return false;
+    for (int i = 0; i < 2; ++i) {
+        const MasterIndex& m = g_master[i];
+        const void* bytes = VM_deref(m.handle, 0, 0);
+        if (!bytes || stamp[i].master != kw_hash32(bytes, VM_size(m.handle)) ||
+            stamp[i].stopWords != StopWordsFileHash())
+            return false;
+    }
+    return true;
+}
+
 int Compare(const char* word, const MasterIndex& m, long i, int limit) {
     int n = m.keyLength[static_cast<size_t>(i)];
     if (limit >= 0 && limit < n)
@@ -110,8 +143,8 @@ BOOL kw_open_index() {
         kw_show_error(">>> Error opening keyword master index file");
         return FALSE;
     }
-    ok &= LoadMaster(kw_host_path(*masters, "KWMST.NDX"), 0);
-    ok &= LoadMaster(kw_host_path(*masters, "REVKWMST.NDX"), 1);
+    ok &= LoadMaster(kw_data_path(*masters, "KWMST.NDX"), 0);
+    ok &= LoadMaster(kw_data_path(*masters, "REVKWMST.NDX"), 1);
     if (!LoadStopWords())
         return FALSE;
     auto lists = kw_locate(2);
@@ -123,7 +156,7 @@ BOOL kw_open_index() {
     static const char* const openMsg[2] = {">>> Error opening keyword list file",
                                            ">>> Error opening reverse keyword list file"};
     for (int i = 0; i < 2; ++i) {
-        if (!g_list[i].Open(kw_host_path(*lists, names[i]))) {
+        if (!g_list[i].Open(kw_data_path(*lists, names[i]))) {
             kw_show_error(openMsg[i]);
             ok = false;
         } else if (g_master[i].handle &&
@@ -135,8 +168,12 @@ BOOL kw_open_index() {
             ok = false;
         }
     }
-    if (!g_occurrences.Open(kw_host_path(*lists, "OCCURENC.LST"))) {
+    if (!g_occurrences.Open(kw_data_path(*lists, "OCCURENC.LST"))) {
         kw_show_error(">>> Error opening keyword occurrence file");
+        ok = false;
+    }
+    if (ok && !OneBuild()) {
+        kw_show_error(">>> The keyword index files do not belong together");
         ok = false;
     }
     return ok ? TRUE : FALSE;

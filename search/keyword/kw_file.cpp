@@ -1,43 +1,51 @@
 #include "search/keyword/kw_file.h"
 
-#include "platform/fs/host_io.h"
-#include "platform/fs/path.h"
+#include <algorithm>
 
-bool KwFile::Open(const std::string& hostPath) {
+#include "platform/fs/crt_io.h"
+
+bool KwFile::Open(const std::string& windowsPath) {
     Close();
-    uint64_t size = 0;
-    int fd = pl::host::OpenRegularFile(hostPath, size);
+    int fd = _open(windowsPath.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0)
         return false;
+    long size = _filelength(fd);
+    if (size < 0) {
+        _close(fd);
+        return false;
+    }
     m_fd = fd;
-    m_size = size;
+    m_size = static_cast<uint64_t>(size);
     return true;
 }
 
 void KwFile::Close() {
-    pl::host::CloseFile(m_fd);
+    if (m_fd >= 0)
+        _close(m_fd);
     m_fd = -1;
     m_size = 0;
 }
 
 size_t KwFile::ReadAt(uint64_t offset, void* buf, size_t n) const {
-    return pl::host::ReadAt(m_fd, offset, buf, n);
-}
-
-size_t KwFile::ReadAt(uint64_t offset, void* buf, size_t n, void* more, size_t moreBytes) const {
-    return pl::host::ReadAt(m_fd, offset, buf, n, more, moreBytes);
-}
-
-std::string kw_host_path(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && folder[0] == '/') {
-        std::string p = folder;
-        if (p.back() != '/')
-            p += '/';
-        return p + name;
+    if (m_fd < 0 || offset > m_size)
+        return 0;
+    // No index read is near the runtime's 2 GB transfer limit; larger asks go in pieces.
+    size_t done = 0;
+    while (done < n) {
+        unsigned part = static_cast<unsigned>(std::min<size_t>(n - done, 1u << 30));
+        int got = ov_pread(m_fd, static_cast<char*>(buf) + done, part,
+                           static_cast<long long>(offset + done));
+        if (got <= 0)
+            break;
+        done += static_cast<size_t>(got);
+        if (static_cast<unsigned>(got) < part)
+            break;
     }
-    std::string w = folder;
-    if (!w.empty() && w.back() != '\\')
-        w += '\\';
-    auto host = pl::ToHostPath(w + name);
-    return host ? *host : std::string();
+    return done;
+}
+
+std::string kw_data_path(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '\\' || folder.back() == '/')
+        return folder + name;
+    return folder + "\\" + name;
 }

@@ -2,6 +2,7 @@
 // The swap file of the memory manager: created exclusively, readable only by
 // its owner, in a folder of the program's own, under a name that carries the
 // creating process so that a later run removes only what a dead run left.
+// Paths are Windows paths.
 #include <cstddef>
 #include <string>
 
@@ -32,9 +33,9 @@ private:
     std::string m_path;
 };
 
-// The host folder that holds the swap files: a subfolder of the folder the
-// "TFL" setting names (a Windows path), else of $VMPATH, else of $TEMP, else
-// of the program's temporary folder.
+// The folder that holds the swap files: a subfolder of the folder the "TFL"
+// setting names, else of the VMPATH variable's, else of TEMP's, else of the
+// program's temporary folder.
 std::string SwapFolder(const std::string& windowsSetting, bool report);
 
 // 0 made; 1 no name could be made; 2 the file could not be created.

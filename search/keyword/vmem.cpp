@@ -645,7 +645,9 @@ VMHANDLE VM_realloc(VMHANDLE h, unsigned newSize) {
         return 0;
     uint8_t* np = static_cast<uint8_t*>(VM_deref(nh, 1, 0));
     Descriptor& old = D(h);
-    if (old.flags & MT_DISK) {
+    if (old.flags != MT_SMALL && !(old.flags & MT_MEMORY)) {
+        // The new allocation paged the old object out or dropped it: nothing
+        // to copy from here. The old handle stays as it is.
         VM_free(nh);
         return 0;
     }

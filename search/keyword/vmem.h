@@ -58,7 +58,7 @@ unsigned VM_size(VMHANDLE h);
 // Where the swap file goes: the folder of the program's "TFL" setting (a
 // Windows path), set by whoever reads the profile; empty for none.
 void VM_set_folder_setting(const std::string& windowsFolder);
-// The host path of the open swap file, empty when none is open.
+// The Windows path of the open swap file, empty when none is open.
 std::string VM_swap_path();
 // Deletes swap files that runs which did not end normally left behind in the
 // manager's own folder; files of running processes stay.

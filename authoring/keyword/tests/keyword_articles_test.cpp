@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -9,11 +8,8 @@
 #include "authoring/keyword/KeywordIndexBuilder.h"
 #include "authoring/keyword/TableBlockText.h"
 #include "search/keyword/keyword.h"
-#include "search/keyword/kw_locator.h"
-#include "search/keyword/kw_message.h"
 #include "search/keyword/kw_text.h"
-#include "search/keyword/vmem.h"
-#include "testing/temp_dir.h"
+#include "search/keyword/tests/kw_fixture.h"
 
 using namespace ov::authoring;
 
@@ -25,17 +21,9 @@ TEST(KeywordArticles, HitsPointAtTheWordsInTheArticleText) {
     KeywordIndexBuilder b;
     for (size_t i = 0; i < articles.size(); ++i)
         b.Add(KeywordDocumentFromArticle(articles[i], static_cast<uint16_t>(i + 1)));
-    ov::testing::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(b.Write(dir / "index", &error)) << error;
-
-    VM_shutdown();
-    ::setenv("VMPATH", (dir / "swap").c_str(), 1);
-    std::vector<std::string> messages;
-    auto old =
-        kw_set_message_sink([&](KwMessageKind, const std::string& m) { messages.push_back(m); });
-    kw_set_locator(kw_folder_locator(dir / "index"));
-    ASSERT_TRUE(kw_init());
+    KwFixture f;
+    f.Write(b);
+    ASSERT_TRUE(f.Start());
     int checked = 0, inTables = 0;
     for (const auto& [word, list] : b.Postings()) {
         // FELDSPAR stands in a table of the granite article too.
@@ -72,10 +60,5 @@ TEST(KeywordArticles, HitsPointAtTheWordsInTheArticleText) {
     }
     EXPECT_GT(checked, 10);
     EXPECT_GT(inTables, 0);
-    EXPECT_TRUE(messages.empty());
-    kw_end();
-    VM_shutdown();
-    kw_set_locator(nullptr);
-    kw_set_message_sink(old);
-    ::unsetenv("VMPATH");
+    EXPECT_TRUE(f.messages.empty());
 }

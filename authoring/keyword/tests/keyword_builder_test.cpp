@@ -4,6 +4,7 @@
 
 #include "authoring/keyword/KeywordCorpus.h"
 #include "authoring/keyword/KeywordIndexBuilder.h"
+#include "testing/drive_fixture.h"
 #include "testing/temp_dir.h"
 
 using namespace ov::authoring;
@@ -28,14 +29,16 @@ TEST(KeywordIndexBuilder, PositionsAndLocationsFollowTheText) {
 }
 
 TEST(KeywordIndexBuilder, WritesPagedListsAndMasterIndexes) {
-    ov::testing::TempDir dir;
+    ov::testing::DriveFixture drives;
+    std::string dir = drives.cRoot();
     KeywordIndexBuilder b;
     for (const auto& d : GenerateKeywordCorpus({300, 2000, 3}))
         b.Add(d);
     std::string error;
-    ASSERT_TRUE(b.Write(dir.path(), &error)) << error;
-    std::string lst = ov::testing::ReadHostFile(dir / "KEYWORD.LST");
-    std::string ndx = ov::testing::ReadHostFile(dir / "KWMST.NDX");
+    ASSERT_TRUE(b.Write("C:\\", &error)) << error;
+    EXPECT_FALSE(b.Write("C:\\NOSUCH", &error)) << "a missing folder is not made";
+    std::string lst = ov::testing::ReadHostFile(dir + "/KEYWORD.LST");
+    std::string ndx = ov::testing::ReadHostFile(dir + "/KWMST.NDX");
     ASSERT_GT(lst.size(), 1024u * 10);
     EXPECT_EQ(lst.size() % 1024, 0u);
     EXPECT_EQ(ndx.size(), lst.size() / 1024 * 6);
@@ -43,8 +46,9 @@ TEST(KeywordIndexBuilder, WritesPagedListsAndMasterIndexes) {
     size_t records = 0;
     for (const auto& [w, v] : b.Postings())
         records += v.size();
-    EXPECT_EQ(ov::testing::ReadHostFile(dir / "OCCURENC.LST").size(), records * 10);
-    EXPECT_EQ(ov::testing::ReadHostFile(dir / "dropword.lst").substr(0, 3), "A\r\n");
+    // The records, then the set's stamp record.
+    EXPECT_EQ(ov::testing::ReadHostFile(dir + "/OCCURENC.LST").size(), (records + 1) * 10);
+    EXPECT_EQ(ov::testing::ReadHostFile(dir + "/dropword.lst").substr(0, 3), "A\r\n");
 }
 
 } // namespace

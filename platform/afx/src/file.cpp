@@ -1,8 +1,8 @@
 #include "platform/afx/afx_file.h"
 #include "platform/fs/fileapi.h"
-#include "platform/fs/host_file.h"
-#include "platform/fs/host_io.h"
 #include "platform/fs/path.h"
+#include "platform/fs/src/host_file.h"
+#include "platform/fs/src/host_io.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "platform/fs/crt_io.h"
 
 #include "platform/base/types.h"
-#include "platform/fs/host_io.h"
 #include "platform/fs/path.h"
 #include "platform/fs/src/file_info.h"
 #include "platform/fs/src/host_folder_names.h"
+#include "platform/fs/src/host_io.h"
 
 #include <algorithm>
 #include <atomic>
@@ -81,6 +81,14 @@ int _sopen(const char* path, int oflag, int /*shflag*/, int pmode) {
         return -1;
     mode_t mode = (pmode & _S_IWRITE) ? 0666 : 0444;
     int fd = ::open(t.host.c_str(), HostFlags(oflag), mode);
+    if (fd >= 0 && !(oflag & _O_CREAT)) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            errno = EACCES;
+            return -1;
+        }
+    }
     return (oflag & _O_CREAT) ? pl::AfterFolderChange(fd) : fd;
 }
 
@@ -102,6 +110,32 @@ int _write(int fd, const void* buffer, unsigned int count) {
 
 long _lseek(int fd, long offset, int origin) {
     return static_cast<long>(::lseek(fd, offset, origin));
+}
+
+int _commit(int fd) {
+    return ::fsync(fd);
+}
+
+static unsigned CappedCount(unsigned count) {
+    return count > 0x7FFFFFFFu ? 0x7FFFFFFFu : count;
+}
+
+int ov_pread(int fd, void* buffer, unsigned int count, long long offset) {
+    if (offset < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return static_cast<int>(
+        pl::host::ReadAt(fd, static_cast<uint64_t>(offset), buffer, CappedCount(count)));
+}
+
+int ov_pwrite(int fd, const void* buffer, unsigned int count, long long offset) {
+    if (offset < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return static_cast<int>(
+        pl::host::WriteAt(fd, static_cast<uint64_t>(offset), buffer, CappedCount(count)));
 }
 
 long _filelength(int fd) {
@@ -142,6 +176,13 @@ int _mkdir(const char* path) {
     if (!Resolve(path, t) || !WriteAllowed(t))
         return -1;
     return pl::AfterFolderChange(::mkdir(t.host.c_str(), 0755));
+}
+
+int ov_mkdir_private(const char* path) {
+    Target t;
+    if (!Resolve(path, t) || !WriteAllowed(t))
+        return -1;
+    return pl::host::MakePrivateFolder(t.host) ? 0 : -1;
 }
 
 int _rmdir(const char* path) {

@@ -1,8 +1,8 @@
 #include "platform/fs/drive_table.h"
 
-#include "platform/fs/host_file.h"
 #include "platform/fs/ini_text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/src/host_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -154,6 +154,17 @@ std::string UserDataFolder() {
     return XdgFolder("XDG_DATA_HOME", "/.local/share") + "/ov01k7ms";
 }
 
+bool ReadDriveSettings(const std::string& path, std::string& text) {
+    return host::ReadWholeFile(path, text);
+}
+
+bool WriteDriveSettings(const std::string& path, std::string_view text) {
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        host::MakeFolders(path.substr(0, slash), 0755);
+    return host::ReplaceFile(path, text, 0644);
+}
+
 namespace {
 std::mutex g_mutex;
 std::shared_ptr<const DriveTable> g_table;
@@ -181,15 +192,14 @@ static std::shared_ptr<const DriveTable> LoadFromSettings() {
     std::string path = DriveSettingsPath();
     std::string text;
     DriveTable table;
-    if (host::ReadWholeFile(path, text)) {
+    if (ReadDriveSettings(path, text)) {
         std::string problems;
         table = DriveTable::Parse(text, &problems);
         if (!problems.empty())
             std::fprintf(stderr, "ov01k7ms: %s: %s", path.c_str(), problems.c_str());
     } else {
         table = DriveTable::Defaults(UserDataFolder());
-        host::MakeFolders(path.substr(0, path.rfind('/')), 0755);
-        if (!host::ReplaceFile(path, table.ToIni(), 0644))
+        if (!WriteDriveSettings(path, table.ToIni()))
             std::fprintf(stderr, "ov01k7ms: cannot write the drive table %s\n", path.c_str());
     }
     CreateMissingFolders(table);

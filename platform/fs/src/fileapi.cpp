@@ -1,12 +1,12 @@
 #include "platform/fs/fileapi.h"
 
 #include "platform/fs/drive_table.h"
-#include "platform/fs/host_file.h"
-#include "platform/fs/host_io.h"
 #include "platform/fs/ini_text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/src/file_info.h"
+#include "platform/fs/src/host_file.h"
 #include "platform/fs/src/host_folder_names.h"
+#include "platform/fs/src/host_io.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "platform/fs/host_file.h"
-#include "platform/fs/host_io.h"
+#include "platform/fs/src/host_file.h"
+#include "platform/fs/src/host_io.h"
 
 #include "platform/base/errors.h"
 #include "platform/fs/src/host_folder_names.h"
 
-#include "platform/fs/host_io.h"
+#include "platform/fs/src/host_io.h"
 
 #include <atomic>
 #include <cctype>

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using ov::testing::DriveFixture;
 using ov::testing::ReadHostFile;
@@ -196,4 +198,39 @@ TEST(CrtIoTest, StdioOnWindowsPaths) {
     std::free(full);
     char tiny[4];
     EXPECT_EQ(_fullpath(tiny, "y.txt", sizeof tiny), nullptr);
+}
+
+TEST(CrtIoTest, PositionedTransfersFoldersAndPrivateFolders) {
+    DriveFixture fx;
+    int fd = _open("c:\\ov01k7ms\\index.bin", _O_RDWR | _O_CREAT | _O_BINARY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(ov_pwrite(fd, "0123456789", 10, 0), 10);
+    EXPECT_EQ(ov_pwrite(fd, "AB", 2, 12), 2); // past the end: a gap of zeros
+    char buf[16] = {};
+    EXPECT_EQ(ov_pread(fd, buf, 4, 3), 4);
+    EXPECT_EQ(std::string(buf, 4), "3456");
+    EXPECT_EQ(ov_pread(fd, buf, 16, 10), 4) << "fewer at the end of the file";
+    EXPECT_EQ(std::string(buf, 4), std::string("\0\0AB", 4));
+    EXPECT_EQ(ov_pread(fd, buf, 4, 20), 0);
+    EXPECT_EQ(ov_pread(fd, buf, 4, -1), -1);
+    EXPECT_EQ(_lseek(fd, 0, SEEK_CUR), 0) << "the file position does not move";
+    _close(fd);
+
+    errno = 0;
+    EXPECT_EQ(_open("c:\\ov01k7ms", _O_RDONLY | _O_BINARY), -1) << "a folder is not a file";
+    EXPECT_EQ(errno, EACCES);
+
+    EXPECT_EQ(ov_mkdir_private("c:\\ov01k7ms\\mine"), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat((fx.programFolder() + "/mine").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::chmod((fx.programFolder() + "/mine").c_str(), 0755), 0);
+    EXPECT_EQ(ov_mkdir_private("c:\\ov01k7ms\\mine"), 0) << "an existing one is taken and closed";
+    ASSERT_EQ(::stat((fx.programFolder() + "/mine").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(
+        ::symlink((fx.programFolder() + "/mine").c_str(), (fx.programFolder() + "/link").c_str()),
+        0);
+    EXPECT_EQ(ov_mkdir_private("c:\\ov01k7ms\\link"), -1) << "a link is not followed";
+    EXPECT_EQ(ov_mkdir_private("d:\\mine"), -1) << "nothing is made on a CD-ROM";
 }

@@ -1,4 +1,4 @@
-#include "platform/fs/host_io.h"
+#include "platform/fs/src/host_io.h"
 #include "testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,59 +17,6 @@ using ov::testing::HostFileExists;
 using ov::testing::ReadHostFile;
 using ov::testing::TempDir;
 using ov::testing::WriteHostFile;
-
-TEST(HostIoTest, OpensOnlyRegularFilesAndReadsInTwoParts) {
-    TempDir dir;
-    WriteHostFile(dir / "index.bin", "0123456789");
-    uint64_t size = 0;
-    EXPECT_EQ(pl::host::OpenRegularFile(dir.path(), size), -1);
-    EXPECT_EQ(pl::host::OpenRegularFile(dir / "missing", size), -1);
-    int fd = pl::host::OpenRegularFile(dir / "index.bin", size);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(size, 10u);
-
-    struct Case {
-        uint64_t offset;
-        size_t n, more, want;
-        const char* first;
-        const char* second;
-    };
-    const Case cases[] = {
-        {0, 4, 6, 10, "0123", "456789"}, {2, 3, 2, 5, "234", "56"},
-        {6, 2, 8, 4, "67", "89"}, // the second part runs past the end
-        {8, 5, 3, 2, "89", ""},   // the first part already does
-        {10, 2, 2, 0, "", ""},
-    };
-    for (const Case& c : cases) {
-        std::string a(c.n, '.'), b(c.more, '.');
-        size_t got = pl::host::ReadAt(fd, c.offset, a.data(), c.n, b.data(), c.more);
-        EXPECT_EQ(got, c.want) << c.offset;
-        EXPECT_EQ(a.substr(0, std::min(got, c.n)), c.first) << c.offset;
-        EXPECT_EQ(b.substr(0, got > c.n ? got - c.n : 0), c.second) << c.offset;
-    }
-    pl::host::CloseFile(fd);
-}
-
-TEST(HostIoTest, PrivateFilesAreNewAndClosedToOthers) {
-    TempDir dir;
-    std::string path = dir / "vm1-abcdef";
-    int fd = pl::host::CreatePrivateFile(path);
-    ASSERT_GE(fd, 0);
-    struct stat st {};
-    ASSERT_EQ(::fstat(fd, &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    pl::host::CloseFile(fd);
-
-    EXPECT_EQ(pl::host::CreatePrivateFile(path), -1);
-    EXPECT_EQ(errno, EEXIST);
-    ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (dir / "link").c_str()), 0);
-    EXPECT_EQ(pl::host::CreatePrivateFile(dir / "link"), -1);
-    EXPECT_FALSE(HostFileExists(dir / "elsewhere"));
-
-    EXPECT_TRUE(pl::host::RemoveFile(path));
-    EXPECT_FALSE(HostFileExists(path));
-    EXPECT_TRUE(pl::host::RemoveFile(path));
-}
 
 TEST(HostIoTest, PrivateFolderIsARealFolderOfOurs) {
     TempDir dir;

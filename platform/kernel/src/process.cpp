@@ -1,8 +1,8 @@
 #include "platform/kernel/process.h"
 
 #include "platform/fs/drive_table.h"
-#include "platform/fs/host_file.h"
 #include "platform/fs/path.h"
+#include "platform/fs/src/host_file.h"
 #include "platform/kernel/command_line.h"
 #include "platform/kernel/environment.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/base/cp1252.h"
 #include "platform/fs/drive_table.h"
-#include "platform/fs/host_file.h"
 #include "platform/fs/path.h"
+#include "platform/fs/src/host_file.h"
 
 #include <atomic>
 #include <cerrno>

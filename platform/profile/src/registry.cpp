@@ -1,9 +1,9 @@
 #include "platform/profile/registry.h"
 
 #include "platform/fs/drive_table.h"
-#include "platform/fs/host_file.h"
 #include "platform/fs/ini_text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/src/host_file.h"
 #include "platform/profile/src/profile_cache.h"
 
 #include <cstdio>

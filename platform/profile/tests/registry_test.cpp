@@ -1,4 +1,4 @@
-#include "platform/fs/host_file.h"
+#include "platform/fs/src/host_file.h"
 #include "platform/profile/registry.h"
 #include "testing/compare.h"
 #include "testing/drive_fixture.h"

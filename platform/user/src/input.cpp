@@ -194,15 +194,29 @@ void HandleRawInput(const RawInput& in) {
         Character(in);
         break;
     case RawInput::Quit:
-        // The user closed the screen's window: ask the main window to close.
+        AskToClose();
+        break;
+    case RawInput::Restore: {
+        std::vector<HWND> icons;
         for (Window* c : Desktop()->children)
-            if ((c->style & WS_VISIBLE) && !c->owner) {
-                PostMessage(c->hwnd, WM_CLOSE, 0, 0);
-                return;
-            }
-        PostQuitMessage(0);
+            if ((c->style & WS_MINIMIZE) && !c->owner)
+                icons.push_back(c->hwnd);
+        for (HWND h : icons)
+            ShowWindow(h, SW_RESTORE);
         break;
     }
+    }
+}
+
+void AskToClose() {
+    std::vector<HWND> tops;
+    for (Window* c : Desktop()->children)
+        if (!c->owner && !c->destroying)
+            tops.push_back(c->hwnd);
+    for (HWND h : tops)
+        PostMessage(h, WM_CLOSE, 0, 0);
+    if (tops.empty())
+        PostQuitMessage(0);
 }
 
 void OnMessageRemoved(const MSG& m) {

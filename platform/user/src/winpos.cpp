@@ -275,6 +275,9 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         swp |= SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER;
         break;
     case SW_SHOWMAXIMIZED: {
+        if ((w->style & WS_MINIMIZE) && !(w->style & WS_CHILD) && !w->owner)
+            if (pl::Screen* screen = AttachedScreen())
+                screen->ShowMinimized(false);
         RememberNormal(w);
         MINMAXINFO mmi = DefaultMinMaxInfo(w);
         Call(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
@@ -290,8 +293,12 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOWMINIMIZED: {
         RememberNormal(w);
         w->style = (w->style | WS_MINIMIZE) & ~static_cast<DWORD>(WS_MAXIMIZE);
-        SIZE s = ScreenSize();
-        target = RECT{0, s.cy - 27, 160, s.cy};
+        // An icon lies off the desktop, as on a system with a task bar; the
+        // screen's own window goes to the host's task bar in its place.
+        target = RECT{-32000, -32000, -32000 + 160, -32000 + 31};
+        if (!(w->style & WS_CHILD) && !w->owner)
+            if (pl::Screen* screen = AttachedScreen())
+                screen->ShowMinimized(true);
         swp = SWP_SHOWWINDOW | SWP_FRAMECHANGED |
               (cmd == SW_MINIMIZE ? static_cast<UINT>(SWP_NOACTIVATE) : 0u);
         break;
@@ -300,6 +307,9 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOWNORMAL:
     case SW_SHOWDEFAULT:
         if (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) {
+            if ((w->style & WS_MINIMIZE) && !(w->style & WS_CHILD) && !w->owner)
+                if (pl::Screen* screen = AttachedScreen())
+                    screen->ShowMinimized(false);
             w->style &= ~static_cast<DWORD>(WS_MAXIMIZE | WS_MINIMIZE);
             if (RECT* n = NormalOf(hwnd))
                 target = *n;

@@ -8,6 +8,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/services/DataFileLocatorService.h"
+#include "core/services/MessageBoxService.h"
+#include "platform/fs/drive_table.h"
 #include "search/keyword/keyword.h"
 #include "search/keyword/keyword_index.h"
 #include "search/keyword/kw_locator.h"
@@ -15,9 +18,22 @@
 
 namespace {
 
+// Every index file lies in one folder; messages are not shown.
+struct InFolder : IDataFileLocator {
+    std::string folder;
+    BOOL LocateDataFile(std::string& out, int, int, BOOL) override {
+        out = folder;
+        return TRUE;
+    }
+};
+struct Quiet : IMessageBoxService {
+    int ShowMessageBox(LPCTSTR, LPCTSTR, UINT) override { return IDOK; }
+};
+
 const char* const kFiles[6] = {"KWMST.NDX",   "REVKWMST.NDX", "KEYWORD.LST",
                                "KEYWORD.REV", "OCCURENC.LST", "dropword.lst"};
 
+// A drive C: of its own for the files and the swap file, removed at exit.
 std::string Folder() {
     static std::string folder = [] {
         // Under TMPDIR, which the fuzz run points into a folder it removes.
@@ -26,9 +42,19 @@ std::string Folder() {
         const char* d = ::mkdtemp(tmpl.data());
         if (!d)
             std::abort();
-        ::setenv("VMPATH", d, 1);
-        kw_set_message_sink([](KwMessageKind, const std::string&) {});
-        return std::string(d);
+        std::string root = d;
+        std::filesystem::create_directories(root + "/OV01K7MS/TEMP");
+        pl::DriveTable table;
+        table.Set({'C', root, pl::DriveKind::Fixed, "", ""});
+        pl::SetDrives(table);
+        static Quiet quiet;
+        SetMessageBoxService(&quiet);
+        static std::string removeAtExit = root;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(removeAtExit, ec);
+        });
+        return root;
     }();
     return folder;
 }
@@ -57,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Put(folder + "/" + kFiles[i], data + at, n);
         at += n;
     }
-    kw_set_locator(kw_folder_locator(folder));
+    static InFolder locator;
+    locator.folder = "C:\\";
+    SetDataFileLocator(&locator);
     if (kw_init()) {
         static const char* const words[] = {"A", "CAT", "DOG", "ZZZZ", "KALO", "U.S.A."};
         for (const char* w : words)

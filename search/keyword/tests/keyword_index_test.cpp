@@ -6,6 +6,7 @@
 #include "kw_fixture.h"
 #include "search/keyword/dropword.h"
 #include "search/keyword/keyword_index.h"
+#include "search/keyword/kw_set_stamp.h"
 
 using namespace ov::authoring;
 
@@ -70,7 +71,7 @@ TEST_P(KeywordIndexDamage, IsRefusedWithAMessage) {
     for (const auto& d : GenerateKeywordCorpus({200, 3000, 9}))
         b.Add(d);
     f.Write(b);
-    std::string path = f.IndexFolder() + "/" + c.file;
+    std::string path = f.IndexHostFolder() + "/" + c.file;
     std::string bytes = ov::testing::ReadHostFile(path);
     if (c.cut >= 0)
         bytes.resize(bytes.size() - static_cast<size_t>(c.cut));
@@ -121,11 +122,22 @@ TEST(KeywordIndex, MissingFilesAreEachReported) {
     KeywordIndexBuilder b;
     b.Add(KeywordDocument{1, {KeywordSection{0, {"cat dog"}}}});
     f.Write(b);
-    std::remove((f.IndexFolder() + "/KWMST.NDX").c_str());
-    std::remove((f.IndexFolder() + "/OCCURENC.LST").c_str());
+    std::remove((f.IndexHostFolder() + "/KWMST.NDX").c_str());
+    std::remove((f.IndexHostFolder() + "/OCCURENC.LST").c_str());
     EXPECT_FALSE(f.Start());
     EXPECT_EQ(f.messages, (std::vector<std::string>{">>> Error opening keyword master index file",
                                                     ">>> Error opening keyword occurrence file"}));
+}
+
+// Takes the set's stamp off, as sets were written before it.
+void Unstamp(const std::string& hostFolder) {
+    for (const char* list : {"/KEYWORD.LST", "/KEYWORD.REV"}) {
+        std::string bytes = ov::testing::ReadHostFile(hostFolder + list);
+        bytes.replace(1024 - kKwStampBytes, kKwStampBytes, kKwStampBytes, '\0');
+        ov::testing::WriteHostFile(hostFolder + list, bytes);
+    }
+    std::string occ = ov::testing::ReadHostFile(hostFolder + "/OCCURENC.LST");
+    ov::testing::WriteHostFile(hostFolder + "/OCCURENC.LST", occ.substr(0, occ.size() - 10));
 }
 
 TEST(KeywordIndex, OccurrenceListCutShortKeepsWhatIsThere) {
@@ -133,7 +145,8 @@ TEST(KeywordIndex, OccurrenceListCutShortKeepsWhatIsThere) {
     KeywordIndexBuilder b;
     b.Add(KeywordDocument{1, {KeywordSection{0, {"zebra zebra zebra zebra"}}}});
     f.Write(b);
-    std::string path = f.IndexFolder() + "/OCCURENC.LST";
+    Unstamp(f.IndexHostFolder());
+    std::string path = f.IndexHostFolder() + "/OCCURENC.LST";
     std::string bytes = ov::testing::ReadHostFile(path);
     ov::testing::WriteHostFile(path,
                                bytes.substr(0, bytes.size() - 15)); // two and a half records gone
@@ -142,6 +155,42 @@ TEST(KeywordIndex, OccurrenceListCutShortKeepsWhatIsThere) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->count, 2u);
     EXPECT_EQ(f.messages, std::vector<std::string>{">>> Error reading occurrence list file"});
+}
+
+// Files of two builds side by side, as a build stopped while it swapped its
+// files in would leave them: refused whichever file is the odd one out.
+TEST(KeywordIndex, FilesOfDifferentBuildsAreRefused) {
+    KeywordIndexBuilder one, two;
+    one.Add(KeywordDocument{1, {KeywordSection{0, {"zebra lion"}}}});
+    two.Add(KeywordDocument{1, {KeywordSection{0, {"zebra lion tiger zoo"}}}});
+    std::vector<std::string> stop = {"A", "THE"};
+    for (const char* odd : {"KEYWORD.LST", "KEYWORD.REV", "KWMST.NDX", "REVKWMST.NDX",
+                            "OCCURENC.LST", "dropword.lst"}) {
+        KwFixture f;
+        f.Write(one);
+        std::string kept = ov::testing::ReadHostFile(f.IndexHostFolder() + "/" + odd);
+        KeywordIndexBuilder& other = std::string(odd) == "dropword.lst" ? one : two;
+        if (&other == &one)
+            one.SetStopWords(stop);
+        f.Write(other);
+        if (&other == &one)
+            one.SetStopWords(DefaultStopWords());
+        ASSERT_NE(ov::testing::ReadHostFile(f.IndexHostFolder() + "/" + odd), kept) << odd;
+        ov::testing::WriteHostFile(f.IndexHostFolder() + "/" + odd, kept);
+        EXPECT_FALSE(f.Start()) << odd;
+        EXPECT_EQ(f.messages,
+                  std::vector<std::string>{">>> The keyword index files do not belong together"})
+            << odd;
+    }
+    // A whole set, and one from before stamps, are read.
+    KwFixture f;
+    f.Write(two);
+    EXPECT_TRUE(f.Start());
+    kw_end();
+    Unstamp(f.IndexHostFolder());
+    EXPECT_TRUE(f.Start());
+    EXPECT_NE(kw_search("tiger"), nullptr);
+    EXPECT_TRUE(f.messages.empty());
 }
 
 struct StopCase {
@@ -154,16 +203,15 @@ class StopWordFile : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(StopWordFile, SplitsAtLineEnds) {
     const StopCase& c = GetParam();
-    ov::testing::TempDir dir;
-    ov::testing::WriteHostFile(dir / "dropword.lst", c.file);
-    kw_set_locator(kw_folder_locator(dir.path()));
+    ov::testing::DriveFixture drives;
+    drives.File('D', "INFO_DAT/dropword.lst", c.file);
+    ov::testing::FakeLocator locator("D:\\INFO_DAT");
     ASSERT_TRUE(LoadStopWords());
     for (const char* w : c.found)
         EXPECT_TRUE(IsStopWord(w)) << w;
     for (const char* w : c.missing)
         EXPECT_FALSE(IsStopWord(w)) << w;
     FreeStopWords();
-    kw_set_locator(nullptr);
 }
 
 const StopCase kStopCases[] = {

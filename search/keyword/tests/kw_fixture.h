@@ -1,37 +1,41 @@
 #pragma once
-// An index written by the real builder into a folder of its own, and the
-// engine started on it, with every message it shows collected.
+// An index written by the real builder into a folder of a test drive, and the
+// engine started on it (its swap file in the drive's temporary folder), with
+// every message it shows collected.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "authoring/keyword/KeywordIndexBuilder.h"
+#include "platform/kernel/environment.h"
 #include "search/keyword/keyword.h"
 #include "search/keyword/kw_locator.h"
 #include "search/keyword/kw_message.h"
 #include "search/keyword/vmem.h"
+#include "testing/drive_fixture.h"
+#include "testing/fakes/FakeLocator.h"
+#include "testing/fakes/RecordingMessageBox.h"
 #include "testing/temp_dir.h"
 
 class KwFixture {
 public:
     KwFixture() {
         VM_shutdown();
-        ::setenv("VMPATH", (m_dir / "swap").c_str(), 1);
-        m_old = kw_set_message_sink(
-            [this](KwMessageKind, const std::string& m) { messages.push_back(m); });
-        kw_set_locator(kw_folder_locator(m_dir / "index"));
+        SetEnvironmentVariable("VMPATH", nullptr);
+        VM_set_folder_setting("");
+        ov::testing::WriteHostFile(IndexHostFolder() + "/.keep", "");
+        m_box.onShown = [this](const auto& box) { messages.push_back(box.text); };
     }
     ~KwFixture() {
         kw_end();
         VM_shutdown();
         kw_set_pool_ceiling(kVmReserveCeiling);
-        kw_set_locator(nullptr);
-        kw_set_message_sink(m_old);
-        ::unsetenv("VMPATH");
     }
-    std::string IndexFolder() const { return m_dir / "index"; }
+    // The index folder as the engine sees it, and behind it on the host.
+    std::string IndexFolder() const { return "C:\\INDEX\\"; }
+    std::string IndexHostFolder() const { return m_drives.cRoot() + "/INDEX"; }
+    ov::testing::DriveFixture& Drives() { return m_drives; }
 
     void Write(const ov::authoring::KeywordIndexBuilder& b) {
         std::string error;
@@ -44,6 +48,7 @@ public:
     std::vector<std::string> messages;
 
 private:
-    ov::testing::TempDir m_dir;
-    KwMessageSink m_old;
+    ov::testing::DriveFixture m_drives;
+    ov::testing::FakeLocator m_locator{IndexFolder()};
+    ov::testing::RecordingMessageBox m_box;
 };

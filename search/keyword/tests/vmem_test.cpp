@@ -9,8 +9,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/fs/path.h"
+#include "platform/kernel/environment.h"
 #include "search/keyword/kw_message.h"
 #include "search/keyword/vmem.h"
+#include "testing/drive_fixture.h"
+#include "testing/fakes/RecordingMessageBox.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -19,21 +23,22 @@ class VmemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         VM_shutdown();
-        ::setenv("VMPATH", m_dir.path().c_str(), 1);
+        ov::testing::WriteHostFile(m_drives.cRoot() + "/SWAP/.keep", "");
+        SetEnvironmentVariable("VMPATH", "C:\\SWAP");
         VM_set_folder_setting("");
-        m_old = kw_set_message_sink(
-            [this](KwMessageKind, const std::string& m) { messages.push_back(m); });
+        m_box.onShown = [this](const auto& box) { messages.push_back(box.text); };
     }
     void TearDown() override {
         VM_shutdown();
-        ::unsetenv("VMPATH");
-        kw_set_message_sink(m_old);
+        SetEnvironmentVariable("VMPATH", nullptr);
     }
+    // The host folder behind C:\SWAP.
+    std::string SwapHost() const { return m_drives.cRoot() + "/SWAP"; }
     std::vector<std::string> messages;
-    ov::testing::TempDir m_dir;
+    ov::testing::DriveFixture m_drives;
 
 private:
-    KwMessageSink m_old;
+    ov::testing::RecordingMessageBox m_box;
 };
 
 TEST_F(VmemTest, SizeLimitsAndSmallObjects) {
@@ -248,6 +253,15 @@ TEST_F(VmemTest, ReallocThatPagesOutTheOldObjectFailsAndKeepsIt) {
     EXPECT_EQ(p[4999], 0x33);
     VMHANDLE s = VM_alloc(10, 1);
     EXPECT_EQ(VM_realloc(s, 14), s);
+    // A discardable object dropped to make room for its new copy has nothing
+    // left to copy from: the realloc fails and the owner reads it again.
+    VM_free(a);
+    VMHANDLE d = VM_alloc(5000, 1);
+    VM_discardable(d);
+    EXPECT_EQ(VM_realloc(d, 6000), 0);
+    EXPECT_TRUE(VM_dropped(d));
+    VM_free(d);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(VmemTest, DiscardableObjectIsDroppedNotWritten) {
@@ -271,12 +285,14 @@ TEST_F(VmemTest, DiscardableObjectIsDroppedNotWritten) {
 
 TEST_F(VmemTest, SwapFileIsPrivateAndExclusive) {
     ASSERT_EQ(VM_init(), 0);
-    std::string path = VM_swap_path();
-    std::string folder = m_dir.path() + "/ov01k7ms-vm";
-    ASSERT_EQ(path.compare(0, folder.size() + 3, folder + "/vm"), 0) << path;
-    EXPECT_NE(path.find("vm" + std::to_string(::getpid()) + "-"), std::string::npos);
+    std::string windows = VM_swap_path();
+    ASSERT_EQ(windows.rfind("C:\\SWAP\\ov01k7ms-vm\\vm" + std::to_string(::getpid()) + "-", 0), 0u)
+        << windows;
+    auto host = pl::ToHostPath(windows);
+    ASSERT_TRUE(host);
+    std::string folder = SwapHost() + "/ov01k7ms-vm";
     struct stat st;
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    ASSERT_EQ(::stat(host->c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -286,22 +302,37 @@ TEST_F(VmemTest, SwapFileIsPrivateAndExclusive) {
     VM_remove_stale_swap_files();
     EXPECT_FALSE(ov::testing::HostFileExists(folder + "/vm4194309-abcdef"));
     EXPECT_TRUE(ov::testing::HostFileExists(folder + "/vmnotours"));
-    EXPECT_TRUE(ov::testing::HostFileExists(path));
+    EXPECT_TRUE(ov::testing::HostFileExists(*host));
     VM_end();
-    EXPECT_FALSE(ov::testing::HostFileExists(path));
+    EXPECT_FALSE(ov::testing::HostFileExists(*host));
 }
 
 TEST_F(VmemTest, ForeignFolderInTheSwapPlaceIsNotUsed) {
-    // Someone else's link where our folder would be: we do not follow it.
-    std::string target = m_dir.path() + "/elsewhere";
+    // Someone else's link where our folder would be: we do not follow it, and
+    // the swap file goes to the program's temporary folder instead.
+    std::string target = m_drives.dir() / "elsewhere";
     ASSERT_EQ(::mkdir(target.c_str(), 0777), 0);
-    ASSERT_EQ(::symlink(target.c_str(), (m_dir.path() + "/ov01k7ms-vm").c_str()), 0);
+    ASSERT_EQ(::symlink(target.c_str(), (SwapHost() + "/ov01k7ms-vm").c_str()), 0);
     ASSERT_EQ(VM_init(), 0);
-    EXPECT_EQ(VM_swap_path().find(m_dir.path()), std::string::npos) << VM_swap_path();
+    EXPECT_EQ(VM_swap_path().rfind("C:\\OV01K7MS\\TEMP\\ov01k7ms-vm\\vm", 0), 0u) << VM_swap_path();
+}
+
+TEST_F(VmemTest, SwapFolderComesFromTheSettingThenVmpathThenTemp) {
+    ov::testing::WriteHostFile(m_drives.cRoot() + "/TFL/.keep", "");
+    VM_set_folder_setting("C:\\TFL\\");
+    ASSERT_EQ(VM_init(), 0);
+    EXPECT_EQ(VM_swap_path().rfind("C:\\TFL\\ov01k7ms-vm\\vm", 0), 0u) << VM_swap_path();
+    VM_end();
+    VM_set_folder_setting("");
+    SetEnvironmentVariable("VMPATH", nullptr);
+    ASSERT_EQ(VM_init(), 0);
+    // TEMP as the program sees it: its own temporary folder, not the host's.
+    EXPECT_EQ(VM_swap_path().rfind("C:\\OV01K7MS\\TEMP\\ov01k7ms-vm\\vm", 0), 0u) << VM_swap_path();
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(VmemTest, MissingParentOfTheSwapFolderIsReportedAndWorkGoesOn) {
-    ::setenv("VMPATH", (m_dir.path() + "/no/such").c_str(), 1);
+    SetEnvironmentVariable("VMPATH", "C:\\NO\\SUCH");
     ASSERT_EQ(VM_init(), 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(

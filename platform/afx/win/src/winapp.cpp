@@ -5,6 +5,7 @@
 #include "platform/kernel/environment.h"
 #include "platform/profile/profile.h"
 #include "platform/res/string_table.h"
+#include "platform/user/desktop.h"
 
 #include <cstdio>
 
@@ -282,10 +283,21 @@ void AfxPostQuitMessage(int code) {
     ::PostQuitMessage(code);
 }
 
+namespace {
+// While the program runs, Ctrl-C and SIGTERM close its windows in order.
+struct TerminationSignalsClose {
+    TerminationSignalsClose() { pl::user::CloseOnTerminationSignals(); }
+    ~TerminationSignalsClose() { pl::user::DefaultTerminationSignals(); }
+    TerminationSignalsClose(const TerminationSignalsClose&) = delete;
+    TerminationSignalsClose& operator=(const TerminationSignalsClose&) = delete;
+};
+} // namespace
+
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
     CWinApp* app = AfxGetApp();
     if (!app)
         return -1;
+    TerminationSignalsClose signals;
     app->m_hInstance = hInstance;
     app->m_hPrevInstance = hPrevInstance;
     app->m_lpCmdLine = lpCmdLine;
