@@ -22,10 +22,9 @@
 #include "authoring/keyword/KeywordCorpus.h"
 #include "authoring/keyword/KeywordIndexBuilder.h"
 #include "search/keyword/keyword.h"
-#include "search/keyword/kw_locator.h"
-#include "search/keyword/kw_message.h"
 #include "search/keyword/vmem.h"
 #include "testing/drive_fixture.h"
+#include "testing/fakes/FakeLocator.h"
 #include "testing/temp_dir.h"
 
 using namespace ov::authoring;
@@ -176,7 +175,9 @@ void Load(int size) {
         return;
     if (w.loaded >= 0)
         kw_end();
-    kw_set_locator(kw_folder_locator(IndexFolder(size)));
+    // The engine's messages go to stderr: no message box is in force.
+    static ov::testing::FakeLocator locator;
+    locator.everyKind = IndexFolder(size);
     kw_set_pool_ceiling(w.pool);
     if (!kw_init())
         std::exit(1);
@@ -350,9 +351,6 @@ int main(int argc, char** argv) {
     g_world = std::make_unique<World>();
     if (const char* p = std::getenv("OV_BENCH_POOL"))
         g_world->pool = std::atol(p);
-    kw_set_message_sink([](KwMessageKind, const std::string& m) {
-        std::fprintf(stderr, "engine: %s\n", m.c_str());
-    });
     benchmark::RunSpecifiedBenchmarks();
 
     VmStats vs = VM_stats();

@@ -24,6 +24,7 @@ public:
     void SetClipboardText(const std::string& cp1252) override;
     void SetPointer(const PointerShape& shape) override { pointer_ = shape; }
     void ShowPointer(bool visible) override { pointerVisible_ = visible; }
+    void ShowMinimized(bool minimized) override { minimized_ = minimized; }
 
     // ---- test API ----
     void InjectMouseMove(int x, int y);
@@ -31,6 +32,9 @@ public:
     void InjectKey(UINT vk, bool down, UINT scan = 0, bool repeat = false);
     void InjectChar(BYTE ch);
     void InjectQuit();
+    // The user restores the minimised screen window.
+    void InjectRestore();
+    bool Minimized() const { return minimized_; }
     // A click: button down and up at (x, y).
     void InjectClick(int x, int y, int button = 0);
     uint32_t Pixel(int x, int y) const { return desktop_.Pixel(x, y); }
@@ -62,6 +66,7 @@ private:
     RECT presented_{0, 0, 0, 0};
     PointerShape pointer_;
     bool pointerVisible_ = true;
+    bool minimized_ = false;
 };
 
 } // namespace pl

@@ -13,7 +13,9 @@ namespace pl {
 
 // One device event at desktop coordinates.
 struct InputEvent {
-    enum Kind { MouseMove, MouseButton, Key, Char, Quit } kind = MouseMove;
+    // Quit: the user closed the screen's window, or the display went away.
+    // Restore: the user brought the minimised screen window back.
+    enum Kind { MouseMove, MouseButton, Key, Char, Quit, Restore } kind = MouseMove;
     int x = 0, y = 0;    // desktop coordinates (mouse events; keys carry the last mouse position)
     int button = 0;      // 0 left, 1 right, 2 middle
     bool down = false;   // button or key pressed
@@ -46,6 +48,9 @@ public:
     // pointer is never drawn into the desktop picture.
     virtual void SetPointer(const PointerShape& shape) = 0;
     virtual void ShowPointer(bool visible) = 0;
+    // The screen's own window minimised (the program's windows are all icons)
+    // or shown again (no-op headless, where tests read the state).
+    virtual void ShowMinimized(bool minimized) = 0;
 };
 
 // The desktop size: OV_SCREEN_SIZE=WxH (640x480, 800x600, 1024x768) or the

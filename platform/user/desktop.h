@@ -23,6 +23,13 @@ int RunUntilIdle();
 // timers fire at their own times and in order.
 void AdvanceTime(uint32_t ms);
 
+// From now on Ctrl-C (SIGINT) and SIGTERM ask the program's top-level windows to
+// close, through the message loop, as closing the screen's window does; a
+// second signal while it closes ends the program at once. The default puts
+// back what was there before.
+void CloseOnTerminationSignals();
+void DefaultTerminationSignals();
+
 // Destroys every window and forgets classes, timers, hooks, focus and queued
 // messages: a clean desktop for the next test.
 void Reset();

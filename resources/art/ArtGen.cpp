@@ -1,30 +1,44 @@
 // ov_artgen MANIFEST_DIR OUT_DIR
 // Draws every picture of the manifest and writes the three screen-size
 // libraries (ov_res0.dll, ov_res1.dll, ov_res2.dll), the program's own
-// resource image (program_resources.pe) and a C++ source that compiles that
-// image into the program (program_resources.cpp).
+// resource image (program_resources.pe), a C++ source that compiles that
+// image into the program (program_resources.cpp) and the disc's splash.bmp.
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
+#include "resources/art/Emblem.h"
 #include "resources/art/Manifest.h"
 #include "resources/art/Painter.h"
 #include "resources/art/Palettes.h"
 #include "resources/art/Sounds.h"
+#include "resources/art/ToolArgs.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using ovart::ArtItem;
+using Bytes = std::vector<uint8_t>;
+
+const char kUsage[] =
+    "usage: ov_artgen MANIFEST_DIR OUT_DIR\n"
+    "Draws the pictures of the resource manifest in MANIFEST_DIR and writes into the\n"
+    "existing folder OUT_DIR: ov_res0.dll, ov_res1.dll, ov_res2.dll (the screen-size\n"
+    "resource libraries), program_resources.pe and program_resources.cpp (the program's\n"
+    "own resources) and splash.bmp. Files are replaced whole or not at all.\n";
 
 ovres::IconImage IconFor(const std::string& glyph, int size) {
-    ovart::Canvas c(size, size, 0);
-    ovres::IconImage icon{{}, std::vector<uint8_t>(static_cast<size_t>(size) * size, 0)};
-    // Draw on a marker colour, then make whatever kept it see-through.
+    // Drawn on a marker colour that no emblem uses; what keeps it is see-through.
     const uint8_t marker = 1;
-    c.FillRect(0, 0, size, size, marker);
+    ovart::Canvas c(size, size, marker);
     ovart::Emblem(c, glyph, size / 2.0, size / 2.0, size - 2, ovart::Slate(0.3),
                   ovart::named::kWhite);
-    icon.image = c.Image();
+    ovres::IconImage icon{c.Indexed(), std::vector<uint8_t>(static_cast<size_t>(size) * size, 0)};
     for (size_t i = 0; i < icon.transparent.size(); ++i)
         if (icon.image.pixels[i] == marker) {
             icon.transparent[i] = 1;
@@ -50,13 +64,7 @@ void AddIcons(ovres::PeResourceWriter& w, const std::vector<ovart::IconEntry>& i
     }
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
-    std::ofstream f(path, std::ios::binary);
-    f << text;
-    return static_cast<bool>(f);
-}
-
-std::string CppSource(const std::vector<uint8_t>& image) {
+std::string CppSource(const Bytes& image) {
     std::string s = "// Made by ov_artgen from resources/manifest; do not edit.\n"
                     "#include \"platform/res/module_table.h\"\n\n"
                     "namespace {\nconst unsigned char kImage[] = {\n";
@@ -74,38 +82,45 @@ std::string CppSource(const std::vector<uint8_t>& image) {
     return s;
 }
 
-} // namespace
+Bytes BmpFile(const Bytes& dib) {
+    Bytes bmp = {'B', 'M'};
+    auto put32 = [&bmp](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    put32(static_cast<uint32_t>(14 + dib.size()));
+    put32(0);
+    put32(14 + 40 + 1024);
+    bmp.insert(bmp.end(), dib.begin(), dib.end());
+    return bmp;
+}
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: ov_artgen MANIFEST_DIR OUT_DIR\n");
-        return 2;
-    }
-    const std::string out = argv[2];
-    ovart::Manifest m;
-    std::string error;
-    if (!m.Read(argv[1], &error)) {
-        std::fprintf(stderr, "ov_artgen: %s\n", error.c_str());
-        return 1;
-    }
+// Every output, drawn in memory first.
+std::map<std::string, Bytes> Render(const ovart::Manifest& m) {
+    // Without the faces the pictures would lose their lettering without a word.
+    const ovart::Canvas probe(1, 1);
+    for (const char* face : {ovart::kSans, ovart::kSerif, ovart::kDialog})
+        if (probe.TextWidth("Orvalen", ovart::Font{face, 12}) <= 0)
+            throw std::runtime_error(std::string("no font for ") + face +
+                                     " (the Liberation faces are missing)");
+    std::map<std::string, Bytes> out;
     const auto& colours = ovart::ArtColours();
     for (int k = 0; k < 3; ++k) {
+        ovart::Painter painter(m.library[k], m.layout[k]);
         ovres::PeResourceWriter lib;
         for (const ArtItem& it : m.library[k])
             lib.Add(2, static_cast<uint16_t>(it.id),
-                    ovres::MakeDib8(ovart::Paint(it, m.library[k], m.layout[k]).Image(), colours,
-                                    true));
+                    ovres::MakeDib8(painter.Paint(it), colours, true));
         lib.Add(4, "OVMENU", ovres::MakeMenuTemplate(m.menu));
-        const std::string path = out + "/ov_res" + std::to_string(k) + ".dll";
-        if (!lib.WriteFile(path)) {
-            std::fprintf(stderr, "ov_artgen: cannot write %s\n", path.c_str());
-            return 1;
-        }
+        out["ov_res" + std::to_string(k) + ".dll"] = lib.Build();
     }
+    const std::vector<ArtItem> none;
+    const std::map<int, ovart::Placement> nowhere;
+    ovart::Painter painter(none, nowhere);
     ovres::PeResourceWriter prog;
     for (const ArtItem& it : m.program)
         prog.Add(2, static_cast<uint16_t>(it.id),
-                 ovres::MakeDib8(ovart::Paint(it, {}, {}).Image(), colours, true));
+                 ovres::MakeDib8(painter.Paint(it), colours, true));
     AddIcons(prog, m.icons);
     ovres::AddStrings(prog, m.strings);
     prog.Add(4, 264, ovres::MakeMenuTemplate(m.menu));
@@ -116,29 +131,66 @@ int main(int argc, char** argv) {
     prog.Add(10, 135, ovart::PaletteRcData(ovart::AtlasPalette()));
     for (auto& [id, wave] : ovart::InterfaceSounds())
         prog.Add("WAVE", id, std::move(wave));
+    const Bytes image = prog.Build();
+    out["program_resources.pe"] = image;
+    const std::string source = CppSource(image);
+    out["program_resources.cpp"] = Bytes(source.begin(), source.end());
     // The splash picture is a file of the disc, not a resource.
-    {
-        ArtItem splash{0, "splash", "up", 480, 300, "-", "Orvalen 2001"};
-        const std::vector<uint8_t> dib =
-            ovres::MakeDib8(ovart::Paint(splash, {}, {}).Image(), colours, false);
-        std::vector<uint8_t> bmp = {'B', 'M'};
-        auto put32 = [&bmp](uint32_t v) {
-            for (int i = 0; i < 4; ++i)
-                bmp.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        };
-        put32(static_cast<uint32_t>(14 + dib.size()));
-        put32(0);
-        put32(14 + 40 + 1024);
-        bmp.insert(bmp.end(), dib.begin(), dib.end());
-        if (!WriteText(out + "/splash.bmp", std::string(bmp.begin(), bmp.end()))) {
-            std::fprintf(stderr, "ov_artgen: cannot write splash.bmp\n");
+    const ArtItem splash{0, "splash", "up", 480, 300, "-", "Orvalen 2001"};
+    out["splash.bmp"] = BmpFile(ovres::MakeDib8(painter.Paint(splash), colours, false));
+    return out;
+}
+
+bool WriteAll(const fs::path& dir, const std::map<std::string, Bytes>& files, std::string* error) {
+    std::vector<fs::path> temps;
+    auto fail = [&](const std::string& why) {
+        std::error_code ec;
+        for (const fs::path& t : temps)
+            fs::remove(t, ec);
+        *error = why;
+        return false;
+    };
+    for (const auto& [name, bytes] : files) {
+        const fs::path temp = dir / ("." + name + ".tmp");
+        temps.push_back(temp);
+        FILE* f = std::fopen(temp.c_str(), "wb");
+        if (!f)
+            return fail("cannot write " + temp.string() + ": " + std::strerror(errno));
+        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (std::fclose(f) != 0 || !ok)
+            return fail("cannot write " + temp.string() + ": " + std::strerror(errno));
+    }
+    size_t i = 0;
+    for (const auto& entry : files) {
+        std::error_code ec;
+        fs::rename(temps[i++], dir / entry.first, ec);
+        if (ec)
+            return fail("cannot replace " + (dir / entry.first).string() + ": " + ec.message());
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (const auto exit = ovart::UsageExit(argc, argv, 2, kUsage))
+        return *exit;
+    const fs::path out = argv[2];
+    std::error_code ec;
+    if (!fs::is_directory(out, ec)) {
+        std::fprintf(stderr, "ov_artgen: %s is not a folder\n", argv[2]);
+        return 1;
+    }
+    try {
+        ovart::Manifest m;
+        std::string error;
+        if (!m.Read(argv[1], &error) || !WriteAll(out, Render(m), &error)) {
+            std::fprintf(stderr, "ov_artgen: %s\n", error.c_str());
             return 1;
         }
-    }
-    const std::vector<uint8_t> image = prog.Build();
-    if (!prog.WriteFile(out + "/program_resources.pe") ||
-        !WriteText(out + "/program_resources.cpp", CppSource(image))) {
-        std::fprintf(stderr, "ov_artgen: cannot write the program's resources\n");
+    } catch (const std::exception& e) {
+        // A number in the manifest that does not parse, or a picture that cannot be drawn.
+        std::fprintf(stderr, "ov_artgen: %s\n", e.what());
         return 1;
     }
     return 0;

@@ -1,107 +1,181 @@
 // ov_contactsheet LIBRARY OUT.png
 // Lays out every bitmap of a resource library (or of a resource image) on one
 // sheet with its number and size, the way a reviewer would want to see them.
+// The pictures are loaded as the program loads them, through LoadBitmap.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "platform/dll/dll.h"
+#include "platform/font/wintext.h"
+#include "platform/res/load_bitmap.h"
 #include "platform/res/module_table.h"
+#include "platform/res/pe_image.h"
+#include "platform/res/resource.h"
+#include "platform/screen/png.h"
 #include "resources/art/Canvas.h"
-#include "resources/art/DibDecode.h"
-#include "resources/art/PixelFont.h"
-#include "resources/art/PngWriter.h"
+#include "resources/art/ToolArgs.h"
 
 namespace {
 
-struct Sheet {
-    int w, h;
-    std::vector<uint8_t> rgb;
-    void Put(int x, int y, uint8_t r, uint8_t g, uint8_t b) {
-        if (x < 0 || y < 0 || x >= w || y >= h)
-            return;
-        uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-        p[0] = r;
-        p[1] = g;
-        p[2] = b;
-    }
-    void Label(int x, int y, const std::string& text) {
-        ovart::Canvas c(ovart::TextWidth(text, 1) + 2, 9, 0);
-        c.Text(1, 1, text, 1, 1);
-        for (int j = 0; j < c.Height(); ++j)
-            for (int i = 0; i < c.Width(); ++i)
-                if (c.Get(i, j))
-                    Put(x + i, y + j, 30, 30, 30);
-    }
+const char kUsage[] = "usage: ov_contactsheet LIBRARY OUT.png\n"
+                      "Draws every bitmap of the resource library (or resource image) LIBRARY,\n"
+                      "loaded as the program loads it, on one sheet labelled with its number and\n"
+                      "size, and writes the sheet to OUT.png (replaced whole or not at all).\n";
+
+struct Pic {
+    int id;
+    HBITMAP bitmap;
+    int width, height;
 };
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "ov_contactsheet: %s\n", why.c_str());
+    return 1;
+}
+
+// A memory DC over a new 32-bit bitmap, both freed at the end.
+class Sheet {
+public:
+    Sheet(int w, int h)
+        : m_dc(CreateCompatibleDC(nullptr)), m_bm(CreateBitmap(w, h, 1, 32, nullptr)) {
+        if (m_dc && m_bm)
+            m_old = SelectObject(m_dc, m_bm);
+    }
+    ~Sheet() {
+        if (m_dc) {
+            SelectObject(m_dc, m_old);
+            DeleteDC(m_dc);
+        }
+        if (m_bm)
+            DeleteObject(m_bm);
+    }
+    Sheet(const Sheet&) = delete;
+    Sheet& operator=(const Sheet&) = delete;
+    bool Ok() const { return m_old != nullptr; }
+    HDC Dc() const { return m_dc; }
+    HBITMAP Bitmap() const { return m_bm; }
+
+private:
+    HDC m_dc;
+    HBITMAP m_bm;
+    HGDIOBJ m_old = nullptr;
+};
+
+// The sheet's pixels as a surface for the PNG writer.
+bool SheetSurface(const Sheet& s, int w, int h, pl::Surface* out) {
+    const std::vector<uint32_t> px = ovart::ReadPixels(s.Bitmap(), w, h);
+    if (px.empty())
+        return false;
+    *out = pl::Surface(w, h);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(px.begin() + static_cast<ptrdiff_t>(y) * w, w, out->Row(y));
+    return true;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: ov_contactsheet LIBRARY OUT.png\n");
-        return 2;
-    }
+    if (const auto exit = ovart::UsageExit(argc, argv, 2, kUsage))
+        return *exit;
+    namespace fs = std::filesystem;
+    const fs::path target = fs::absolute(argv[2]);
+    std::error_code ec;
+    if (!fs::is_directory(target.parent_path(), ec))
+        return Fail(target.parent_path().string() + " is not a folder");
     HINSTANCE lib = pl::dll::LoadLibraryFromHostPath(argv[1]);
     const pl::PeImage* image = lib ? pl::res::ImageOf(lib) : nullptr;
-    if (!image) {
-        std::fprintf(stderr, "ov_contactsheet: %s is no resource library\n", argv[1]);
-        return 1;
-    }
-    struct Pic {
-        int id;
-        ovart::RgbPicture pic;
-    };
+    if (!image)
+        return Fail(std::string(argv[1]) + " is no resource library");
     std::vector<Pic> pics;
     for (const pl::PeResource& r : image->Resources()) {
         if (!r.type.isId || r.type.id != 2 || !r.name.isId)
             continue;
-        auto pic = ovart::DecodeDib8(std::span<const uint8_t>(image->Data(r), r.size));
-        if (!pic) {
-            std::fprintf(stderr, "ov_contactsheet: bitmap %u does not decode\n", r.name.id);
-            return 1;
-        }
-        pics.push_back({r.name.id, std::move(*pic)});
+        HBITMAP bm = LoadBitmap(lib, MAKEINTRESOURCE(r.name.id));
+        BITMAP info{};
+        if (!bm || !GetObject(bm, sizeof info, &info))
+            return Fail("bitmap " + std::to_string(r.name.id) + " does not load");
+        pics.push_back({r.name.id, bm, info.bmWidth, info.bmHeight});
     }
+    if (pics.empty())
+        return Fail(std::string(argv[1]) + " holds no bitmaps");
     // The largest picture first, the rest by number in rows.
     std::sort(pics.begin(), pics.end(), [](const Pic& a, const Pic& b) {
-        const long sa = long(a.pic.width) * a.pic.height, sb = long(b.pic.width) * b.pic.height;
+        const long sa = long(a.width) * a.height, sb = long(b.width) * b.height;
         return sa > 100000 || sb > 100000 ? sa > sb : a.id < b.id;
     });
+    HFONT font = pl::CreatePointFont(80, "MS Sans Serif");
+    HDC probe = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFont = SelectObject(probe, font);
+    auto labelOf = [](const Pic& p) {
+        return std::to_string(p.id) + "  " + std::to_string(p.width) + "\xD7" +
+               std::to_string(p.height);
+    };
+    auto widthOf = [probe](const std::string& s) {
+        SIZE size{};
+        GetTextExtentPoint32(probe, s.c_str(), static_cast<int>(s.size()), &size);
+        return static_cast<int>(size.cx);
+    };
     int sheetW = 900;
     for (const Pic& p : pics)
-        sheetW = std::max(sheetW, p.pic.width + 16);
+        sheetW = std::max(sheetW, p.width + 16);
     int x = 8, y = 8, rowH = 0;
-    std::vector<std::pair<int, int>> at;
+    std::vector<POINT> at;
     for (const Pic& p : pics) {
-        const int cellW =
-            std::max(p.pic.width, ovart::TextWidth(std::to_string(p.id) + " 0000X000", 1)) + 10;
+        const int cellW = std::max(p.width, widthOf(labelOf(p))) + 12;
         if (x + cellW > sheetW) {
             x = 8;
-            y += rowH + 6;
+            y += rowH + 8;
             rowH = 0;
         }
-        at.push_back({x, y});
+        at.push_back(POINT{x, y});
         x += cellW;
-        rowH = std::max(rowH, p.pic.height + 12);
+        rowH = std::max(rowH, p.height + 16);
     }
-    Sheet s{sheetW, y + rowH + 8, {}};
-    s.rgb.assign(static_cast<size_t>(s.w) * s.h * 3, 236);
+    SelectObject(probe, oldFont);
+    DeleteDC(probe);
+    const int sheetH = y + rowH + 8;
+    Sheet sheet(sheetW, sheetH);
+    if (!sheet.Ok())
+        return Fail("cannot make a sheet of " + std::to_string(sheetW) + "x" +
+                    std::to_string(sheetH));
+    const RECT all{0, 0, sheetW, sheetH};
+    HBRUSH paper = CreateSolidBrush(RGB(236, 236, 236));
+    FillRect(sheet.Dc(), &all, paper);
+    DeleteObject(paper);
+    SelectObject(sheet.Dc(), font);
+    SetBkMode(sheet.Dc(), TRANSPARENT);
+    SetTextColor(sheet.Dc(), RGB(30, 30, 30));
+    HDC src = CreateCompatibleDC(sheet.Dc());
     for (size_t k = 0; k < pics.size(); ++k) {
-        const auto& p = pics[k].pic;
-        for (int j = 0; j < p.height; ++j)
-            for (int i = 0; i < p.width; ++i) {
-                const uint8_t* c = &p.rgb[(static_cast<size_t>(j) * p.width + i) * 3];
-                s.Put(at[k].first + i, at[k].second + j, c[0], c[1], c[2]);
-            }
-        s.Label(at[k].first, at[k].second + p.height + 2,
-                std::to_string(pics[k].id) + " " + std::to_string(p.width) + "X" +
-                    std::to_string(p.height));
+        HGDIOBJ old = SelectObject(src, pics[k].bitmap);
+        BitBlt(sheet.Dc(), at[k].x, at[k].y, pics[k].width, pics[k].height, src, 0, 0, SRCCOPY);
+        SelectObject(src, old);
+        const std::string label = labelOf(pics[k]);
+        TextOut(sheet.Dc(), at[k].x, at[k].y + pics[k].height + 2, label.c_str(),
+                static_cast<int>(label.size()));
+        DeleteObject(pics[k].bitmap);
     }
-    if (!ovart::WritePng(argv[2], s.w, s.h, s.rgb)) {
-        std::fprintf(stderr, "ov_contactsheet: cannot write %s\n", argv[2]);
-        return 1;
-    }
+    DeleteDC(src);
+    pl::Surface pixels;
+    if (!SheetSurface(sheet, sheetW, sheetH, &pixels))
+        return Fail("cannot read the sheet back");
+    SelectObject(sheet.Dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
     FreeLibrary(lib);
+    const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".tmp");
+    if (!pl::SavePng(pixels, pixels.Bounds(), temp.string())) {
+        fs::remove(temp, ec);
+        return Fail("cannot write " + target.string());
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return Fail("cannot replace " + target.string() + ": " + ec.message());
+    }
     return 0;
 }

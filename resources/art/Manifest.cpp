@@ -67,13 +67,16 @@ bool Manifest::Read(const std::string& folder, std::string* error) {
             continue;
         std::istringstream in(l);
         ArtItem base;
-        int size[3][2];
+        int size[3][2] = {};
         in >> base.id >> base.style >> base.state;
         for (auto& s : size)
             in >> s[0] >> s[1];
         in >> base.glyph;
         base.label = Rest(in);
-        if (!in && base.label.empty()) {
+        bool sized = true;
+        for (const auto& s : size)
+            sized = sized && s[0] > 0 && s[1] > 0 && s[0] <= 4096 && s[1] <= 4096;
+        if (!in || !sized || base.label.empty()) {
             *error = "bad library line: " + l;
             return false;
         }
@@ -109,6 +112,11 @@ bool Manifest::Read(const std::string& folder, std::string* error) {
         ArtItem it;
         in >> it.id >> it.style >> it.state >> it.width >> it.height >> it.glyph;
         it.label = Rest(in);
+        if (!in || it.width <= 0 || it.height <= 0 || it.width > 4096 || it.height > 4096 ||
+            it.label.empty()) {
+            *error = "bad picture line: " + l;
+            return false;
+        }
         program.push_back(it);
     }
     lines.clear();

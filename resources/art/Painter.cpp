@@ -2,66 +2,64 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
+#include "resources/art/Emblem.h"
 #include "resources/art/Palettes.h"
-#include "resources/art/PixelFont.h"
 
 namespace ovart {
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-std::string Upper(const std::string& s) {
-    std::string u = s;
-    for (char& ch : u)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return u;
-}
-
-// The largest pixel-font scale at which the text fits.
-int FitScale(const std::string& text, int width, int height, int maxScale) {
-    for (int s = maxScale; s > 1; --s)
-        if (TextWidth(text, s) <= width && kGlyphHeight * s <= height)
-            return s;
-    return 1;
-}
+// Large pictures, and small round ones, are drawn this much larger and averaged down.
+constexpr int kSmooth = 3;
 
 struct Look {
     double top, bottom; // slate ramp
     uint8_t edge, ink, text;
-    int shift;
+    double shift;
+    bool doubleEdge;
 };
 
 Look LookFor(const std::string& state) {
     if (state == "sel")
-        return {0.12, 0.30, Brass(0.55), Brass(0.9), Cream(0.95), 1};
+        return {0.12, 0.28, Brass(0.55), Brass(0.9), Cream(0.95), 1, false};
     if (state == "hover" || state == "hi")
-        return {0.48, 0.30, Brass(0.85), Cream(1.0), named::kWhite, 0};
+        return {0.50, 0.32, Brass(0.85), Cream(1.0), named::kWhite, 0, true};
     if (state == "alt")
-        return {0.22, 0.36, Brass(0.75), Brass(0.95), Brass(0.95), 1};
+        return {0.22, 0.34, Brass(0.75), Brass(0.95), Brass(0.95), 1, true};
     if (state == "dis")
-        return {0.36, 0.30, Grey(0.55), Grey(0.6), named::kDisabledText, 0};
+        return {0.36, 0.30, Grey(0.55), Grey(0.62), named::kDisabledText, 0, false};
     if (state == "focus")
-        return {0.38, 0.24, Cream(0.95), Cream(0.9), Cream(0.95), 0};
-    return {0.38, 0.22, Slate(0.62), Cream(0.85), Cream(0.92), 0};
+        return {0.40, 0.24, Cream(0.95), Cream(0.9), Cream(0.95), 0, false};
+    return {0.40, 0.24, Slate(0.62), Cream(0.85), Cream(0.92), 0, false};
 }
 
-uint8_t RampFor(const Look& l, double t) {
-    return Slate(l.top + (l.bottom - l.top) * t);
+// Typewriter quotes become the typeset ones of the faces' code page.
+std::string Typeset(const std::string& label) {
+    if (label == "-")
+        return "";
+    std::string out = label;
+    for (char& ch : out)
+        if (ch == '\'')
+            ch = '\x92';
+    return out;
 }
 
 // A label on one line, or on two split at the blank nearest the middle.
 struct Label {
-    std::string first, second;
-    int scale = 1;
+    std::vector<std::string> lines;
+    Font font;
+    double Pitch() const { return std::round(font.size * 1.08); }
 };
 
-bool SplitToFit(const std::string& text, int width, int height, int scale, Label* out) {
-    if (TextWidth(text, scale) <= width && kGlyphHeight * scale <= height) {
-        *out = {text, "", scale};
-        return true;
-    }
+std::optional<Label> FitLabel(const Canvas& c, const std::string& text, const Font& f, double width,
+                              double height) {
+    Label one{{text}, f};
+    if (c.TextWidth(text, f) <= width && c.CapHeight(f) <= height)
+        return one;
     size_t best = std::string::npos;
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == ' ' &&
@@ -69,484 +67,419 @@ bool SplitToFit(const std::string& text, int width, int height, int scale, Label
                                               std::labs(long(best) - long(text.size() / 2))))
             best = i;
     if (best == std::string::npos)
-        return false;
-    Label l{text.substr(0, best), text.substr(best + 1), scale};
-    if (std::max(TextWidth(l.first, scale), TextWidth(l.second, scale)) > width ||
-        2 * kGlyphHeight * scale + scale + 1 > height)
-        return false;
-    *out = l;
-    return true;
+        return std::nullopt;
+    Label two{{text.substr(0, best), text.substr(best + 1)}, f};
+    if (std::max(c.TextWidth(two.lines[0], f), c.TextWidth(two.lines[1], f)) > width ||
+        two.Pitch() + c.CapHeight(f) > height)
+        return std::nullopt;
+    return two;
 }
 
-// Wide plates: the emblem takes a square at the left.
-int WideGlyph(int height) {
-    return std::max(8, height - 12);
-}
-int WideTextRoom(int width, int height, bool glyph) {
-    return width - (glyph ? WideGlyph(height) + 6 : 0) - 12;
+double LabelWidth(const Canvas& c, const Label& l) {
+    double w = 0;
+    for (const std::string& line : l.lines)
+        w = std::max(w, c.TextWidth(line, l.font));
+    return w;
 }
 
-// The one label scale of a class's start-screen buttons: the largest at which
-// every label fits, on one line or two.
-int MenuScale(const std::vector<ArtItem>& items) {
-    for (int s = 2; s > 1; --s) {
-        bool all = true;
-        for (const ArtItem& it : items) {
-            if (it.style != "menu")
-                continue;
-            Label l;
-            all = all &&
-                  SplitToFit(Upper(it.label), WideTextRoom(it.width, it.height, it.glyph != "-"),
-                             it.height - 8, s, &l);
-        }
-        if (all)
-            return s;
+// Lines left-aligned at x (or centred on x), the block's capitals centred on cy.
+void DrawLabel(Canvas& c, const Label& l, double x, double cy, uint8_t ink,
+               std::optional<uint8_t> shadow, bool centred) {
+    const double first = cy - l.Pitch() * (l.lines.size() - 1) / 2.0;
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        const double y = first + l.Pitch() * i;
+        const double lx = centred ? x - c.TextWidth(l.lines[i], l.font) / 2 : x;
+        if (shadow)
+            c.TextMiddle(lx + 1, y + 1, l.lines[i], l.font, *shadow);
+        c.TextMiddle(lx, y, l.lines[i], l.font, ink);
     }
-    return 1;
 }
 
-// A plate with emblem above and label below (tall buttons) or emblem left and
-// label right (wide buttons).
-void Plate(Canvas& c, const ArtItem& it, uint8_t background, bool tall, int wideScale = 0) {
+// The body of a button: a rounded slate plate with a lit top and its edge.
+void PlateBody(Canvas& c, const Look& l, double r) {
+    const double w = c.Width(), h = c.Height();
+    c.RoundRect(0, 0, w, h, r, Slate, l.top, l.bottom);
+    if (h >= 20)
+        c.RoundRect(2, 2, w - 4, std::round(h * 0.42), std::max(1.0, r - 2), Slate, l.top + 0.08,
+                    l.top + 0.02);
+    c.RoundFrame(0, 0, w, h, r, l.edge);
+    if (l.doubleEdge)
+        c.RoundFrame(1, 1, w - 2, h - 2, std::max(1.0, r - 1), l.edge);
+}
+
+// A tall button: the emblem above, the label below.
+void TallPlate(Canvas& c, const ArtItem& it) {
     const Look l = LookFor(it.state);
-    c.FillRect(0, 0, c.Width(), c.Height(), background);
-    const int r = std::max(2, std::min(c.Width(), c.Height()) / 6);
-    static Look current;
-    current = l;
-    c.RoundRect(
-        0, 0, c.Width(), c.Height(), r, [](double t) { return RampFor(current, t); }, 0.0, 1.0);
-    c.RoundFrame(0, 0, c.Width(), c.Height(), r, l.edge);
-    if (it.state == "alt" || it.state == "hover" || it.state == "hi")
-        c.RoundFrame(1, 1, c.Width() - 2, c.Height() - 2, std::max(1, r - 1), l.edge);
+    const double w = c.Width(), h = c.Height();
+    PlateBody(c, l, std::max(2.0, std::floor(std::min(w, h) / 6)));
     if (it.state == "focus")
-        c.RoundFrame(2, 2, c.Width() - 4, c.Height() - 4, std::max(1, r - 2), Brass(0.8));
-    const std::string label = it.label == "-" ? "" : Upper(it.label);
-    const bool hasGlyph = it.glyph != "-";
-    const int s = l.shift;
-    if (tall) {
-        // Small buttons letter at scale 1, closing up the letters when a word is long.
-        int gap = 1;
-        if (TextWidth(label, 1, 1) > c.Width() - 4)
-            gap = 0;
-        const int textH = label.empty() ? 0 : kGlyphHeight;
-        const double room = c.Height() - textH - (label.empty() ? 6 : 9);
-        if (hasGlyph)
-            Emblem(c, it.glyph, c.Width() / 2.0 + s, 3 + room / 2 + s,
-                   std::min<double>(room, c.Width() - 12), l.ink, RampFor(l, 0.4));
-        if (!label.empty())
-            c.TextCentred(c.Width() / 2 + s, c.Height() - textH - 4 + s, label, 1, l.text, gap);
-        return;
-    }
-    const int g = hasGlyph ? WideGlyph(c.Height()) : 0;
-    Label text;
-    const int room = WideTextRoom(c.Width(), c.Height(), hasGlyph);
-    if (wideScale > 0) {
-        if (!SplitToFit(label, room, c.Height() - 8, wideScale, &text))
-            text = {label, "", 1};
-    } else {
-        text = {label, "", FitScale(label, room, c.Height() - 10, 3)};
-    }
-    const int scale = text.scale;
-    const int textW = std::max(TextWidth(text.first, scale), TextWidth(text.second, scale));
-    const int total = g + (hasGlyph && !label.empty() ? 6 : 0) + textW;
-    int x = (c.Width() - total) / 2 + s;
-    if (hasGlyph) {
-        Emblem(c, it.glyph, x + g / 2.0, c.Height() / 2.0 + s, g, l.ink, RampFor(l, 0.5));
-        x += g + 6;
-    }
-    if (label.empty())
-        return;
-    if (text.second.empty()) {
-        c.Text(x, (c.Height() - kGlyphHeight * scale) / 2 + s, text.first, scale, l.text);
-    } else {
-        const int blockH = 2 * kGlyphHeight * scale + scale + 1;
-        const int y = (c.Height() - blockH) / 2 + s;
-        c.Text(x, y, text.first, scale, l.text);
-        c.Text(x, y + kGlyphHeight * scale + scale + 1, text.second, scale, l.text);
+        c.RoundFrame(2, 2, w - 4, h - 4, 2, Brass(0.8));
+    const std::string label = Typeset(it.label);
+    Font f{kSans, std::clamp(std::round(h * 0.2), 9.0, 13.0)};
+    while (f.size > 8 && c.TextWidth(label, f) > w - 4)
+        f.size -= 1;
+    const double cap = label.empty() ? 0 : c.CapHeight(f);
+    const double textCy = h - 4 - cap / 2 - std::max(0.0, f.size * 0.22);
+    const double top = 3, bottom = label.empty() ? h - 3 : textCy - cap / 2 - 3;
+    const double room = std::min(bottom - top, w - 12);
+    if (it.glyph != "-")
+        Emblem(c, it.glyph, w / 2 + l.shift, (top + bottom) / 2 + l.shift, room, l.ink,
+               Slate((l.top + l.bottom) / 2));
+    if (!label.empty())
+        c.TextCentred(w / 2 + l.shift, textCy + l.shift, label, f, l.text);
+}
+
+// A wide button: the emblem at the left of the label, the two centred together.
+void WidePlate(Canvas& c, const ArtItem& it, double radius, const Font& font) {
+    const Look l = LookFor(it.state == "face" ? "up" : it.state);
+    const double w = c.Width(), h = c.Height();
+    PlateBody(c, l, radius);
+    if (it.state == "focus")
+        c.RoundFrame(2, 2, w - 4, h - 4, std::max(1.0, radius - 2), Brass(0.8));
+    const std::string label = Typeset(it.label);
+    const bool glyph = it.glyph != "-";
+    const double pad = std::max(4.0, std::round(h * 0.2));
+    const double g = glyph ? h - 2 * pad : 0;
+    const double gap = glyph && !label.empty() ? std::round(h * 0.22) : 0;
+    std::optional<Label> text;
+    for (Font f = font; !text && f.size >= 7; f.size -= 0.5)
+        text = FitLabel(c, label, f, w - g - gap - 2 * pad, h - 6);
+    const double textW = text ? LabelWidth(c, *text) : 0;
+    double x = std::round((w - g - gap - textW) / 2) + l.shift;
+    const double cy = h / 2 + l.shift;
+    if (glyph)
+        Emblem(c, it.glyph, x + g / 2, cy, g, l.ink, Slate((l.top + l.bottom) / 2));
+    x += g + gap;
+    if (text)
+        DrawLabel(c, *text, x, cy, l.text,
+                  it.state == "dis" ? std::nullopt : std::optional(Slate(0.05)), false);
+}
+
+// A star field above `floor`, clear of a disc round (keepOutX, keepOutY); the
+// same stars every build.
+void Stars(Canvas& c, int count, double floor, double keepOutX, double keepOutY, double keepOutR) {
+    uint32_t seed = 20010917;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return ((seed >> 8) & 0xFFFF) / 65535.0;
+    };
+    const double w = c.Width();
+    const double k = w / 640;
+    for (int i = 0; i < count; ++i) {
+        const double x = next() * w, y = next() * floor, bright = next(), size = next();
+        if (std::hypot(x - keepOutX, y - keepOutY) < keepOutR || next() < 0.6 * y / floor ||
+            x < 14 || y < 14 || x > w - 14)
+            continue; // fewer and fainter towards the lit part, none at the edges
+        c.Disc(x, y, (0.45 + 0.55 * size) * std::max(1.0, k * 0.8),
+               Slate(0.40 + 0.45 * bright * (1 - 0.5 * y / floor)));
     }
 }
 
-void Screen(Canvas& c, const ArtItem& it, const std::vector<ArtItem>& items,
-            const std::map<int, Placement>& layout) {
-    const int w = c.Width(), h = c.Height();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            c.Set(x, y, ScreenBackground(x, y, w, h));
-    const double k = w / 640.0;
-    // A brass globe low on the right and the title low on the left.
-    const double gx = 420 * k, gy = 330 * k, gr = 62 * k;
-    c.Disc(gx, gy, gr, Slate(0.30));
-    for (int m = -2; m <= 2; ++m) {
-        const double rx = gr * std::cos(m * kPi / 6);
-        for (int a = 0; a < 720; ++a) {
-            const double t = a * kPi / 360;
-            c.Set(static_cast<int>(gx + rx * std::sin(t) * (m < 0 ? -1 : 1)),
-                  static_cast<int>(gy + gr * std::cos(t)), Brass(0.55));
-        }
+// A night-blue field lit from (cx, cy), shaded smoothly between the ramp's entries.
+void Field(Canvas& c, double cx, double cy, double inner, double outer) {
+    const double w = c.Width(), h = c.Height();
+    const double far =
+        std::hypot(std::max(cx, w - cx), std::max(cy, h - cy)) + 2; // past the farthest corner
+    // Rings, each painted once: a band a fraction of an entry wide.
+    const int bands = 96;
+    for (int i = bands; i > 0; --i) {
+        const double f = i / static_cast<double>(bands);
+        const ovres::Rgb rgb = SlateShade(inner + (outer - inner) * std::pow(f, 0.8));
+        c.Shade(cx, cy, far * f, RGB(rgb.r, rgb.g, rgb.b), i > 1 ? far * (i - 1) / bands : 0);
     }
-    for (int p = -2; p <= 2; ++p) {
-        const double yy = gy + gr * std::sin(p * kPi / 6);
-        const double half = gr * std::cos(p * kPi / 6);
-        c.Line(gx - half, yy, gx + half, yy, 1, Brass(0.55));
+}
+
+// A brass-mounted globe with its graticule.
+void Globe(Canvas& c, double gx, double gy, double gr, double unit) {
+    // The stand: a foot and a stem under the ring.
+    c.Polygon({{gx - gr * 0.55, gy + gr + unit * 16},
+               {gx + gr * 0.55, gy + gr + unit * 16},
+               {gx + gr * 0.35, gy + gr + unit * 11},
+               {gx - gr * 0.35, gy + gr + unit * 11}},
+              Brass(0.45));
+    c.FillRect(gx - gr * 0.35, gy + gr + unit * 11, gr * 0.7, unit * 1.2, Brass(0.7));
+    c.FillRect(gx - unit * 2.5, gy + gr + unit * 4, unit * 5, unit * 7.5, Brass(0.55));
+    // The sphere, lit from the upper left.
+    c.Disc(gx, gy, gr, Slate(0.20));
+    c.ClipDisc(gx, gy, gr);
+    for (int i = 0; i < 48; ++i) {
+        const double f = 1 - i / 48.0;
+        const ovres::Rgb rgb = SlateShade(0.21 + 0.2 * (1 - f) * (1 - f));
+        c.Shade(gx - gr * 0.35 * (1 - f), gy - gr * 0.4 * (1 - f), gr * (0.3 + 0.8 * f),
+                RGB(rgb.r, rgb.g, rgb.b));
     }
-    c.Ring(gx, gy, gr + 3 * k, 2.5 * k, Brass(0.8));
-    const int titleScale = std::max(2, static_cast<int>(std::lround(4 * k)));
-    const std::string title = Upper(it.label);
-    const int tx = static_cast<int>(40 * k), ty = static_cast<int>(300 * k);
-    c.Text(tx + titleScale / 2, ty + titleScale / 2, title, titleScale, Slate(0.05));
-    c.Text(tx, ty, title, titleScale, Brass(0.85));
-    const int subScale = std::max(1, titleScale / 2);
-    c.Text(tx, ty + kGlyphHeight * titleScale + 8 * subScale, "MULTIMEDIA ENCYCLOPEDIA", subScale,
-           Cream(0.85));
-    c.FillRect(tx, ty + kGlyphHeight * titleScale + 4 * subScale, TextWidth(title, titleScale),
-               std::max(1, subScale), Brass(0.6));
-    // Each button at rest where it stands; the library's button pictures are
-    // their highlighted faces.
-    for (const ArtItem& b : items) {
-        if (b.style != "menu" || b.state != "hi")
+    const double line = std::max(1.0, unit);
+    for (double a : {30.0, 60.0}) {
+        const double rx = gr * std::sin(a * kPi / 180);
+        c.OvalRing(gx, gy, rx, gr, line, Brass(0.5));
+        const double dy = gr * std::sin(a * kPi / 180);
+        c.FillRect(gx - gr, gy - dy - line / 2, 2 * gr, line, Brass(0.5));
+        c.FillRect(gx - gr, gy + dy - line / 2, 2 * gr, line, Brass(0.5));
+    }
+    c.FillRect(gx - line / 2, gy - gr, line, 2 * gr, Brass(0.5));
+    c.FillRect(gx - gr, gy - line * 0.75, 2 * gr, line * 1.5, Brass(0.72));
+    c.ClipNone();
+    c.Ring(gx, gy, gr, line, Brass(0.6));
+    // The meridian ring that holds it, with its pivots.
+    c.Ring(gx, gy, gr + unit * 5, unit * 2.6, Brass(0.78));
+    c.Ring(gx, gy, gr + unit * 5, unit * 0.8, Brass(0.95));
+    c.Disc(gx, gy - gr - unit * 3.7, unit * 2.2, Brass(0.9));
+    c.Disc(gx, gy + gr + unit * 3.7, unit * 2.2, Brass(0.9));
+}
+
+// The title block: the name in the serif face, a rule and the subtitle.
+void Title(Canvas& c, double x, double baseTop, double size, const std::string& title,
+           bool centred) {
+    const Font name{kSerif, size, FW_BOLD};
+    const Font sub{kSans, std::max(8.0, std::round(size * 0.25)), FW_NORMAL, false,
+                   std::max(1.0, size * 0.07)};
+    const std::string subtitle = "MULTIMEDIA ENCYCLOPEDIA";
+    const double nameW = c.TextWidth(title, name), subW = c.TextWidth(subtitle, sub);
+    const double nx = centred ? x - nameW / 2 : x;
+    const double cy = baseTop + c.CapHeight(name) / 2;
+    const double shadow = std::max(1.0, size / 24);
+    c.TextMiddle(nx + shadow, cy + shadow, title, name, Slate(0.0));
+    c.TextMiddle(nx, cy, title, name, Brass(0.85));
+    const double ruleY = baseTop + c.CapHeight(name) + size * 0.28;
+    const double ruleW = std::max(nameW, subW);
+    const double rx = centred ? x - ruleW / 2 : x;
+    c.FillRect(rx, ruleY, ruleW, std::max(1.0, size / 30), Brass(0.6));
+    c.TextMiddle(centred ? x - subW / 2 : x, ruleY + size * 0.22 + c.CapHeight(sub) / 2, subtitle,
+                 sub, Cream(0.85));
+}
+
+// The largest label size at which every start-screen button's label fits.
+double MenuFontSize(const std::vector<ArtItem>& items) {
+    const Canvas probe(1, 1, 0, kSmooth);
+    double best = 0;
+    for (const ArtItem& it : items) {
+        if (it.style != "menu")
             continue;
-        auto at = layout.find(b.id);
-        if (at == layout.end())
-            continue;
-        ArtItem rest = b;
-        rest.state = "face";
-        c.Blit(Paint(rest, items, layout), at->second.x, at->second.y);
+        const double h = it.height, pad = std::max(4.0, std::round(h * 0.2));
+        const double g = it.glyph != "-" ? h - 2 * pad : 0, gap = std::round(h * 0.22);
+        double size = std::round(h * 0.4);
+        while (size > 7 && !FitLabel(probe, Typeset(it.label), Font{kSans, size, FW_BOLD},
+                                     it.width - g - gap - 2 * pad, h - 6))
+            size -= 0.5;
+        best = best == 0 ? size : std::min(best, size);
     }
+    return best;
 }
 
 } // namespace
 
-uint8_t ScreenBackground(int x, int y, int width, int height) {
-    // A deep slate sky, lighter towards the bottom, with a faint diagonal weave.
-    const double t = 0.04 + 0.20 * y / std::max(1, height - 1);
-    const bool weave = ((x + y) % 24 == 0) || ((x - y + 4800) % 24 == 0);
-    (void)width;
-    return Slate(weave ? t + 0.03 : t);
+Painter::Painter(const std::vector<ArtItem>& classItems, const std::map<int, Placement>& layout)
+    : m_items(classItems), m_layout(layout) {
+    for (const ArtItem& s : m_items)
+        if (s.style == "screen")
+            m_screen = &s;
+    m_menuFont = MenuFontSize(m_items);
 }
 
-void Emblem(Canvas& c, const std::string& g, double cx, double cy, double size, uint8_t ink,
-            uint8_t paper) {
-    const double s = std::max(4.0, size);
-    const double h = s / 2;
-    const double t = std::max(1.0, s / 9);
-    if (g == "search") {
-        c.Ring(cx - h * 0.2, cy - h * 0.2, h * 0.55, t * 1.3, ink);
-        c.Line(cx + h * 0.2, cy + h * 0.2, cx + h * 0.8, cy + h * 0.8, t * 1.6, ink);
-    } else if (g == "book") {
-        c.FillRect(static_cast<int>(cx - h * 0.8), static_cast<int>(cy - h * 0.6),
-                   static_cast<int>(h * 0.75), static_cast<int>(h * 1.3), ink);
-        c.FillRect(static_cast<int>(cx + h * 0.05), static_cast<int>(cy - h * 0.6),
-                   static_cast<int>(h * 0.75), static_cast<int>(h * 1.3), ink);
-        c.Line(cx, cy - h * 0.6, cx, cy + h * 0.7, 1, paper);
-    } else if (g == "back" || g == "forward") {
-        const double d = g == "back" ? -1 : 1;
-        c.Triangle(cx + d * h * 0.8, cy, cx - d * h * 0.1, cy - h * 0.7, cx - d * h * 0.1,
-                   cy + h * 0.7, ink);
-        c.FillRect(static_cast<int>(cx - (d > 0 ? h * 0.8 : -h * 0.1)),
-                   static_cast<int>(cy - h * 0.25), static_cast<int>(h * 0.7),
-                   static_cast<int>(h * 0.5), ink);
-    } else if (g == "page") {
-        c.FillRect(static_cast<int>(cx - h * 0.6), static_cast<int>(cy - h * 0.8),
-                   static_cast<int>(h * 1.2), static_cast<int>(h * 1.6), ink);
-        for (int i = 0; i < 4; ++i)
-            c.Line(cx - h * 0.4, cy - h * 0.45 + i * h * 0.35, cx + h * 0.4,
-                   cy - h * 0.45 + i * h * 0.35, 1, paper);
-    } else if (g == "time") {
-        c.Triangle(cx - h * 0.6, cy - h * 0.8, cx + h * 0.6, cy - h * 0.8, cx, cy, ink);
-        c.Triangle(cx - h * 0.6, cy + h * 0.8, cx + h * 0.6, cy + h * 0.8, cx, cy, ink);
-    } else if (g == "atlas") {
-        c.Disc(cx, cy, h * 0.8, ink);
-        c.Line(cx - h * 0.8, cy, cx + h * 0.8, cy, 1, paper);
-        c.Ring(cx, cy, h * 0.8, 1, paper);
-        for (double k : {-0.4, 0.4})
-            c.Line(cx + h * k, cy - h * 0.7, cx + h * k, cy + h * 0.7, 1, paper);
-    } else if (g == "wander") {
-        c.Line(cx - h * 0.8, cy + h * 0.6, cx - h * 0.2, cy - h * 0.1, t * 1.4, ink);
-        c.Line(cx - h * 0.2, cy - h * 0.1, cx + h * 0.2, cy + h * 0.3, t * 1.4, ink);
-        c.Line(cx + h * 0.2, cy + h * 0.3, cx + h * 0.8, cy - h * 0.6, t * 1.4, ink);
-        c.Disc(cx + h * 0.8, cy - h * 0.6, t * 1.4, ink);
-    } else if (g == "plus") {
-        c.FillRect(static_cast<int>(cx - h * 0.2), static_cast<int>(cy - h * 0.75),
-                   static_cast<int>(h * 0.4 + 1), static_cast<int>(h * 1.5), ink);
-        c.FillRect(static_cast<int>(cx - h * 0.75), static_cast<int>(cy - h * 0.2),
-                   static_cast<int>(h * 1.5), static_cast<int>(h * 0.4 + 1), ink);
-    } else if (g == "kit") {
-        c.FillRect(static_cast<int>(cx - h * 0.8), static_cast<int>(cy - h * 0.3),
-                   static_cast<int>(h * 1.6), static_cast<int>(h * 1.0), ink);
-        c.Frame(static_cast<int>(cx - h * 0.35), static_cast<int>(cy - h * 0.7),
-                static_cast<int>(h * 0.7), static_cast<int>(h * 0.5), ink, static_cast<int>(t));
-    } else if (g == "home") {
-        c.Triangle(cx - h * 0.9, cy - h * 0.05, cx + h * 0.9, cy - h * 0.05, cx, cy - h * 0.85,
-                   ink);
-        c.FillRect(static_cast<int>(cx - h * 0.6), static_cast<int>(cy - h * 0.1),
-                   static_cast<int>(h * 1.2), static_cast<int>(h * 0.9), ink);
-        c.FillRect(static_cast<int>(cx - h * 0.15), static_cast<int>(cy + h * 0.3),
-                   static_cast<int>(h * 0.3 + 1), static_cast<int>(h * 0.5), paper);
-    } else if (g == "stop") {
-        c.Disc(cx, cy, h * 0.8, Red(0.55));
-        c.Ring(cx, cy, h * 0.8, 1, ink);
-        c.FillRect(static_cast<int>(cx - h * 0.5), static_cast<int>(cy - h * 0.12),
-                   static_cast<int>(h), static_cast<int>(h * 0.24 + 1), named::kWhite);
-    } else if (g == "print") {
-        c.FillRect(static_cast<int>(cx - h * 0.8), static_cast<int>(cy - h * 0.2),
-                   static_cast<int>(h * 1.6), static_cast<int>(h * 0.7), ink);
-        c.FillRect(static_cast<int>(cx - h * 0.5), static_cast<int>(cy - h * 0.8),
-                   static_cast<int>(h), static_cast<int>(h * 0.5), ink);
-        c.FillRect(static_cast<int>(cx - h * 0.5), static_cast<int>(cy + h * 0.3),
-                   static_cast<int>(h), static_cast<int>(h * 0.5), paper);
-    } else if (g == "note") {
-        c.Triangle(cx - h * 0.7, cy - h * 0.7, cx + h * 0.7, cy - h * 0.7, cx - h * 0.7,
-                   cy + h * 0.7, ink);
-        c.Triangle(cx + h * 0.7, cy - h * 0.7, cx + h * 0.7, cy + h * 0.2, cx - h * 0.7,
-                   cy + h * 0.7, ink);
-        c.Triangle(cx + h * 0.7, cy + h * 0.2, cx + h * 0.2, cy + h * 0.7, cx - h * 0.7,
-                   cy + h * 0.7, ink);
-    } else if (g == "marker") {
-        c.Line(cx - h * 0.6, cy + h * 0.6, cx + h * 0.5, cy - h * 0.5, t * 2.4, ink);
-        c.FillRect(static_cast<int>(cx - h * 0.9), static_cast<int>(cy + h * 0.7),
-                   static_cast<int>(h * 1.8), static_cast<int>(t), Brass(0.9));
-    } else if (g == "gear") {
-        for (int i = 0; i < 8; ++i) {
-            const double a = i * kPi / 4;
-            c.Disc(cx + std::cos(a) * h * 0.7, cy + std::sin(a) * h * 0.7, h * 0.18, ink);
-        }
-        c.Disc(cx, cy, h * 0.6, ink);
-        c.Disc(cx, cy, h * 0.22, paper);
-    } else if (g == "close") {
-        c.Line(cx - h * 0.5, cy - h * 0.5, cx + h * 0.5, cy + h * 0.5, t * 1.6, ink);
-        c.Line(cx + h * 0.5, cy - h * 0.5, cx - h * 0.5, cy + h * 0.5, t * 1.6, ink);
-    } else if (g == "update") {
-        c.Ring(cx, cy, h * 0.7, t * 1.4, ink);
-        c.Triangle(cx + h * 0.45, cy - h * 0.05, cx + h * 0.95, cy - h * 0.05, cx + h * 0.7,
-                   cy + h * 0.4, ink);
-    } else if (g == "media" || g == "film" || g == "video") {
-        c.FillRect(static_cast<int>(cx - h * 0.8), static_cast<int>(cy - h * 0.6),
-                   static_cast<int>(h * 1.6), static_cast<int>(h * 1.2), ink);
-        if (g == "video") {
-            c.Triangle(cx - h * 0.25, cy - h * 0.35, cx - h * 0.25, cy + h * 0.35, cx + h * 0.4, cy,
-                       paper);
-        } else {
-            for (int i = 0; i < 4; ++i) {
-                c.Set(static_cast<int>(cx - h * 0.6 + i * h * 0.4), static_cast<int>(cy - h * 0.45),
-                      paper);
-                c.Set(static_cast<int>(cx - h * 0.6 + i * h * 0.4), static_cast<int>(cy + h * 0.4),
-                      paper);
-            }
-            c.FillRect(static_cast<int>(cx - h * 0.45), static_cast<int>(cy - h * 0.25),
-                       static_cast<int>(h * 0.9), static_cast<int>(h * 0.5), paper);
-        }
-    } else if (g == "mark") {
-        for (int i = 0; i < 5; ++i) {
-            const double a = -kPi / 2 + i * 2 * kPi / 5;
-            c.Triangle(cx, cy, cx + std::cos(a) * h * 0.9, cy + std::sin(a) * h * 0.9,
-                       cx + std::cos(a + 0.6) * h * 0.35, cy + std::sin(a + 0.6) * h * 0.35, ink);
-            c.Triangle(cx, cy, cx + std::cos(a) * h * 0.9, cy + std::sin(a) * h * 0.9,
-                       cx + std::cos(a - 0.6) * h * 0.35, cy + std::sin(a - 0.6) * h * 0.35, ink);
-        }
-    } else if (g == "sail") {
-        c.Triangle(cx - h * 0.1, cy - h * 0.85, cx - h * 0.1, cy + h * 0.3, cx + h * 0.6,
-                   cy + h * 0.3, ink);
-        c.Triangle(cx - h * 0.9, cy + h * 0.45, cx + h * 0.9, cy + h * 0.45, cx + h * 0.5,
-                   cy + h * 0.8, ink);
-        c.FillRect(static_cast<int>(cx - h * 0.9), static_cast<int>(cy + h * 0.45),
-                   static_cast<int>(h * 1.4), static_cast<int>(h * 0.36), ink);
-    } else if (g == "menu") {
-        for (int i = -1; i <= 1; ++i)
-            c.FillRect(static_cast<int>(cx - h * 0.7), static_cast<int>(cy + i * h * 0.5 - t / 2),
-                       static_cast<int>(h * 1.4), static_cast<int>(t * 1.5), ink);
-    } else if (g == "exit") {
-        c.Frame(static_cast<int>(cx - h * 0.8), static_cast<int>(cy - h * 0.8),
-                static_cast<int>(h * 1.0), static_cast<int>(h * 1.6), ink, static_cast<int>(t));
-        c.Triangle(cx + h * 0.9, cy, cx + h * 0.3, cy - h * 0.45, cx + h * 0.3, cy + h * 0.45, ink);
-        c.Line(cx - h * 0.3, cy, cx + h * 0.4, cy, t * 1.4, ink);
-    } else if (g == "ruler") {
-        c.FillRect(static_cast<int>(cx - h * 0.9), static_cast<int>(cy - h * 0.3),
-                   static_cast<int>(h * 1.8), static_cast<int>(h * 0.6), ink);
-        for (int i = 0; i < 5; ++i)
-            c.Line(cx - h * 0.7 + i * h * 0.35, cy - h * 0.3, cx - h * 0.7 + i * h * 0.35, cy, 1,
-                   paper);
-    } else if (g == "picture") {
-        c.FillRect(static_cast<int>(cx - h * 0.8), static_cast<int>(cy - h * 0.65),
-                   static_cast<int>(h * 1.6), static_cast<int>(h * 1.3), ink);
-        c.Triangle(cx - h * 0.7, cy + h * 0.55, cx - h * 0.1, cy - h * 0.25, cx + h * 0.4,
-                   cy + h * 0.55, paper);
-        c.Disc(cx + h * 0.4, cy - h * 0.3, h * 0.15, paper);
-    } else if (g == "bubble") {
-        c.Ring(cx, cy, h * 0.85, t * 1.2, ink);
-        c.Ring(cx, cy, h * 0.45, t, ink);
-        c.Disc(cx - h * 0.3, cy - h * 0.35, t, ink);
-    } else if (g == "sound" || g == "speaker") {
-        c.FillRect(static_cast<int>(cx - h * 0.8), static_cast<int>(cy - h * 0.25),
-                   static_cast<int>(h * 0.4), static_cast<int>(h * 0.5), ink);
-        c.Triangle(cx - h * 0.45, cy - h * 0.25, cx + h * 0.1, cy - h * 0.75, cx + h * 0.1,
-                   cy + h * 0.75, ink);
-        c.Triangle(cx - h * 0.45, cy + h * 0.25, cx - h * 0.45, cy - h * 0.25, cx + h * 0.1,
-                   cy + h * 0.75, ink);
-        for (double r : {0.45, 0.75}) {
-            c.Line(cx + h * 0.2 + h * r * 0.5, cy - h * r, cx + h * 0.2 + h * r, cy, 1, ink);
-            c.Line(cx + h * 0.2 + h * r, cy, cx + h * 0.2 + h * r * 0.5, cy + h * r, 1, ink);
-        }
-    } else if (g == "folder" || g == "folderopen") {
-        c.FillRect(static_cast<int>(cx - h * 0.85), static_cast<int>(cy - h * 0.6),
-                   static_cast<int>(h * 0.7), static_cast<int>(h * 0.3), ink);
-        c.FillRect(static_cast<int>(cx - h * 0.85), static_cast<int>(cy - h * 0.4),
-                   static_cast<int>(h * 1.7), static_cast<int>(h * 1.1), ink);
-        if (g == "folderopen")
-            c.Triangle(cx - h * 0.6, cy - h * 0.1, cx + h * 1.0, cy - h * 0.1, cx + h * 0.7,
-                       cy + h * 0.7, paper);
-    } else if (g == "bullet") {
-        c.Disc(cx, cy, h * 0.4, ink);
-    } else if (g == "chart") {
-        for (int i = 0; i < 3; ++i) {
-            const double bh = h * (0.6 + 0.45 * i);
-            c.FillRect(static_cast<int>(cx - h * 0.8 + i * h * 0.6),
-                       static_cast<int>(cy + h * 0.8 - bh), static_cast<int>(h * 0.45),
-                       static_cast<int>(bh), ink);
-        }
-    } else if (g == "emblem") {
-        c.Disc(cx, cy, h * 0.95, Slate(0.28));
-        c.Ring(cx, cy, h * 0.95, std::max(1.0, h / 8), Brass(0.8));
-        c.Ring(cx, cy, h * 0.5, std::max(1.0, h / 10), Brass(0.7));
-        c.Line(cx - h * 0.8, cy, cx + h * 0.8, cy, 1, Brass(0.6));
-        c.Line(cx, cy - h * 0.8, cx, cy + h * 0.8, 1, Brass(0.6));
+Painter::~Painter() = default;
+
+ovres::IndexedImage Painter::Paint(const ArtItem& item) {
+    return Draw(item).Indexed();
+}
+
+Placement Painter::PlaceOf(const ArtItem& item) const {
+    auto at = m_layout.find(item.id);
+    if (at != m_layout.end())
+        return at->second;
+    // A face that stands in for a placed button (Update Now's) is drawn where it stands.
+    for (const ArtItem& other : m_items)
+        if (other.style == item.style && other.label == item.label && m_layout.count(other.id))
+            return m_layout.at(other.id);
+    return {};
+}
+
+const Canvas& Painter::Background() {
+    if (!m_background) {
+        const int w = m_screen ? m_screen->width : 640, h = m_screen ? m_screen->height : 480;
+        const double k = w / 640.0;
+        m_background = std::make_unique<Canvas>(w, h, 0, kSmooth);
+        // The field is smooth by itself: drawn at its own size and enlarged.
+        Canvas field(w, h);
+        Field(field, 420 * k, 330 * k, 0.27, 0.035);
+        m_background->Rescale(field);
+        // The night sky above the title and the globe.
+        Stars(*m_background, 220, 280 * k, 420 * k, 330 * k, 110 * k);
     }
+    return *m_background;
 }
 
-Canvas Paint(const ArtItem& it, const std::vector<ArtItem>& classItems,
-             const std::map<int, Placement>& layout) {
-    Canvas c(it.width, it.height, 0);
+Canvas Painter::MenuFace(const ArtItem& it) {
+    const Placement at = PlaceOf(it);
+    Canvas c(it.width, it.height, 0, kSmooth);
+    c.BlitPart(Background(), at.x, at.y, it.width, it.height, 0, 0);
+    c.Dither(at.x, at.y);
+    WidePlate(c, it, std::round(it.height * 0.3), Font{kSans, m_menuFont, FW_BOLD});
+    return c;
+}
+
+Canvas Painter::Draw(const ArtItem& it) {
+    const int w = it.width, h = it.height;
     if (it.style == "screen") {
-        Screen(c, it, classItems, layout);
-    } else if (it.style == "caption") {
-        // Drawn over the screen at its place, so it carries the screen's background.
-        const ArtItem* screen = nullptr;
-        for (const ArtItem& s : classItems)
-            if (s.style == "screen")
-                screen = &s;
-        const auto at = layout.count(it.id) ? layout.at(it.id) : Placement{};
-        for (int y = 0; y < it.height; ++y)
-            for (int x = 0; x < it.width; ++x)
-                c.Set(x, y,
-                      screen ? ScreenBackground(at.x + x, at.y + y, screen->width, screen->height)
-                             : Slate(0.05));
-        const std::string text = Upper(it.label);
-        const int scale = FitScale(text, it.width - 8, it.height - 8, 6);
-        const int w = TextWidth(text, scale);
-        c.Text(4 + scale / 2, 2 + scale / 2, text, scale, Slate(0.02));
-        c.Text(4, 2, text, scale, Brass(0.88));
-        c.FillRect(4, it.height - std::max(2, scale / 2) - 1,
-                   std::min(it.width - 8, w + it.width / 4), std::max(2, scale / 2), Brass(0.6));
-    } else if (it.style == "menu") {
-        // Over the screen's background at its place, so the rounded corners blend in.
-        const ArtItem* screen = nullptr;
-        for (const ArtItem& s : classItems)
-            if (s.style == "screen")
-                screen = &s;
-        const auto at = layout.count(it.id) ? layout.at(it.id) : Placement{};
-        ArtItem look = it;
-        if (look.state == "face")
-            look.state = "up";
-        Canvas plate(it.width, it.height);
-        Plate(plate, look, 0, false, MenuScale(classItems));
-        for (int y = 0; y < it.height; ++y)
-            for (int x = 0; x < it.width; ++x)
-                c.Set(x, y,
-                      plate.Get(x, y) ? plate.Get(x, y)
-                      : screen ? ScreenBackground(at.x + x, at.y + y, screen->width, screen->height)
-                               : Slate(0.1));
-    } else if (it.style == "tool") {
-        Plate(c, it, named::kToolbarBrush, true);
-    } else if (it.style == "kit") {
-        Plate(c, it, named::kToolbarFill, true);
-    } else if (it.style == "strip") {
-        const int frames = 8;
-        const int fw = it.width / frames;
+        Canvas c(w, h, 0, kSmooth);
+        c.Blit(Background(), 0, 0);
+        c.Dither(0, 0);
+        const double k = w / 640.0;
+        Globe(c, 420 * k, 330 * k, 62 * k, k);
+        Title(c, 40 * k, 300 * k, 46 * k, Typeset(it.label), false);
+        // Each button at rest where it stands; the library's button pictures are
+        // their highlighted faces.
+        for (const ArtItem& b : m_items) {
+            if (b.style != "menu" || b.state != "hi" || !m_layout.count(b.id))
+                continue;
+            ArtItem rest = b;
+            rest.state = "face";
+            const Placement at = m_layout.at(b.id);
+            c.Blit(MenuFace(rest), at.x, at.y);
+        }
+        return c;
+    }
+    if (it.style == "menu")
+        return MenuFace(it);
+    if (it.style == "caption") {
+        const Placement at = PlaceOf(it);
+        Canvas c(w, h, 0, kSmooth);
+        c.BlitPart(Background(), at.x, at.y, w, h, 0, 0);
+        c.Dither(at.x, at.y);
+        const std::string text = Typeset(it.label);
+        Font f{kSerif, std::round(h * 0.8), FW_BOLD, true};
+        while (f.size > 8 && (c.TextWidth(text, f) > w - 14 || c.CapHeight(f) > h * 0.62))
+            f.size -= 0.5;
+        const double cy = h * 0.44, shadow = std::max(1.0, h / 24.0);
+        c.TextMiddle(6 + shadow, cy + shadow, text, f, Slate(0.0));
+        c.TextMiddle(6, cy, text, f, Brass(0.88));
+        const double rule = std::max(1.0, std::round(h / 20.0));
+        c.FillRect(6, h - rule - 3, std::min(w - 12.0, c.TextWidth(text, f) + w / 4.0), rule,
+                   Brass(0.6));
+        return c;
+    }
+    if (it.style == "splash") {
+        Canvas c(w, h, 0, kSmooth);
+        c.Dither(0, 0);
+        Canvas field(w, h);
+        Field(field, w / 2.0, h * 0.32, 0.27, 0.04);
+        c.Rescale(field);
+        Stars(c, 90, h * 0.5, w / 2.0, h * 0.27, h * 0.24);
+        const double k = h / 300.0;
+        c.Frame(6, 6, w - 12, h - 12, Brass(0.65), 1.5 * k);
+        c.Frame(11, 11, w - 22, h - 22, Brass(0.4), 0.8 * k);
+        Globe(c, w / 2.0, h * 0.27, h * 0.13, k * 0.7);
+        Title(c, w / 2.0, h * 0.53, 50 * k, Typeset(it.label), true);
+        c.TextCentred(w / 2.0, h - 30 * k, "Starting\x85", Font{kSans, 11 * k}, Cream(0.7));
+        return c;
+    }
+    if (it.style == "banner") {
+        Canvas c(w, h, named::kBorder, kSmooth);
+        const std::string text = Typeset(it.label);
+        Font f{kSerif, std::round(h * 0.56), FW_BOLD};
+        while (f.size > 8 && c.TextWidth(text, f) > w - 80)
+            f.size -= 0.5;
+        const double tw = c.TextWidth(text, f), cy = h * 0.5;
+        c.TextCentred(w / 2.0 + 1, cy + 1, text, f, Slate(0.75));
+        c.TextCentred(w / 2.0, cy, text, f, Slate(0.18));
+        // An ornament of rules and lozenges either side of the title.
+        for (double d : {-1.0, 1.0}) {
+            const double inner = w / 2.0 + d * (tw / 2 + 12), outer = w / 2.0 + d * (w / 2.0 - 14);
+            c.FillRect(std::min(inner, outer), cy - 0.5, std::abs(outer - inner), 1, Brass(0.45));
+            c.Polygon({{inner, cy - 4}, {inner + d * 4, cy}, {inner, cy + 4}, {inner - d * 4, cy}},
+                      Brass(0.55));
+        }
+        return c;
+    }
+    if (it.style == "tool" || it.style == "kit" || it.style == "wizard") {
+        Canvas c(w, h,
+                 it.style == "kit"    ? named::kToolbarFill
+                 : it.style == "tool" ? named::kToolbarBrush
+                                      : named::kBorder);
+        TallPlate(c, it);
+        return c;
+    }
+    if (it.style == "strip") {
+        // Eight frames of the button side by side.
+        const int frames = 8, fw = w / frames;
+        Canvas c(w, h, named::kToolbarBrush);
         for (int f = 0; f < frames; ++f) {
             ArtItem frame = it;
             frame.width = fw;
             frame.state = "up";
-            frame.label = it.label;
-            Canvas one(fw, it.height);
-            Plate(one, frame, named::kToolbarBrush, true);
+            Canvas one(fw, h, named::kToolbarBrush);
+            TallPlate(one, frame);
             if (it.state == "online") {
-                const double a = f * 2 * kPi / frames;
-                one.Disc(fw / 2.0 + std::cos(a) * fw * 0.3,
-                         it.height * 0.38 + std::sin(a) * it.height * 0.22,
-                         std::max(1.5, fw / 14.0), Green(0.85));
+                // A light going round the emblem.
+                const double a = -kPi / 2 + f * 2 * kPi / frames;
+                one.Disc(fw / 2.0 + std::cos(a) * fw * 0.3, h * 0.38 + std::sin(a) * h * 0.22,
+                         std::max(1.5, fw / 14.0), Green(0.9));
             } else {
-                // A filling bar across the emblem's foot, clear of the label.
-                const int barW = fw - 12;
-                const int barY = it.height - kGlyphHeight - 12;
-                one.FillRect(6, barY, barW, 4, Slate(0.15));
+                // A bar filling across the emblem's foot, clear of the label.
+                const double barW = fw - 12, barY = h * 0.62;
+                one.FillRect(6, barY, barW, 4, Slate(0.12));
                 one.Frame(6, barY, barW, 4, Slate(0.7));
                 one.FillRect(7, barY + 1, (barW - 2) * (f + 1) / frames, 2, Green(0.85));
             }
             c.Blit(one, f * fw, 0);
         }
-    } else if (it.style == "close") {
-        c.FillRect(0, 0, it.width, it.height, named::kCaptionBar);
+        return c;
+    }
+    if (it.style == "plate") {
+        Canvas c(w, h, named::kBorder);
+        WidePlate(c, it, std::max(3.0, std::floor(h / 4.0)),
+                  Font{kSans, std::round(h * 0.5), FW_BOLD});
+        return c;
+    }
+    if (it.style == "close") {
+        Canvas c(w, h, named::kCaptionBar, kSmooth);
         const bool down = it.state == "sel";
-        c.FillRect(1, 1, it.width - 2, it.height - 2, down ? Slate(0.22) : Slate(0.4));
-        c.Frame(0, 0, it.width, it.height, down ? Slate(0.1) : Slate(0.7));
-        Emblem(c, "close", it.width / 2.0 + (down ? 1 : 0), it.height / 2.0 + (down ? 1 : 0),
-               it.width * 0.9, Cream(0.95), Slate(0.4));
-    } else if (it.style == "plate" || it.style == "wizard") {
-        Plate(c, it, named::kBorder, it.style == "wizard");
-    } else if (it.style == "frame") {
-        const uint8_t edge = it.state == "focus"   ? Brass(0.85)
+        c.RoundRect(1, 1, w - 2, h - 2, 2, Slate, down ? 0.18 : 0.46, down ? 0.26 : 0.32);
+        c.RoundFrame(0, 0, w, h, 2, down ? Slate(0.08) : Slate(0.72));
+        Emblem(c, "close", w / 2.0 + (down ? 1 : 0), h / 2.0 + (down ? 1 : 0), w * 0.72,
+               Cream(0.95), Slate(0.4));
+        return c;
+    }
+    if (it.style == "frame") {
+        const uint8_t edge = it.state == "focus"   ? Brass(0.8)
                              : it.state == "hover" ? Cream(0.95)
                                                    : Slate(0.55);
-        c.FillRect(0, 0, it.width, it.height, Cream(0.9));
-        c.Frame(0, 0, it.width, it.height, edge, it.state == "up" ? 1 : 2);
-        c.Frame(3, 3, it.width - 6, it.height - 6, Slate(0.45));
-    } else if (it.style == "icon") {
-        c.FillRect(0, 0, it.width, it.height, named::kWhite);
-        Emblem(c, it.glyph, it.width / 2.0, it.height / 2.0, it.width - 2, Slate(0.3),
-               named::kWhite);
-    } else if (it.style == "mark") {
+        Canvas c(w, h, Cream(0.9));
+        c.Frame(0, 0, w, h, edge, it.state == "up" ? 1 : 2);
+        c.Frame(3, 3, w - 6, h - 6, Slate(0.45));
+        c.FillRect(4, 4, w - 8, 1, Cream(0.7));
+        return c;
+    }
+    if (it.style == "icon") {
+        Canvas c(w, h, named::kWhite);
+        Emblem(c, it.glyph, w / 2.0, h / 2.0, w - 2, Slate(0.3), named::kWhite);
+        return c;
+    }
+    if (it.style == "mark") {
         const uint8_t back = it.state == "sel" ? Slate(0.35) : named::kWhite;
         const uint8_t ink = it.state == "sel" ? named::kWhite : Slate(0.35);
-        c.FillRect(0, 0, it.width, it.height, back);
-        c.Line(it.width / 2.0, 2, it.width / 2.0, it.height - 6, 2, ink);
-        c.Triangle(it.width / 2.0 - 5, it.height - 7, it.width / 2.0 + 5, it.height - 7,
-                   it.width / 2.0, it.height - 2, ink);
-        c.FillRect(3, it.height - 2, it.width - 6, 1, ink);
-    } else if (it.style == "dot") {
-        c.FillRect(0, 0, it.width, it.height, named::kBorder);
-        c.Disc(it.width / 2.0, it.height / 2.0, it.width / 2.0 - 0.5, named::kWhite);
-        c.Ring(it.width / 2.0, it.height / 2.0, it.width / 2.0 - 0.5, 1.2, Slate(0.35));
-        if (it.state == "sel")
-            c.Disc(it.width / 2.0, it.height / 2.0, it.width / 4.0, Slate(0.25));
-    } else if (it.style == "drop") {
-        c.FillRect(0, 0, it.width, it.height, Grey(0.8));
-        c.Frame(0, 0, it.width, it.height, Grey(0.4));
-        c.Triangle(3, it.height / 2.0 - 2, it.width - 3, it.height / 2.0 - 2, it.width / 2.0,
-                   it.height / 2.0 + 3, Slate(0.2));
-    } else if (it.style == "splash") {
-        for (int y = 0; y < it.height; ++y)
-            for (int x = 0; x < it.width; ++x)
-                c.Set(x, y, ScreenBackground(x, y, it.width, it.height));
-        c.Frame(6, 6, it.width - 12, it.height - 12, Brass(0.6), 2);
-        const std::string title = Upper(it.label);
-        const int scale = FitScale(title, it.width - 60, it.height / 4, 5);
-        c.Ring(it.width / 2.0, it.height * 0.34, it.height * 0.17, 3, Brass(0.8));
-        c.Line(it.width / 2.0 - it.height * 0.17, it.height * 0.34,
-               it.width / 2.0 + it.height * 0.17, it.height * 0.34, 1, Brass(0.6));
-        c.TextCentred(it.width / 2, static_cast<int>(it.height * 0.58), title, scale, Brass(0.88));
-        c.TextCentred(it.width / 2, static_cast<int>(it.height * 0.58) + kGlyphHeight * scale + 10,
-                      "MULTIMEDIA ENCYCLOPEDIA", 2, Cream(0.85));
-        c.TextCentred(it.width / 2, it.height - 30, "STARTING...", 1, Cream(0.7));
-    } else if (it.style == "banner") {
-        c.FillRect(0, 0, it.width, it.height, named::kBorder);
-        const std::string text = Upper(it.label);
-        const int scale = FitScale(text, it.width - 16, it.height - 14, 4);
-        c.TextCentred(it.width / 2 + 1, (it.height - kGlyphHeight * scale) / 2 - 2, text, scale,
-                      Slate(0.7));
-        c.TextCentred(it.width / 2, (it.height - kGlyphHeight * scale) / 2 - 3, text, scale,
-                      Slate(0.2));
-        c.FillRect(it.width / 6, it.height - 6, it.width * 2 / 3, 2, Brass(0.6));
+        Canvas c(w, h, back);
+        c.FillRect(w / 2.0 - 1, 2, 2, h - 8, ink);
+        c.Triangle(w / 2.0 - 5, h - 7, w / 2.0 + 5, h - 7, w / 2.0, h - 2, ink);
+        c.FillRect(3, h - 1.0, w - 6, 1, ink);
+        return c;
     }
-    return c;
+    if (it.style == "dot") {
+        Canvas c(w, h, named::kBorder, kSmooth);
+        c.Disc(w / 2.0, h / 2.0, w / 2.0 - 0.5, Slate(0.35));
+        c.Disc(w / 2.0, h / 2.0, w / 2.0 - 1.7, named::kWhite);
+        if (it.state == "sel")
+            c.Disc(w / 2.0, h / 2.0, w / 4.5, Slate(0.25));
+        return c;
+    }
+    if (it.style == "drop") {
+        Canvas c(w, h, Grey(0.82));
+        c.Frame(0, 0, w, h, Grey(0.4));
+        c.FillRect(1, 1, w - 2, 1, Grey(0.95));
+        c.Triangle(3.5, h / 2.0 - 2, w - 3.5, h / 2.0 - 2, w / 2.0, h / 2.0 + 3, Slate(0.2));
+        return c;
+    }
+    throw std::runtime_error("picture " + std::to_string(it.id) + " has an unknown style \"" +
+                             it.style + "\"");
 }
 
 } // namespace ovart

@@ -1,8 +1,9 @@
 #pragma once
-// The look of every generated picture: one family of rounded slate plates with
-// brass edges, cream lettering in the pixel capitals, and a small emblem per
-// command.
+// The look of every generated picture: rounded slate plates with brass edges,
+// cream lettering in the program's own faces and a small emblem per command;
+// the start screen a night-blue field with the title and a brass globe.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,17 +25,30 @@ struct Placement {
     int x = 0, y = 0;
 };
 
-// Draws an emblem centred at (cx, cy) within a square of `size`.
-void Emblem(Canvas& c, const std::string& glyph, double cx, double cy, double size, uint8_t ink,
-            uint8_t paper);
+// Paints the pictures of one size class: the start screen needs every
+// start-screen item of its class and where each stands, and its buttons and
+// captions are drawn over the screen's own background at their place. The
+// program's pictures get an empty class.
+class Painter {
+public:
+    Painter(const std::vector<ArtItem>& classItems, const std::map<int, Placement>& layout);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
 
-// One picture. The start screen needs every start-screen item of its class and
-// where each stands.
-Canvas Paint(const ArtItem& item, const std::vector<ArtItem>& classItems,
-             const std::map<int, Placement>& layout);
+    ovres::IndexedImage Paint(const ArtItem& item);
 
-// The screen's background at row y of a screen `height` tall (captions are
-// drawn over it and must match).
-uint8_t ScreenBackground(int x, int y, int width, int height);
+private:
+    Canvas Draw(const ArtItem& item);
+    Canvas MenuFace(const ArtItem& item);
+    Placement PlaceOf(const ArtItem& item) const;
+    const Canvas& Background();
+
+    const std::vector<ArtItem>& m_items;
+    const std::map<int, Placement>& m_layout;
+    const ArtItem* m_screen = nullptr;
+    double m_menuFont = 0; // one label size for all the start screen's buttons
+    std::unique_ptr<Canvas> m_background;
+};
 
 } // namespace ovart

@@ -154,6 +154,10 @@ const ovres::ColourTable& ArtColours() {
     return table;
 }
 
+ovres::Rgb SlateShade(double t) {
+    return Mix(kSlate.dark, kSlate.light, std::clamp(t, 0.0, 1.0));
+}
+
 uint8_t Slate(double t) {
     return RampIndex(kSlate, t);
 }

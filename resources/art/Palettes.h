@@ -41,6 +41,8 @@ constexpr uint8_t kWhite = 255;
 
 // Ramp indices, t from 0 (darkest) to 1 (lightest).
 uint8_t Slate(double t);
+// The colour between the slate ramp's ends at t, not rounded to an entry.
+ovres::Rgb SlateShade(double t);
 uint8_t Brass(double t);
 uint8_t Cream(double t);
 uint8_t Grey(double t);

@@ -10,6 +10,7 @@
 #include "authoring/articles/ArticleDisc.h"
 #include "authoring/articles/CorpusReader.h"
 #include "testing/drive_fixture.h"
+#include "testing/fakes/FakeLocator.h"
 
 using namespace ov::authoring;
 
@@ -61,10 +62,7 @@ TEST(Corpus, DiscFilesReadBackThroughTheStoreReader) {
     std::vector<ArticleSource> corpus = ReadCorpus(OV_ARTICLE_CORPUS);
     ArticleDiscResult disc = WriteArticleDisc(corpus, fixture.discRoot() + "/INFO_DAT");
     ASSERT_EQ(disc.links.size(), corpus.size());
-    ov::articles::Services().locateStoreFolder = [](std::string& folder) {
-        folder = "D:\\INFO_DAT\\";
-        return true;
-    };
+    ov::testing::FakeLocator locator("D:\\INFO_DAT\\");
     for (size_t i = 0; i < corpus.size(); ++i) {
         auto view =
             LoadArticleView("D:\\INFO_DAT\\ov.dat", static_cast<DWORD>(disc.links[i].location),

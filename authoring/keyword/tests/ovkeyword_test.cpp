@@ -18,6 +18,7 @@
 #include "authoring/keyword/KeywordCorpus.h"
 #include "authoring/keyword/KeywordIndexSet.h"
 #include "search/keyword/tests/kw_fixture.h"
+#include "testing/fakes/FakeLocator.h"
 
 using namespace ov::authoring;
 namespace fs = std::filesystem;
@@ -229,7 +230,7 @@ TEST(OvKeyword, KilledAtRandomTheFolderHoldsOneWholeSet) {
             KwFixture f;
             f.Drives().table().Set({'O', out, pl::DriveKind::Fixed, "", ""});
             f.Drives().Apply();
-            kw_set_locator(kw_folder_locator("O:\\"));
+            ov::testing::FakeLocator locator("O:\\");
             EXPECT_FALSE(f.Start()) << round;
             EXPECT_EQ(f.messages, std::vector<std::string>{
                                       ">>> The keyword index files do not belong together"});

@@ -122,6 +122,13 @@ void HeadlessScreen::InjectQuit() {
     Push(e);
 }
 
+void HeadlessScreen::InjectRestore() {
+    minimized_ = false;
+    InputEvent e;
+    e.kind = InputEvent::Restore;
+    Push(e);
+}
+
 std::optional<std::string> HeadlessScreen::GetClipboardText() {
     std::lock_guard<std::mutex> lock(mutex_);
     return clipboard_;

@@ -4,6 +4,9 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace pl::sdl {
 
 int DisplayFd(SDL_Window* w) {
@@ -14,6 +17,31 @@ int DisplayFd(SDL_Window* w) {
     return ConnectionNumber(info.info.x11.display);
 }
 
+namespace {
+std::function<void()> g_lost;
+
+int SayDisplayLost(Display*) {
+    std::fprintf(stderr, "screen: the connection to the display is lost\n");
+    return 0;
+}
+
+// Returning lets the program end in order; Xlib's own choice here is exit().
+void DisplayLost(Display*, void*) {
+    if (g_lost)
+        g_lost();
+}
+} // namespace
+
+void OnDisplayLost(SDL_Window* w, std::function<void()> lost) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    g_lost = std::move(lost);
+    XSetIOErrorHandler(SayDisplayLost);
+    XSetIOErrorExitHandler(info.info.x11.display, DisplayLost, nullptr);
+}
+
 Surface ReadWindow(SDL_Window* w, int width, int height) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -21,6 +49,12 @@ Surface ReadWindow(SDL_Window* w, int width, int height) {
         return Surface();
     Display* d = info.info.x11.display;
     XSync(d, False);
+    // The server may not have the size SDL was asked for yet.
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, info.info.x11.window, &a))
+        return Surface();
+    width = std::min(width, a.width);
+    height = std::min(height, a.height);
     XImage* img = XGetImage(d, info.info.x11.window, 0, 0, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!img)

@@ -18,6 +18,8 @@ public:
     void Show(bool visible);
     // The window changed size: pictures follow the new scale.
     void Rescale(double scale);
+    // The display is gone: the cursor is left to the dead connection, not freed.
+    void Abandon() { cursor_ = nullptr; }
 
 private:
     void Apply();

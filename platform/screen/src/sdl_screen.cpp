@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -156,13 +157,16 @@ class SdlScreen : public Screen {
 public:
     SdlScreen(int w, int h) : desktop_(w, h) {}
     ~SdlScreen() override {
-        pointer_.reset();
-        if (tex_)
-            SDL_DestroyTexture(tex_);
-        if (ren_)
-            SDL_DestroyRenderer(ren_);
-        if (win_)
-            SDL_DestroyWindow(win_);
+        // On a connection that is gone, SDL's clean-up would wait for the server forever.
+        if (!lost_) {
+            pointer_.reset();
+            if (src_)
+                SDL_FreeSurface(src_);
+            if (win_)
+                SDL_DestroyWindow(win_);
+        } else {
+            pointer_->Abandon();
+        }
         if (wake_ >= 0)
             close(wake_);
         if (timer_ >= 0)
@@ -174,7 +178,10 @@ public:
     }
 
     bool Open() {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        // Without this SDL opens an OpenGL context only to learn whether the
+        // driver is one it trusts, and on others (Xvfb's, Mesa's) goes on
+        // with the shared-memory picture anyway.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "screen: SDL: %s\n", SDL_GetError());
@@ -185,13 +192,13 @@ public:
                                 h, SDL_WINDOW_RESIZABLE);
         if (!win_)
             return false;
-        // The software renderer keeps what is shown exactly the desktop's pixels.
-        ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
-        if (!ren_)
-            return false;
-        SDL_RenderSetLogicalSize(ren_, w, h);
-        tex_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!tex_)
+        // The desktop's pixels as a surface, blitted into the window's own
+        // picture: what is shown is exactly the desktop, scaled only when the
+        // window is not the desktop's size.
+        src_ = SDL_CreateRGBSurfaceWithFormatFrom(desktop_.Row(0), w, h, 32,
+                                                  static_cast<int>(desktop_.Stride() * 4),
+                                                  SDL_PIXELFORMAT_RGB888);
+        if (!src_ || !SDL_GetWindowSurface(win_))
             return false;
         SDL_StartTextInput();
         ep_ = epoll_create1(EPOLL_CLOEXEC);
@@ -200,6 +207,10 @@ public:
         int xfd = sdl::DisplayFd(win_);
         if (xfd >= 0) {
             Watch(xfd);
+            sdl::OnDisplayLost(win_, [this] {
+                lost_ = true;
+                Wake();
+            });
         } else {
             // Not on X11: no descriptor to wait on, so look for events at 100 Hz.
             timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
@@ -215,18 +226,29 @@ public:
     Surface& Desktop() override { return desktop_; }
 
     void Present(const RECT& rr) override {
+        if (lost_)
+            return;
         RECT r{std::max<LONG>(rr.left, 0), std::max<LONG>(rr.top, 0),
                std::min<LONG>(rr.right, desktop_.Width()),
                std::min<LONG>(rr.bottom, desktop_.Height())};
-        if (r.right > r.left && r.bottom > r.top) {
+        SDL_Surface* shown = SDL_GetWindowSurface(win_);
+        if (!shown)
+            return;
+        SDL_Rect frame = Frame();
+        if (frame.w == desktop_.Width() && frame.h == desktop_.Height() && frame.x == 0 &&
+            frame.y == 0) {
+            // The window is the desktop's size: copy and show only what changed.
+            if (r.right <= r.left || r.bottom <= r.top)
+                return;
             SDL_Rect sr{r.left, r.top, r.right - r.left, r.bottom - r.top};
-            SDL_UpdateTexture(tex_, &sr, desktop_.Row(r.top) + r.left,
-                              static_cast<int>(desktop_.Stride() * 4));
+            SDL_Rect dr = sr;
+            SDL_BlitSurface(src_, &sr, shown, &dr);
+            SDL_UpdateWindowSurfaceRects(win_, &sr, 1);
+        } else {
+            SDL_FillRect(shown, nullptr, 0);
+            SDL_BlitScaled(src_, nullptr, shown, &frame);
+            SDL_UpdateWindowSurface(win_);
         }
-        SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
-        SDL_RenderClear(ren_);
-        SDL_RenderCopy(ren_, tex_, nullptr, nullptr);
-        SDL_RenderPresent(ren_);
         // Drawing may have read events into the library's queue, where the
         // descriptor no longer shows them.
         SDL_PumpEvents();
@@ -240,6 +262,15 @@ public:
         Drain(wake_);
         if (timer_ >= 0)
             Drain(timer_);
+        if (lost_) {
+            // The display is gone: the program is asked once to close, and SDL is left alone.
+            if (lostReported_)
+                return false;
+            lostReported_ = true;
+            ev = InputEvent{};
+            ev.kind = InputEvent::Quit;
+            return true;
+        }
         if (pending_.empty()) {
             SDL_Event e;
             while (pending_.empty() && SDL_PollEvent(&e))
@@ -262,7 +293,7 @@ public:
     }
 
     std::optional<std::string> GetClipboardText() override {
-        if (!SDL_HasClipboardText())
+        if (lost_ || !SDL_HasClipboardText())
             return std::nullopt;
         char* t = SDL_GetClipboardText();
         if (!t)
@@ -273,11 +304,27 @@ public:
     }
 
     void SetClipboardText(const std::string& text) override {
-        SDL_SetClipboardText(Cp1252ToUtf8(text).c_str());
+        if (!lost_)
+            SDL_SetClipboardText(Cp1252ToUtf8(text).c_str());
     }
 
-    void SetPointer(const PointerShape& shape) override { pointer_->Set(shape, Scale()); }
-    void ShowPointer(bool visible) override { pointer_->Show(visible); }
+    void SetPointer(const PointerShape& shape) override {
+        if (!lost_)
+            pointer_->Set(shape, Scale());
+    }
+    void ShowPointer(bool visible) override {
+        if (!lost_)
+            pointer_->Show(visible);
+    }
+    void ShowMinimized(bool minimized) override {
+        if (lost_)
+            return;
+        const bool now = (SDL_GetWindowFlags(win_) & SDL_WINDOW_MINIMIZED) != 0;
+        if (minimized && !now)
+            SDL_MinimizeWindow(win_);
+        else if (!minimized && now)
+            SDL_RestoreWindow(win_);
+    }
 
     SDL_Window* Window() { return win_; }
 
@@ -291,6 +338,23 @@ private:
         return std::min(static_cast<double>(ww) / desktop_.Width(),
                         static_cast<double>(wh) / desktop_.Height());
     }
+    // Where the desktop shows in the window: scaled to fit, centred.
+    SDL_Rect Frame() const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(win_, &ww, &wh);
+        const double scale = Scale();
+        const int fw = static_cast<int>(desktop_.Width() * scale + 0.5);
+        const int fh = static_cast<int>(desktop_.Height() * scale + 0.5);
+        return SDL_Rect{(ww - fw) / 2, (wh - fh) / 2, fw, fh};
+    }
+    // A window point as a desktop point.
+    POINT ToDesktop(int x, int y) const {
+        const SDL_Rect f = Frame();
+        if (f.w <= 0 || f.h <= 0)
+            return POINT{x, y};
+        return POINT{Clamp((x - f.x) * desktop_.Width() / f.w, desktop_.Width()),
+                     Clamp((y - f.y) * desktop_.Height() / f.h, desktop_.Height())};
+    }
     void Watch(int fd) {
         epoll_event e{};
         e.events = EPOLLIN;
@@ -302,7 +366,7 @@ private:
         while (read(fd, &v, sizeof v) > 0) {
         }
     }
-    int Clamp(int v, int hi) { return std::clamp(v, 0, hi - 1); }
+    static int Clamp(int v, int hi) { return std::clamp(v, 0, hi - 1); }
     void Add(InputEvent e) {
         if (e.kind != InputEvent::MouseMove && e.kind != InputEvent::MouseButton) {
             e.x = x_;
@@ -317,23 +381,27 @@ private:
             ev.kind = InputEvent::Quit;
             Add(ev);
             break;
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             ev.kind = InputEvent::MouseMove;
-            ev.x = x_ = Clamp(e.motion.x, desktop_.Width());
-            ev.y = y_ = Clamp(e.motion.y, desktop_.Height());
+            const POINT p = ToDesktop(e.motion.x, e.motion.y);
+            ev.x = x_ = p.x;
+            ev.y = y_ = p.y;
             Add(ev);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
             ev.kind = InputEvent::MouseButton;
-            ev.x = x_ = Clamp(e.button.x, desktop_.Width());
-            ev.y = y_ = Clamp(e.button.y, desktop_.Height());
+            const POINT p = ToDesktop(e.button.x, e.button.y);
+            ev.x = x_ = p.x;
+            ev.y = y_ = p.y;
             ev.button = e.button.button == SDL_BUTTON_RIGHT    ? 1
                         : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                : 0;
             ev.down = e.type == SDL_MOUSEBUTTONDOWN;
             Add(ev);
             break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             ev.kind = InputEvent::Key;
@@ -384,13 +452,15 @@ private:
         }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                SDL_RenderClear(ren_);
-                SDL_RenderCopy(ren_, tex_, nullptr, nullptr);
-                SDL_RenderPresent(ren_);
-            }
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                Present(desktop_.Bounds());
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 pointer_->Rescale(Scale());
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                // The user brought the window back: so are the program's minimised windows.
+                ev.kind = InputEvent::Restore;
+                Add(ev);
+            }
             break;
         default:
             break;
@@ -399,8 +469,9 @@ private:
 
     Surface desktop_;
     SDL_Window* win_ = nullptr;
-    SDL_Renderer* ren_ = nullptr;
-    SDL_Texture* tex_ = nullptr;
+    SDL_Surface* src_ = nullptr;
+    std::atomic<bool> lost_{false};
+    bool lostReported_ = false;
     int ep_ = -1, wake_ = -1, timer_ = -1;
     int x_ = 0, y_ = 0;
     std::deque<InputEvent> pending_;
@@ -420,7 +491,18 @@ Surface ReadSdlWindowPixels(Screen& screen) {
     auto* s = dynamic_cast<SdlScreen*>(&screen);
     if (!s)
         return Surface();
-    return sdl::ReadWindow(s->Window(), s->Desktop().Width(), s->Desktop().Height());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s->Window(), &w, &h);
+    return sdl::ReadWindow(s->Window(), w, h);
+}
+
+bool ResizeSdlWindow(Screen& screen, int width, int height) {
+    auto* s = dynamic_cast<SdlScreen*>(&screen);
+    if (!s)
+        return false;
+    SDL_SetWindowPosition(s->Window(), 0, 0);
+    SDL_SetWindowSize(s->Window(), width, height);
+    return true;
 }
 
 } // namespace pl

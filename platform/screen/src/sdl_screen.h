@@ -8,4 +8,7 @@ std::unique_ptr<Screen> OpenSdlScreen(int width, int height);
 // For checks under a virtual X server: the window's pixels as the X server
 // holds them, top row first (0x00RRGGBB); empty when not on X11.
 Surface ReadSdlWindowPixels(Screen& screen);
+// Moves the window to the top left of the X screen and resizes it, as a user
+// would (the desktop keeps its size).
+bool ResizeSdlWindow(Screen& screen, int width, int height);
 } // namespace pl

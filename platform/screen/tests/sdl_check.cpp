@@ -75,4 +75,24 @@ TEST(SdlScreen, WindowShowsTheHeadlessPixels) {
     sdl->SetPointer(pl::PointerShape{});
     sdl->Present(sdl->Desktop().Bounds());
     EXPECT_TRUE(pl::ReadSdlWindowPixels(*sdl).SamePixels(headless.Desktop()));
+
+    // A window half as large again shows every second desktop pixel at every third place.
+    ASSERT_TRUE(pl::ResizeSdlWindow(*sdl, 960, 720));
+    int wrong = -1;
+    for (int i = 0; i < 50 && wrong != 0; ++i) {
+        pollfd q{sdl->WaitDescriptor(), POLLIN, 0};
+        poll(&q, 1, 100);
+        pl::InputEvent e;
+        while (sdl->PollEvent(e)) {
+        }
+        sdl->Present(sdl->Desktop().Bounds());
+        shown = pl::ReadSdlWindowPixels(*sdl);
+        if (shown.Width() != 960 || shown.Height() != 720)
+            continue;
+        wrong = 0;
+        for (int y = 0; y < 480; y += 2)
+            for (int x = 0; x < 640; x += 2)
+                wrong += shown.Pixel(x * 3 / 2, y * 3 / 2) != headless.Pixel(x, y);
+    }
+    EXPECT_EQ(wrong, 0);
 }

@@ -175,8 +175,10 @@ void Character(const RawInput& in) {
     if (!target)
         return;
     bool alt = (g_asyncKeys[VK_MENU] & 0x80) != 0;
+    // A character typed with Alt held carries the context bit, as the key press did.
+    LPARAM lp = alt ? 1 | (1 << 29) : 1;
     PushInput(MSG{target, alt ? static_cast<UINT>(WM_SYSCHAR) : static_cast<UINT>(WM_CHAR), in.ch,
-                  1, static_cast<DWORD>(pl::clock::NowMs()), g_cursor},
+                  lp, static_cast<DWORD>(pl::clock::NowMs()), g_cursor},
               HTCLIENT);
 }
 } // namespace
@@ -194,15 +196,29 @@ void HandleRawInput(const RawInput& in) {
         Character(in);
         break;
     case RawInput::Quit:
-        // The user closed the screen's window: ask the main window to close.
+        AskToClose();
+        break;
+    case RawInput::Restore: {
+        std::vector<HWND> icons;
         for (Window* c : Desktop()->children)
-            if ((c->style & WS_VISIBLE) && !c->owner) {
-                PostMessage(c->hwnd, WM_CLOSE, 0, 0);
-                return;
-            }
-        PostQuitMessage(0);
+            if ((c->style & WS_MINIMIZE) && !c->owner)
+                icons.push_back(c->hwnd);
+        for (HWND h : icons)
+            ShowWindow(h, SW_RESTORE);
         break;
     }
+    }
+}
+
+void AskToClose() {
+    std::vector<HWND> tops;
+    for (Window* c : Desktop()->children)
+        if (!c->owner && !c->destroying)
+            tops.push_back(c->hwnd);
+    for (HWND h : tops)
+        PostMessage(h, WM_CLOSE, 0, 0);
+    if (tops.empty())
+        PostQuitMessage(0);
 }
 
 void OnMessageRemoved(const MSG& m) {

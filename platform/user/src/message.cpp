@@ -166,6 +166,8 @@ bool HasQueuedWork() {
 // Blocks the UI thread until something may have arrived. In virtual time the
 // clock jumps to the next timer instead of waiting for it.
 void WaitForWork(int64_t timeoutMs) {
+    if (TakeTerminationRequest())
+        AskToClose();
     RunCrossSends();
     PumpScreenEvents();
     if (HasQueuedWork() || NextPaintWindow(nullptr))
@@ -196,12 +198,14 @@ void WaitForWork(int64_t timeoutMs) {
         wait = static_cast<int>(*due - now);
     if (timeoutMs >= 0 && (wait < 0 || timeoutMs < wait))
         wait = static_cast<int>(timeoutMs);
-    pollfd fds[2];
+    pollfd fds[3];
     int n = 0;
     fds[n++] = pollfd{WakeFd(), POLLIN, 0};
     int sfd = ScreenWaitFd();
     if (sfd >= 0)
         fds[n++] = pollfd{sfd, POLLIN, 0};
+    if (int tfd = TerminationFd(); tfd >= 0)
+        fds[n++] = pollfd{tfd, POLLIN, 0};
     ::poll(fds, static_cast<nfds_t>(n), wait);
     DrainWake();
     RunCrossSends();
@@ -209,6 +213,8 @@ void WaitForWork(int64_t timeoutMs) {
 }
 
 bool Peek(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, UINT remove) {
+    if (TakeTerminationRequest())
+        AskToClose();
     RunCrossSends();
     PumpScreenEvents();
     bool take = (remove & PM_REMOVE) != 0;

@@ -6,6 +6,7 @@
 #include "platform/font/wintext.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/user/src/menu.h"
 #include "platform/user/src/paint.h"
 #include "platform/user/src/winpos.h"
 
@@ -13,14 +14,12 @@ namespace pl::user {
 
 HBRUSH CheckerBrush();
 
-namespace {
 int FrameWidth(const Window* w) {
     RECT in{0, 0, 0, 0};
     AdjustWindowRectEx(&in, w->style & ~static_cast<DWORD>(WS_CAPTION & ~WS_DLGFRAME & ~WS_BORDER),
                        FALSE, w->exStyle & ~static_cast<DWORD>(WS_EX_CLIENTEDGE));
     return -in.left;
 }
-} // namespace
 
 RECT CaptionRect(const Window* w) {
     if ((w->style & WS_CAPTION) != WS_CAPTION)
@@ -38,6 +37,16 @@ RECT CloseButtonRect(const Window* w) {
     int bh = c.bottom - c.top - 4;
     int bw = bh + 2;
     return RECT{c.right - 2 - bw, c.top + 2, c.right - 2, c.top + 2 + bh};
+}
+
+bool MinMaxButtonRects(const Window* w, RECT* minimize, RECT* maximize) {
+    RECT close = CloseButtonRect(w);
+    if (IsRectEmpty(&close) || !(w->style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
+        return false;
+    int bw = close.right - close.left;
+    *maximize = RECT{close.left - 2 - bw, close.top, close.left - 2, close.bottom};
+    *minimize = RECT{maximize->left - bw, close.top, maximize->left, close.bottom};
+    return true;
 }
 
 LRESULT NcHitTest(Window* w, POINT pt) {
@@ -80,7 +89,19 @@ LRESULT NcHitTest(Window* w, POINT pt) {
         RECT close = CloseButtonRect(w);
         if (PtInRect(&close, local))
             return HTCLOSE;
+        RECT mn, mx;
+        if (MinMaxButtonRects(w, &mn, &mx)) {
+            if (PtInRect(&mn, local))
+                return HTMINBUTTON;
+            if (PtInRect(&mx, local))
+                return HTMAXBUTTON;
+        }
         return HTCAPTION;
+    }
+    if (MenuBarOf(w)) {
+        RECT bar = MenuBarRect(w);
+        if (PtInRect(&bar, local))
+            return HTMENU;
     }
     // Scroll bars sit between the client area and the frame.
     if ((w->style & WS_VSCROLL) && w->vscroll.shown && pt.x >= cr.right &&
@@ -262,19 +283,30 @@ void NcPaint(Window* w) {
             text.right = close.left - 2;
             ButtonFace(dc, close, false);
             CloseGlyph(dc, close, GetSysColor(COLOR_BTNTEXT));
-            int bw = close.right - close.left;
-            if (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) {
-                RECT mx{close.left - 2 - bw, close.top, close.left - 2, close.bottom};
-                RECT mn{mx.left - bw, close.top, mx.left, close.bottom};
+            RECT mn, mx;
+            if (MinMaxButtonRects(w, &mn, &mx)) {
                 ButtonFace(dc, mx, false);
                 ButtonFace(dc, mn, false);
                 COLORREF c = GetSysColor(COLOR_BTNTEXT);
                 COLORREF off = GetSysColor(COLOR_GRAYTEXT);
                 COLORREF maxc = (style & WS_MAXIMIZEBOX) ? c : off,
                          minc = (style & WS_MINIMIZEBOX) ? c : off;
-                RECT box{mx.left + 3, mx.top + 2, mx.right - 4, mx.bottom - 3};
-                FrameRect(dc, &box, GetSysColorBrush(COLOR_BTNTEXT));
-                Line(dc, box.left, box.top + 1, box.right, box.top + 1, maxc);
+                HBRUSH maxb = CreateSolidBrush(maxc);
+                if (style & WS_MAXIMIZE) {
+                    // Restore: two windows, the front one lower left.
+                    RECT back{mx.left + 5, mx.top + 2, mx.right - 4, mx.bottom - 6};
+                    RECT front{mx.left + 3, mx.top + 5, mx.right - 6, mx.bottom - 3};
+                    FrameRect(dc, &back, maxb);
+                    Line(dc, back.left, back.top + 1, back.right, back.top + 1, maxc);
+                    Fill(dc, front, COLOR_3DFACE);
+                    FrameRect(dc, &front, maxb);
+                    Line(dc, front.left, front.top + 1, front.right, front.top + 1, maxc);
+                } else {
+                    RECT box{mx.left + 3, mx.top + 2, mx.right - 4, mx.bottom - 3};
+                    FrameRect(dc, &box, maxb);
+                    Line(dc, box.left, box.top + 1, box.right, box.top + 1, maxc);
+                }
+                DeleteObject(maxb);
                 Line(dc, mn.left + 4, mn.bottom - 5, mn.right - 6, mn.bottom - 5, minc);
                 Line(dc, mn.left + 4, mn.bottom - 4, mn.right - 6, mn.bottom - 4, minc);
                 text.right = mn.left - 2;
@@ -287,6 +319,8 @@ void NcPaint(Window* w) {
                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
         SelectObject(dc, oldFont);
     }
+    if (MenuBarOf(w))
+        DrawMenuBarInto(dc, w, HotBarItem(h));
     if (ex & WS_EX_CLIENTEDGE) {
         RECT e = client;
         if ((style & WS_VSCROLL) && w->vscroll.shown)
@@ -383,6 +417,18 @@ void NcClick(Window* w, WPARAM hit, POINT pt) {
         break;
     case HTCLOSE:
         SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    case HTMENU:
+        SendMessage(h, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU,
+                    MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+        break;
+    case HTMINBUTTON:
+        if (w->style & WS_MINIMIZEBOX)
+            SendMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        break;
+    case HTMAXBUTTON:
+        if (w->style & WS_MAXIMIZEBOX)
+            SendMessage(h, WM_SYSCOMMAND, IsZoomed(h) ? SC_RESTORE : SC_MAXIMIZE, 0);
         break;
     case HTCAPTION:
         if (!(w->style & WS_CHILD))

@@ -3,9 +3,13 @@
 #include "platform/user/src/wnd.h"
 
 namespace pl::user {
+// The width of the frame around the caption, menu bar and client area.
+int FrameWidth(const Window* w);
 // The caption bar in window coordinates (empty without a caption).
 RECT CaptionRect(const Window* w);
 RECT CloseButtonRect(const Window* w);
+// The minimise and maximise buttons beside it; false when the window has neither.
+bool MinMaxButtonRects(const Window* w, RECT* minimize, RECT* maximize);
 LRESULT NcHitTest(Window* w, POINT screenPt);
 void NcPaint(Window* w);
 void NcClick(Window* w, WPARAM hit, POINT screenPt);

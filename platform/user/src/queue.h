@@ -29,6 +29,11 @@ struct RawInput;
 void PushRawInput(const RawInput& in);
 int ScreenWaitFd();
 void OnMessageRemoved(const MSG& m); // key state
+// WM_CLOSE to each top-level window the program has (none: the quit message).
+void AskToClose();
+// A termination signal waiting to be acted on, and the descriptor it wakes.
+bool TakeTerminationRequest();
+int TerminationFd();
 // TranslateMessage's work: the character of a posted key press, queued first.
 bool TranslateKey(const MSG& m);
 void PostFirst(const MSG& m);

@@ -5,7 +5,8 @@
 namespace pl::user {
 
 struct RawInput {
-    enum Kind { MouseMove, MouseButton, Key, Char, Quit } kind = MouseMove;
+    // In the order of the screen's event kinds.
+    enum Kind { MouseMove, MouseButton, Key, Char, Quit, Restore } kind = MouseMove;
     int x = 0, y = 0;
     int button = 0; // 0 left, 1 right, 2 middle
     bool down = false;

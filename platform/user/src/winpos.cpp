@@ -2,6 +2,7 @@
 #include "platform/user/src/winpos.h"
 
 #include "platform/base/errors.h"
+#include "platform/user/src/menu.h"
 #include "platform/user/src/screen_link.h"
 
 #include <algorithm>
@@ -69,7 +70,10 @@ void Relink(Window* w, HWND after) {
 } // namespace
 
 RECT NonClientInsets(const Window* w) {
-    return Insets(w->style, w->exStyle, true, w);
+    RECT r = Insets(w->style, w->exStyle, true, w);
+    if (!(w->style & WS_MINIMIZE))
+        r.top += MenuBarHeight(w);
+    return r;
 }
 
 MINMAXINFO DefaultMinMaxInfo(const Window* w) {
@@ -275,6 +279,9 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         swp |= SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER;
         break;
     case SW_SHOWMAXIMIZED: {
+        if ((w->style & WS_MINIMIZE) && !(w->style & WS_CHILD) && !w->owner)
+            if (pl::Screen* screen = AttachedScreen())
+                screen->ShowMinimized(false);
         RememberNormal(w);
         MINMAXINFO mmi = DefaultMinMaxInfo(w);
         Call(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
@@ -290,8 +297,12 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOWMINIMIZED: {
         RememberNormal(w);
         w->style = (w->style | WS_MINIMIZE) & ~static_cast<DWORD>(WS_MAXIMIZE);
-        SIZE s = ScreenSize();
-        target = RECT{0, s.cy - 27, 160, s.cy};
+        // An icon lies off the desktop, as on a system with a task bar; the
+        // screen's own window goes to the host's task bar in its place.
+        target = RECT{-32000, -32000, -32000 + 160, -32000 + 31};
+        if (!(w->style & WS_CHILD) && !w->owner)
+            if (pl::Screen* screen = AttachedScreen())
+                screen->ShowMinimized(true);
         swp = SWP_SHOWWINDOW | SWP_FRAMECHANGED |
               (cmd == SW_MINIMIZE ? static_cast<UINT>(SWP_NOACTIVATE) : 0u);
         break;
@@ -300,6 +311,9 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOWNORMAL:
     case SW_SHOWDEFAULT:
         if (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) {
+            if ((w->style & WS_MINIMIZE) && !(w->style & WS_CHILD) && !w->owner)
+                if (pl::Screen* screen = AttachedScreen())
+                    screen->ShowMinimized(false);
             w->style &= ~static_cast<DWORD>(WS_MAXIMIZE | WS_MINIMIZE);
             if (RECT* n = NormalOf(hwnd))
                 target = *n;

@@ -1,6 +1,9 @@
 // Mouse routing, capture, double clicks and the mouse hook.
+#include "platform/screen/headless_screen.h"
 #include "platform/user/src/raw_input.h"
 #include "platform/user/tests/msg_log.h"
+
+#include <csignal>
 
 using namespace usertest;
 using pl::user::RawInput;
@@ -193,6 +196,78 @@ TEST_F(InputTest, APostedKeyPressGivesItsCharacterThroughTranslateMessage) {
     pl::user::HandleRawInput(c);
     pl::user::RunUntilIdle();
     EXPECT_EQ(chars, "child:B ");
+}
+
+// A point of the caption where the hit test answers `hit`.
+POINT CaptionPoint(HWND h, LRESULT hit) {
+    RECT r;
+    GetWindowRect(h, &r);
+    for (int x = r.right - 1; x > r.left; --x)
+        if (SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(x, r.top + 12)) == hit)
+            return POINT{x - 3, r.top + 12};
+    ADD_FAILURE() << "no caption part " << hit;
+    return POINT{0, 0};
+}
+
+TEST_F(InputTest, TheCaptionButtonsMinimiseMaximiseAndRestore) {
+    auto& screen = static_cast<pl::HeadlessScreen&>(pl::GetScreen());
+    RECT normal;
+    GetWindowRect(top, &normal);
+    POINT max = CaptionPoint(top, HTMAXBUTTON);
+    Click(max.x, max.y);
+    EXPECT_TRUE(IsZoomed(top));
+    RECT r;
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.right - r.left, 1024 + 8); // the frame lies off the screen's edges
+    max = CaptionPoint(top, HTMAXBUTTON);
+    Click(max.x, max.y); // now the restore button
+    EXPECT_FALSE(IsZoomed(top));
+    GetWindowRect(top, &r);
+    EXPECT_TRUE(EqualRect(&r, &normal));
+
+    POINT min = CaptionPoint(top, HTMINBUTTON);
+    Click(min.x, min.y);
+    EXPECT_TRUE(IsIconic(top));
+    EXPECT_TRUE(IsWindowVisible(top));
+    EXPECT_TRUE(screen.Minimized()); // the screen's window goes to the host's task bar
+    EXPECT_EQ(WindowFromPoint(POINT{cx0 + 20, cy0 + 30}), nullptr); // nothing left on the desktop
+    // The user restores the screen's window: the program's window comes back.
+    screen.InjectRestore();
+    pl::user::RunUntilIdle();
+    EXPECT_FALSE(IsIconic(top));
+    GetWindowRect(top, &r);
+    EXPECT_TRUE(EqualRect(&r, &normal));
+    // Or the program restores it.
+    ShowWindow(top, SW_MINIMIZE);
+    EXPECT_TRUE(screen.Minimized());
+    ShowWindow(top, SW_RESTORE);
+    EXPECT_FALSE(screen.Minimized());
+    EXPECT_FALSE(IsIconic(top));
+}
+
+TEST_F(InputTest, ATerminationSignalAsksEveryTopLevelWindowToClose) {
+    HWND second = Make("second", WS_POPUP, 600, 500, 100, 100); // hidden, unowned
+    HWND owned = CreateWindowEx(0, "Logged", "owned", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, top,
+                                nullptr, nullptr, nullptr);
+    log.names[owned] = "owned";
+    log.lines.clear();
+    log.only = {WM_CLOSE};
+    // The main window keeps itself open (as one that asks the user first may).
+    log.handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+        *r = 0;
+        return m == WM_CLOSE && h == top;
+    };
+    pl::user::CloseOnTerminationSignals();
+    std::raise(SIGTERM);
+    pl::user::RunUntilIdle();
+    pl::user::DefaultTerminationSignals();
+    EXPECT_EQ(log.Joined(), "second:CLOSE top:CLOSE");
+    EXPECT_FALSE(IsWindow(second)); // closed the default way
+    // Closing the screen's window asks the same.
+    static_cast<pl::HeadlessScreen&>(pl::GetScreen()).InjectQuit();
+    pl::user::RunUntilIdle(); // the device event becomes the request
+    pl::user::RunUntilIdle();
+    EXPECT_EQ(log.Joined(), "second:CLOSE top:CLOSE top:CLOSE");
 }
 
 TEST_F(InputTest, KeysGoToTheFocusAndKeyStateFollowsTheMessages) {

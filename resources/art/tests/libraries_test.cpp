@@ -1,23 +1,108 @@
-// The generated libraries and program resources, read back as the program reads them.
+// The generated libraries and program resources, read back as the program reads
+// them: every picture through LoadBitmap, the resource reader and the DIB layer.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "platform/dll/dll.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/res/dialog_template.h"
+#include "platform/res/icon_image.h"
+#include "platform/res/load_bitmap.h"
 #include "platform/res/menu_template.h"
 #include "platform/res/module_table.h"
+#include "platform/res/packed_dib.h"
 #include "platform/res/resource.h"
 #include "platform/res/string_table.h"
-#include "resources/art/DibDecode.h"
+#include "resources/art/Canvas.h"
 #include "resources/art/Manifest.h"
+#include "resources/art/Painter.h"
+#include "resources/art/Palettes.h"
 
 bool OvRegisterProgramResources();
 
 namespace {
 
-class Libraries : public ::testing::TestWithParam<int> {
+std::string LibraryPath(int k) {
+    return std::string(OV_RESOURCE_DIR) + "/ov_res" + std::to_string(k) + ".dll";
+}
+
+// The colour table every picture shares, as a DIB stores it.
+std::vector<RGBQUAD> ArtTable() {
+    std::vector<RGBQUAD> t;
+    for (const ovres::Rgb& c : ovart::ArtColours())
+        t.push_back(RGBQUAD{c.b, c.g, c.r, 0});
+    return t;
+}
+
+bool SameTable(const BYTE* table, const std::vector<RGBQUAD>& want) {
+    return std::memcmp(table, want.data(), want.size() * sizeof(RGBQUAD)) == 0;
+}
+
+std::vector<uint32_t> PixelsOf(HBITMAP bm, int w, int h) {
+    std::vector<uint32_t> px = ovart::ReadPixels(bm, w, h);
+    EXPECT_EQ(px.size(), static_cast<size_t>(w) * h) << "GetDIBits refused the bitmap";
+    return px;
+}
+
+// What the generator draws for the item, in the colours of the table.
+std::vector<uint32_t> Expected(ovart::Painter& painter, const ovart::ArtItem& item) {
+    const ovres::IndexedImage img = painter.Paint(item);
+    std::vector<uint32_t> px;
+    for (uint8_t i : img.pixels) {
+        const ovres::Rgb& c = ovart::ArtColours()[i];
+        px.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+    }
+    return px;
+}
+
+// Checks one bitmap resource of module `h` as the program gets it; returns its pixels.
+std::vector<uint32_t> CheckBitmap(HINSTANCE h, const ovart::ArtItem& item,
+                                  ovart::Painter& painter) {
+    SCOPED_TRACE("bitmap " + std::to_string(item.id));
+    static const std::vector<RGBQUAD> table = ArtTable();
+    const auto bytes = pl::res::ResourceBytes(h, MAKEINTRESOURCE(item.id), RT_BITMAP);
+    const auto dib = pl::res::CheckPackedDib(bytes);
+    if (!dib) {
+        ADD_FAILURE() << "not a packed DIB";
+        return {};
+    }
+    EXPECT_EQ(dib->width, item.width);
+    EXPECT_EQ(dib->height, item.height);
+    EXPECT_EQ(dib->bitCount, 8);
+    EXPECT_EQ(dib->compression, static_cast<DWORD>(BI_RLE8));
+    EXPECT_EQ(dib->colours, 256u);
+    EXPECT_TRUE(SameTable(dib->header + 40, table)) << "another colour table";
+
+    HBITMAP bm = LoadBitmap(h, MAKEINTRESOURCE(item.id));
+    if (!bm) {
+        ADD_FAILURE() << "LoadBitmap refused it";
+        return {};
+    }
+    BITMAP info{};
+    EXPECT_TRUE(GetObject(bm, sizeof info, &info));
+    EXPECT_EQ(info.bmWidth, item.width);
+    EXPECT_EQ(info.bmHeight, item.height);
+    const std::vector<uint32_t> px = PixelsOf(bm, item.width, item.height);
+    DeleteObject(bm);
+    // Not blank: no one colour covering nearly all of it.
+    std::map<uint32_t, size_t> counts;
+    for (uint32_t p : px)
+        ++counts[p];
+    size_t most = 0;
+    for (const auto& [colour, n] : counts)
+        most = std::max(most, n);
+    EXPECT_GE(counts.size(), 2u) << "blank";
+    EXPECT_LT(most, px.size() * 97 / 100) << "nearly one colour";
+    // Every pixel decoded where the generator put it.
+    EXPECT_TRUE(px == Expected(painter, item)) << "decodes to another picture";
+    return px;
+}
+
+class WithManifest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string error;
@@ -25,36 +110,53 @@ protected:
     }
     static ovart::Manifest manifest;
 };
-ovart::Manifest Libraries::manifest;
+ovart::Manifest WithManifest::manifest;
 
-TEST_P(Libraries, HoldEveryPictureAtItsClassSizeInOneColourTable) {
+class Libraries : public WithManifest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Libraries, EveryPictureLoadsAtItsClassSizeInTheOneColourTable) {
     const int k = GetParam();
-    const std::string path = std::string(OV_RESOURCE_DIR) + "/ov_res" + std::to_string(k) + ".dll";
-    HINSTANCE lib = pl::dll::LoadLibraryFromHostPath(path);
-    ASSERT_NE(lib, nullptr) << path;
-    int bitmaps = 0;
+    HINSTANCE lib = pl::dll::LoadLibraryFromHostPath(LibraryPath(k));
+    ASSERT_NE(lib, nullptr) << LibraryPath(k);
+    std::set<int> inLibrary, inManifest;
     for (const auto& r : pl::res::ImageOf(lib)->Resources())
-        bitmaps += r.type.isId && r.type.id == 2;
-    EXPECT_EQ(bitmaps, 88);
-    ASSERT_EQ(manifest.library[k].size(), 88u);
+        if (r.type.isId && r.type.id == 2)
+            inLibrary.insert(r.name.id);
+    for (const auto& item : manifest.library[k])
+        inManifest.insert(item.id);
+    EXPECT_EQ(inLibrary, inManifest);
+    EXPECT_EQ(inManifest.size(), 88u);
 
-    std::vector<uint8_t> firstTable;
-    for (const auto& item : manifest.library[k]) {
-        const auto dib = pl::res::ResourceBytes(lib, MAKEINTRESOURCE(item.id), RT_BITMAP);
-        ASSERT_FALSE(dib.empty()) << item.id;
-        const auto pic = ovart::DecodeDib8(dib);
-        ASSERT_TRUE(pic) << item.id;
-        EXPECT_EQ(pic->width, item.width) << item.id;
-        EXPECT_EQ(pic->height, item.height) << item.id;
-        // One colour table for all: the start screen draws its buttons through its own.
-        const std::vector<uint8_t> table(dib.begin() + 40, dib.begin() + 40 + 1024);
-        if (firstTable.empty())
-            firstTable = table;
-        EXPECT_EQ(table, firstTable) << item.id;
-        std::set<uint32_t> colours;
-        for (size_t i = 0; i + 2 < pic->rgb.size(); i += 3)
-            colours.insert(pic->rgb[i] << 16 | pic->rgb[i + 1] << 8 | pic->rgb[i + 2]);
-        EXPECT_GE(colours.size(), 3u) << "picture " << item.id << " is nearly blank";
+    ovart::Painter painter(manifest.library[k], manifest.layout[k]);
+    std::map<int, std::vector<uint32_t>> pixels;
+    for (const auto& item : manifest.library[k])
+        pixels[item.id] = CheckBitmap(lib, item, painter);
+
+    // The start screen shows the Update Now face where its button stands (the
+    // program copies the face in pixel by pixel), and the captions carry the
+    // screen's own background at their place.
+    const auto& screen = manifest.library[k].front();
+    ASSERT_EQ(screen.id, 8048);
+    const auto& layout = manifest.layout[k];
+    auto itemOf = [&](int id) {
+        for (const auto& it : manifest.library[k])
+            if (it.id == id)
+                return it;
+        return ovart::ArtItem{};
+    };
+    auto screenAt = [&](int x, int y) { return pixels[8048][size_t(y) * screen.width + x]; };
+    const auto face = itemOf(8189);
+    const ovart::Placement update = layout.at(8012);
+    for (int y = 0; y < face.height; ++y)
+        for (int x = 0; x < face.width; ++x)
+            ASSERT_EQ(pixels[8189][size_t(y) * face.width + x],
+                      screenAt(update.x + x, update.y + y))
+                << "Update Now face differs from the screen at " << x << "," << y;
+    for (int id : {8274, 8277}) {
+        const auto caption = itemOf(id);
+        const ovart::Placement at = layout.at(id);
+        for (int x = 0; x < caption.width; ++x)
+            EXPECT_EQ(pixels[id][x], screenAt(at.x + x, at.y)) << "caption " << id << " at " << x;
     }
     EXPECT_TRUE(pl::res::LoadMenuTemplate(lib, "OVMENU"));
     EXPECT_TRUE(FreeLibrary(lib));
@@ -62,8 +164,43 @@ TEST_P(Libraries, HoldEveryPictureAtItsClassSizeInOneColourTable) {
 
 INSTANTIATE_TEST_SUITE_P(SizeClasses, Libraries, ::testing::Values(0, 1, 2));
 
-TEST(ProgramResources, PalettesStringsMenuDialogsSoundsAndIcons) {
-    ASSERT_TRUE(OvRegisterProgramResources());
+class ProgramResources : public WithManifest {
+protected:
+    void SetUp() override { ASSERT_TRUE(OvRegisterProgramResources()); }
+    void TearDown() override { pl::res::ResetProgramResources(); }
+};
+
+TEST_F(ProgramResources, EveryPictureLoadsThroughLoadBitmap) {
+    const std::vector<ovart::ArtItem> none;
+    const std::map<int, ovart::Placement> nowhere;
+    ovart::Painter painter(none, nowhere);
+    for (const auto& item : manifest.program)
+        CheckBitmap(nullptr, item, painter);
+}
+
+TEST_F(ProgramResources, IconsAndTheCursorHaveEverySizeDrawnAndMasked) {
+    for (const auto& e : manifest.icons)
+        for (int size : e.sizes) {
+            SCOPED_TRACE("icon " + std::to_string(e.id) + " at " + std::to_string(size));
+            auto img = pl::res::FindIconImage(nullptr, MAKEINTRESOURCE(e.id), e.cursor, size, size);
+            ASSERT_TRUE(img);
+            EXPECT_EQ(img->width, size);
+            EXPECT_EQ(img->height, size);
+            EXPECT_EQ(img->bitCount, 8);
+            // Colour rows, then the mask (set = see-through): some of each.
+            const size_t colourBytes = 40 + 1024 + static_cast<size_t>((size + 3) / 4 * 4) * size;
+            const size_t maskRow = static_cast<size_t>((size + 31) / 32 * 4);
+            ASSERT_EQ(img->dib.size(), colourBytes + maskRow * size);
+            size_t opaque = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    opaque += !(img->dib[colourBytes + y * maskRow + x / 8] & (0x80 >> (x % 8)));
+            EXPECT_GT(opaque, static_cast<size_t>(size * size / 16));
+            EXPECT_LT(opaque, static_cast<size_t>(size * size));
+        }
+}
+
+TEST_F(ProgramResources, PalettesStringsMenuDialogsAndSounds) {
     for (auto [id, count] : {std::pair{130, 256}, std::pair{131, 74}, std::pair{135, 58}}) {
         const auto data = pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(id), RT_RCDATA);
         ASSERT_EQ(data.size(), 2u + 6u * count) << id;
@@ -104,13 +241,31 @@ TEST(ProgramResources, PalettesStringsMenuDialogsSoundsAndIcons) {
         ASSERT_GT(wave.size(), 44u) << w;
         EXPECT_EQ(std::memcmp(wave.data(), "RIFF", 4), 0);
     }
-    EXPECT_FALSE(pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(31234), RT_GROUP_ICON).empty());
-    EXPECT_FALSE(pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(261), RT_GROUP_CURSOR).empty());
-    for (const int bmp : {605, 617, 553, 580, 594})
-        EXPECT_TRUE(
-            ovart::DecodeDib8(pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(bmp), RT_BITMAP)))
-            << bmp;
-    pl::res::ResetProgramResources();
+}
+
+TEST(Splash, IsAnUncompressedPictureOfTheDiscInTheArtColours) {
+    std::ifstream f(std::string(OV_RESOURCE_DIR) + "/splash.bmp", std::ios::binary);
+    const std::vector<BYTE> file((std::istreambuf_iterator<char>(f)),
+                                 std::istreambuf_iterator<char>());
+    ASSERT_GT(file.size(), 14u);
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[1], 'M');
+    // The DIB on its own, aligned as a loaded resource is.
+    const std::vector<BYTE> packed(file.begin() + 14, file.end());
+    const auto dib = pl::res::CheckPackedDib(packed);
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(dib->width, 480);
+    EXPECT_EQ(dib->height, 300);
+    EXPECT_EQ(dib->bitCount, 8);
+    EXPECT_EQ(dib->compression, static_cast<DWORD>(BI_RGB));
+    EXPECT_TRUE(SameTable(dib->header + 40, ArtTable()));
+    HBITMAP bm = CreateBitmap(480, 300, 1, 32, nullptr);
+    ASSERT_EQ(SetDIBits(nullptr, bm, 0, 300, dib->bits,
+                        reinterpret_cast<const BITMAPINFO*>(dib->header), DIB_RGB_COLORS),
+              300);
+    const auto px = PixelsOf(bm, 480, 300);
+    DeleteObject(bm);
+    EXPECT_GT(std::set<uint32_t>(px.begin(), px.end()).size(), 20u);
 }
 
 } // namespace

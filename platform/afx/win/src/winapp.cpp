@@ -1,10 +1,12 @@
 // CWinThread and CWinApp: the run loop with idle processing, the wait cursor, the profile.
+#include "platform/afx/win/afx_menu.h"
 #include "platform/afx/win/afx_winapp.h"
 #include "platform/afx/win/src/afx_internal.h"
 #include "platform/fs/fileapi.h"
 #include "platform/kernel/environment.h"
 #include "platform/profile/profile.h"
 #include "platform/res/string_table.h"
+#include "platform/user/desktop.h"
 
 #include <cstdio>
 
@@ -82,6 +84,7 @@ BOOL CWinThread::OnIdle(LONG lCount) {
         }
     } else {
         CWnd::DeleteTempMap();
+        CMenu::DeleteTempMap();
         pl::afx::DeleteTempGdiObjects();
     }
     return lCount < 0;
@@ -282,10 +285,21 @@ void AfxPostQuitMessage(int code) {
     ::PostQuitMessage(code);
 }
 
+namespace {
+// While the program runs, Ctrl-C and SIGTERM close its windows in order.
+struct TerminationSignalsClose {
+    TerminationSignalsClose() { pl::user::CloseOnTerminationSignals(); }
+    ~TerminationSignalsClose() { pl::user::DefaultTerminationSignals(); }
+    TerminationSignalsClose(const TerminationSignalsClose&) = delete;
+    TerminationSignalsClose& operator=(const TerminationSignalsClose&) = delete;
+};
+} // namespace
+
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
     CWinApp* app = AfxGetApp();
     if (!app)
         return -1;
+    TerminationSignalsClose signals;
     app->m_hInstance = hInstance;
     app->m_hPrevInstance = hPrevInstance;
     app->m_lpCmdLine = lpCmdLine;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -277,7 +278,8 @@ TEST_F(AfxTest, TheTitleComesFromStringResourceAndTheDefaultProfileFromTheWindow
     pl::res::ResetProgramResources();
 }
 
-class CIdleApp : public CWinApp {
+// An application whose main window is a plain frame.
+class CFrameApp : public CWinApp {
 public:
     BOOL InitInstance() override {
         auto* f = new CFrameWnd;
@@ -286,6 +288,10 @@ public:
         f->ShowWindow(SW_SHOW);
         return TRUE;
     }
+};
+
+class CIdleApp : public CFrameApp {
+public:
     BOOL OnIdle(LONG count) override {
         counts.push_back(count);
         BOOL more = CWinApp::OnIdle(count);
@@ -298,6 +304,29 @@ public:
     }
     std::vector<LONG> counts;
 };
+
+class CSignalledApp : public CFrameApp {
+public:
+    BOOL OnIdle(LONG count) override {
+        if (!signalled) {
+            signalled = true;
+            std::raise(SIGTERM); // as the user's Ctrl-C or a kill would
+        }
+        return CWinApp::OnIdle(count);
+    }
+    int ExitInstance() override {
+        exited = true;
+        return CWinApp::ExitInstance();
+    }
+    bool signalled = false, exited = false;
+};
+
+TEST_F(AfxTest, ATerminationSignalClosesTheMainWindowAndTheProgramEndsInOrder) {
+    CSignalledApp app;
+    EXPECT_EQ(AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW), 0);
+    EXPECT_TRUE(app.exited);
+    EXPECT_EQ(app.m_pMainWnd, nullptr); // the frame was closed, not abandoned
+}
 
 TEST_F(AfxTest, RunCallsOnIdleWithRisingCountsAndEndsWhenTheMainWindowCloses) {
     CIdleApp app;
