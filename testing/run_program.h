@@ -13,13 +13,15 @@ struct ProgramRun {
 };
 
 // Starts program with args, its stdout and stderr going to the two files;
-// the process id (or -1).
+// the process id (or -1). With fullDiskAfter >= 0 no file it writes may grow
+// past that many bytes (a write past it fails, as on a full disk).
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::string& outFile, const std::string& errFile);
+                   const std::string& outFile, const std::string& errFile,
+                   long long fullDiskAfter = -1);
 
 // Runs program to its end; its output passes through files in `scratch` (a
 // folder the test owns).
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& scratch);
+                      const std::string& scratch, long long fullDiskAfter = -1);
 
 } // namespace ov::testing

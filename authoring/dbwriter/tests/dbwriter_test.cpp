@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
 
 namespace ov::authoring {
 namespace {
@@ -166,6 +171,49 @@ TEST(DbWriter, TheToolChecksItsOptionsAndWritesNothingOnAMistake) {
         << bad.err;
     EXPECT_TRUE(ov::testing::ReadHostFile(out) == before);
     EXPECT_FALSE(ov::testing::HostFileExists(out + ".part"));
+}
+
+TEST(DbWriter, KilledAtRandomTheFileIsTheOldDatabaseOrTheNewOne) {
+    ov::testing::TempDir dir;
+    const std::string out = dir / "ov01k7.mdb", reference = dir / "reference.mdb";
+    auto write = [&](const std::string& path, const char* seed) {
+        return ov::testing::RunProgram(OVDBWRITER, {path, "--generate", "150", "--seed", seed},
+                                       dir.path())
+            .code;
+    };
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(write(reference, "2"), 0);
+    const auto runTime = std::chrono::steady_clock::now() - t0;
+    const std::string fresh = ov::testing::ReadHostFile(reference);
+    ASSERT_EQ(write(out, "1"), 0);
+    const std::string old = ov::testing::ReadHostFile(out);
+    ASSERT_FALSE(old == fresh);
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    int sawOld = 0, sawNew = 0;
+    for (int round = 0; round < 20; ++round) {
+        const pid_t pid = ov::testing::StartProgram(
+            OVDBWRITER, {out, "--generate", "150", "--seed", "2"}, dir / "stdout", dir / "stderr");
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(runTime) *
+                                    static_cast<long>(rng() % 1100) / 1000);
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        const std::string seen = ov::testing::ReadHostFile(out);
+        if (seen == old) {
+            ++sawOld;
+        } else {
+            EXPECT_TRUE(seen == fresh) << "round " << round << ": neither the old nor the new";
+            ++sawNew;
+        }
+        // The next run starts from the old database again, whatever the last one left.
+        ASSERT_EQ(write(out, "1"), 0);
+        EXPECT_TRUE(ov::testing::ReadHostFile(out) == old);
+        for (const char* left : {".part", ".part-journal"})
+            EXPECT_FALSE(ov::testing::HostFileExists(out + left)) << left;
+    }
+    std::printf("killed ovdbwriter: %d old databases, %d new ones\n", sawOld, sawNew);
 }
 
 } // namespace

@@ -9,8 +9,13 @@
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -194,6 +199,60 @@ TEST(OvDisc, TheToolChecksItsOptionsBeforeItWritesAnything) {
     EXPECT_EQ(ok.code, 0) << ok.err;
     EXPECT_EQ(ov::testing::ReadHostFile(disc + "/INFO_DAT/RESOURCE/OV_RES2.DLL"), "MZ");
     EXPECT_NE(ov::testing::ReadHostFile(table).find("Path=" + disc + "\n"), std::string::npos);
+}
+
+TEST(OvDisc, KilledAtRandomEveryFileAndTheTableAreOldOrNewAndWhole) {
+    ov::testing::TempDir work;
+    const std::string disc = work / "disc", table = work / "drives.ini";
+    std::filesystem::create_directories(disc);
+    auto libraries = [&](const std::string& name, char fill) {
+        for (int k = 0; k < 3; ++k)
+            ov::testing::WriteHostFile(work / (name + "/ov_res" + std::to_string(k) + ".dll"),
+                                       std::string(100000, fill));
+        ov::testing::WriteHostFile(work / (name + "/splash.bmp"), std::string(30000, fill));
+        return work / name;
+    };
+    const std::string oldLibs = libraries("old", 'o'), newLibs = libraries("new", 'n');
+    auto args = [&](const std::string& libs, const char* label) {
+        return std::vector<std::string>{disc, "--libraries",   libs, "--label", label, "--drive",
+                                        "D",  "--drive-table", table};
+    };
+    const char* const kFiles[] = {"INFO_DAT/RESOURCE/OV_RES0.DLL", "INFO_DAT/RESOURCE/OV_RES1.DLL",
+                                  "INFO_DAT/RESOURCE/OV_RES2.DLL", "INFO_DAT/SPLASH.BMP"};
+    ov::testing::WriteHostFile(table, kEditedTable);
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(ov::testing::RunProgram(OVDISC, args(newLibs, "NEWLABEL"), work.path()).code, 0);
+    const auto runTime = std::chrono::steady_clock::now() - t0;
+    const std::string newTable = ov::testing::ReadHostFile(table);
+    ov::testing::WriteHostFile(table, kEditedTable);
+    ASSERT_EQ(ov::testing::RunProgram(OVDISC, args(oldLibs, "OLD"), work.path()).code, 0);
+    const std::string oldTable = ov::testing::ReadHostFile(table);
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    int sawOldTable = 0, sawNewTable = 0;
+    for (int round = 0; round < 30; ++round) {
+        const pid_t pid = ov::testing::StartProgram(OVDISC, args(newLibs, "NEWLABEL"),
+                                                    work / "stdout", work / "stderr");
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(runTime) *
+                                    static_cast<long>(rng() % 1100) / 1000);
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        const std::string seen = ov::testing::ReadHostFile(table);
+        EXPECT_TRUE(seen == oldTable || seen == newTable) << "round " << round;
+        (seen == oldTable ? sawOldTable : sawNewTable)++;
+        for (const char* f : kFiles) {
+            // Whole: all of the old library or all of the new one.
+            const std::string bytes = ov::testing::ReadHostFile(disc + "/" + f);
+            const size_t size = std::string(f).find("SPLASH") != std::string::npos ? 30000 : 100000;
+            EXPECT_TRUE(bytes == std::string(size, 'o') || bytes == std::string(size, 'n')) << f;
+        }
+        // Back to the old disc for the next round.
+        ASSERT_EQ(ov::testing::RunProgram(OVDISC, args(oldLibs, "OLD"), work.path()).code, 0);
+        EXPECT_EQ(ov::testing::ReadHostFile(table), oldTable);
+    }
+    std::printf("killed ovdisc: %d old drive tables, %d new ones\n", sawOldTable, sawNewTable);
 }
 
 } // namespace
