@@ -42,13 +42,9 @@ std::string FolderToMake(const std::string& option, const std::string& path) {
 int Run(int argc, char** argv) {
     std::string corpus, out, rcv, seedRecords, seedStores;
     int outputs = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                throw UsageError(a + " needs a value");
-            return argv[++i];
-        };
+    for (ToolArguments args(argc, argv); args.Next();) {
+        const std::string a = args.Current();
+        auto value = [&]() { return args.Value(); };
         if (a == "--corpus") {
             corpus = ExistingFolder(a, value());
         } else if (a == "--disc") {

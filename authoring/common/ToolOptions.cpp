@@ -11,6 +11,13 @@ namespace fs = std::filesystem;
 
 namespace ov::authoring {
 
+std::string ToolArguments::Value() {
+    const std::string option = m_argv[m_at];
+    if (m_at + 1 >= m_argc)
+        throw UsageError(option + " needs a value");
+    return m_argv[++m_at];
+}
+
 long long WholeNumber(const std::string& option, const std::string& text, long long lo,
                       long long hi) {
     errno = 0;

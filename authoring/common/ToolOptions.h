@@ -14,6 +14,27 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The arguments of a command line, one after the other: an option's value is
+// the argument after it.
+class ToolArguments {
+public:
+    ToolArguments(int argc, char** argv) : m_argc(argc), m_argv(argv) {}
+    // Moves to the next argument; false past the last.
+    bool Next() { return ++m_at < m_argc; }
+    const std::string& Current() {
+        m_current = m_argv[m_at];
+        return m_current;
+    }
+    // The value of the current option; a UsageError when there is none.
+    std::string Value();
+
+private:
+    int m_argc;
+    char** m_argv;
+    int m_at = 0;
+    std::string m_current;
+};
+
 // A whole decimal number from lo to hi (a sign and digits, nothing else).
 long long WholeNumber(const std::string& option, const std::string& text, long long lo,
                       long long hi);

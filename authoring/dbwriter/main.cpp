@@ -27,17 +27,12 @@ const char kUsage[] =
 int Run(int argc, char** argv) {
     std::vector<std::string> plain;
     std::string generate, seed;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                throw UsageError(a + " needs a value");
-            return argv[++i];
-        };
+    for (ToolArguments args(argc, argv); args.Next();) {
+        const std::string a = args.Current();
         if (a == "--generate")
-            generate = value();
+            generate = args.Value();
         else if (a == "--seed")
-            seed = value();
+            seed = args.Value();
         else if (!a.empty() && a[0] == '-')
             throw UsageError("unknown option " + a);
         else

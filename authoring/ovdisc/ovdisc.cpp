@@ -52,13 +52,9 @@ int Run(int argc, char** argv) {
     ovdisc::DiscOptions options;
     char drive = 0;
     std::string table, folder;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                throw UsageError(a + " needs a value");
-            return argv[++i];
-        };
+    for (ToolArguments args(argc, argv); args.Next();) {
+        const std::string a = args.Current();
+        auto value = [&]() { return args.Value(); };
         if (a == "--libraries")
             options.libraryFolder = ExistingFolder(a, value());
         else if (a == "--texts")
