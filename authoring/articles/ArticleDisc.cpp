@@ -1,5 +1,6 @@
 #include "authoring/articles/ArticleDisc.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,15 @@ long long SizeOf(const std::string& path) {
 }
 [[noreturn]] void CannotWrite(const std::string& path) {
     throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+}
+
+// Built whole in one buffer: appending to a two-byte vector trips GCC 12's -Warray-bounds.
+std::vector<uint8_t> StoreSeed(uint8_t mode, uint8_t blocks, const std::vector<uint8_t>& file) {
+    std::vector<uint8_t> seed(2 + file.size());
+    seed[0] = mode;
+    seed[1] = blocks;
+    std::copy(file.begin(), file.end(), seed.begin() + 2);
+    return seed;
 }
 } // namespace
 
@@ -111,12 +121,9 @@ void WriteFuzzSeeds(const std::vector<ArticleSource>& articles, const std::strin
         // file.
         ArticleStoreWriter store;
         StoreRun run = store.Add(record);
-        std::vector<uint8_t> seed{0, static_cast<uint8_t>(run.blockCount)};
-        seed.insert(seed.end(), store.Bytes().begin(), store.Bytes().end());
-        MustWrite(storeFolder + "/store-" + std::to_string(i), seed);
-        seed = {1, 0};
-        seed.insert(seed.end(), record.begin(), record.end());
-        MustWrite(storeFolder + "/rcv-" + std::to_string(i), seed);
+        MustWrite(storeFolder + "/store-" + std::to_string(i),
+                  StoreSeed(0, static_cast<uint8_t>(run.blockCount), store.Bytes()));
+        MustWrite(storeFolder + "/rcv-" + std::to_string(i), StoreSeed(1, 0, record));
     }
 }
 
