@@ -1216,3 +1216,5 @@ BOOL IsClipboardFormatAvailable(UINT format);
 
 // Icons at a chosen size.
 #include "platform/user/icons.h"
+// Menus and accelerators.
+#include "platform/user/menus.h"
