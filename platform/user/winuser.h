@@ -1216,3 +1216,5 @@ BOOL IsClipboardFormatAvailable(UINT format);
 
 // Icons at a chosen size.
 #include "platform/user/icons.h"
+// The windows of the user's other programs.
+#include "platform/user/other_processes.h"
