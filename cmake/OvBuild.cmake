@@ -8,9 +8,18 @@ option(OV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" 
 option(OV_FUZZ "Build libFuzzer targets (needs clang)" OFF)
 option(OV_BENCH "Build benchmarks" ON)
 
+option(OV_TSAN "Build with ThreadSanitizer (not with OV_SANITIZE)" OFF)
+
 if(OV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(OV_TSAN)
+  if(OV_SANITIZE)
+    message(FATAL_ERROR "OV_TSAN and OV_SANITIZE cannot be on together")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # Under fuzzing every library carries coverage, so the fuzzers see into the code they drive.
@@ -97,13 +106,24 @@ function(ov_test name)
   include(GoogleTest)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    # Value names only: a value printed as bytes would make a new test name every build.
+    NO_PRETTY_VALUES
     PROPERTIES LABELS "${A_LABELS}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# ov_fuzzer(name SOURCES ... [DEPS ...]): a libFuzzer target, built only with OV_FUZZ.
+# ov_fuzzer(name SOURCES ... [DEPS ...] [SEEDS folder]
+#           [SEEDER target | sources... | script.sh [SEEDER_DEPS ...] [SEEDER_ARGS ...]
+#            [SEEDER_NEEDS ...]])
+# A libFuzzer target, built only with OV_FUZZ. Its seeds are made at build time
+# in <name>_seeds beside it, where the fuzz run finds them: the files of SEEDS
+# (hand-written inputs in the source folder), and what SEEDER writes when run
+# as `SEEDER <seed folder> SEEDER_ARGS...` (a program of ours that writes the
+# format with the project's own writers; sources are built into seed_<name>,
+# linked with SEEDER_DEPS; a script runs with bash). SEEDER_NEEDS: targets and files it reads.
 function(ov_fuzzer name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "SEEDS" "SOURCES;DEPS;SEEDER;SEEDER_DEPS;SEEDER_ARGS;SEEDER_NEEDS"
+                        ${ARGN})
   if(NOT OV_FUZZ)
     return()
   endif()
@@ -112,6 +132,42 @@ function(ov_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   ov_layer_internals(${name})
+  if(NOT A_SEEDS AND NOT A_SEEDER)
+    return()
+  endif()
+  set(seeds ${CMAKE_CURRENT_BINARY_DIR}/${name}_seeds)
+  set(commands COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}
+               COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds})
+  set(inputs)
+  if(A_SEEDS)
+    file(GLOB hand CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_SEEDS}/*)
+    list(APPEND inputs ${hand})
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_directory
+         ${CMAKE_CURRENT_SOURCE_DIR}/${A_SEEDS} ${seeds})
+  endif()
+  if(A_SEEDER)
+    list(GET A_SEEDER 0 seeder)
+    if(seeder MATCHES "\\.sh$")
+      set(seeder ${CMAKE_CURRENT_SOURCE_DIR}/${seeder})
+      list(APPEND inputs ${seeder})
+      set(seeder bash ${seeder})
+    else()
+      if(NOT TARGET ${seeder})
+        set(seeder seed_${name})
+        add_executable(${seeder} ${A_SEEDER})
+        target_link_libraries(${seeder} PRIVATE ${A_SEEDER_DEPS})
+        ov_layer_internals(${seeder})
+      endif()
+      list(APPEND inputs ${seeder})
+    endif()
+    list(APPEND commands COMMAND ${seeder} ${seeds} ${A_SEEDER_ARGS})
+  endif()
+  add_custom_command(OUTPUT ${seeds}.stamp ${commands}
+    COMMAND ${CMAKE_COMMAND} -E touch ${seeds}.stamp
+    DEPENDS ${inputs} ${A_SEEDER_NEEDS}
+    COMMENT "Seeds for ${name}" VERBATIM)
+  add_custom_target(seeds_${name} DEPENDS ${seeds}.stamp)
+  add_dependencies(${name} seeds_${name})
 endfunction()
 
 # ov_benchmark(name SOURCES ... [DEPS ...]): a Google Benchmark program under bench/.
@@ -127,13 +183,25 @@ function(ov_benchmark name)
 endfunction()
 
 # ov_add_subfolders(): adds every immediate subfolder that has a CMakeLists.txt,
-# so an area's modules join the build without editing a shared file.
+# so an area's modules join the build without editing a shared file (a new one
+# configures again). A subfolder with C or C++ sources but no CMakeLists.txt is
+# an error; one with data only (texts, a corpus) is left alone.
 function(ov_add_subfolders)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  file(GLOB children CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child IN LISTS children)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+    set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${child})
+    if(NOT IS_DIRECTORY ${folder})
+      continue()
+    endif()
+    if(EXISTS ${folder}/CMakeLists.txt)
       add_subdirectory(${child})
+    else()
+      file(GLOB_RECURSE code ${folder}/*.cpp ${folder}/*.h ${folder}/*.c)
+      if(code)
+        message(FATAL_ERROR "${folder} holds sources but no CMakeLists.txt")
+      endif()
     endif()
   endforeach()
 endfunction()

@@ -20,6 +20,12 @@ LRESULT UiFrame::ShowMainWin(UINT nId, BOOL) {
     return showAnswer;
 }
 
+LRESULT UiFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_USER && message < 0x8000)
+        userMessages.emplace_back(message, wParam, lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
 void UiDesktop::Open(int cx, int cy) {
     Close();
     width = cx;
@@ -29,6 +35,7 @@ void UiDesktop::Open(int cx, int cy) {
     pl::clock::UseVirtual(true);
     pl::mm::SetAudioSink(pl::mm::MakeRecordingSink());
     app = std::make_unique<UiApp>();
+    app->SetProfilePath();
     app->LoadPalette();
     app->SetScreenSize(cx, cy);
     const std::string lib = std::string(OV_RESOURCE_DIR) + "/" +

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace ov::testing {
@@ -19,6 +21,11 @@ class UiApp : public CWinApp, public COVAppServices, public IFeatureApp {
 public:
     UiApp() : CWinApp("Orvalen 2001") {}
     BOOL IsStartScreenOpen() const override { return startScreenOpen; }
+    // The media subsystem's audio window, when a test supplies one.
+    IAudioWindow* MakeAudioWindow() override {
+        return makeAudioWindow ? makeAudioWindow() : nullptr;
+    }
+    std::function<IAudioWindow*()> makeAudioWindow;
     // Takes over a loaded library (freed with the services).
     void UseResolutionLibrary(HMODULE h) { m_hResourceLibrary = h; }
     // The framework's message boxes are recorded and answered with OK.
@@ -37,8 +44,14 @@ public:
     LRESULT ShowMainWin(UINT nId, BOOL bNoTabRestore) override;
     void CollapseToolkit() override { ++collapses; }
 
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+public:
     CWnd* current = nullptr;
     std::vector<UINT> shown;
+    // The WM_USER messages the frame received (message, wParam, lParam).
+    std::vector<std::tuple<UINT, WPARAM, LPARAM>> userMessages;
     LRESULT showAnswer = TRUE;
     int collapses = 0;
 };
@@ -90,3 +103,11 @@ inline std::string ScreenClassName(const ::testing::TestParamInfo<SIZE>& i) {
 #define OV_SCREEN_CLASSES ::testing::Values(SIZE{640, 480}, SIZE{800, 600}, SIZE{1024, 768})
 
 } // namespace ov::testing
+
+// Rectangles, points and sizes as tests print them.
+inline void PrintTo(const CRect& r, std::ostream* os) {
+    *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
+}
+inline void PrintTo(const CSize& s, std::ostream* os) {
+    *os << s.cx << "x" << s.cy;
+}

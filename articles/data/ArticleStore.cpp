@@ -8,16 +8,13 @@
 
 #include "articles/data/ArticleServices.h"
 #include "articles/data/ArticleStoreFile.h"
+#include "core/services/DataFileLocatorService.h"
+#include "core/services/MessageBoxService.h"
 #include "platform/arch/arch.h"
 #include "platform/fs/crt_io.h"
 
-using ov::articles::Services;
-
 void ArticleFatalError(const char* text) {
-    if (Services().messageBox)
-        Services().messageBox(text, "ERROR", kArticleErrorStyle);
-    else
-        std::fprintf(stderr, "ERROR: %s\n", text);
+    OVMessageBox(text, "ERROR", MB_ICONSTOP | MB_SYSTEMMODAL);
 }
 
 namespace {
@@ -112,7 +109,7 @@ std::unique_ptr<ArticleRecord> ReadArticleRecord(const char* path, DWORD firstBl
     DWORD delivered = 0;
     if (store) {
         std::string folder;
-        if (!Services().locateStoreFolder || !Services().locateStoreFolder(folder))
+        if (!OVLocateDataFile(folder, 11, 1, TRUE))
             return Fail(outcome, ArticleReadOutcome::Abandoned);
         if (!ReadStoreRun(path, folder + "ov.dat", scratch, delivered, firstBlock, blockCount,
                           outcome))

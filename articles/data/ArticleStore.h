@@ -30,9 +30,7 @@ std::unique_ptr<ArticleViewRecord> LoadArticleView(const char* path, DWORD first
                                                    DWORD blockCount,
                                                    ArticleReadOutcome* outcome = nullptr);
 
-// Shows a reading failure in a system-modal stop box captioned "ERROR". The
+// Shows a reading failure in a system-modal stop box captioned "ERROR"
+// (MB_ICONSTOP | MB_SYSTEMMODAL, through the program's message box). The
 // failure ends only the load: the program and the reader's notes go on.
 void ArticleFatalError(const char* text);
-
-// The stop box's style: MB_ICONSTOP | MB_SYSTEMMODAL.
-inline constexpr UINT kArticleErrorStyle = 0x0010 | 0x1000;

@@ -19,26 +19,6 @@ ArticleDocumentServices& DocumentServices() {
     return services;
 }
 
-void ConnectArticleServices() {
-    ov::articles::ArticleServices& services = ov::articles::Services();
-    if (!services.locateStoreFolder)
-        services.locateStoreFolder = [](std::string& folder) {
-            CDataServices* app = GetDataServices();
-            CString located;
-            if (!app || !app->LocateDataFile(located, 11, 1, TRUE))
-                return false;
-            folder = static_cast<LPCTSTR>(located);
-            return true;
-        };
-    if (!services.messageBox)
-        services.messageBox = [](const char* text, const char* caption, UINT style) {
-            if (CDataServices* app = GetDataServices())
-                app->ShowMessage(text, style);
-            else
-                std::fprintf(stderr, "%s: %s\n", caption, text);
-        };
-}
-
 CArticleDocument::~CArticleDocument() {
     delete m_pReference;
     m_pBuffer = nullptr;
@@ -71,8 +51,6 @@ BOOL CArticleDocument::Load(CReference* pRef) {
     if (count == 0)
         count = 255;
 
-    if (GetDataServices())
-        ConnectArticleServices();
     ArticleReadOutcome outcome = ArticleReadOutcome::Read;
     std::unique_ptr<ArticleViewRecord> view = LoadArticleView(path, first, count, &outcome);
     if (!view) {

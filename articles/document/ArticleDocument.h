@@ -25,11 +25,6 @@ struct ArticleDocumentServices {
 };
 ArticleDocumentServices& DocumentServices();
 
-// Points the store reader's locator and message box at the application's data
-// services (data kind 11 on disc 1, with the disc prompt) where they are unset.
-// Loading does this by itself once the application has set its services.
-void ConnectArticleServices();
-
 class CArticleDocument : public CObject {
     DECLARE_DYNAMIC(CArticleDocument)
 public:

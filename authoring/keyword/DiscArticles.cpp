@@ -7,6 +7,8 @@
 #include "articles/data/ArticleServices.h"
 #include "articles/data/ArticleStore.h"
 #include "authoring/keyword/TableBlockText.h"
+#include "core/services/DataFileLocatorService.h"
+#include "core/services/MessageBoxService.h"
 #include "platform/fs/crt_io.h"
 
 namespace ov::authoring {
@@ -137,14 +139,29 @@ bool ReadDiscDocuments(const std::string& infoDat, std::vector<KeywordDocument>&
             *error = "more than 65,535 articles";
         return false;
     }
+    std::string problem;
+    // The store reader finds the store in the disc's folder; what it would
+    // show the reader becomes the error.
+    struct InFolder : IDataFileLocator {
+        const std::string& folder;
+        explicit InFolder(const std::string& f) : folder(f) {}
+        BOOL LocateDataFile(std::string& f, int, int, BOOL) override {
+            f = folder;
+            return TRUE;
+        }
+    } locator(folder);
+    struct Noted : IMessageBoxService {
+        std::string& problem;
+        explicit Noted(std::string& p) : problem(p) {}
+        int ShowMessageBox(LPCTSTR text, LPCTSTR, UINT) override {
+            problem = text ? text : "";
+            return IDOK;
+        }
+    } noted(problem);
+    IDataFileLocator* savedLocator = SetDataFileLocator(&locator);
+    IMessageBoxService* savedBox = SetMessageBoxService(&noted);
     auto& services = ov::articles::Services();
     ov::articles::ArticleServices saved = services;
-    std::string problem;
-    services.locateStoreFolder = [&](std::string& f) {
-        f = folder;
-        return true;
-    };
-    services.messageBox = [&](const char* text, const char*, UINT) { problem = text; };
     services.log = [&](const std::string& line) { problem = line; };
     bool ok = true;
     for (size_t i = 0; i < runs.size() && ok; ++i) {
@@ -160,6 +177,8 @@ bool ReadDiscDocuments(const std::string& infoDat, std::vector<KeywordDocument>&
         docs.push_back(KeywordDocumentFromRecord(*record, static_cast<uint16_t>(i + 1)));
     }
     services = saved;
+    SetMessageBoxService(savedBox);
+    SetDataFileLocator(savedLocator);
     return ok;
 }
 

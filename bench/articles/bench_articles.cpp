@@ -16,11 +16,9 @@
 
 #include "articles/data/ArticleServices.h"
 #include "articles/data/ArticleStore.h"
-#include "articles/document/ArticleDocument.h"
 #include "authoring/articles/ArticleRecordWriter.h"
 #include "authoring/articles/ArticleStoreWriter.h"
 #include "core/app/OVAppServices.h"
-#include "core/data/DataServices.h"
 #include "platform/fs/path.h"
 #include "testing/drive_fixture.h"
 
@@ -100,26 +98,9 @@ const char kProfile[] = "[Files]\r\n"
                         "[Program Options]\r\n"
                         "Toolbar=1\r\n";
 
-// The application object as the article code meets it: the program's own
-// locator, the rest answered with nothing.
-class BenchApp : public COVAppServices, public CDataServices {
-public:
-    BOOL GetRomLinkRecord(long, RomLinkRecord*) override { return FALSE; }
-    BOOL LocateDataFile(CString& strFolder, int nKind, int nDisc, BOOL bPrompt) override {
-        return COVAppServices::LocateDataFile(strFolder, nKind, nDisc, bPrompt);
-    }
-    CString GetProgramFolder() override { return COVAppServices::GetProgramFolder(); }
-    CReference* CreateOnlineReference(const CRin&, LPCTSTR) override { return nullptr; }
-    COVDatabase* GetDatabase() override { return nullptr; }
-    int ShowMessage(LPCTSTR pszText, UINT) override {
-        std::fprintf(stderr, "%s\n", pszText);
-        return 1;
-    }
-};
-
 struct Store {
     ov::testing::DriveFixture fixture;
-    std::unique_ptr<BenchApp> app;
+    std::unique_ptr<COVAppServices> app;
     std::map<int, StoreRun> runs; // by block count
     std::map<int, size_t> sizes;  // decompressed size by block count
     std::vector<uint8_t> bytes;
@@ -153,12 +134,10 @@ struct Store {
         bytes = writer.Bytes();
         fixture.File('D', "INFO_DAT/OV.DAT", std::string(bytes.begin(), bytes.end()));
         fixture.File('C', "OV01K7MS/ov01k7ms.ini", kProfile);
-        app = std::make_unique<BenchApp>();
+        // The application object is the program's locator while it lives.
+        app = std::make_unique<COVAppServices>();
         app->SetProfilePath();
-        SetDataServices(app.get());
-        ConnectArticleServices();
     }
-    ~Store() { SetDataServices(nullptr); }
 };
 
 Store& TheStore() {
@@ -245,7 +224,7 @@ void BM_LocateStoreFolder(benchmark::State& state) {
     TheStore();
     std::string folder;
     for (auto _ : state)
-        if (!ov::articles::Services().locateStoreFolder(folder))
+        if (!OVLocateDataFile(folder, 11, 1, TRUE))
             state.SkipWithError("no store folder");
     benchmark::DoNotOptimize(folder);
 }

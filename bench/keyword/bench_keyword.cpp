@@ -23,6 +23,7 @@
 #include "search/keyword/kw_message.h"
 #include "search/keyword/vmem.h"
 #include "testing/drive_fixture.h"
+#include "testing/fakes/FakeLocator.h"
 #include "testing/temp_dir.h"
 
 using namespace ov::authoring;
@@ -142,10 +143,8 @@ void Setup() {
              Xapian::Query(Xapian::Query::OP_PHRASE, pq.begin(), pq.end(), 2)});
     }
 
-    kw_set_message_sink([](KwMessageKind, const std::string& m) {
-        std::fprintf(stderr, "engine: %s\n", m.c_str());
-    });
-    kw_set_locator(kw_folder_locator("C:\\INDEX\\"));
+    // The engine's messages go to stderr: no message box is in force.
+    static ov::testing::FakeLocator locator("C:\\INDEX\\");
     kw_set_pool_ceiling(w.pool);
     if (!kw_init())
         std::exit(1);

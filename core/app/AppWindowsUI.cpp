@@ -15,6 +15,14 @@ void CAppWindowsUI::ShowMessage(const CString& text, bool bExclamation) {
     AfxMessageBox(text, MB_OK | (bExclamation ? MB_ICONEXCLAMATION : 0));
 }
 
+int CAppWindowsUI::ShowMessageBox(LPCTSTR pszText, LPCTSTR pszCaption, UINT nType) {
+    // A caption of its own (the article store's "ERROR") is kept; without
+    // one the box carries the application's title, as the framework's do.
+    if (!pszCaption)
+        return AfxMessageBox(pszText, nType);
+    return ::MessageBox(nullptr, pszText, pszCaption, nType);
+}
+
 void CAppWindowsUI::ReportException(CException* e) {
     e->ReportError();
 }

@@ -6,9 +6,13 @@
 #include <functional>
 
 #include "core/app/AppUserInterface.h"
+#include "core/services/MessageBoxService.h"
 
-class CAppWindowsUI : public IAppUserInterface {
+// It is also the program's message box for the modules below the windows
+// once start-up puts it in force (SetMessageBoxService).
+class CAppWindowsUI : public IAppUserInterface, public IMessageBoxService {
 public:
+    int ShowMessageBox(LPCTSTR pszText, LPCTSTR pszCaption, UINT nType) override;
     Answer AskOkCancel(const CString& text) override;
     void ShowMessage(const CString& text, bool bExclamation) override;
     void ReportException(CException* e) override;

@@ -258,6 +258,13 @@ BOOL COVAppServices::LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL
     return FALSE;
 }
 
+BOOL COVAppServices::LocateDataFile(std::string& strFolder, int nKind, int nDisc, BOOL bPrompt) {
+    CString path;
+    const BOOL found = LocateDataFile(path, nKind, nDisc, bPrompt);
+    strFolder.assign(path.GetString(), static_cast<size_t>(path.GetLength()));
+    return found;
+}
+
 BOOL COVAppServices::LocateDataDirectory() {
     CString dir;
     GetProfileString(&dir, "Files", "DataDir", "");

@@ -12,6 +12,7 @@
 #include "platform/res/module_table.h"
 #include "platform/res/resource.h"
 #include "platform/res/string_table.h"
+#include "platform/user/winuser.h"
 #include "search/keyword/vmem.h"
 
 bool OvRegisterProgramResources();
@@ -19,7 +20,6 @@ bool OvRegisterProgramResources();
 namespace {
 
 constexpr LPCTSTR kEdition = "Orvalen 2001";
-constexpr int kShowDefault = 10; // SW_SHOWDEFAULT
 
 std::optional<std::string> LoadFromResources(UINT nID) {
     return pl::res::LoadStringText(AfxGetResourceHandle(), nID);
@@ -39,9 +39,12 @@ COVAppServices::COVAppServices(IAppUserInterface* ui) : m_pUI(ui) {
     pl::afx::SetStringLoader(&LoadFromResources);
     m_strEditionName = pl::res::LoadStringText(nullptr, 363).value_or("OV01K7MS").c_str();
     BuildDriveList();
+    m_pPreviousLocator = SetDataFileLocator(this);
 }
 
 COVAppServices::~COVAppServices() {
+    if (GetDataFileLocator() == this)
+        SetDataFileLocator(m_pPreviousLocator);
     FreeResolutionLibrary();
     for (HPALETTE& h : m_hPalette)
         if (h)
@@ -268,7 +271,7 @@ void COVAppServices::LaunchSuiteMenu() {
     std::memset(&si, 0, sizeof si);
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
-    si.wShowWindow = kShowDefault;
+    si.wShowWindow = SW_SHOWDEFAULT;
     PROCESS_INFORMATION pi;
     std::memset(&pi, 0, sizeof pi);
     std::vector<char> cmd(m_strSuiteMenu.GetString(),

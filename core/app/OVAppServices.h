@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/app/AppUserInterface.h"
+#include "core/app/CopyWriter.h"
 #include "core/app/DataFileKind.h"
 #include "core/app/WavePlayer.h"
+#include "core/services/DataFileLocatorService.h"
 #include "platform/afx/afx.h"
 
 // One palette entry as the palettes are built (red, green, blue, flags).
@@ -17,12 +19,13 @@ struct OVPaletteEntry {
     BYTE peRed = 0, peGreen = 0, peBlue = 0, peFlags = 0;
 };
 
-class COVAppServices {
+class COVAppServices : public IDataFileLocator {
 public:
     // Builds the CD-ROM drive list and clears every member; ui is not owned
-    // and may be replaced later (SetUserInterface).
+    // and may be replaced later (SetUserInterface). The object is the
+    // program's data-file locator (core/services) while it lives.
     explicit COVAppServices(IAppUserInterface* ui = nullptr);
-    virtual ~COVAppServices();
+    ~COVAppServices() override;
     COVAppServices(const COVAppServices&) = delete;
     COVAppServices& operator=(const COVAppServices&) = delete;
 
@@ -79,9 +82,12 @@ public:
     // destination, checks its size against the source and renames it into
     // place; on any failure the destination is as it was.
     BOOL CopyResourceLibrary(LPCTSTR pszSource, LPCTSTR pszDest);
+    // Where the copy writes (not owned; null: the file itself).
+    void SetCopyWriter(ICopyWriter* pWriter) { m_pCopyWriter = pWriter; }
 
     // Data-file locator.
     BOOL LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL bPrompt);
+    BOOL LocateDataFile(std::string& strFolder, int nKind, int nDisc, BOOL bPrompt) override;
     BOOL LocateDataDirectory();
     CString GetDiscDataFolder(int nDisc);
     CString GetDiscLabel(int nDisc) const;
@@ -140,6 +146,7 @@ protected:
     IAppUserInterface* m_pUI = nullptr;
     CString m_strSuiteMenu;
     IWavePlayer* m_pWavePlayer = nullptr;
+    ICopyWriter* m_pCopyWriter = nullptr;
     std::vector<OVPaletteEntry> m_appPalette;
     std::vector<OVPaletteEntry> m_fullPalette;
     std::vector<OVPaletteEntry> m_atlasPalette;
@@ -157,4 +164,5 @@ protected:
     std::map<WORD, int> m_discCache;
     CString m_strEditionName;
     mutable LocatorSettings m_locatorSettings;
+    IDataFileLocator* m_pPreviousLocator = nullptr;
 };

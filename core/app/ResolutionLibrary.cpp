@@ -23,11 +23,6 @@ long FileSize(LPCTSTR path) {
 
 } // namespace
 
-namespace ovapp_testing {
-// Tests make the copy fail after this many bytes (negative: never).
-long g_copyFailsAfter = -1;
-} // namespace ovapp_testing
-
 LPCTSTR COVAppServices::ResolutionLibraryName(int nSizeClass) {
     return kNames[nSizeClass < 0 || nSizeClass > 2 ? 1 : nSizeClass];
 }
@@ -52,7 +47,6 @@ BOOL COVAppServices::CopyResourceLibrary(LPCTSTR pszSource, LPCTSTR pszDest) {
         return FALSE;
     }
     std::vector<char> buf(64 * 1024);
-    long copied = 0;
     bool ok = expected >= 0;
     while (ok) {
         const int n = _read(in, buf.data(), static_cast<unsigned>(buf.size()));
@@ -60,12 +54,11 @@ BOOL COVAppServices::CopyResourceLibrary(LPCTSTR pszSource, LPCTSTR pszDest) {
             ok = false;
         if (n <= 0)
             break;
-        int want = n;
-        if (ovapp_testing::g_copyFailsAfter >= 0 && copied + want > ovapp_testing::g_copyFailsAfter)
-            want = static_cast<int>(ovapp_testing::g_copyFailsAfter - copied);
-        if (want < 0 || _write(out, buf.data(), static_cast<unsigned>(want)) != want || want < n)
+        const int written = m_pCopyWriter
+                                ? m_pCopyWriter->Write(out, buf.data(), static_cast<unsigned>(n))
+                                : _write(out, buf.data(), static_cast<unsigned>(n));
+        if (written != n)
             ok = false;
-        copied += want > 0 ? want : 0;
     }
     _close(in);
     if (_close(out) != 0)
@@ -100,10 +93,15 @@ BOOL COVAppServices::LoadResolutionLibrary() {
                 return FALSE;
         }
         source += name;
-        if (!m_pUI->RunCopyWindow(*this, name, source, dest)) {
+        // Without windows (the disc was there at once and no one set a user
+        // interface) the copy runs as the window would run it, unseen.
+        const bool copied = m_pUI ? m_pUI->RunCopyWindow(*this, name, source, dest)
+                                  : CopyResourceLibrary(source, dest) != FALSE;
+        if (!copied) {
             CString text;
             text.Format("Copying resource .DLL: %s failed.\n", static_cast<LPCTSTR>(source));
-            m_pUI->ShowMessage(text, false);
+            if (m_pUI)
+                m_pUI->ShowMessage(text, false);
             return FALSE;
         }
     }

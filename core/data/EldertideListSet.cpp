@@ -3,6 +3,7 @@
 #include "core/data/DataServices.h"
 #include "core/data/EldertideTopicSet.h"
 #include "core/data/XDatabase.h"
+#include "core/services/MessageBoxService.h"
 
 #include <set>
 #include <string>
@@ -31,9 +32,8 @@ void RebuildEldertideList(CXDatabase* pDatabase) {
         if (topics.IsEOF()) {
             if (inTransaction)
                 pDatabase->CommitTrans();
-            if (CDataServices* services = GetDataServices())
-                services->ShowMessage("No 'Olden Days' articles available.",
-                                      OV_MB_OK | OV_MB_ICONINFORMATION);
+            OVMessageBox("No 'Olden Days' articles available.", nullptr,
+                         MB_OK | MB_ICONINFORMATION);
             return;
         }
         std::set<std::string> names;

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_set>
+#include <string_view>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CKeywordSet, CXRecordset)
 
 namespace {
 
-std::string RitParamName(size_t i) {
-    return "KeywordRit" + std::to_string(i + 1);
+// The parameter names, made once: a filter names thousands of them at every open.
+const std::string& RitParamName(size_t i) {
+    thread_local std::vector<std::string> names;
+    while (names.size() <= i)
+        names.push_back("KeywordRit" + std::to_string(names.size() + 1));
+    return names[i];
 }
 
 struct Term {
@@ -42,18 +47,50 @@ std::vector<Term> SplitQuery(CString query) {
     return terms;
 }
 
-using RitSet = std::unordered_set<std::string>;
-
-RitSet ToSet(const std::vector<CString>& list) {
-    RitSet set;
-    set.reserve(list.size());
-    for (const CString& r : list)
-        set.emplace(static_cast<LPCTSTR>(r), r.GetLength());
-    return set;
+std::string_view View(const CString& s) {
+    return std::string_view(static_cast<LPCTSTR>(s), static_cast<size_t>(s.GetLength()));
 }
 
-bool Has(const RitSet& set, const CString& rit) {
-    return set.count(std::string(static_cast<LPCTSTR>(rit), rit.GetLength())) != 0;
+// RITs by their text in one open-addressed table: the lists run to thousands
+// of entries, and a node per entry would cost more than the lookups. The texts
+// stay where they are while the set is in use.
+class RitSet {
+public:
+    explicit RitSet(size_t expected) {
+        size_t capacity = 16;
+        while (capacity < 2 * expected)
+            capacity <<= 1;
+        m_slots.resize(capacity);
+    }
+    // FALSE when the RIT was there already.
+    bool Insert(const CString& rit) {
+        std::string_view& slot = m_slots[IndexOf(View(rit))];
+        if (slot.data())
+            return false;
+        slot = View(rit);
+        return true;
+    }
+    bool Contains(const CString& rit) const {
+        return m_slots[IndexOf(View(rit))].data() != nullptr;
+    }
+
+private:
+    // The slot holding the text, or the free slot where it would go.
+    size_t IndexOf(std::string_view text) const {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = std::hash<std::string_view>()(text) & mask;
+        while (m_slots[i].data() && m_slots[i] != text)
+            i = (i + 1) & mask;
+        return i;
+    }
+    std::vector<std::string_view> m_slots; // a free slot has no data
+};
+
+RitSet ToSet(const std::vector<CString>& list) {
+    RitSet set(list.size());
+    for (const CString& r : list)
+        set.Insert(r);
+    return set;
 }
 
 } // namespace
@@ -104,11 +141,12 @@ CString CKeywordSet::BuildFilter(const CString& strQuery) {
         m_keywordParam = term.text;
         m_nParams = 1;
         // A set not yet open opens on the first term's rows rather than on
-        // the whole table, which would only be read to be replaced.
+        // the whole table, which would only be read to be replaced; it is
+        // only read here.
         if (IsOpen())
             Requery();
         else
-            Open(NULL, FALSE);
+            Open(NULL, TRUE);
         std::vector<CString> rits;
         rits.reserve(static_cast<size_t>(GetRecordCount()));
         for (; !IsEOF(); MoveNext())
@@ -119,7 +157,7 @@ CString CKeywordSet::BuildFilter(const CString& strQuery) {
     if (!IsOpen()) {
         m_strFilter.Empty();
         m_nParams = 0;
-        Open(NULL, FALSE);
+        Open(NULL, TRUE);
     }
     std::vector<CString> result = lists.empty() ? std::vector<CString>() : std::move(lists[0]);
     for (size_t i = 0; i + 1 < lists.size(); ++i) {
@@ -128,7 +166,7 @@ CString CKeywordSet::BuildFilter(const CString& strQuery) {
         switch (terms[i].op) {
         case '&':
             result.erase(std::remove_if(result.begin(), result.end(),
-                                        [&](const CString& r) { return !Has(nextSet, r); }),
+                                        [&](const CString& r) { return !nextSet.Contains(r); }),
                          result.end());
             break;
         case '|':
@@ -136,19 +174,20 @@ CString CKeywordSet::BuildFilter(const CString& strQuery) {
             break;
         case '!':
             result.erase(std::remove_if(result.begin(), result.end(),
-                                        [&](const CString& r) { return Has(nextSet, r); }),
+                                        [&](const CString& r) { return nextSet.Contains(r); }),
                          result.end());
             break;
         }
     }
     // The same RIT twice selects the same row: the filter names each once.
     m_filterRits.clear();
-    RitSet seen;
-    seen.reserve(result.size());
     m_filterRits.reserve(result.size());
-    for (const CString& r : result)
-        if (seen.emplace(static_cast<LPCTSTR>(r), r.GetLength()).second)
-            m_filterRits.push_back(r);
+    {
+        RitSet seen(result.size());
+        for (const CString& r : result)
+            if (seen.Insert(r))
+                m_filterRits.push_back(r);
+    }
     m_strFilter = KeywordRitFilter(m_filterRits.size());
     m_bRitFilter = TRUE;
     m_nParams = static_cast<int>(m_filterRits.size());

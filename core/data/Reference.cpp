@@ -3,6 +3,7 @@
 #include "articles/data/HitList.h"
 #include "core/data/DataServices.h"
 #include "core/data/RomLinkRecord.h"
+#include "core/services/DataFileLocatorService.h"
 
 #include <cstring>
 #include <memory>
@@ -101,11 +102,17 @@ void CReference::CopyFields(const CReference& other) {
 CReference& CReference::CopyFrom(const CReference& other) {
     if (&other == this)
         return *this;
-    // The new positions first: when that fails the target is as it was.
-    std::unique_ptr<CHitList> positions = CopyPositions(other.m_pPositions);
+    // The target's own list is refilled, not replaced: a walker may hold it.
+    // The positions come first, so a failed copy leaves the other fields.
+    if (other.m_pPositions) {
+        if (!m_pPositions)
+            m_pPositions = new CHitList;
+        other.m_pPositions->CopyTo(m_pPositions);
+    } else {
+        delete m_pPositions;
+        m_pPositions = NULL;
+    }
     CopyFields(other);
-    delete m_pPositions;
-    m_pPositions = positions.release();
     return *this;
 }
 
@@ -177,10 +184,10 @@ int CReference::GetDataKind() const {
 }
 
 BOOL CReference::GetDataFolder(CString& strFolder, BOOL bPrompt) {
-    CDataServices* services = GetDataServices();
-    if (!services)
-        return FALSE;
-    return services->LocateDataFile(strFolder, GetDataKind(), GetDiscNumber(), bPrompt);
+    std::string folder;
+    const BOOL found = OVLocateDataFile(folder, GetDataKind(), GetDiscNumber(), bPrompt);
+    strFolder = folder.c_str();
+    return found;
 }
 
 CString CReference::GetFileName() {

@@ -4,6 +4,7 @@
 #include "articles/data/TextLocation.h"
 #include "core/data/DataServices.h"
 #include "core/data/Rin.h"
+#include "core/services/MessageBoxService.h"
 
 #include <cctype>
 #include <cstring>
@@ -19,9 +20,8 @@ CReference* CReferenceFactory::CreateReference(long nRin, LPCTSTR pszTitle, DWOR
         } else if (rin.IsGraphicClass()) {
             file += ".grf";
         } else {
-            if (CDataServices* services = GetDataServices())
-                services->ShowMessage("Error: Reference to online resource with unexpected type.",
-                                      OV_MB_OK | OV_MB_ICONEXCLAMATION);
+            OVMessageBox("Error: Reference to online resource with unexpected type.", nullptr,
+                         MB_OK | MB_ICONEXCLAMATION);
             AfxThrowNotSupportedException();
         }
         CDataServices* services = GetDataServices();

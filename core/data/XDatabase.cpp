@@ -1,6 +1,7 @@
 #include "core/data/XDatabase.h"
 
 #include "core/data/DataServices.h"
+#include "core/services/MessageBoxService.h"
 #include "platform/fs/fileapi.h"
 
 IMPLEMENT_DYNAMIC(CXDatabase, CDaoDatabase)
@@ -17,8 +18,7 @@ BOOL CXDatabase::Open() {
             CString text;
             text.Format("The Orvalen database file \"%s\" could not be found.",
                         static_cast<LPCTSTR>(path));
-            if (services)
-                services->ShowMessage(text, OV_MB_OK | OV_MB_ICONEXCLAMATION);
+            OVMessageBox(text, nullptr, MB_OK | MB_ICONEXCLAMATION);
             return FALSE;
         }
         if (attributes & FILE_ATTRIBUTE_READONLY) {
@@ -26,8 +26,7 @@ BOOL CXDatabase::Open() {
             text.Format(
                 "The Orvalen database file \"%s\" is read-only and connot be opened properly.",
                 static_cast<LPCTSTR>(path));
-            if (services)
-                services->ShowMessage(text, OV_MB_OK | OV_MB_ICONEXCLAMATION);
+            OVMessageBox(text, nullptr, MB_OK | MB_ICONEXCLAMATION);
             return FALSE;
         }
         CDaoDatabase::Open(path, FALSE, FALSE, "");

@@ -9,12 +9,25 @@
 
 class COVAppServices;
 
+// The media subsystem's audio window as the pop-up audio buttons drive it: a
+// hidden child that plays one audio file and tells its parent with
+// MM_MCINOTIFY when the play ends. Deleting it destroys its window.
+class IAudioWindow {
+public:
+    virtual ~IAudioWindow() = default;
+    virtual BOOL Create(CWnd* pParent) = 0;
+    // 0 when the file plays, 1 when it cannot.
+    virtual int Play(LPCTSTR lpszFile) = 0;
+};
+
 class IFeatureApp {
 public:
     virtual ~IFeatureApp() = default;
     // TRUE while the start screen exists: the frame and the feature windows
     // then leave the palette alone.
     virtual BOOL IsStartScreenOpen() const = 0;
+    // A new audio window of the media subsystem; NULL while there is none.
+    virtual IAudioWindow* MakeAudioWindow() { return nullptr; }
 };
 
 class IFeatureFrame {

@@ -36,6 +36,14 @@ public:
         return *this;
     }
 
+    // Replaces the text with nLength characters from pch, NULs included.
+    void SetString(LPCSTR pch, int nLength) {
+        if (pch && nLength > 0)
+            m_s.assign(pch, static_cast<size_t>(nLength));
+        else
+            m_s.clear();
+    }
+
     int GetLength() const { return static_cast<int>(m_s.size()); }
     BOOL IsEmpty() const { return m_s.empty(); }
     void Empty() { m_s.clear(); }

@@ -1218,3 +1218,5 @@ BOOL IsClipboardFormatAvailable(UINT format);
 #include "platform/user/icons.h"
 // The windows of the user's other programs.
 #include "platform/user/other_processes.h"
+// Menus and accelerators.
+#include "platform/user/menus.h"

@@ -1,16 +1,8 @@
 #pragma once
-// Where the full-text search shows its messages. The search tab points the
-// error box at its own window; until then, and in tests, a sink of the
-// caller's choosing receives them (stderr when none is set).
-#include <functional>
+// Where the full-text search shows its messages: the program's message box
+// (core/services), plain, with an OK button and no icon; stderr until the
+// application has put its message box in force.
 #include <string>
-
-enum class KwMessageKind { ErrorBox, MessageBox };
-
-using KwMessageSink = std::function<void(KwMessageKind, const std::string&)>;
-
-// Replaces the sink; returns the previous one.
-KwMessageSink kw_set_message_sink(KwMessageSink sink);
 
 // The search error box.
 void kw_show_error(const std::string& text);

@@ -28,7 +28,9 @@ std::vector<std::string>& FakeDataServices::Reports() {
     return reports;
 }
 
-FakeDataServices::FakeDataServices() : m_previous(GetDataServices()) {
+FakeDataServices::FakeDataServices()
+    : m_previous(GetDataServices()), m_previousLocator(SetDataFileLocator(this)),
+      m_previousMessageBox(SetMessageBoxService(this)) {
     SetDataServices(this);
     Reports().clear();
     pl::afx::SetErrorReporter(&RecordReport);
@@ -37,6 +39,8 @@ FakeDataServices::FakeDataServices() : m_previous(GetDataServices()) {
 FakeDataServices::~FakeDataServices() {
     pl::afx::SetErrorReporter(nullptr);
     SetDataServices(m_previous);
+    SetDataFileLocator(m_previousLocator);
+    SetMessageBoxService(m_previousMessageBox);
 }
 
 void FakeDataServices::AddRomLink(long nRin, const char* pszDigits, DWORD dwBlock, DWORD dwCount) {
@@ -66,10 +70,10 @@ BOOL FakeDataServices::GetRomLinkRecord(long nRin, RomLinkRecord* pOut) {
     return TRUE;
 }
 
-BOOL FakeDataServices::LocateDataFile(CString& strFolder, int nKind, int nDisc, BOOL) {
+BOOL FakeDataServices::LocateDataFile(std::string& strFolder, int nKind, int nDisc, BOOL) {
     if (nKind == 15) {
-        ShowMessage("Unknown DataDirType.", 0);
-        ShowMessage("Operation not supported.", 0);
+        ShowMessageBox("Unknown DataDirType.", nullptr, 0);
+        ShowMessageBox("Operation not supported.", nullptr, 0);
         return FALSE;
     }
     if (nDisc == 0 || refuseDisc)
@@ -77,7 +81,7 @@ BOOL FakeDataServices::LocateDataFile(CString& strFolder, int nKind, int nDisc, 
     auto it = folders.find(nKind);
     if (it == folders.end())
         return FALSE;
-    strFolder = it->second;
+    strFolder = static_cast<LPCTSTR>(it->second);
     return TRUE;
 }
 
@@ -85,9 +89,10 @@ CReference* FakeDataServices::CreateOnlineReference(const CRin& rin, LPCTSTR psz
     return new CFakeOnlineReference(rin, pszFileName, downloadFolder);
 }
 
-int FakeDataServices::ShowMessage(LPCTSTR pszText, UINT nType) {
+int FakeDataServices::ShowMessageBox(LPCTSTR pszText, LPCTSTR pszCaption, UINT nType) {
     messages.emplace_back(pszText ? pszText : "", nType);
-    return 1;
+    captions.emplace_back(pszCaption ? pszCaption : "");
+    return IDOK;
 }
 
 } // namespace ov::testing

@@ -1,10 +1,13 @@
 #pragma once
 // The application object as the data model sees it, for tests: a resource
 // link table, a locator with fixed folders, recorded messages, and online
-// references in a download folder.
+// references in a download folder. It stands in the data services, the
+// locator and the message box at once.
 #include "core/data/DataServices.h"
 #include "core/data/Reference.h"
 #include "core/data/Rin.h"
+#include "core/services/DataFileLocatorService.h"
+#include "core/services/MessageBoxService.h"
 
 #include <map>
 #include <string>
@@ -30,10 +33,10 @@ private:
     CString m_strFolder;
 };
 
-class FakeDataServices : public CDataServices {
+class FakeDataServices : public CDataServices, public IDataFileLocator, public IMessageBoxService {
 public:
-    // Installs itself (and an error reporter that records reports); the
-    // services in force before come back afterwards.
+    // Installs itself in the three seams (and an error reporter that records
+    // reports); the services in force before come back afterwards.
     FakeDataServices();
     ~FakeDataServices() override;
     FakeDataServices(const FakeDataServices&) = delete;
@@ -53,19 +56,23 @@ public:
     CString downloadFolder = "C:\\OV01K7MS\\DOWNLOAD\\";
     COVDatabase* database = nullptr;
 
-    // Messages shown and exceptions reported, in order.
+    // Messages shown (text and style; their captions beside them) and
+    // exceptions reported, in order.
     std::vector<std::pair<std::string, UINT>> messages;
+    std::vector<std::string> captions; // "" for the application's title
     static std::vector<std::string>& Reports();
 
     BOOL GetRomLinkRecord(long nRin, RomLinkRecord* pOut) override;
-    BOOL LocateDataFile(CString& strFolder, int nKind, int nDisc, BOOL bPrompt) override;
+    BOOL LocateDataFile(std::string& strFolder, int nKind, int nDisc, BOOL bPrompt) override;
     CString GetProgramFolder() override { return programFolder; }
     CReference* CreateOnlineReference(const CRin& rin, LPCTSTR pszFileName) override;
     COVDatabase* GetDatabase() override { return database; }
-    int ShowMessage(LPCTSTR pszText, UINT nType) override;
+    int ShowMessageBox(LPCTSTR pszText, LPCTSTR pszCaption, UINT nType) override;
 
 private:
     CDataServices* m_previous;
+    IDataFileLocator* m_previousLocator;
+    IMessageBoxService* m_previousMessageBox;
 };
 
 } // namespace ov::testing

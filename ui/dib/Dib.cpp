@@ -42,6 +42,18 @@ DWORD ReadDword(const BYTE* p) {
 
 } // namespace
 
+size_t PackBitmapFileBits(BYTE* pBlock, size_t nSize, DWORD dwOffBits) {
+    const auto dib = pl::res::CheckPackedDib({pBlock, nSize});
+    if (!dib)
+        return nSize;
+    const size_t bitsAt = static_cast<size_t>(dib->bits - dib->header);
+    if (dwOffBits <= kFileHeaderSize + bitsAt || dwOffBits - kFileHeaderSize >= nSize)
+        return nSize;
+    const size_t from = dwOffBits - kFileHeaderSize;
+    std::memmove(pBlock + bitsAt, pBlock + from, nSize - from);
+    return bitsAt + (nSize - from);
+}
+
 CDib::CDib() = default;
 
 CDib::CDib(LPCTSTR lpszFileName, long lOffset) {
@@ -177,17 +189,7 @@ void CDib::LoadBitmapFile(LPCTSTR lpszPath) {
         AfxThrowFileException(CFileException::endOfFile, -1, lpszPath);
     file.Close();
 
-    // Pixels that the file header places after a gap are moved up to the
-    // colour table, where the packed layout has them.
-    if (const auto dib = pl::res::CheckPackedDib({block.get(), size})) {
-        const size_t bitsAt = static_cast<size_t>(dib->bits - dib->header);
-        const size_t offBits = ReadDword(head + 10);
-        if (offBits > kFileHeaderSize + bitsAt && offBits - kFileHeaderSize < size) {
-            const size_t from = offBits - kFileHeaderSize;
-            std::memmove(block.get() + bitsAt, block.get() + from, size - from);
-            size = bitsAt + (size - from);
-        }
-    }
+    size = PackBitmapFileBits(block.get(), size, ReadDword(head + 10));
     Free();
     if (!AttachPackedDib(block.get(), size)) {
         refuse();

@@ -7,6 +7,11 @@
 // is null and every getter answers 0.
 #include "platform/afx/win/afxwin.h"
 
+// The packed DIB of a BMP file (the file less its 14-byte header) with the
+// pixels moved up to the colour table when the file header's offset places
+// them after a gap, as the packed layout has them; answers its new size.
+size_t PackBitmapFileBits(BYTE* pBlock, size_t nSize, DWORD dwOffBits);
+
 class CDib : public CObject {
     DECLARE_DYNAMIC(CDib)
 public:

@@ -7,10 +7,23 @@
 
 #include "articles/data/ArticleServices.h"
 #include "articles/data/ArticleStore.h"
+#include "core/services/DataFileLocatorService.h"
+#include "core/services/MessageBoxService.h"
 #include "platform/fs/drive_table.h"
 
 namespace {
 std::string g_root;
+
+// The store lies at the root of C:; messages are not shown.
+struct StoreOnC : IDataFileLocator {
+    BOOL LocateDataFile(std::string& folder, int, int, BOOL) override {
+        folder = "C:\\";
+        return TRUE;
+    }
+};
+struct Quiet : IMessageBoxService {
+    int ShowMessageBox(LPCTSTR, LPCTSTR, UINT) override { return IDOK; }
+};
 
 void Setup() {
     // Under TMPDIR, which the fuzz run points into a folder it removes (a crash skips atexit).
@@ -27,13 +40,11 @@ void Setup() {
     table.drives.clear();
     table.Set({'C', g_root, pl::DriveKind::Fixed, "", ""});
     pl::SetDrives(table);
-    auto& services = ov::articles::Services();
-    services.locateStoreFolder = [](std::string& folder) {
-        folder = "C:\\";
-        return true;
-    };
-    services.messageBox = [](const char*, const char*, UINT) {};
-    services.log = [](const std::string&) {};
+    static StoreOnC locator;
+    static Quiet quiet;
+    SetDataFileLocator(&locator);
+    SetMessageBoxService(&quiet);
+    ov::articles::Services().log = [](const std::string&) {};
 }
 } // namespace
 

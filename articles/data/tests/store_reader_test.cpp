@@ -12,6 +12,8 @@
 #include "articles/data/tests/RecordFixture.h"
 #include "authoring/articles/ArticleStoreWriter.h"
 #include "testing/drive_fixture.h"
+#include "testing/fakes/FakeLocator.h"
+#include "testing/fakes/RecordingMessageBox.h"
 
 using namespace ov::authoring;
 using ov::articles::Services;
@@ -33,16 +35,21 @@ protected:
         second = store.Add(record);
         fixture.File('D', "INFO_DAT/OV.DAT",
                      std::string(store.Bytes().begin(), store.Bytes().end()));
-        Services().locateStoreFolder = [this](std::string& folder) {
+        locator.answer = [this](std::string& folder, int kind) {
+            EXPECT_EQ(kind, 11);
             folder = "D:\\INFO_DAT\\";
-            return locatorAnswers;
-        };
-        Services().messageBox = [this](const char* text, const char* caption, UINT style) {
-            messages.push_back(std::string(caption) + ": " + text);
-            EXPECT_EQ(style, 0x1010u);
+            return locatorAnswers ? TRUE : FALSE;
         };
     }
-    void TearDown() override { Services() = {}; }
+    // The boxes shown, as "caption: text"; every one a system-modal stop box.
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> out;
+        for (const auto& b : box.boxes) {
+            EXPECT_EQ(b.type, static_cast<UINT>(MB_ICONSTOP | MB_SYSTEMMODAL));
+            out.push_back(b.caption + ": " + b.text);
+        }
+        return out;
+    }
     void ExpectSeveralBlocks() { ASSERT_GT(second.blockCount, 2u); }
 
     std::unique_ptr<ArticleViewRecord> Load(const char* path, StoreRun run) {
@@ -54,7 +61,8 @@ protected:
     std::vector<uint8_t> record;
     StoreRun first, second;
     bool locatorAnswers = true;
-    std::vector<std::string> messages;
+    ov::testing::FakeLocator locator;
+    ov::testing::RecordingMessageBox box;
     ArticleReadOutcome outcome = ArticleReadOutcome::Read;
 };
 
@@ -70,7 +78,7 @@ TEST_F(StoreReader, ReadsTheRunFromTheLocatorsFolder) {
     EXPECT_EQ(view->record->dataLength, record.size());
     EXPECT_STREQ(view->record->title, "Basalt");
     ASSERT_TRUE(Load("D:\\INFO_DAT\\ov.dat", first));
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(StoreReader, ANameThatContainsOvDatIsTheStore) {
@@ -84,7 +92,7 @@ TEST_F(StoreReader, TheOvDatTestIsCaseSensitive) {
     auto view =
         Load("D:\\INFO_DAT\\OV.DAT", second); // so this is a single file holding compressed bytes
     EXPECT_FALSE(view);
-    EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Unable to access article data"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: Unable to access article data"});
 }
 
 TEST_F(StoreReader, AShortRcvFileIsReadToItsEnd) {
@@ -94,7 +102,7 @@ TEST_F(StoreReader, AShortRcvFileIsReadToItsEnd) {
     EXPECT_EQ(view->record->dataLength, record.size());
     EXPECT_EQ(view->record->slot[0].size, record.size());
     EXPECT_STREQ(view->record->sectionTitles[1], "Uses");
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(StoreReader, AMissingRcvFileShowsItsMessageAndTheProgramGoesOn) {
@@ -102,26 +110,26 @@ TEST_F(StoreReader, AMissingRcvFileShowsItsMessageAndTheProgramGoesOn) {
     EXPECT_FALSE(view);
     EXPECT_EQ(outcome, ArticleReadOutcome::Shown);
     EXPECT_EQ(
-        messages,
+        Messages(),
         std::vector<std::string>{
             "ERROR: Unable to access single article RCV file: C:\\OV01K7MS\\DOWNLOAD\\100009.rcv"});
 }
 
 TEST_F(StoreReader, AMissingStoreShowsItsMessage) {
-    Services().locateStoreFolder = [](std::string& folder) {
+    locator.answer = [](std::string& folder, int) {
         folder = "D:\\NOWHERE\\";
-        return true;
+        return TRUE;
     };
     EXPECT_FALSE(Load("D:\\INFO_DAT\\ov.dat", first));
-    EXPECT_EQ(messages, std::vector<std::string>{
-                            "ERROR: Unable to access article file: D:\\INFO_DAT\\ov.dat"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "ERROR: Unable to access article file: D:\\INFO_DAT\\ov.dat"});
 }
 
 TEST_F(StoreReader, ARefusedLocatorAbandonsWithoutAMessage) {
     locatorAnswers = false;
     EXPECT_FALSE(Load("D:\\INFO_DAT\\ov.dat", first));
     EXPECT_EQ(outcome, ArticleReadOutcome::Abandoned);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(StoreReader, DamagedRunsAndRecordsFailTheLoad) {
@@ -134,17 +142,17 @@ TEST_F(StoreReader, DamagedRunsAndRecordsFailTheLoad) {
     for (Case c : {Case{"cut short", {second.firstBlock, 1}},
                    Case{"past the end", {second.firstBlock + 500, 3}},
                    Case{"huge block number", {0xFFFFFFFFu, 2}}}) {
-        messages.clear();
+        box.boxes.clear();
         EXPECT_FALSE(Load("D:\\INFO_DAT\\ov.dat", c.run)) << c.name;
-        EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Unable to access article data"})
+        EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: Unable to access article data"})
             << c.name;
     }
     std::vector<uint8_t> bad = record;
     bad[40] = 250; // more sections than a record holds
     fixture.File('C', "OV01K7MS/DOWNLOAD/bad.rcv", std::string(bad.begin(), bad.end()));
-    messages.clear();
+    box.boxes.clear();
     EXPECT_FALSE(Load("C:\\OV01K7MS\\DOWNLOAD\\bad.rcv", {0, 255}));
-    EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Unable to access article data"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: Unable to access article data"});
 }
 
 // Bytes after a record's last table are not read: a record padded to any
@@ -162,7 +170,7 @@ TEST_F(StoreReader, ARecordOfTheLargestSizeLoadsAndALargerOneIsRefused) {
     EXPECT_EQ(view->record->slot[0].size, kArticleBufferSize);
     EXPECT_STREQ(view->record->title, "Basalt");
     EXPECT_FALSE(Load("D:\\INFO_DAT\\ov.dat", tooBig));
-    EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Unable to access article data"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: Unable to access article data"});
     // A single-article file is read up to the largest size, as before.
     fixture.File('C', "OV01K7MS/DOWNLOAD/long.rcv", std::string(over.begin(), over.end()));
     view = Load("C:\\OV01K7MS\\DOWNLOAD\\long.rcv", {0, 255});
@@ -204,8 +212,8 @@ TEST_F(StoreReader, AnotherDiscOrARebuiltStoreIsReadAtTheNextArticle) {
     // Taken out: the store cannot be opened and says so.
     std::remove((other + "/INFO_DAT/OV.DAT").c_str());
     EXPECT_EQ(titleAt0(), "(none)");
-    EXPECT_EQ(messages, std::vector<std::string>{
-                            "ERROR: Unable to access article file: D:\\INFO_DAT\\ov.dat"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "ERROR: Unable to access article file: D:\\INFO_DAT\\ov.dat"});
 }
 
 } // namespace

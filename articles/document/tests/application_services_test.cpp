@@ -37,5 +37,8 @@ TEST(ArticleApplicationServices, AReferenceFromItsRomLinkOpensTheArticle) {
     EXPECT_FALSE(broken.Load(new CReference(100099, "")));
     ASSERT_EQ(app.messages.size(), 1u);
     EXPECT_EQ(app.messages[0].first, "Unable to access article data");
+    // The store reader's own box: a system-modal stop box captioned "ERROR".
+    EXPECT_EQ(app.captions[0], "ERROR");
+    EXPECT_EQ(app.messages[0].second, static_cast<UINT>(MB_ICONSTOP | MB_SYSTEMMODAL));
     ov::articles::Services() = {};
 }

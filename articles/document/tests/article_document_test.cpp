@@ -17,6 +17,8 @@
 #include "authoring/articles/SampleArticle.h"
 #include "core/data/Reference.h"
 #include "testing/drive_fixture.h"
+#include "testing/fakes/FakeLocator.h"
+#include "testing/fakes/RecordingMessageBox.h"
 
 using namespace ov::authoring;
 using ov::articles::Services;
@@ -48,14 +50,7 @@ std::string ReadAll(const std::string& hostPath) {
 class ArticleDocumentTest : public testing::Test {
 protected:
     void SetUp() override {
-        Services().messageBox = [this](const char* text, const char*, UINT) {
-            messages.push_back(text);
-        };
         Services().log = [](const std::string&) {};
-        Services().locateStoreFolder = [](std::string& folder) {
-            folder = "D:\\INFO_DAT\\";
-            return true;
-        };
         DocumentServices().createReference = [this](long rin) {
             created.push_back(rin);
             return new TestReference("", 0, 0, rin != missingMedia);
@@ -75,7 +70,8 @@ protected:
     }
 
     ov::testing::DriveFixture fixture;
-    std::vector<std::string> messages;
+    ov::testing::FakeLocator locator{"D:\\INFO_DAT\\"};
+    ov::testing::RecordingMessageBox box;
     std::vector<long> created;
     long missingMedia = -1;
     BOOL downloadWorks = FALSE;
@@ -97,7 +93,7 @@ TEST_F(ArticleDocumentTest, GoldenTextOfACorpusArticle) {
     ASSERT_TRUE(doc.SaveAsText("C:\\OV01K7MS\\article.txt"));
     EXPECT_EQ(ReadAll(fixture.programFolder() + "/article.txt"),
               ReadAll(std::string(OV_ARTICLE_GOLDEN) + "/100003.txt"));
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(box.Texts().empty());
 }
 
 TEST_F(ArticleDocumentTest, TwoSectionsGiveTwoTextsEachEndedByTwoLineBreaks) {
@@ -237,7 +233,7 @@ TEST_F(ArticleDocumentTest, AnUnreadableArticleFailsWithItsMessageAndTheProgramG
     ASSERT_TRUE(LoadRcv(shown, SampleArticle(2001)));
     CArticleDocument next;
     EXPECT_FALSE(next.Load(new TestReference("C:\\OV01K7MS\\DOWNLOAD\\gone.rcv", 0, 3)));
-    EXPECT_EQ(messages,
+    EXPECT_EQ(box.Texts(),
               std::vector<std::string>{
                   "Unable to access single article RCV file: C:\\OV01K7MS\\DOWNLOAD\\gone.rcv"});
     EXPECT_FALSE(next.IsLoaded());
@@ -257,10 +253,10 @@ TEST_F(ArticleDocumentTest, ARefusedLocatorAbandonsTheLoad) {
     };
     CArticleDocument doc;
     EXPECT_TRUE(abandoned(doc, new TestReference("", 0, 1))); // the reference found no folder
-    Services().locateStoreFolder = [](std::string&) { return false; };
+    locator.refuse = true;
     EXPECT_TRUE(abandoned(doc, new TestReference("D:\\INFO_DAT\\ov.dat", 0, 1)));
     EXPECT_FALSE(doc.IsLoaded());
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(box.Texts().empty());
 }
 
 struct InsertCase {

@@ -229,7 +229,7 @@ TEST(OvKeyword, KilledAtRandomTheFolderHoldsOneWholeSet) {
             KwFixture f;
             f.Drives().table().Set({'O', out, pl::DriveKind::Fixed, "", ""});
             f.Drives().Apply();
-            kw_set_locator(kw_folder_locator("O:\\"));
+            ov::testing::FakeLocator locator("O:\\");
             EXPECT_FALSE(f.Start()) << round;
             EXPECT_EQ(f.messages, std::vector<std::string>{
                                       ">>> The keyword index files do not belong together"});

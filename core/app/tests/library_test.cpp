@@ -1,6 +1,7 @@
 // The screen-size library: the other classes' files go, the missing one is
 // copied from the disc with a temporary name, a damaged one is not trusted.
 #include "core/app/tests/AppFixture.h"
+#include "core/app/tests/FailingCopyWriter.h"
 
 #include "platform/fs/find.h"
 #include "platform/res/resource.h"
@@ -8,10 +9,6 @@
 #include "testing/temp_dir.h"
 
 #include <sys/stat.h>
-
-namespace ovapp_testing {
-extern long g_copyFailsAfter;
-}
 
 namespace {
 
@@ -24,10 +21,6 @@ std::string Library(int id, size_t padding) {
 
 class ResolutionLibrary : public AppFixture {
 protected:
-    void TearDown() override {
-        ovapp_testing::g_copyFailsAfter = -1;
-        AppFixture::TearDown();
-    }
     std::string InProgram(const std::string& name) { return drives->programFolder() + "/" + name; }
     void OnDisc(const std::string& name, const std::string& bytes) {
         drives->File('D', "INFO_DAT/RESOURCE/" + name, bytes);
@@ -64,7 +57,8 @@ TEST_F(ResolutionLibrary, ACopyThatFailsHalfwayLeavesTheEarlierFileAndSaysItFail
     const std::string before = "an earlier, empty-looking file";
     ov::testing::WriteHostFile(InProgram("ov_res1.dll"), "");
     OnDisc("OV_RES1.DLL", Library(7947, 200000));
-    ovapp_testing::g_copyFailsAfter = 100000;
+    FailingCopyWriter fullDisk(100000);
+    app->SetCopyWriter(&fullDisk);
     app->SetScreenSize(800, 600);
     EXPECT_FALSE(app->LoadResolutionLibrary());
     EXPECT_EQ(ov::testing::ReadHostFile(InProgram("ov_res1.dll")), "");
@@ -79,10 +73,29 @@ TEST_F(ResolutionLibrary, ACopyThatFailsHalfwayLeavesTheEarlierFileAndSaysItFail
     EXPECT_FALSE(app->CopyResourceLibrary("D:\\info_dat\\Resource\\ov_res1.dll",
                                           "C:\\OV01K7MS\\ov_res1.dll"));
     EXPECT_EQ(ov::testing::ReadHostFile(InProgram("ov_res1.dll")), before);
-    ovapp_testing::g_copyFailsAfter = -1;
+    app->SetCopyWriter(nullptr);
     EXPECT_TRUE(app->CopyResourceLibrary("D:\\info_dat\\Resource\\ov_res1.dll",
                                          "C:\\OV01K7MS\\ov_res1.dll"));
     EXPECT_EQ(ov::testing::ReadHostFile(InProgram("ov_res1.dll")), Library(7947, 200000));
+}
+
+TEST_F(ResolutionLibrary, WithoutAUserInterfaceTheLibraryIsCopiedUnseen) {
+    // The disc is found at once, so nothing would ask the user anything.
+    app->SetUserInterface(nullptr);
+    OnDisc("OV_RES1.DLL", Library(7947, 3000));
+    app->SetScreenSize(800, 600);
+    ASSERT_TRUE(app->LoadResolutionLibrary());
+    EXPECT_EQ(ov::testing::ReadHostFile(InProgram("ov_res1.dll")), Library(7947, 3000));
+    EXPECT_NE(FindResource(app->GetResolutionLibrary(), MAKEINTRESOURCE(7947), RT_BITMAP), nullptr);
+
+    // A copy that fails says nothing, having no one to say it to.
+    app->FreeResolutionLibrary();
+    ov::testing::WriteHostFile(InProgram("ov_res1.dll"), "");
+    FailingCopyWriter fullDisk(1000);
+    app->SetCopyWriter(&fullDisk);
+    EXPECT_FALSE(app->LoadResolutionLibrary());
+    EXPECT_EQ(ov::testing::ReadHostFile(InProgram("ov_res1.dll")), "");
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(ResolutionLibrary, NoDiscAndOptionsCancelledEndsIt) {

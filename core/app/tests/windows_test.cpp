@@ -2,6 +2,7 @@
 // reader would answer the message boxes.
 #include "core/app/AppWindowsUI.h"
 #include "core/app/tests/AppFixture.h"
+#include "core/app/tests/FailingCopyWriter.h"
 
 #include "platform/afx/win/afxwin.h"
 #include "platform/screen/headless_screen.h"
@@ -9,10 +10,6 @@
 #include "platform/user/desktop.h"
 #include "resources/pe/PeResourceWriter.h"
 #include "testing/temp_dir.h"
-
-namespace ovapp_testing {
-extern long g_copyFailsAfter;
-}
 
 namespace {
 
@@ -37,7 +34,6 @@ protected:
         g_discNotices.clear();
     }
     void TearDown() override {
-        ovapp_testing::g_copyFailsAfter = -1;
         AppFixture::TearDown();
         // What the application's idle time would free.
         CWnd::DeleteTempMap();
@@ -66,7 +62,8 @@ TEST_F(Windows, TheCopyWindowCopiesAndClosesItself) {
 
 TEST_F(Windows, AFailedCopyIsReportedAsFailed) {
     LibraryOnDisc("OV_RES1.DLL");
-    ovapp_testing::g_copyFailsAfter = 1000;
+    FailingCopyWriter fullDisk(1000);
+    app->SetCopyWriter(&fullDisk);
     // While the first box is up, the copy window stands painted behind it.
     uint32_t background = 0;
     bool looked = false;
@@ -123,3 +120,22 @@ TEST_F(Windows, TheDiscPromptAnsweredCancelAndOk) {
 }
 
 } // namespace
+
+TEST_F(Windows, TheProgramsMessageBoxKeepsTheCallersCaption) {
+    // The article store's stop box keeps its "ERROR"; a box without a
+    // caption of its own carries the application's title.
+    IMessageBoxService* before = SetMessageBoxService(&windows);
+    pl::user::AnswerNextMessageBox(IDOK);
+    pl::user::AnswerNextMessageBox(IDOK);
+    EXPECT_EQ(OVMessageBox("Unable to access article data", "ERROR", MB_ICONSTOP | MB_SYSTEMMODAL),
+              IDOK);
+    EXPECT_EQ(OVMessageBox(">>> Error opening stop word file.", nullptr, MB_OK), IDOK);
+    SetMessageBoxService(before);
+    const auto& log = pl::user::MessageBoxLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].text, "Unable to access article data");
+    EXPECT_EQ(log[0].caption, "ERROR");
+    EXPECT_EQ(log[0].type, static_cast<UINT>(MB_ICONSTOP | MB_SYSTEMMODAL));
+    EXPECT_EQ(log[1].type, static_cast<UINT>(MB_OK));
+    EXPECT_NE(log[1].caption, "ERROR");
+}

@@ -104,13 +104,19 @@ TEST_F(ReferenceTest, CopiesCarryEverythingButTheUpdateRin) {
     clone.reset();
     EXPECT_EQ(src.GetPositionList()->GetSize(), 2);
 
-    // Assignment keeps the target's update RIN and replaces its positions.
+    // Assignment keeps the target's update RIN and refills its own position
+    // list in place: a pointer to it held elsewhere sees the new positions.
     CReference target;
     target.SetUpdateRin(77);
     target.SetPositionList(Positions({9}));
+    CHitList* held = target.GetPositionList();
     target = src;
     EXPECT_EQ(target.GetUpdateRin(), 77);
-    EXPECT_EQ(target.GetPositionList()->GetSize(), 2);
+    EXPECT_EQ(target.GetPositionList(), held);
+    ASSERT_EQ(held->GetSize(), 2);
+    EXPECT_EQ(held->GetAt(0)->GetSection(), 3);
+    EXPECT_EQ(held->GetAt(1)->GetSection(), 5);
+    EXPECT_NE(held, src.GetPositionList());
     target = target; // self-assignment changes nothing
     EXPECT_EQ(target.GetPositionList()->GetSize(), 2);
 

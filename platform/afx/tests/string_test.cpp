@@ -249,6 +249,10 @@ TEST(CString, EmbeddedBytesAndEmpty) {
     s.Empty();
     EXPECT_TRUE(s.IsEmpty());
     EXPECT_STREQ(s, "");
+    s.SetString("xy\0z tail", 4);
+    EXPECT_EQ(std::string(s, s.GetLength()), std::string("xy\0z", 4));
+    s.SetString(nullptr, 3);
+    EXPECT_TRUE(s.IsEmpty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/afx/win/afx_dialog.h"
 #include "platform/afx/win/afx_frame.h"
 #include "platform/afx/win/afx_gdi.h"
+#include "platform/afx/win/afx_menu.h"
 #include "platform/afx/win/afx_msgmap.h"
 #include "platform/afx/win/afx_winapp.h"
 #include "platform/afx/win/afx_wnd.h"

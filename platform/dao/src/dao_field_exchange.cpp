@@ -62,6 +62,12 @@ void Exchange(CDaoFieldExchange* pFX, LPCTSTR name, T& value, Load load, Store s
     FieldExchangeState& st = *pFX->m_pState;
     const bool isParam = pFX->m_nFieldType == CDaoFieldExchange::param;
     const bool isColumn = pFX->m_nFieldType == CDaoFieldExchange::outputColumn;
+    // Loading a row comes first: it runs at every move.
+    if (st.op == FieldExchangeState::Op::Load) {
+        if (isColumn)
+            load(value, st.rows->Cell(st.row, st.column++));
+        return;
+    }
     switch (st.op) {
     case FieldExchangeState::Op::Names:
         if (isColumn)
@@ -72,8 +78,6 @@ void Exchange(CDaoFieldExchange* pFX, LPCTSTR name, T& value, Load load, Store s
             st.params.emplace_back(name ? name : "", store(value));
         break;
     case FieldExchangeState::Op::Load:
-        if (isColumn)
-            load(value, st.rows->Cell(st.row, st.column++));
         break;
     case FieldExchangeState::Op::Store:
         if (isColumn)
@@ -92,12 +96,11 @@ void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int, DWO
     Exchange(
         pFX, lpszName, value,
         [](CString& member, const CellView& v) {
-            // Into the member's own buffer: moving along a set allocates nothing.
-            // A text with a NUL inside comes out short there and is copied whole.
+            // Into the member's own buffer, whole (a NUL inside included):
+            // moving along a set allocates nothing.
             if (v.kind == CellView::Kind::Text) {
-                member = v.text;
-                if (static_cast<size_t>(member.GetLength()) == v.len)
-                    return;
+                member.SetString(v.text, static_cast<int>(v.len));
+                return;
             }
             member = CString(AsText(v));
         },

@@ -73,6 +73,7 @@ void CDaoRecordset::RunQuery() {
     request.source = std::string(static_cast<LPCTSTR>(m_strSQL), m_strSQL.GetLength());
     request.filter = std::string(static_cast<LPCTSTR>(m_strFilter), m_strFilter.GetLength());
     request.sort = std::string(static_cast<LPCTSTR>(m_strSort), m_strSort.GetLength());
+    request.editable = !m_bReadOnly && m_pDatabase->CanUpdate();
 
     auto rows = std::make_unique<pl::dao::RowSet>();
     pl::dao::Guarded([&] { rows->Open(*m_pDatabase->engine(), request); });

@@ -84,6 +84,8 @@ std::shared_ptr<const CompiledQuery> Compile(const RowSetRequest& request) {
             jet += (i ? ", " : "") + request.columns[i];
         jet += " FROM " + (table.empty() ? request.source : "[" + table + "]");
         sql = RewriteJetSql(jet, JetSqlKind::Statement, paramNames);
+        if (!request.editable)
+            table.clear();
         if (!table.empty())
             sql.sql.insert(7, "rowid, ");
     }
@@ -134,6 +136,7 @@ std::shared_ptr<const CompiledQuery> CompileCached(const RowSetRequest& request)
     key += '|';
     for (const auto& p : request.params)
         add(p.first);
+    key += request.editable ? 'e' : 'r';
 
     thread_local std::unordered_map<std::string, std::shared_ptr<const CompiledQuery>> cache;
     if (const auto it = cache.find(key); it != cache.end())
@@ -205,26 +208,32 @@ void RowSet::Open(SqliteDb& db, const RowSetRequest& request) {
     m_cells.reserve(256 * at.size());
     m_rowids.reserve(256);
     try {
+        ColumnView v;
         while (stmt->Step()) {
-            m_rowids.push_back(table.empty() ? 0 : stmt->ColumnInt(0));
+            if (table.empty()) {
+                m_rowids.push_back(0);
+            } else {
+                stmt->ReadColumn(0, v);
+                m_rowids.push_back(v.type == 1 ? v.i : 0);
+            }
             for (int i : at) {
-                StoredCell c;
-                switch (stmt->ColumnType(i)) {
+                StoredCell& c = m_cells.emplace_back();
+                stmt->ReadColumn(i, v);
+                switch (v.type) {
                 case 1:
                     c.kind = CellView::Kind::Int;
-                    c.i = stmt->ColumnInt(i);
+                    c.i = v.i;
                     break;
                 case 2:
                     c.kind = CellView::Kind::Real;
-                    c.d = stmt->ColumnReal(i);
+                    c.d = v.d;
                     break;
                 case 5:
                     break;
                 default:
-                    StoreText(c, stmt->ColumnText(i));
+                    StoreText(c, std::string_view(v.text ? v.text : "", v.len));
                     break;
                 }
-                m_cells.push_back(c);
             }
         }
     } catch (...) {
@@ -272,27 +281,6 @@ RowSet::StoredCell RowSet::Store(const Value& v) {
         StoreText(c, *t);
     }
     return c;
-}
-
-CellView RowSet::Cell(size_t row, size_t column) const {
-    const StoredCell& c = m_cells[row * m_columns + column];
-    CellView v;
-    v.kind = c.kind;
-    switch (c.kind) {
-    case CellView::Kind::Int:
-        v.i = c.i;
-        break;
-    case CellView::Kind::Real:
-        v.d = c.d;
-        break;
-    case CellView::Kind::Text:
-        v.text = c.p;
-        v.len = c.len;
-        break;
-    case CellView::Kind::Null:
-        break;
-    }
-    return v;
 }
 
 void RowSet::Close() {

@@ -16,6 +16,9 @@ struct RowSetRequest {
     std::string sort;                 // Jet sort text, "" for none
     std::vector<std::string> columns; // bound column names as the program spells them
     std::vector<std::pair<std::string, Value>> params; // named parameters and their values
+    // Whether rows are kept with their place in the table, so they can be
+    // written back; a set opened only to be read does without.
+    bool editable = true;
 };
 
 // One cell as the field exchange reads it; text points into the row set and
@@ -37,7 +40,27 @@ public:
 
     size_t Count() const { return m_rowids.size(); }
     size_t ColumnCount() const { return m_columns; }
-    CellView Cell(size_t row, size_t column) const;
+    // Inline: a record set reads every bound column at every move.
+    CellView Cell(size_t row, size_t column) const {
+        const StoredCell& c = m_cells[row * m_columns + column];
+        CellView v;
+        v.kind = c.kind;
+        switch (c.kind) {
+        case CellView::Kind::Int:
+            v.i = c.i;
+            break;
+        case CellView::Kind::Real:
+            v.d = c.d;
+            break;
+        case CellView::Kind::Text:
+            v.text = c.p;
+            v.len = c.len;
+            break;
+        case CellView::Kind::Null:
+            break;
+        }
+        return v;
+    }
     // Rows can be written back only when they come from one table.
     bool Updatable() const { return !m_table.empty(); }
 

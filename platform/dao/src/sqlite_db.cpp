@@ -204,4 +204,29 @@ std::string_view Statement::ColumnText(int i) const {
     return std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(m_stmt, i)));
 }
 
+void Statement::ReadColumn(int i, ColumnView& out) const {
+    // The connection runs without a mutex, where the engine makes no
+    // difference between protected and unprotected values: the column's own
+    // value is read in place, with one entry into the engine for the cell.
+    sqlite3_value* v = sqlite3_column_value(m_stmt, i);
+    out.type = sqlite3_value_type(v);
+    out.text = nullptr;
+    out.len = 0;
+    switch (out.type) {
+    case SQLITE_INTEGER:
+        out.i = sqlite3_value_int64(v);
+        break;
+    case SQLITE_FLOAT:
+        out.d = sqlite3_value_double(v);
+        break;
+    case SQLITE_NULL:
+        break;
+    default:
+        out.text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        if (out.text)
+            out.len = static_cast<size_t>(sqlite3_value_bytes(v));
+        break;
+    }
+}
+
 } // namespace pl::dao

@@ -28,6 +28,16 @@ using Value = std::variant<std::monostate, int64_t, double, std::string>;
 
 class Statement;
 
+// One column of the current row as the engine holds it; the text holds until
+// the next Step or Reset.
+struct ColumnView {
+    int type = 5; // SQLite's type codes, as ColumnType
+    int64_t i = 0;
+    double d = 0;
+    const char* text = nullptr; // NUL-terminated; blobs read as text
+    size_t len = 0;
+};
+
 class SqliteDb {
 public:
     // Opens an existing file; readOnly opens it so nothing can be written.
@@ -78,6 +88,8 @@ public:
     // SQLite's type codes: 1 integer, 2 real, 3 text, 4 blob, 5 null.
     int ColumnType(int i) const;
     std::string_view ColumnText(int i) const;
+    // Type and value in one call into the engine: what a row set reads cell by cell.
+    void ReadColumn(int i, ColumnView& out) const;
 
 private:
     sqlite3* m_db;

@@ -152,6 +152,43 @@ TEST_F(DaoTest, RepeatedQueriesReadTheirOwnValues) {
     EXPECT_NE(DaoError([&] { c.Requery(); }), "");
 }
 
+// A set opened only to be read leaves out what editing needs; it reads the
+// same rows and values, and the request opened for editing stays editable.
+TEST_F(DaoTest, ASetOpenedToBeReadReadsWhatAnEditableOneReads) {
+    database.Execute("INSERT INTO [People] (Name) VALUES ('nobody')"); // Age and group Null
+    {
+        CPeopleSet set(&database);
+        set.m_strFilter = "[Name] = 'anna'";
+        set.Open();
+        ASSERT_EQ(set.GetRecordCount(), 1);
+        set.Edit();
+        set.m_Name = CString("an\0na", 5); // a NUL inside stays in the text
+        set.Update();
+    }
+    auto rows = [&](CPeopleSet& set) {
+        std::vector<std::string> out;
+        for (set.MoveFirst(); !set.IsEOF(); set.MoveNext())
+            out.push_back(std::string(set.m_Name, set.m_Name.GetLength()) + "/" +
+                          std::to_string(set.m_Age) + "/" + std::to_string(set.m_Group));
+        return out;
+    };
+    for (int round = 0; round < 2; ++round) { // the second round reuses the first's work
+        CPeopleSet editable(&database), readOnly(&database);
+        editable.m_strSort = readOnly.m_strSort = "[Age]";
+        readOnly.Open(AFX_DAO_USE_DEFAULT_TYPE, nullptr, dbReadOnly);
+        editable.Open();
+        EXPECT_TRUE(editable.CanUpdate());
+        EXPECT_FALSE(readOnly.CanUpdate());
+        EXPECT_NE(DaoError([&] { readOnly.Edit(); }), "");
+        EXPECT_EQ(readOnly.GetRecordCount(), 6);
+        const std::vector<std::string> expected = {"nobody/0/0",  "Dirk/19/1",
+                                                   "O'Hara/27/2", std::string("an\0na/31/3", 10),
+                                                   "Bert/45/4",   "carla/52/5"};
+        EXPECT_EQ(rows(readOnly), expected);
+        EXPECT_EQ(rows(editable), expected);
+    }
+}
+
 TEST_F(DaoTest, Positioning) {
     CPeopleSet set(&database);
     set.m_strSort = "[Age]";

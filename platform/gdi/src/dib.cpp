@@ -75,10 +75,12 @@ bool Decode(const BITMAPINFO* bmi, const void* bits, UINT usage, Dc* dc, UINT st
         if (h.biClrUsed && h.biClrUsed < n)
             n = h.biClrUsed;
         if (usage == DIB_PAL_COLORS) {
-            const WORD* idx = reinterpret_cast<const WORD*>(base + tableOffset);
+            // Read byte-wise: a header of odd size leaves the indices unaligned.
+            const BYTE* idx = base + tableOffset;
             const auto& pal = dc ? SelectedPalette(*dc) : DefaultPaletteEntries();
             for (unsigned i = 0; i < n; ++i) {
-                WORD k = idx[i];
+                WORD k;
+                std::memcpy(&k, idx + 2 * i, sizeof k);
                 if (k < pal.size())
                     table[i] = (uint32_t(pal[k].peRed) << 16) | (uint32_t(pal[k].peGreen) << 8) |
                                pal[k].peBlue;

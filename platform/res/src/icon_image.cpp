@@ -58,10 +58,12 @@ int LookupIconIdFromDirectoryEx(const BYTE* presbits, BOOL fIcon, int cxDesired,
     (void)Flags;
     if (!presbits)
         return 0;
-    // The caller's buffer is the directory resource; its header says how long it is.
-    const size_t count = Get16(presbits + 4);
-    const int id = BestEntry(std::span<const BYTE>(presbits, 6 + 14 * count), fIcon != FALSE,
-                             cxDesired, cyDesired);
+    // Inside a loaded resource the directory ends where the resource does, whatever its
+    // header claims (it comes from the disc); a caller's own buffer is as long as its header says.
+    std::span<const BYTE> dir = pl::res::ResourceBytesFrom(presbits);
+    if (dir.empty())
+        dir = std::span<const BYTE>(presbits, 6 + 14 * size_t{Get16(presbits + 4)});
+    const int id = BestEntry(dir, fIcon != FALSE, cxDesired, cyDesired);
     return id < 0 ? 0 : id;
 }
 

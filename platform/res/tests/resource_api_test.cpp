@@ -77,6 +77,8 @@ protected:
         ovres::AddStrings(w, {{363, "OV01K7MS"}, {57344, "Orvalen 2001"}, {101, "Caf\xE9 line"}});
         ovres::AddIconGroup(w, 31234, 1, {Icon(32), Icon(16)}, colours);
         ovres::AddCursor(w, 261, 10, Icon(32), colours, 5, 7);
+        // A group directory whose header claims 65,535 entries but holds one.
+        w.Add(14, 31299, {0, 0, 1, 0, 0xFF, 0xFF, 32, 32, 0, 0, 1, 0, 8, 0, 0, 0, 0, 0, 1, 0});
         ovres::MenuItem file{
             "&File",
             0,
@@ -197,6 +199,10 @@ TEST_F(ProgramResources, IconAndCursorImagesBySize) {
     const auto dir = pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(31234), RT_GROUP_ICON);
     EXPECT_EQ(LookupIconIdFromDirectoryEx(dir.data(), TRUE, 16, 16, 0), 2);
     EXPECT_EQ(LookupIconIdFromDirectory(dir.data(), TRUE), 1);
+    // A directory is read within its resource, not as far as its count says.
+    const auto damaged = pl::res::ResourceBytes(nullptr, MAKEINTRESOURCE(31299), RT_GROUP_ICON);
+    ASSERT_EQ(damaged.size(), 20u);
+    EXPECT_EQ(LookupIconIdFromDirectoryEx(damaged.data(), TRUE, 16, 16, 0), 0);
 
     auto cursor = pl::res::FindIconImage(nullptr, MAKEINTRESOURCE(261), true);
     ASSERT_TRUE(cursor);

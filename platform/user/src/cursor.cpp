@@ -23,16 +23,6 @@ std::map<uintptr_t, std::shared_ptr<const pl::PointerImage>> g_custom;
 std::map<std::pair<uintptr_t, std::string>, uintptr_t> g_loaded;
 uintptr_t g_nextCustom = kCustomBase;
 
-std::string NameKey(LPCSTR name) {
-    if (IS_INTRESOURCE(name))
-        return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
-    std::string s(name);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 pl::PointerShape ShapeOf(HCURSOR c) {
     pl::PointerShape shape;
     if (auto it = g_custom.find(HandleValue(c)); it != g_custom.end())
@@ -42,6 +32,16 @@ pl::PointerShape ShapeOf(HCURSOR c) {
     return shape;
 }
 } // namespace
+
+std::string NameKey(LPCSTR name) {
+    if (IS_INTRESOURCE(name))
+        return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+    std::string s(name);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
 
 // Standard cursors are handles whose value carries the IDC_ number.
 HCURSOR StockCursor(LPCSTR id) {

@@ -20,16 +20,6 @@ std::map<uintptr_t, Icon> g_icons;
 std::map<std::tuple<uintptr_t, std::string, int, int>, uintptr_t> g_shared;
 uintptr_t g_next = kIconBase;
 
-std::string Key(LPCSTR name) {
-    if (IS_INTRESOURCE(name))
-        return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
-    std::string s(name);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 // Nearest-neighbour scaling, as the system does for icons of another size.
 std::shared_ptr<const pl::PointerImage> Scaled(std::shared_ptr<const pl::PointerImage> src, int cx,
                                                int cy) {
@@ -86,7 +76,7 @@ HANDLE LoadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT f
         cx = cx ? cx : 32;
         cy = cy ? cy : 32;
     }
-    const auto key = std::make_tuple(HandleValue(hInst), Key(name), cx, cy);
+    const auto key = std::make_tuple(HandleValue(hInst), pl::user::NameKey(name), cx, cy);
     if (fuLoad & LR_SHARED)
         if (auto it = g_shared.find(key); it != g_shared.end())
             return MakeHandle<HICON>(it->second);

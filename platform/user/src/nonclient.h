@@ -3,6 +3,8 @@
 #include "platform/user/src/wnd.h"
 
 namespace pl::user {
+// The width of the frame around the caption, menu bar and client area.
+int FrameWidth(const Window* w);
 // The caption bar in window coordinates (empty without a caption).
 RECT CaptionRect(const Window* w);
 RECT CloseButtonRect(const Window* w);

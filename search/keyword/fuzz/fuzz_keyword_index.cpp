@@ -8,6 +8,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/services/DataFileLocatorService.h"
+#include "core/services/MessageBoxService.h"
 #include "platform/fs/drive_table.h"
 #include "search/keyword/keyword.h"
 #include "search/keyword/keyword_index.h"
@@ -15,6 +17,18 @@
 #include "search/keyword/kw_message.h"
 
 namespace {
+
+// Every index file lies in one folder; messages are not shown.
+struct InFolder : IDataFileLocator {
+    std::string folder;
+    BOOL LocateDataFile(std::string& out, int, int, BOOL) override {
+        out = folder;
+        return TRUE;
+    }
+};
+struct Quiet : IMessageBoxService {
+    int ShowMessageBox(LPCTSTR, LPCTSTR, UINT) override { return IDOK; }
+};
 
 const char* const kFiles[6] = {"KWMST.NDX",   "REVKWMST.NDX", "KEYWORD.LST",
                                "KEYWORD.REV", "OCCURENC.LST", "dropword.lst"};
@@ -33,7 +47,8 @@ std::string Folder() {
         pl::DriveTable table;
         table.Set({'C', root, pl::DriveKind::Fixed, "", ""});
         pl::SetDrives(table);
-        kw_set_message_sink([](KwMessageKind, const std::string&) {});
+        static Quiet quiet;
+        SetMessageBoxService(&quiet);
         static std::string removeAtExit = root;
         std::atexit([] {
             std::error_code ec;
@@ -68,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Put(folder + "/" + kFiles[i], data + at, n);
         at += n;
     }
-    kw_set_locator(kw_folder_locator("C:\\"));
+    static InFolder locator;
+    locator.folder = "C:\\";
+    SetDataFileLocator(&locator);
     if (kw_init()) {
         static const char* const words[] = {"A", "CAT", "DOG", "ZZZZ", "KALO", "U.S.A."};
         for (const char* w : words)

@@ -205,14 +205,13 @@ TEST_P(StopWordFile, SplitsAtLineEnds) {
     const StopCase& c = GetParam();
     ov::testing::DriveFixture drives;
     drives.File('D', "INFO_DAT/dropword.lst", c.file);
-    kw_set_locator(kw_folder_locator("D:\\INFO_DAT"));
+    ov::testing::FakeLocator locator("D:\\INFO_DAT");
     ASSERT_TRUE(LoadStopWords());
     for (const char* w : c.found)
         EXPECT_TRUE(IsStopWord(w)) << w;
     for (const char* w : c.missing)
         EXPECT_FALSE(IsStopWord(w)) << w;
     FreeStopWords();
-    kw_set_locator(nullptr);
 }
 
 const StopCase kStopCases[] = {

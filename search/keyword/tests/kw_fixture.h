@@ -14,6 +14,8 @@
 #include "search/keyword/kw_message.h"
 #include "search/keyword/vmem.h"
 #include "testing/drive_fixture.h"
+#include "testing/fakes/FakeLocator.h"
+#include "testing/fakes/RecordingMessageBox.h"
 #include "testing/temp_dir.h"
 
 class KwFixture {
@@ -23,16 +25,12 @@ public:
         SetEnvironmentVariable("VMPATH", nullptr);
         VM_set_folder_setting("");
         ov::testing::WriteHostFile(IndexHostFolder() + "/.keep", "");
-        m_old = kw_set_message_sink(
-            [this](KwMessageKind, const std::string& m) { messages.push_back(m); });
-        kw_set_locator(kw_folder_locator(IndexFolder()));
+        m_box.onShown = [this](const auto& box) { messages.push_back(box.text); };
     }
     ~KwFixture() {
         kw_end();
         VM_shutdown();
         kw_set_pool_ceiling(kVmReserveCeiling);
-        kw_set_locator(nullptr);
-        kw_set_message_sink(m_old);
     }
     // The index folder as the engine sees it, and behind it on the host.
     std::string IndexFolder() const { return "C:\\INDEX\\"; }
@@ -51,5 +49,6 @@ public:
 
 private:
     ov::testing::DriveFixture m_drives;
-    KwMessageSink m_old;
+    ov::testing::FakeLocator m_locator{IndexFolder()};
+    ov::testing::RecordingMessageBox m_box;
 };

@@ -5,6 +5,7 @@
 
 #include "search/keyword/kw_message.h"
 #include "search/keyword/query_parser.h"
+#include "testing/fakes/RecordingMessageBox.h"
 
 namespace {
 
@@ -21,13 +22,12 @@ class QueryParserTest : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(QueryParserTest, RewritesToTheEngineForm) {
     const ParseCase& c = GetParam();
     std::vector<std::string> shown;
-    KwMessageSink old =
-        kw_set_message_sink([&](KwMessageKind, const std::string& m) { shown.push_back(m); });
+    ov::testing::RecordingMessageBox box;
+    box.onShown = [&](const auto& b) { shown.push_back(b.text); };
     SetQueryScope(c.scope);
     std::string out;
     BOOL ok = ParseQuery(c.query, out);
     SetQueryScope(2);
-    kw_set_message_sink(old);
     if (c.expected) {
         EXPECT_TRUE(ok);
         EXPECT_EQ(out, c.expected);
@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueryParserTest, ::testing::ValuesIn(kCases),
 
 TEST(QueryParserLimits, OverLongQueryIsRefusedWithAMessage) {
     std::vector<std::string> shown;
-    KwMessageSink old =
-        kw_set_message_sink([&](KwMessageKind, const std::string& m) { shown.push_back(m); });
+    ov::testing::RecordingMessageBox box;
+    box.onShown = [&](const auto& b) { shown.push_back(b.text); };
     std::string q;
     while (q.size() <= kMaxQueryLength)
         q += "cat and ";
@@ -91,13 +91,12 @@ TEST(QueryParserLimits, OverLongQueryIsRefusedWithAMessage) {
     EXPECT_FALSE(ParseQuery(q.c_str(), out));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("too long"), std::string::npos);
-    kw_set_message_sink(old);
 }
 
 TEST(QueryParserLimits, ExplosiveDistributionIsRefusedNotOverrun) {
     std::vector<std::string> shown;
-    KwMessageSink old =
-        kw_set_message_sink([&](KwMessageKind, const std::string& m) { shown.push_back(m); });
+    ov::testing::RecordingMessageBox box;
+    box.onShown = [&](const auto& b) { shown.push_back(b.text); };
     // Twenty ORs joined by AND would distribute into a million branches.
     std::string q = "(a0 or b0)";
     for (int i = 1; i < 20; ++i)
@@ -106,7 +105,6 @@ TEST(QueryParserLimits, ExplosiveDistributionIsRefusedNotOverrun) {
     EXPECT_FALSE(ParseQuery(q.c_str(), out));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("too complex"), std::string::npos);
-    kw_set_message_sink(old);
 }
 
 TEST(QueryParserSplit, UserOperatorGivesCountAndParts) {

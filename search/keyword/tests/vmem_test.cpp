@@ -14,6 +14,7 @@
 #include "search/keyword/kw_message.h"
 #include "search/keyword/vmem.h"
 #include "testing/drive_fixture.h"
+#include "testing/fakes/RecordingMessageBox.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -25,13 +26,11 @@ protected:
         ov::testing::WriteHostFile(m_drives.cRoot() + "/SWAP/.keep", "");
         SetEnvironmentVariable("VMPATH", "C:\\SWAP");
         VM_set_folder_setting("");
-        m_old = kw_set_message_sink(
-            [this](KwMessageKind, const std::string& m) { messages.push_back(m); });
+        m_box.onShown = [this](const auto& box) { messages.push_back(box.text); };
     }
     void TearDown() override {
         VM_shutdown();
         SetEnvironmentVariable("VMPATH", nullptr);
-        kw_set_message_sink(m_old);
     }
     // The host folder behind C:\SWAP.
     std::string SwapHost() const { return m_drives.cRoot() + "/SWAP"; }
@@ -39,7 +38,7 @@ protected:
     ov::testing::DriveFixture m_drives;
 
 private:
-    KwMessageSink m_old;
+    ov::testing::RecordingMessageBox m_box;
 };
 
 TEST_F(VmemTest, SizeLimitsAndSmallObjects) {

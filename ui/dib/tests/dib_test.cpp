@@ -8,6 +8,7 @@
 #include "testing/ui_desktop.h"
 #include "ui/dib/tests/GifFixtures.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -220,6 +221,43 @@ TEST_F(DibTest, DrawsResourcePicturesAsTheirDeviceBitmap) {
     CDib clamped(7004);
     EXPECT_EQ(clamped.GetImageSize(), CDib(7001).GetImageSize());
     EXPECT_TRUE(Raises<CResourceException>([&] { CDib broken(7005); }));
+}
+
+// The program's own pictures and the library's, drawn on the desktop as the
+// layer's own bitmap loader draws them.
+TEST_F(DibTest, DrawsTheProgramsPicturesOnTheDesktop) {
+    CClientDC dc(&desk.frame);
+    dc.FillSolidRect(0, 0, 1024, 768, RGB(40, 40, 40));
+    int x = 8, y = 8, rowHeight = 0;
+    for (UINT id : {551u, 550u, 592u, 486u, 452u, 189u, 484u, 604u, 339u, 236u, 7556u, 7557u, 7947u,
+                    7854u, 7816u, 8274u}) {
+        CDib dib(id);
+        ASSERT_NE(dib.GetHeader(), nullptr) << id;
+        const int w = dib.GetWidth(), h = dib.GetHeight();
+        if (x + w > 1016) {
+            x = 8;
+            y += rowHeight + 8;
+            rowHeight = 0;
+        }
+        ASSERT_TRUE(dib.Draw(&dc, x, y)) << id;
+        HBITMAP reference =
+            LoadBitmap(id >= 7000 ? desk.app->GetResolutionLibrary() : AfxGetResourceHandle(),
+                       MAKEINTRESOURCE(id));
+        ASSERT_NE(reference, nullptr) << id;
+        CDC src;
+        src.CreateCompatibleDC(nullptr);
+        HGDIOBJ old = ::SelectObject(src, reference);
+        for (int py = 0; py < h; py += 3)
+            for (int px = 0; px < w; px += 3)
+                ASSERT_EQ(dc.GetPixel(x + px, y + py), src.GetPixel(px, py))
+                    << id << " at " << px << "," << py;
+        ::SelectObject(src, old);
+        ::DeleteObject(reference);
+        x += w + 8;
+        rowHeight = std::max(rowHeight, h);
+    }
+    if (const char* shot = std::getenv("OV_DIB_SHOT"))
+        desk.Screen().SavePng(shot, CRect(0, 0, 1024, 768));
 }
 
 TEST_F(DibTest, ReadsPhotographsThatASecondProgramWroteAsBmp) {
