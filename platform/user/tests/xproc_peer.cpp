@@ -81,8 +81,13 @@ int Run() {
 // Pumps once, so the window is reachable, and says so.
 void Ready(HWND h) {
     MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) { // closed already: the loop after this ends at once
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
         DispatchMessage(&m);
+    }
     Say("ready " + std::to_string(reinterpret_cast<uintptr_t>(h)) + " " +
         std::to_string(::getpid()));
 }

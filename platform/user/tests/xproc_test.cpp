@@ -422,6 +422,7 @@ TEST_F(CrossProcessTest, WaitForInputIdleReturnsOnceTheProgramTakesMessages) {
     PostMessage(h, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
     EXPECT_EQ(WaitForInputIdle(pi.hProcess, 1000), static_cast<DWORD>(WAIT_FAILED));
+    ::kill(static_cast<pid_t>(pi.dwProcessId), SIGKILL); // should it still run: not past the test
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
 }
