@@ -1218,3 +1218,5 @@ BOOL IsClipboardFormatAvailable(UINT format);
 #include "platform/user/icons.h"
 // Menus and accelerators.
 #include "platform/user/menus.h"
+// Combo boxes.
+#include "platform/user/combobox.h"
