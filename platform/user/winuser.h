@@ -1220,3 +1220,5 @@ BOOL IsClipboardFormatAvailable(UINT format);
 #include "platform/user/other_processes.h"
 // Menus and accelerators.
 #include "platform/user/menus.h"
+// Combo boxes.
+#include "platform/user/combobox.h"
