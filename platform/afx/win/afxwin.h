@@ -2,6 +2,7 @@
 // The windowing half of the MFC-shaped classes in one include.
 #include "platform/afx/afx.h"
 #include "platform/afx/win/afx_cmdtarget.h"
+#include "platform/afx/win/afx_combobox.h"
 #include "platform/afx/win/afx_controls.h"
 #include "platform/afx/win/afx_dialog.h"
 #include "platform/afx/win/afx_frame.h"

@@ -188,6 +188,13 @@ void Arrow(HDC dc, RECT r, int dir, COLORREF c) {
 }
 } // namespace
 
+void DrawArrowButton(HDC dc, RECT r, int dir, bool pressed, bool disabled) {
+    ButtonFace(dc, r, pressed);
+    if (pressed)
+        OffsetRect(&r, 1, 1);
+    Arrow(dc, r, dir, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+}
+
 // The parts of a scroll bar in window coordinates: arrows, then the thumb.
 void ScrollBarParts(const Window* w, bool vert, RECT* bar, RECT* arrow1, RECT* arrow2,
                     RECT* thumb) {

@@ -15,4 +15,6 @@ void NcPaint(Window* w);
 void NcClick(Window* w, WPARAM hit, POINT screenPt);
 void ScrollBarParts(const Window* w, bool vert, RECT* bar, RECT* arrow1, RECT* arrow2, RECT* thumb);
 void DrawScrollBar(HDC dc, const Window* w, bool vert);
+// A button with an arrow as scroll bars have (dir 0 up, 1 down, 2 left, 3 right).
+void DrawArrowButton(HDC dc, RECT r, int dir, bool pressed, bool disabled);
 } // namespace pl::user
