@@ -73,6 +73,7 @@ void Reset() {
     ResetPaint();
     ResetCaret();
     ClearMessageBoxLog();
+    ClearFileDialogLog();
     ResetMenus();
     ResetAccelerators();
     ResetClipboard();
