@@ -7,6 +7,7 @@
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
 #include "testing/drive_fixture.h"
+#include "testing/input_script.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +32,7 @@ protected:
         pl::clock::UseVirtual(false);
     }
     void Script(std::vector<std::function<void()>> steps) {
-        auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-        auto next = std::make_shared<size_t>(0);
-        pl::user::SetBlockHandler([shared, next] {
-            if (*next >= shared->size())
-                return false;
-            (*shared)[(*next)++]();
-            return true;
-        });
+        ov::testing::RunStepsWhileWaiting(std::move(steps));
     }
     // Double-clicks (or clicks) the line of the tree that shows the text.
     void ClickLine(const char* text, bool twice) {

@@ -6,6 +6,7 @@
 #include "platform/fs/path.h"
 #include "platform/screen/headless_screen.h"
 #include "testing/drive_fixture.h"
+#include "testing/input_script.h"
 
 #include <functional>
 
@@ -28,14 +29,7 @@ protected:
     }
     // Steps run one at a time whenever the dialog waits for input.
     void Script(std::vector<std::function<void()>> steps) {
-        auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-        auto next = std::make_shared<size_t>(0);
-        pl::user::SetBlockHandler([shared, next] {
-            if (*next >= shared->size())
-                return false;
-            (*shared)[(*next)++]();
-            return true;
-        });
+        ov::testing::RunStepsWhileWaiting(std::move(steps));
     }
     HWND Dialog() { return ::GetActiveWindow(); }
     RECT ItemOnScreen(HWND list, int i) {
