@@ -30,13 +30,16 @@ const char kUsage[] =
     "full leaves the old pair, or for a moment a pair whose table reaches past its\n"
     "store, which readers refuse; the next run puts the new pair in place.\n";
 
-// A folder to make: its parent must exist.
+// A folder that may be made: it exists already, or its parent does.
 std::string FolderToMake(const std::string& option, const std::string& path) {
-    FileInExistingFolder(option, path); // the parent exists and path is no file's
     std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec))
+    const std::filesystem::path full = std::filesystem::absolute(path, ec).lexically_normal();
+    if (std::filesystem::is_directory(full, ec))
+        return full.string();
+    if (std::filesystem::exists(full, ec))
         throw UsageError(option + ": " + path + " is a file, not a folder");
-    return std::filesystem::absolute(path, ec).lexically_normal().string();
+    ExistingFolder(option, full.parent_path().string());
+    return full.string();
 }
 
 int Run(int argc, char** argv) {

@@ -119,6 +119,12 @@ TEST(OvArticles, OptionsAreCheckedAndNothingIsWrittenOnAMistake) {
         EXPECT_FALSE(fs::exists(dir / "typo"));
         EXPECT_FALSE(fs::exists(disc + "/INFO_DAT/OV.DAT")) << c.says;
     }
+    // Seed folders are made, once; their parent must exist.
+    EXPECT_EQ(Tool(dir, {"--seeds", dir / "typo/r", dir / "typo/s"}).code, 2);
+    EXPECT_FALSE(fs::exists(dir / "typo"));
+    for (int twice = 0; twice < 2; ++twice)
+        EXPECT_EQ(Tool(dir, {"--seeds", dir / "records", dir / "stores"}).code, 0) << twice;
+    EXPECT_FALSE(fs::is_empty(dir / "records"));
     const auto help = Tool(dir, {"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_EQ(help.out.rfind("usage: ovarticles", 0), 0u);
