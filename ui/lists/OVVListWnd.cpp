@@ -192,10 +192,10 @@ void COVVListWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
     }
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {
-        // The message carries 16 bits of the position; the bar keeps all 32.
-        int pos = static_cast<int>(nPos);
+        // The message carries 16 bits of the position; the bar tracks all 32.
+        int pos = LOWORD(nPos);
         SCROLLINFO si{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        if (::GetScrollInfo(m_hWnd, SB_VERT, &si))
+        if (::GetScrollInfo(m_hWnd, SB_VERT, &si) && LOWORD(si.nTrackPos) == LOWORD(nPos))
             pos = si.nTrackPos;
         LayoutItems(OVItemHandle(pos), FALSE);
         m_nScrollPos = pos;
