@@ -1,7 +1,9 @@
 // Window placement: SetWindowPos, ShowWindow, frames, and finding windows at points.
 #include "platform/user/src/winpos.h"
+#include "platform/user/src/xproc.h"
 
 #include "platform/base/errors.h"
+#include "platform/user/src/menu.h"
 #include "platform/user/src/screen_link.h"
 
 #include <algorithm>
@@ -69,7 +71,10 @@ void Relink(Window* w, HWND after) {
 } // namespace
 
 RECT NonClientInsets(const Window* w) {
-    return Insets(w->style, w->exStyle, true, w);
+    RECT r = Insets(w->style, w->exStyle, true, w);
+    if (!(w->style & WS_MINIMIZE))
+        r.top += MenuBarHeight(w);
+    return r;
 }
 
 MINMAXINFO DefaultMinMaxInfo(const Window* w) {
@@ -255,6 +260,8 @@ void RememberNormal(Window* w) {
 } // namespace
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
+    if (IsRemote(hwnd))
+        return RemoteShowWindow(hwnd, cmd);
     Window* w = Get(hwnd);
     if (!w)
         return FALSE;
