@@ -1,6 +1,7 @@
 #pragma once
 // The windowing half of the MFC-shaped classes in one include.
 #include "platform/afx/afx.h"
+#include "platform/afx/win/afx_cmdline.h"
 #include "platform/afx/win/afx_cmdtarget.h"
 #include "platform/afx/win/afx_combobox.h"
 #include "platform/afx/win/afx_controls.h"
