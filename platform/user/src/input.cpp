@@ -263,7 +263,10 @@ void OnMessageRemoved(const MSG& m) {
 namespace {
 // The character a key gives on the US layout with the keyboard state the
 // program has seen; 0 for a key that gives none.
-BYTE KeyCharacterFor(UINT vk, bool shift, bool ctrl, bool caps) {
+BYTE KeyCharacter(UINT vk) {
+    const bool shift = (g_keys[VK_SHIFT] & 0x80) != 0;
+    const bool ctrl = (g_keys[VK_CONTROL] & 0x80) != 0;
+    const bool caps = (g_keys[VK_CAPITAL] & 0x01) != 0;
     if (vk >= 'A' && vk <= 'Z') {
         if (ctrl)
             return static_cast<BYTE>(vk - 'A' + 1);
@@ -323,11 +326,6 @@ BYTE KeyCharacterFor(UINT vk, bool shift, bool ctrl, bool caps) {
     default:
         return 0;
     }
-}
-
-BYTE KeyCharacter(UINT vk) {
-    return KeyCharacterFor(vk, (g_keys[VK_SHIFT] & 0x80) != 0, (g_keys[VK_CONTROL] & 0x80) != 0,
-                           (g_keys[VK_CAPITAL] & 0x01) != 0);
 }
 
 bool SameMessage(const MSG& a, const MSG& b) {
@@ -402,17 +400,4 @@ UINT GetDoubleClickTime() {
 BOOL SetDoubleClickTime(UINT ms) {
     g_dblTime = ms ? ms : 500;
     return TRUE;
-}
-
-// The key and shift state (0x100 shift, 0x200 control) that types the
-// character on the US layout, found from the same table that turns keys into
-// characters; -1 when no key does.
-SHORT VkKeyScan(CHAR ch) {
-    const auto want = static_cast<BYTE>(ch);
-    for (int mods = 0; mods < 4; ++mods)
-        for (UINT vk = 1; vk < 0xFF; ++vk)
-            if (vk != VK_SHIFT && vk != VK_CONTROL && !(vk >= VK_NUMPAD0 && vk <= VK_DIVIDE) &&
-                KeyCharacterFor(vk, mods & 1, mods & 2, false) == want && want)
-                return static_cast<SHORT>(vk | (mods << 8));
-    return -1;
 }
