@@ -78,9 +78,8 @@ void VirtualListPageDown(benchmark::State& st) {
 void PlainListBoxPageDown(benchmark::State& st) {
     Scene& s = TheScene();
     CListBox box;
-    if (!s.ok ||
-        !box.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT,
-                    CRect(320, 10, 620, 610), &s.parent, 2)) {
+    if (!s.ok || !box.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT,
+                             CRect(320, 10, 620, 610), &s.parent, 2)) {
         st.SkipWithError("no list box");
         return;
     }
