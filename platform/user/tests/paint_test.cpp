@@ -46,6 +46,22 @@ TEST_F(PaintTest, NewWindowPaintsFrameThenBackgroundThenClientAndReachesTheDeskt
     (void)h;
 }
 
+TEST_F(PaintTest, GdiFlushShowsWhatWasDrawnWithoutWaiting) {
+    HWND h = MakeWhite("w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    pl::user::RunUntilIdle();
+    Screen().TakePresented();
+    HDC dc = GetDC(h);
+    RECT r{10, 20, 30, 40};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(h, dc);
+    // Drawn, but not shown until the program waits or flushes.
+    RECT shown = Screen().TakePresented();
+    EXPECT_TRUE(IsRectEmpty(&shown));
+    EXPECT_TRUE(GdiFlush());
+    shown = Screen().TakePresented();
+    EXPECT_TRUE(EqualRect(&shown, &r));
+}
+
 TEST_F(PaintTest, InvalidateValidateAndUpdateWindow) {
     HWND h = MakeWhite("w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     pl::user::RunUntilIdle();
