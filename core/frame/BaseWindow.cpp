@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/app/OVAppServices.h"
+#include "core/services/DataFileLocatorService.h"
 #include "platform/res/module_table.h"
 
 IMPLEMENT_DYNAMIC(CBaseWindow, CFrameWnd)
@@ -239,9 +240,7 @@ COVMainWin* CBaseWindow::CreateMainWin(UINT nId) {
     auto maker = m_makers.find(nId);
     if (!member || maker == m_makers.end()) {
         // A window this program cannot make, known or not, is refused alike.
-        CWinApp* app = AfxGetApp();
-        MessageBox("Cannot Create Unknown Main Window ID",
-                   app && app->m_pszAppName ? app->m_pszAppName : "", MB_OK);
+        AfxMessageBox("Cannot Create Unknown Main Window ID", MB_OK);
         return nullptr;
     }
     COVMainWin* win = maker->second.construct();
@@ -257,9 +256,7 @@ COVMainWin* CBaseWindow::CreateMainWin(UINT nId) {
 CWnd* CBaseWindow::CreateTabWin(UINT nId) {
     auto maker = m_tabMakers.find(nId);
     if ((nId != idSearchTab && nId != idDictionaryTab) || maker == m_tabMakers.end()) {
-        CWinApp* app = AfxGetApp();
-        MessageBox("Cannot Create Unknown Tab Window ID",
-                   app && app->m_pszAppName ? app->m_pszAppName : "", MB_OK);
+        AfxMessageBox("Cannot Create Unknown Tab Window ID", MB_OK);
         return nullptr;
     }
     CWnd* tab = maker->second.construct();
@@ -284,11 +281,8 @@ COVMainWin* CBaseWindow::FindOrMake(UINT nId) {
 }
 
 BOOL CBaseWindow::LocateDisc(int nKind, int nDisc) {
-    COVAppServices* app = OVGetAppServices();
-    if (!app)
-        return FALSE;
-    CString folder;
-    return app->LocateDataFile(folder, nKind, nDisc, TRUE);
+    std::string folder;
+    return OVLocateDataFile(folder, nKind, nDisc, TRUE);
 }
 
 void CBaseWindow::RecordTabsInArticle() {

@@ -2,6 +2,7 @@
 
 #include "core/app/OVAppServices.h"
 #include "core/mainwin/FeatureHost.h"
+#include "core/services/DataFileLocatorService.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/muldiv.h"
 
@@ -423,22 +424,49 @@ LRESULT CMainMenuWnd::OnTMV(WPARAM, LPARAM) {
 }
 
 void CMainMenuWnd::OnMenuButton(UINT nId) {
-    using Handler = LRESULT (CMainMenuWnd::*)(WPARAM, LPARAM);
-    static const Handler handlers[kMainMenuButtons] = {&CMainMenuWnd::OnBrowseOrvalen,
-                                                       &CMainMenuWnd::OnBrowseMedia,
-                                                       &CMainMenuWnd::OnBrowseBrightmark,
-                                                       &CMainMenuWnd::OnSearchTopics,
-                                                       &CMainMenuWnd::OnSearchMaps,
-                                                       &CMainMenuWnd::OnSearchDictionary,
-                                                       &CMainMenuWnd::OnSearchErascope,
-                                                       &CMainMenuWnd::OnWhatsOnline,
-                                                       &CMainMenuWnd::OnUpdateNow,
-                                                       &CMainMenuWnd::OnSailCenturies,
-                                                       &CMainMenuWnd::OnTaskcraft,
-                                                       &CMainMenuWnd::OnTMV,
-                                                       &CMainMenuWnd::OnExit};
-    if (nId >= 100 && nId < 100 + kMainMenuButtons)
-        (this->*handlers[nId - 100])(0, 0);
+    switch (nId) {
+    case 100:
+        OnBrowseOrvalen(0, 0);
+        break;
+    case 101:
+        OnBrowseMedia(0, 0);
+        break;
+    case 102:
+        OnBrowseBrightmark(0, 0);
+        break;
+    case 103:
+        OnSearchTopics(0, 0);
+        break;
+    case 104:
+        OnSearchMaps(0, 0);
+        break;
+    case 105:
+        OnSearchDictionary(0, 0);
+        break;
+    case 106:
+        OnSearchErascope(0, 0);
+        break;
+    case 107:
+        OnWhatsOnline(0, 0);
+        break;
+    case 108:
+        OnUpdateNow(0, 0);
+        break;
+    case 109:
+        OnSailCenturies(0, 0);
+        break;
+    case 110:
+        OnTaskcraft(0, 0);
+        break;
+    case 111:
+        OnTMV(0, 0);
+        break;
+    case 112:
+        OnExit(0, 0);
+        break;
+    default:
+        break;
+    }
 }
 
 void CMainMenuWnd::DismissToFrame() {
@@ -475,8 +503,9 @@ LRESULT CMainMenuWnd::OnSplash(WPARAM, LPARAM) {
     ShowWindow(SW_SHOW);
     if (!MainMenuSplashDone()) {
         COVAppServices* app = OVGetAppServices();
-        CString folder;
-        if (app && app->LocateDataFile(folder, 1, 1, TRUE)) {
+        std::string found;
+        if (app && OVLocateDataFile(found, 1, 1, TRUE)) {
+            const CString folder(found.c_str());
             CString path;
             app->GetProfileString(&path, "Files", "Splash", folder + "splash.bmp");
             CFileStatus status;
