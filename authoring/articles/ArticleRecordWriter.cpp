@@ -21,7 +21,12 @@ public:
         U16(v >> 16);
     }
     void Zeros(size_t n) { data.insert(data.end(), n, 0); }
+    // The record's strings end at their NUL: one inside would cut the string
+    // short and shift every string after it.
     void Str(const std::string& s) {
+        if (s.find('\0') != std::string::npos)
+            throw std::invalid_argument("a text holds a NUL byte: \"" + s.substr(0, s.find('\0')) +
+                                        "...\"");
         data.insert(data.end(), s.begin(), s.end());
         U8(0);
     }
@@ -35,6 +40,14 @@ public:
         PutU16(at + 2, v >> 16);
     }
 };
+
+// A count or size that the record keeps in `bits` bits.
+void MustFit(size_t value, unsigned bits, const char* what) {
+    if (value >= (size_t{1} << bits))
+        throw std::invalid_argument(std::string(what) + " " + std::to_string(value) +
+                                    " does not fit the record (at most " +
+                                    std::to_string((size_t{1} << bits) - 1) + ")");
+}
 
 std::vector<uint16_t> PlainRuns(size_t length) {
     std::vector<uint16_t> runs;
@@ -55,6 +68,16 @@ void WriteSection(Bytes& out, const SectionSource& section, bool old) {
         text += p.text;
         const std::vector<uint16_t> own = p.runs.empty() ? PlainRuns(p.text.size()) : p.runs;
         runs.insert(runs.end(), own.begin(), own.end());
+    }
+    MustFit(section.paragraphs.size(), 16, "paragraphs in a section:");
+    MustFit(text.size(), 16, "characters in a section:");
+    MustFit(runs.size(), 16, "style runs in a section:");
+    MustFit(section.skipped.size(), 16, "skipped bytes in a section:");
+    MustFit(section.indents.size(), 8, "indents in a section:");
+    for (const ParagraphSource& p : section.paragraphs) {
+        MustFit(static_cast<size_t>(p.itemIndex < 0 ? 256 : p.itemIndex), 8, "item number");
+        MustFit(static_cast<size_t>(p.thumbnailCount < 0 ? 65536 : p.thumbnailCount), 16,
+                "thumbnail count");
     }
     const size_t header = out.Size();
     out.Zeros(old ? 22 : 10);
@@ -104,9 +127,22 @@ std::vector<uint8_t> WriteArticleRecord(const ArticleSource& a) {
     if (a.sections.size() > 200 || a.tables.size() > 20 || a.popupTitles.size() > 20)
         throw std::invalid_argument(
             "article has more sections, tables or pop-ups than a record holds");
+    // The edition is four digits of the header: a fifth is lost and the
+    // record read as another edition.
+    if (a.year < 1000 || a.year > 9999)
+        throw std::invalid_argument("the edition must be a year from 1000 to 9999, not " +
+                                    std::to_string(a.year));
+    if (a.date.size() > 8)
+        throw std::invalid_argument("the date \"" + a.date + "\" is longer than 8 characters");
+    MustFit(a.links.size(), 16, "links:");
+    MustFit(a.related.size(), 16, "related entries:");
+    MustFit(a.media.size(), 16, "media entries:");
+    if (a.spareEntries < -128 || a.spareEntries > 127)
+        throw std::invalid_argument("spare entries must be from -128 to 127");
     size_t positionCount = 0;
     for (const LinkSource& l : a.links)
         positionCount += l.positions.size();
+    MustFit(positionCount, 16, "link positions:");
 
     Bytes out;
     out.Zeros(82);

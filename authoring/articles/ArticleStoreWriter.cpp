@@ -3,8 +3,11 @@
 
 #include <zlib.h>
 
+#include "authoring/common/WholeFile.h"
+
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
 
 namespace ov::authoring {
 
@@ -37,11 +40,10 @@ StoreRun ArticleStoreWriter::Add(const std::vector<uint8_t>& record) {
 }
 
 bool WriteHostFile(const std::string& hostPath, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(hostPath.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && written;
+    // Whole or not at all: a stopped run leaves the old file.
+    return WritePart(hostPath,
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) &&
+           CommitPart(hostPath);
 }
 
 bool ArticleStoreWriter::Save(const std::string& hostPath) const {

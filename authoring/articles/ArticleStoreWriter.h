@@ -28,7 +28,8 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
-// Writes bytes to a host file as they stand (a single-article .rcv file is the record itself).
+// Writes bytes to a host file as they stand (a single-article .rcv file is the
+// record itself), whole or not at all.
 bool WriteHostFile(const std::string& hostPath, const std::vector<uint8_t>& bytes);
 
 } // namespace ov::authoring

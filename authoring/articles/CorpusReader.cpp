@@ -1,6 +1,7 @@
 #include "authoring/articles/CorpusReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -58,6 +59,11 @@ struct Builder {
                 size_t at = sectionOffset + pending.text.size();
                 for (auto& piece : pieces)
                     at += piece.second.size();
+                // A position keeps 17 bits of the link's place in its section.
+                if (at > 0x1FFFF)
+                    Fail("a link lies past the first 131,071 characters of its section");
+                if (sectionIndex > 255)
+                    Fail("a link lies past the 256th section");
                 auto [it, added] = linkIndex.emplace(link, a.links.size());
                 if (added)
                     a.links.push_back({link, {}});
@@ -116,17 +122,26 @@ struct Builder {
     }
 };
 
-int Number(Builder& b, const std::string& s) {
+// A whole number from lo to hi; `what` names it in the message.
+long long Number(Builder& b, const std::string& s, long long lo, long long hi, const char* what) {
+    long long v = 0;
     try {
         size_t used = 0;
-        long v = std::stol(s, &used);
-        if (used != s.size())
-            b.Fail("not a number: " + s);
-        return static_cast<int>(v);
+        v = std::stoll(s, &used);
+        if (used != s.size() || std::isspace(static_cast<unsigned char>(s[0])))
+            b.Fail(std::string(what) + " is not a number: \"" + s + "\"");
     } catch (const std::logic_error&) {
-        b.Fail("not a number: " + s);
+        b.Fail(std::string(what) + " is not a number: \"" + s + "\"");
     }
+    if (v < lo || v > hi)
+        b.Fail(std::string(what) + " must be from " + std::to_string(lo) + " to " +
+               std::to_string(hi) + ", not " + s);
+    return v;
 }
+
+// Article numbers are below 1,000,000 (the others name media and topics);
+// media numbers are 32-bit.
+constexpr long long kMaxArticleRin = 999999, kMaxMediaRin = 2147483647;
 
 } // namespace
 
@@ -141,6 +156,9 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
     int lastHeading = -1;
     while (std::getline(in, raw)) {
         ++b.line;
+        // Record strings end at a NUL: one inside would cut a title or text short.
+        if (raw.find('\0') != std::string::npos)
+            b.Fail("the line holds a NUL byte");
         std::string line = Trim(raw);
         if (!line.empty() && line[0] == '#')
             continue;
@@ -187,10 +205,12 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
             continue;
         }
         if (key == "rin") {
-            b.a.rin = static_cast<uint32_t>(Number(b, value));
+            b.a.rin = static_cast<uint32_t>(Number(b, value, 1, kMaxArticleRin, "the rin"));
         } else if (key == "edition") {
-            b.a.year = Number(b, value);
+            b.a.year = static_cast<int>(Number(b, value, 1000, 9999, "the edition"));
         } else if (key == "date") {
+            if (value.size() > 8)
+                b.Fail("the date has at most 8 characters (NN-NN-NN), not \"" + value + "\"");
             b.a.date = value;
         } else if (key == "title") {
             b.a.title = value;
@@ -202,7 +222,9 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
             std::getline(f, caption);
             if (kind.size() != 1)
                 b.Fail("media needs a kind letter");
-            b.a.media.push_back({static_cast<uint32_t>(Number(b, rin)), kind[0], 0});
+            b.a.media.push_back(
+                {static_cast<uint32_t>(Number(b, rin, 1, kMaxMediaRin, "a media rin")), kind[0],
+                 0});
             b.a.mediaCaptions.push_back(Trim(caption));
         } else if (key == "related") {
             std::istringstream f(value);
@@ -219,7 +241,7 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
                 if (space == std::string::npos)
                     b.Fail("related link needs a RIN and a text");
                 std::string number = rest.substr(0, space);
-                Number(b, number);
+                Number(b, number, 1, kMaxArticleRin, "a related link's rin");
                 b.a.related.push_back(
                     {static_cast<uint8_t>(lastHeading >= 0 ? 1 : 0), 0, Trim(rest.substr(space)),
                      "ov://" + std::string(6 - std::min<size_t>(6, number.size()), '0') + number});
@@ -232,9 +254,9 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
             b.EndParagraph();
             b.a.sections.push_back({value, {}, {}, {}});
         } else if (key == "sound") {
-            b.Item(4, Number(b, value));
+            b.Item(4, static_cast<int>(Number(b, value, 0, 255, "a sound's media entry")));
         } else if (key == "popup-item") {
-            b.Item(6, Number(b, value));
+            b.Item(6, static_cast<int>(Number(b, value, 0, 19, "a pop-up item")));
         } else if (key == "thumbs") {
             b.EndParagraph();
             std::istringstream f(value);
@@ -242,8 +264,10 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
             f >> first >> count >> side;
             b.pending = {};
             b.pending.type = side == "left" ? 1 : 2;
-            b.pending.itemIndex = Number(b, first);
-            b.pending.thumbnailCount = Number(b, count);
+            b.pending.itemIndex =
+                static_cast<int>(Number(b, first, 0, 255, "the first thumbnail's media entry"));
+            b.pending.thumbnailCount =
+                static_cast<int>(Number(b, count, 1, 65535, "the number of thumbnails"));
             b.gathering = true;
         } else if (key == "table") {
             b.EndParagraph();
@@ -301,6 +325,11 @@ std::vector<ArticleSource> ReadCorpus(const std::string& hostFolder) {
     }
     std::sort(articles.begin(), articles.end(),
               [](const ArticleSource& x, const ArticleSource& y) { return x.rin < y.rin; });
+    for (size_t i = 1; i < articles.size(); ++i)
+        if (articles[i].rin == articles[i - 1].rin)
+            throw std::runtime_error(
+                "two articles have the rin " + std::to_string(articles[i].rin) + ": \"" +
+                articles[i - 1].title + "\" and \"" + articles[i].title + "\"");
     return articles;
 }
 

@@ -1,68 +1,96 @@
 // ovarticles: writes the article files of a disc folder from the corpus.
-//   ovarticles [--corpus DIR] --disc DISC      DISC/INFO_DAT/OV.DAT and ROM_LINK.DAT
-//   ovarticles --corpus DIR --out FOLDER       the same two files in FOLDER
-//   ovarticles --corpus DIR --rcv DIR          one NNNNNN.rcv per article
-//   ovarticles [--corpus DIR] --seeds RECORDDIR STOREDIR   fuzzer seeds
 #include <cstdio>
-#include <exception>
-#include <stdexcept>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "authoring/articles/ArticleDisc.h"
 #include "authoring/articles/CorpusReader.h"
+#include "authoring/common/ToolOptions.h"
+
+using namespace ov::authoring;
+
+namespace {
+
+const char kUsage[] =
+    "usage: ovarticles [--corpus DIR] --disc DISC\n"
+    "       ovarticles [--corpus DIR] --out FOLDER\n"
+    "       ovarticles [--corpus DIR] --rcv FOLDER\n"
+    "       ovarticles [--corpus DIR] --seeds RECORDDIR STOREDIR\n"
+    "\n"
+    "Writes the article store of a disc from a corpus of *.art files (default the\n"
+    "repository's own, authoring/corpus/articles).\n"
+    "  --disc DISC      DISC/INFO_DAT/OV.DAT and ROM_LINK.DAT; DISC must exist\n"
+    "  --out FOLDER     the same two files in FOLDER, which must exist\n"
+    "  --rcv FOLDER     one NNNNNN.rcv file per article in FOLDER, which must exist\n"
+    "  --seeds RECORDDIR STOREDIR  fuzzer seeds (the two folders are made in folders\n"
+    "                   that exist)\n"
+    "  --help           this text\n"
+    "OV.DAT and ROM_LINK.DAT go in as a pair: a run that is stopped or finds the disk\n"
+    "full leaves the old pair, or for a moment a pair whose table reaches past its\n"
+    "store, which readers refuse; the next run puts the new pair in place.\n";
+
+// A folder that may be made: it exists already, or its parent does.
+std::string FolderToMake(const std::string& option, const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec).lexically_normal();
+    if (std::filesystem::is_directory(full, ec))
+        return full.string();
+    if (std::filesystem::exists(full, ec))
+        throw UsageError(option + ": " + path + " is a file, not a folder");
+    ExistingFolder(option, full.parent_path().string());
+    return full.string();
+}
+
+int Run(int argc, char** argv) {
+    std::string corpus, out, rcv, seedRecords, seedStores;
+    int outputs = 0;
+    for (ToolArguments args(argc, argv); args.Next();) {
+        const std::string a = args.Current();
+        auto value = [&]() { return args.Value(); };
+        if (a == "--corpus") {
+            corpus = ExistingFolder(a, value());
+        } else if (a == "--disc") {
+            const std::string disc = ExistingFolder(a, value());
+            out = disc + "/INFO_DAT";
+            std::filesystem::create_directory(out); // part of the disc's layout
+            ++outputs;
+        } else if (a == "--out") {
+            out = ExistingFolder(a, value());
+            ++outputs;
+        } else if (a == "--rcv") {
+            rcv = ExistingFolder(a, value());
+            ++outputs;
+        } else if (a == "--seeds") {
+            seedRecords = FolderToMake(a, value());
+            seedStores = FolderToMake(a, value());
+            ++outputs;
+        } else {
+            throw UsageError("unknown argument " + a);
+        }
+    }
+    if (outputs != 1)
+        throw UsageError("give one of --disc, --out, --rcv and --seeds");
+    // The repository's own corpus unless told otherwise.
+    if (corpus.empty() && seedRecords.empty())
+        corpus = OV_ARTICLE_CORPUS;
+    std::vector<ArticleSource> articles;
+    if (!corpus.empty())
+        articles = ReadCorpus(corpus);
+    if (!out.empty()) {
+        const ArticleDiscResult result = WriteArticleDisc(articles, out);
+        std::printf("ovarticles: %zu articles, %zu bytes of OV.DAT in %s\n", articles.size(),
+                    result.storeBytes, out.c_str());
+    }
+    if (!rcv.empty())
+        WriteRcvFiles(articles, rcv);
+    if (!seedRecords.empty())
+        WriteFuzzSeeds(articles, seedRecords, seedStores);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    std::string corpus, out, rcv, seedRecords, seedStores;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= argc)
-                throw std::runtime_error(arg + " needs a value");
-            return argv[++i];
-        };
-        try {
-            if (arg == "--corpus")
-                corpus = next();
-            else if (arg == "--disc")
-                out = next() + "/INFO_DAT";
-            else if (arg == "--out")
-                out = next();
-            else if (arg == "--rcv")
-                rcv = next();
-            else if (arg == "--seeds") {
-                seedRecords = next();
-                seedStores = next();
-            } else
-                throw std::runtime_error("unknown argument " + arg);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "ovarticles: %s\n", e.what());
-            return 2;
-        }
-    }
-    if (out.empty() && rcv.empty() && seedRecords.empty()) {
-        std::fprintf(stderr, "usage: ovarticles [--corpus DIR] (--disc DISC | --out FOLDER | --rcv "
-                             "FOLDER | --seeds RECORDDIR STOREDIR)\n");
-        return 2;
-    }
-    try {
-        // The repository's own corpus unless told otherwise.
-        if (corpus.empty() && (!out.empty() || !rcv.empty()))
-            corpus = OV_ARTICLE_CORPUS;
-        std::vector<ov::authoring::ArticleSource> articles;
-        if (!corpus.empty())
-            articles = ov::authoring::ReadCorpus(corpus);
-        if (!out.empty()) {
-            auto result = ov::authoring::WriteArticleDisc(articles, out);
-            std::printf("ovarticles: %zu articles, %zu bytes of OV.DAT in %s\n", articles.size(),
-                        result.storeBytes, out.c_str());
-        }
-        if (!rcv.empty())
-            ov::authoring::WriteRcvFiles(articles, rcv);
-        if (!seedRecords.empty())
-            ov::authoring::WriteFuzzSeeds(articles, seedRecords, seedStores);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "ovarticles: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return RunTool("ovarticles", kUsage, argc, argv, [&] { return Run(argc, argv); });
 }

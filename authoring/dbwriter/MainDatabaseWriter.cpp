@@ -3,8 +3,14 @@
 #include "platform/dao/afxdao.h"
 #include "platform/dao/dao_schema.h"
 
+#include "authoring/common/WholeFile.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <memory>
@@ -15,6 +21,18 @@ namespace ov::authoring {
 namespace {
 
 using T = DbColumnType;
+
+// A whole decimal number within [lo, hi], nothing around it.
+bool WholeNumberIn(const std::string& text, long long lo, long long hi, long long& out) {
+    if (text.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '+'))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtoll(text.c_str(), &end, 10);
+    return end != text.c_str() && *end == '\0' && errno != ERANGE && out >= lo && out <= hi &&
+           std::isdigit(static_cast<unsigned char>(end[-1]));
+}
 
 std::string DaoMessage(CException* e) {
     char text[512] = "";
@@ -54,21 +72,48 @@ public:
             }
         }
     }
-    void Set(size_t i, const std::string& value) {
+    // False when the value does not fit its column; *why then says what it should be.
+    bool Set(size_t i, const std::string& value, std::string* why) {
         switch (m_table.columns[static_cast<size_t>(m_columns[i])].type) {
         case T::Text:
-            m_text[i] = CString(value);
-            break;
-        case T::Long:
-            m_long[i] = std::strtol(value.c_str(), nullptr, 10);
-            break;
-        case T::Integer:
-            m_short[i] = static_cast<short>(std::strtol(value.c_str(), nullptr, 10));
-            break;
-        case T::Double:
-            m_double[i] = std::strtod(value.c_str(), nullptr);
-            break;
+            if (value.find('\0') != std::string::npos) {
+                *why = "holds a NUL byte";
+                return false;
+            }
+            m_text[i] = CString(value.c_str());
+            return true;
+        case T::Long: {
+            long long v = 0;
+            if (!WholeNumberIn(value, -2147483648LL, 2147483647LL, v)) {
+                *why = "is not a whole number from -2147483648 to 2147483647";
+                return false;
+            }
+            m_long[i] = static_cast<long>(v);
+            return true;
         }
+        case T::Integer: {
+            long long v = 0;
+            if (!WholeNumberIn(value, -32768, 32767, v)) {
+                *why = "is not a whole number from -32768 to 32767";
+                return false;
+            }
+            m_short[i] = static_cast<short>(v);
+            return true;
+        }
+        case T::Double: {
+            errno = 0;
+            char* end = nullptr;
+            const double d = value.empty() ? 0 : std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(d) ||
+                std::isspace(static_cast<unsigned char>(value[0]))) {
+                *why = "is not a number";
+                return false;
+            }
+            m_double[i] = d;
+            return true;
+        }
+        }
+        return false;
     }
 
 private:
@@ -204,14 +249,22 @@ void AppendRows(CDaoDatabase& db, const std::string& tableName, const DbRows& ro
     try {
         CTableRowSet set(&db, *table, columns);
         set.Open(dbOpenDynaset, NULL, 0);
-        for (const auto& row : rows.rows) {
+        for (size_t r = 0; r < rows.rows.size(); ++r) {
+            const auto& row = rows.rows[r];
+            const std::string where = r < rows.lines.size()
+                                          ? tableName + ".tsv line " + std::to_string(rows.lines[r])
+                                          : "\"" + tableName + "\" row " + std::to_string(r + 1);
             if (row.size() != columns.size())
-                throw std::runtime_error("a row of \"" + tableName + "\" has " +
-                                         std::to_string(row.size()) + " values for " +
-                                         std::to_string(columns.size()) + " columns");
+                throw std::runtime_error(where + " has " + std::to_string(row.size()) +
+                                         " values for " + std::to_string(columns.size()) +
+                                         " columns");
             set.AddNew();
-            for (size_t i = 0; i < row.size(); ++i)
-                set.Set(i, row[i]);
+            for (size_t i = 0; i < row.size(); ++i) {
+                std::string why;
+                if (!set.Set(i, row[i], &why))
+                    throw std::runtime_error(where + ", column \"" + rows.columns[i] + "\": \"" +
+                                             row[i] + "\" " + why);
+            }
             set.Update();
         }
         set.Close();
@@ -224,7 +277,10 @@ void WriteMainDatabase(const std::string& hostPath, const DbCorpus& corpus) {
     // Written beside the target and renamed into place: a failed write never
     // leaves a half-filled database under the real name.
     const std::string temp = hostPath + ".part";
-    std::remove(temp.c_str());
+    // What a stopped run left: the half-made file and its journal, which must
+    // not be played into the new one.
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        std::remove((temp + suffix).c_str());
     try {
         CDaoDatabase db;
         try {
@@ -250,9 +306,13 @@ void WriteMainDatabase(const std::string& hostPath, const DbCorpus& corpus) {
             throw std::runtime_error(hostPath + ": " + DaoMessage(e));
         }
         if (std::rename(temp.c_str(), hostPath.c_str()) != 0)
-            throw std::runtime_error(hostPath + ": cannot put the new database in place");
+            throw std::runtime_error(
+                hostPath + ": cannot put the new database in place: " + std::strerror(errno));
+        const size_t slash = hostPath.rfind('/');
+        SyncFolder(slash == std::string::npos ? "." : hostPath.substr(0, slash ? slash : 1));
     } catch (...) {
-        std::remove(temp.c_str());
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            std::remove((temp + suffix).c_str());
         throw;
     }
 }
@@ -262,7 +322,9 @@ DbRows ParseTsv(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     bool header = true;
+    int number = 0;
     while (std::getline(in, line)) {
+        ++number;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (header) {
@@ -273,6 +335,7 @@ DbRows ParseTsv(const std::string& text) {
         if (line.empty())
             continue;
         out.rows.push_back(SplitTabs(line));
+        out.lines.push_back(number);
     }
     return out;
 }
@@ -291,13 +354,19 @@ DbCorpus ReadCorpusFolder(const std::string& hostFolder) {
             throw std::runtime_error(name + ": no table named \"" + table + "\"");
         std::ifstream file(hostFolder + "/" + name, std::ios::binary);
         std::stringstream text;
-        text << file.rdbuf();
+        if (file)
+            text << file.rdbuf(); // an empty file sets text's failbit, which is no error
+        if (!file || file.bad())
+            throw std::runtime_error("cannot read " + hostFolder + "/" + name);
         corpus[table] = ParseTsv(text.str());
     }
     return corpus;
 }
 
 DbCorpus GenerateCorpus(int nFlagRows, unsigned seed) {
+    if (nFlagRows < 0 || nFlagRows > kMaxGeneratedRows)
+        throw std::invalid_argument("the number of generated rows must be from 0 to " +
+                                    std::to_string(kMaxGeneratedRows));
     static const char* const kCategories[8] = {"GEO", "HIS", "HUM", "IND",
                                                "LIF", "PHY", "REC", "SOC"};
     static const char* const kContents[11] = {"Artcl",  "Animt",  "Video",   "Pict",
@@ -387,11 +456,12 @@ DbCorpus GenerateCorpus(int nFlagRows, unsigned seed) {
     for (int n : perCategoryMedia)
         row.push_back(std::to_string(n));
     stats.rows.push_back(row);
-    c["System Table"] = {{"Last Flag Increment"}, {{"0"}}};
+    c["System Table"] = {{"Last Flag Increment"}, {{"0"}}, {}};
     c["Timelines"] = {{"RIN", "Title", "Article RIN", "Article Title"},
-                      {{"4060001", "Printing press", "123456", "Printing"}}};
-    c["Table Data"] = {{"Key Value", "String Key", "Number Key"},
-                       {{"Wanderlane Records-1", "x", "1"}}};
+                      {{"4060001", "Printing press", "123456", "Printing"}},
+                      {}};
+    c["Table Data"] = {
+        {"Key Value", "String Key", "Number Key"}, {{"Wanderlane Records-1", "x", "1"}}, {}};
     return c;
 }
 

@@ -30,12 +30,17 @@ const std::vector<DbTable>& MainDatabaseTables();
 struct DbRows {
     std::vector<std::string> columns;
     std::vector<std::vector<std::string>> rows;
+    std::vector<int> lines; // the line of each row in its file (empty when generated)
 };
 using DbCorpus = std::map<std::string, DbRows>; // by table name
 
 // Makes a new database file at a host path with the ten tables (an existing
-// file is replaced) and writes the corpus into it in one transaction.
-// Throws std::runtime_error with the reason on failure.
+// file is replaced) and writes the corpus into it in one transaction, beside
+// the target, renamed over it only when whole. Every value of a number column
+// must be a number of the column's range (32-bit Long, 16-bit Integer, a
+// finite Double) and no text may hold a NUL byte. Throws std::runtime_error
+// with the reason (table, line and column) on failure; the target is then as
+// it was.
 void WriteMainDatabase(const std::string& hostPath, const DbCorpus& corpus);
 // Adds rows to an open database.
 void AppendRows(CDaoDatabase& db, const std::string& table, const DbRows& rows);
@@ -47,7 +52,10 @@ DbRows ParseTsv(const std::string& text);
 
 // Generated rows: n [Flag File] rows with sorted, distinct titles spread
 // over the alphabet and the digits, keywords for each, MTL links, and the
-// matching [Wanderlane Data] rows.
+// matching [Wanderlane Data] rows. n from 0 to kMaxGeneratedRows (the
+// numbering has six digits; the rows are held in memory), else
+// std::invalid_argument.
+inline constexpr int kMaxGeneratedRows = 200000;
 DbCorpus GenerateCorpus(int nFlagRows, unsigned seed = 1);
 
 } // namespace ov::authoring

@@ -17,15 +17,39 @@ constexpr size_t kPage = 1024;
 constexpr size_t kMaxKeyword = 80;
 constexpr size_t kMaxMasterBytes = 63000;
 
+// Closing brackets and quotes, which may stand between a word and the full
+// stop that ends its sentence, and after it: "(see X). ", "stop." ", "end.) ".
+bool IsClosing(unsigned char c) {
+    return c == ')' || c == ']' || c == '}' || c == '"' || c == '\'' || c == 0x92 || c == 0x94 ||
+           c == 0x9B || c == 0xBB;
+}
+
+bool IsBlank(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0xA0;
+}
+
+// Whether the sentence ends after the word raw, which stops at `end`: a
+// full stop, "!" or "?" follows it (blanks and closing brackets or quotes may
+// stand between), and after that comes a blank or the paragraph's end, so
+// ".NET", "C.name" and "n.,vt." end nothing. A word ending in its own single
+// full stop ("dog.") counts; an abbreviation of several ("U.S.A.") does not.
 bool EndsSentence(const std::string& text, size_t end, const std::string& raw) {
-    // A word ending in a full stop ends its sentence, unless it is an abbreviation like U.S.A.
-    if (!raw.empty() && raw.back() == '.' && raw.find('.') == raw.size() - 1 &&
-        kw_is_letter(static_cast<unsigned char>(raw[0])))
-        return true;
+    auto at = [&](size_t q) { return static_cast<unsigned char>(text[q]); };
     size_t q = end;
-    while (q < text.size() && text[q] == ' ')
+    if (!raw.empty() && raw.back() == '.') {
+        if (raw.find('.') != raw.size() - 1 || !kw_is_letter(static_cast<unsigned char>(raw[0])))
+            return false;
+    } else {
+        while (q < text.size() && (at(q) == ' ' || IsClosing(at(q))))
+            ++q;
+        if (q >= text.size() || !std::strchr(".!?", text[q]))
+            return false;
+        while (q < text.size() && text[q] && std::strchr(".!?", text[q]))
+            ++q;
+    }
+    while (q < text.size() && IsClosing(at(q)))
         ++q;
-    return q < text.size() && (text[q] == '.' || text[q] == '!' || text[q] == '?');
+    return q >= text.size() || IsBlank(at(q));
 }
 
 bool IsBlankInTable(unsigned char c) {
@@ -129,16 +153,13 @@ void KeywordIndexBuilder::Add(const KeywordDocument& doc) {
             };
             while (i < text.size()) {
                 size_t len = 0;
-                unsigned char c = static_cast<unsigned char>(text[i]);
-                if (c == '(' || !kw_term_length(text.c_str(), i, len)) {
+                if (!kw_text_term_length(text.c_str(), i, len)) {
                     ++i;
                     continue;
                 }
                 std::string raw = text.substr(i, len);
                 size_t at = i;
                 i += len;
-                if (raw.find_first_of("?*#") != std::string::npos)
-                    continue;
                 std::string key = kw_normalise_word(kw_upper(raw));
                 if (!key.empty()) {
                     if (word > 255) {
@@ -169,6 +190,13 @@ void KeywordIndexBuilder::Add(const KeywordDocument& doc) {
             paragraph = std::min(paragraph + 1, 1023u);
         }
     }
+}
+
+size_t KeywordIndexBuilder::OverfullKeywords() const {
+    size_t n = 0;
+    for (const auto& [word, list] : m_postings)
+        n += list.size() > kMaxOccurrences;
+    return n;
 }
 
 std::map<std::string, std::vector<KeywordOccurrence>> KeywordIndexBuilder::Postings() const {

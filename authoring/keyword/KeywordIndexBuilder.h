@@ -35,8 +35,9 @@ std::vector<std::string> DefaultStopWords();
 
 class KeywordIndexBuilder {
 public:
-    // At most a term's capacity of records is kept for one keyword.
-    static constexpr uint32_t kMaxOccurrences = 61440;
+    // At most as many records as a keyword entry counts (16 bits) are kept
+    // for one keyword.
+    static constexpr uint32_t kMaxOccurrences = 65535;
 
     KeywordIndexBuilder();
     // Upper case, sorted and at most 200 words; others are refused by Write.
@@ -54,6 +55,9 @@ public:
     const std::vector<std::string>& StopWords() const { return m_stop; }
     size_t DocumentCount() const { return m_documents; }
     size_t KeywordCount() const { return m_postings.size(); }
+    // Keywords with more occurrences than an entry counts: only their first
+    // kMaxOccurrences are stored.
+    size_t OverfullKeywords() const;
 
 private:
     std::vector<std::string> m_stop;

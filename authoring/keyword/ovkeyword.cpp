@@ -194,6 +194,12 @@ int Run(int argc, char** argv) {
         builder.Add(d);
     if (!builder.Write(target, &error))
         return Fail("cannot write the index into " + shown + ": " + error);
+    if (size_t overfull = builder.OverfullKeywords())
+        std::fprintf(stderr,
+                     "ovkeyword: %zu keywords occur more than %u times; the index keeps the "
+                     "first %u of each\n",
+                     overfull, KeywordIndexBuilder::kMaxOccurrences,
+                     KeywordIndexBuilder::kMaxOccurrences);
     std::printf("ovkeyword: %zu documents, %zu keywords indexed in %s\n", builder.DocumentCount(),
                 builder.KeywordCount(), shown.c_str());
     return 0;

@@ -1,8 +1,11 @@
-// Keyword search against Xapian on the same 20,000 generated documents:
+// Keyword search beside two peers on the same generated documents, at 20,000
+// and at 60,000 documents: Xapian's matcher (Enquire with boolean weights),
+// and Xapian's posting lists walked directly (PostingIterator with skip_to for
+// AND and NOT, a merge for OR, position lists for proximity and phrases).
 // p50 and p99 latency of single terms, AND, OR, NOT, proximity and phrase
 // queries, and the time to build each index. Every query is answered in full
 // (every matching document; ours also every hit position) and from a cold
-// term cache, so neither side answers from a cache of results.
+// term cache, so no side answers from a cache of results.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,8 +22,6 @@
 #include "authoring/keyword/KeywordCorpus.h"
 #include "authoring/keyword/KeywordIndexBuilder.h"
 #include "search/keyword/keyword.h"
-#include "search/keyword/kw_locator.h"
-#include "search/keyword/kw_message.h"
 #include "search/keyword/vmem.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeLocator.h"
@@ -33,22 +34,33 @@ namespace {
 
 enum QueryClass { Single, And, Or, Not, Near, Phrase, kClasses };
 const char* const kClassName[kClasses] = {"single", "and", "or", "not", "proximity", "phrase"};
+const int kSizes[] = {20000, 60000};
+constexpr int kSizeCount = 2;
+enum Side { Ours, Matcher, Direct, kSides };
+const char* const kSideName[kSides] = {"ours", "xapian", "direct"};
 
 struct BenchQuery {
     std::string ours;
     Xapian::Query peer;
+    std::string a, b; // the two words, for the direct walk
+};
+
+struct Corpus {
+    int documents = 0;
+    std::vector<BenchQuery> queries[kClasses];
+    double ourBuild = 0, peerBuild = 0;
+    std::unique_ptr<Xapian::Database> peer;
 };
 
 struct World {
-    ov::testing::DriveFixture drives; // the index on C:, the swap file in its TEMP
+    ov::testing::DriveFixture drives; // the indexes on C:, the swap file in its TEMP
     ov::testing::TempDir dir;
-    std::vector<BenchQuery> queries[kClasses];
-    double ourBuild = 0, peerBuild = 0;
-    std::unique_ptr<Xapian::Database> peer; // closed before dir goes
+    Corpus corpora[kSizeCount];
+    int loaded = -1; // the corpus whose index the engine has open
     long pool = kVmReserveCeiling;
 };
 
-// Owned here so its temporary folder (index, peer database, swap: ~45 MB) goes at exit.
+// Owned here so its temporary folders (indexes, peer databases, swap) go at exit.
 std::unique_ptr<World> g_world;
 
 struct Latencies {
@@ -60,7 +72,7 @@ struct Latencies {
         return us[std::min(us.size() - 1, size_t(p * double(us.size())))];
     }
 };
-std::map<std::string, Latencies> g_results;
+Latencies g_results[kSizeCount][kSides][kClasses];
 
 std::string Word(std::mt19937& rng) {
     // Mostly ordinary words, now and then one of the most frequent.
@@ -88,80 +100,109 @@ std::pair<std::string, std::string> Pair(const std::vector<KeywordDocument>& doc
     }
 }
 
-void Setup() {
-    g_world = std::make_unique<World>();
+std::string IndexFolder(int size) {
+    return "C:\\INDEX" + std::to_string(kSizes[size]) + "\\";
+}
+
+// Builds both indexes of one corpus and its queries, the first time it is
+// asked for (so a benchmark filter builds only what it runs).
+Corpus& Built(int size) {
     World& w = *g_world;
-    if (const char* p = std::getenv("OV_BENCH_POOL"))
-        w.pool = std::atol(p);
-    auto docs = GenerateKeywordCorpus({20000, 8000, 42});
+    Corpus& c = w.corpora[size];
+    if (c.documents)
+        return c;
+    c.documents = kSizes[size];
+    auto docs = GenerateKeywordCorpus({c.documents, 8000, 42});
 
     auto t0 = Clock::now();
     KeywordIndexBuilder builder;
     for (const auto& d : docs)
         builder.Add(d);
     std::string error;
-    ov::testing::WriteHostFile(w.drives.cRoot() + "/INDEX/.keep", "");
-    if (!builder.Write("C:\\INDEX", &error)) {
+    ov::testing::WriteHostFile(w.drives.cRoot() + "/INDEX" + std::to_string(c.documents) + "/.keep",
+                               "");
+    if (!builder.Write(IndexFolder(size), &error)) {
         std::fprintf(stderr, "bench_keyword: %s\n", error.c_str());
         std::exit(1);
     }
-    w.ourBuild = std::chrono::duration<double>(Clock::now() - t0).count();
+    c.ourBuild = std::chrono::duration<double>(Clock::now() - t0).count();
 
     // The peer indexes the same words at the same positions.
     auto postings = builder.Postings();
-    bool peer = !std::getenv("OV_BENCH_NO_PEER"); // for profiling our side alone
+    std::string peerFolder = w.dir / ("xapian" + std::to_string(c.documents));
     t0 = Clock::now();
-    if (peer) {
+    if (!std::getenv("OV_BENCH_NO_PEER")) { // for profiling our side alone
         std::vector<Xapian::Document> xdocs(docs.size() + 1);
         for (const auto& [word, list] : postings)
             for (const auto& o : list)
                 xdocs[o.doc].add_posting(word, o.position);
-        Xapian::WritableDatabase db(w.dir / "xapian", Xapian::DB_CREATE_OR_OVERWRITE);
+        Xapian::WritableDatabase db(peerFolder, Xapian::DB_CREATE_OR_OVERWRITE);
         for (size_t i = 1; i < xdocs.size(); ++i)
             db.replace_document(Xapian::docid(i), xdocs[i]);
         db.commit();
+        c.peer = std::make_unique<Xapian::Database>(peerFolder);
     }
-    w.peerBuild = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (peer)
-        w.peer = std::make_unique<Xapian::Database>(w.dir / "xapian");
+    c.peerBuild = std::chrono::duration<double>(Clock::now() - t0).count();
 
     std::mt19937 rng(7);
     for (int i = 0; i < 300; ++i) {
         std::string a = Word(rng), b = Word(rng);
         auto [p, q] = Pair(docs, rng);
         Xapian::Query xa(a), xb(b);
-        w.queries[Single].push_back({a, xa});
-        w.queries[And].push_back({a + " anda " + b, Xapian::Query(Xapian::Query::OP_AND, xa, xb)});
-        w.queries[Or].push_back({a + " or " + b, Xapian::Query(Xapian::Query::OP_OR, xa, xb)});
-        w.queries[Not].push_back(
-            {a + " nota " + b, Xapian::Query(Xapian::Query::OP_AND_NOT, xa, xb)});
+        c.queries[Single].push_back({a, xa, a, ""});
+        c.queries[And].push_back(
+            {a + " anda " + b, Xapian::Query(Xapian::Query::OP_AND, xa, xb), a, b});
+        c.queries[Or].push_back(
+            {a + " or " + b, Xapian::Query(Xapian::Query::OP_OR, xa, xb), a, b});
+        c.queries[Not].push_back(
+            {a + " nota " + b, Xapian::Query(Xapian::Query::OP_AND_NOT, xa, xb), a, b});
         std::vector<Xapian::Query> pq = {Xapian::Query(p), Xapian::Query(q)};
-        w.queries[Near].push_back(
-            {p + " andw5 " + q, Xapian::Query(Xapian::Query::OP_NEAR, pq.begin(), pq.end(), 6)});
-        w.queries[Phrase].push_back(
+        c.queries[Near].push_back({p + " andw5 " + q,
+                                   Xapian::Query(Xapian::Query::OP_NEAR, pq.begin(), pq.end(), 6),
+                                   p, q});
+        c.queries[Phrase].push_back(
             {"\"" + p + " " + q + "\"",
-             Xapian::Query(Xapian::Query::OP_PHRASE, pq.begin(), pq.end(), 2)});
+             Xapian::Query(Xapian::Query::OP_PHRASE, pq.begin(), pq.end(), 2), p, q});
     }
+    return c;
+}
 
+// Opens the engine on a corpus's index.
+void Load(int size) {
+    World& w = *g_world;
+    Built(size);
+    if (w.loaded == size)
+        return;
+    if (w.loaded >= 0)
+        kw_end();
     // The engine's messages go to stderr: no message box is in force.
-    static ov::testing::FakeLocator locator("C:\\INDEX\\");
+    static ov::testing::FakeLocator locator;
+    locator.everyKind = IndexFolder(size);
     kw_set_pool_ceiling(w.pool);
     if (!kw_init())
         std::exit(1);
+    w.loaded = size;
 }
 
 void BM_Ours(benchmark::State& state) {
-    auto& qs = g_world->queries[state.range(0)];
-    Latencies& lat = g_results[std::string("ours/") + kClassName[state.range(0)]];
+    int size = int(state.range(0)), cls = int(state.range(1));
+    Load(size);
+    auto& qs = Built(size).queries[cls];
+    Latencies& lat = g_results[size][Ours][cls];
     size_t i = 0, hits = 0;
     for (auto _ : state) {
         kw_clear_terms();
         auto t0 = Clock::now();
         KwTerm* t = kw_search(qs[i++ % qs.size()].ours.c_str());
-        // Walk every hit, as a caller turning the result into references does.
+        // Walk every hit as a caller turning the result into references does:
+        // the cursor's address of a page's first record, then 10 bytes on.
         uint32_t n = t ? t->count : 0, sum = 0;
-        for (uint32_t k = 0; k < n; ++k)
-            sum += kw_record_a(t, k)[0];
+        const unsigned char* r = nullptr;
+        for (uint32_t k = 0; k < n; ++k, r += 10) {
+            if (k % kKwPageRecords == 0)
+                r = kw_record_a(t, k);
+            sum += r[0];
+        }
         kw_release_a();
         benchmark::DoNotOptimize(sum);
         lat.us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
@@ -171,17 +212,112 @@ void BM_Ours(benchmark::State& state) {
 }
 
 void BM_Xapian(benchmark::State& state) {
-    auto& qs = g_world->queries[state.range(0)];
-    Latencies& lat = g_results[std::string("xapian/") + kClassName[state.range(0)]];
-    Xapian::Enquire enquire(*g_world->peer);
+    int size = int(state.range(0)), cls = int(state.range(1));
+    Corpus& c = Built(size);
+    auto& qs = c.queries[cls];
+    Latencies& lat = g_results[size][Matcher][cls];
+    if (!c.peer) {
+        state.SkipWithError("no peer");
+        return;
+    }
+    Xapian::Enquire enquire(*c.peer);
     enquire.set_weighting_scheme(Xapian::BoolWeight());
     size_t i = 0, docs = 0;
-    Xapian::doccount all = g_world->peer->get_doccount();
+    Xapian::doccount all = c.peer->get_doccount();
     for (auto _ : state) {
         auto t0 = Clock::now();
         enquire.set_query(qs[i++ % qs.size()].peer);
         Xapian::MSet m = enquire.get_mset(0, all);
         Xapian::doccount n = m.size();
+        benchmark::DoNotOptimize(n);
+        lat.us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        docs += n;
+    }
+    state.counters["docs/query"] = double(docs) / double(std::max<size_t>(i, 1));
+}
+
+// Whether two position lists hold a pair within `window` words (phrase: b
+// right after a).
+bool PositionsMatch(const Xapian::Database& db, Xapian::docid d, const std::string& a,
+                    const std::string& b, bool phrase) {
+    auto pa = db.positionlist_begin(d, a), pe = db.positionlist_end(d, a);
+    auto pb = db.positionlist_begin(d, b), qe = db.positionlist_end(d, b);
+    while (pa != pe && pb != qe) {
+        Xapian::termpos x = *pa, y = *pb;
+        if (phrase ? y == x + 1 : (x > y ? x - y : y - x) < 6)
+            return true;
+        if (phrase ? y <= x : y < x)
+            ++pb;
+        else
+            ++pa;
+    }
+    return false;
+}
+
+// The documents of a query by walking the posting lists.
+size_t DirectDocs(const Xapian::Database& db, int cls, const BenchQuery& q) {
+    size_t n = 0;
+    auto i = db.postlist_begin(q.a), ie = db.postlist_end(q.a);
+    if (cls == Single) {
+        for (; i != ie; ++i)
+            ++n;
+        return n;
+    }
+    auto j = db.postlist_begin(q.b), je = db.postlist_end(q.b);
+    switch (cls) {
+    case Or:
+        while (i != ie || j != je) {
+            if (j == je || (i != ie && *i < *j)) {
+                ++i;
+            } else if (i == ie || *j < *i) {
+                ++j;
+            } else {
+                ++i;
+                ++j;
+            }
+            ++n;
+        }
+        return n;
+    case Not:
+        for (; i != ie; ++i) {
+            Xapian::docid x = *i;
+            if (j != je && *j < x)
+                j.skip_to(x);
+            if (j == je || *j != x)
+                ++n;
+        }
+        return n;
+    default: // AND, and the position checks of proximity and phrase on its documents
+        while (i != ie && j != je) {
+            Xapian::docid x = *i, y = *j;
+            if (x < y) {
+                i.skip_to(y);
+            } else if (y < x) {
+                j.skip_to(x);
+            } else {
+                if (cls == And || PositionsMatch(db, x, q.a, q.b, cls == Phrase))
+                    ++n;
+                ++i;
+                ++j;
+            }
+        }
+        return n;
+    }
+}
+
+void BM_Direct(benchmark::State& state) {
+    int size = int(state.range(0)), cls = int(state.range(1));
+    Corpus& c = Built(size);
+    auto& qs = c.queries[cls];
+    Latencies& lat = g_results[size][Direct][cls];
+    if (!c.peer) {
+        state.SkipWithError("no peer");
+        return;
+    }
+    size_t i = 0, docs = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        size_t n = DirectDocs(*c.peer, cls, qs[i++ % qs.size()]);
         benchmark::DoNotOptimize(n);
         lat.us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         docs += n;
@@ -196,36 +332,67 @@ void BM_Xapian(benchmark::State& state) {
 constexpr int kIterations = 3000;
 
 int main(int argc, char** argv) {
-    // Each class runs on both sides one after the other, so a change in the
-    // machine's load between the runs weighs on both alike.
-    for (int c = 0; c < kClasses; ++c) {
-        benchmark::RegisterBenchmark("BM_Ours", BM_Ours)
-            ->Arg(c)
-            ->Iterations(kIterations)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("BM_Xapian", BM_Xapian)
-            ->Arg(c)
-            ->Iterations(kIterations)
-            ->Unit(benchmark::kMicrosecond);
-    }
+    // Each class runs on the three sides one after the other, so a change in
+    // the machine's load between the runs weighs on all alike.
+    int iterations = kIterations;
+    if (const char* n = std::getenv("OV_BENCH_ITERATIONS")) // for profiling
+        iterations = std::max(1, std::atoi(n));
+    for (int s = 0; s < kSizeCount; ++s)
+        for (int c = 0; c < kClasses; ++c)
+            for (auto [name, fn] :
+                 {std::pair<const char*, void (*)(benchmark::State&)>{"BM_Ours", BM_Ours},
+                  {"BM_Xapian", BM_Xapian},
+                  {"BM_Direct", BM_Direct}})
+                benchmark::RegisterBenchmark(name, fn)
+                    ->Args({s, c})
+                    ->Iterations(iterations)
+                    ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
-    Setup();
+    g_world = std::make_unique<World>();
+    if (const char* p = std::getenv("OV_BENCH_POOL"))
+        g_world->pool = std::atol(p);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\nindex build, 20,000 documents: ours %.2f s, xapian %.2f s (ratio %.2f)\n",
-                g_world->ourBuild, g_world->peerBuild, g_world->ourBuild / g_world->peerBuild);
+
     VmStats vs = VM_stats();
-    std::printf("swap-memory pool: %ld bytes; %ld page-outs, %ld page-ins, %ld swap writes, %ld "
+    std::printf("\nswap-memory pool: %ld bytes; %ld page-outs, %ld page-ins, %ld swap writes, %ld "
                 "compactions\n",
                 vs.poolTotal, vs.pageOuts, vs.pageIns, vs.swapWrites, vs.compactions);
-    std::printf("%-10s %12s %12s %12s %12s %9s %9s\n", "class", "ours p50us", "xapian p50",
-                "ours p99us", "xapian p99", "p50 ratio", "p99 ratio");
-    for (int c = 0; c < kClasses; ++c) {
-        Latencies& o = g_results[std::string("ours/") + kClassName[c]];
-        Latencies& x = g_results[std::string("xapian/") + kClassName[c]];
-        double o50 = o.Percentile(0.5), x50 = x.Percentile(0.5), o99 = o.Percentile(0.99),
-               x99 = x.Percentile(0.99);
-        std::printf("%-10s %12.1f %12.1f %12.1f %12.1f %9.2f %9.2f\n", kClassName[c], o50, x50, o99,
-                    x99, x50 > 0 ? o50 / x50 : 0, x99 > 0 ? o99 / x99 : 0);
+    for (int s = 0; s < kSizeCount; ++s) {
+        const Corpus& c = g_world->corpora[s];
+        if (!c.documents)
+            continue;
+        std::printf("\n%d documents; index build: ours %.2f s, xapian %.2f s\n", c.documents,
+                    c.ourBuild, c.peerBuild);
+        std::printf("%-10s %9s %9s %9s %9s %9s %9s | %7s %7s %7s %7s\n", "class", "ours p50",
+                    "xap p50", "dir p50", "ours p99", "xap p99", "dir p99", "/xap50", "/dir50",
+                    "/xap99", "/dir99");
+        for (int k = 0; k < kClasses; ++k) {
+            double p50[kSides], p99[kSides];
+            for (int side = 0; side < kSides; ++side) {
+                p50[side] = g_results[s][side][k].Percentile(0.5);
+                p99[side] = g_results[s][side][k].Percentile(0.99);
+            }
+            auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+            std::printf("%-10s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f | %7.2f %7.2f %7.2f %7.2f\n",
+                        kClassName[k], p50[Ours], p50[Matcher], p50[Direct], p99[Ours],
+                        p99[Matcher], p99[Direct], ratio(p50[Ours], p50[Matcher]),
+                        ratio(p50[Ours], p50[Direct]), ratio(p99[Ours], p99[Matcher]),
+                        ratio(p99[Ours], p99[Direct]));
+        }
+    }
+    std::printf("\nhow the cost grows from %d to %d documents (p50, p99):\n", kSizes[0], kSizes[1]);
+    for (int k = 0; k < kClasses; ++k) {
+        double a50 = g_results[0][Ours][k].Percentile(0.5),
+               b50 = g_results[1][Ours][k].Percentile(0.5),
+               a99 = g_results[0][Ours][k].Percentile(0.99),
+               b99 = g_results[1][Ours][k].Percentile(0.99);
+        double d50 = g_results[0][Direct][k].Percentile(0.5),
+               e50 = g_results[1][Direct][k].Percentile(0.5),
+               d99 = g_results[0][Direct][k].Percentile(0.99),
+               e99 = g_results[1][Direct][k].Percentile(0.99);
+        auto grow = [](double from, double to) { return from > 0 ? to / from : 0; };
+        std::printf("%-10s ours x%.2f x%.2f, direct x%.2f x%.2f\n", kClassName[k], grow(a50, b50),
+                    grow(a99, b99), grow(d50, e50), grow(d99, e99));
     }
     kw_end();
     VM_shutdown(); // the swap file lies in the world's drive

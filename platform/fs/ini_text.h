@@ -1,7 +1,7 @@
 #pragma once
 // The text of an INI file as lines, so that a write changes only the line it
-// must and keeps comments, blank lines and the order of everything else.
-// Shared by the drive table and the profile functions.
+// must and keeps comments, blank lines, line ends and the order of everything
+// else byte for byte. Shared by the drive table and the profile functions.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +33,7 @@ public:
 private:
     struct Line {
         std::string text;    // the line as read, without its line end
+        std::string end;     // its line end as read ("" for a last line without one)
         std::string section; // for a section header: its name
         std::string key;     // for a key line: its trimmed key
         std::string value;   // for a key line: its trimmed value
@@ -43,6 +44,7 @@ private:
     // One past the last line that belongs to the section starting at header.
     size_t SectionEnd(size_t header) const;
     std::vector<Line> m_lines;
+    std::string m_lineEnd = "\r\n"; // of new lines: the file's own, CR LF for a new file
 };
 
 // Comparison of Windows-1252 text without regard to case, as the system's

@@ -1219,3 +1219,7 @@ BOOL IsClipboardFormatAvailable(UINT format);
 
 // Icons at a chosen size.
 #include "platform/user/icons.h"
+// Menus and accelerators.
+#include "platform/user/menus.h"
+// Combo boxes.
+#include "platform/user/combobox.h"

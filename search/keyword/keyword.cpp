@@ -8,6 +8,7 @@
 #include "search/keyword/keyword_index.h"
 #include "search/keyword/kw_list.h"
 #include "search/keyword/kw_message.h"
+#include "search/keyword/kw_text.h"
 #include "search/keyword/query_parser.h"
 
 namespace {
@@ -21,6 +22,7 @@ uint32_t g_stamp = 0;
 uint32_t g_search = 0; // number of the running (or last) search
 int g_depth = 0;       // nesting of kw_search
 bool g_failed = false;
+bool g_outOfMemoryShown = false; // in the running (or last) search
 long g_poolCeiling = kVmReserveCeiling;
 
 KwReader g_cursorA, g_cursorB;
@@ -32,7 +34,7 @@ struct KwFailure {};
 void FreeContents(KwTerm& t) {
     VM_free(t.name);
     VM_free(t.expansion);
-    for (VMHANDLE& h : t.pages)
+    for (VMHANDLE h : t.pages)
         VM_free(h);
     t = KwTerm{};
 }
@@ -60,9 +62,10 @@ KwReader& KwReader::operator=(KwReader&& o) noexcept {
         Release();
         m_term = o.m_term;
         m_n = o.m_n;
-        m_seen = o.m_seen;
-        m_seenPage = o.m_seenPage;
-        m_seenMoves = o.m_seenMoves;
+        m_failed = o.m_failed;
+        m_winFirst = o.m_winFirst;
+        m_winCount = o.m_winCount;
+        std::memcpy(m_win, o.m_win, static_cast<size_t>(m_winCount) * 10);
         m_page = o.m_page;
         m_handle = o.m_handle;
         m_base = o.m_base;
@@ -77,13 +80,12 @@ void KwReader::Reset(KwTerm* term) {
     Release();
     m_term = term;
     m_n = 0;
-    m_seen = nullptr;
-    m_seenPage = -1;
+    m_failed = false;
+    m_winFirst = m_winCount = 0;
 }
 
-// Record n (below the count) without pinning its page; null when the page
-// cannot be had.
-// The page of a list in memory: read again when it was dropped.
+// The page of a list in memory: read again when it was dropped; null (after
+// the message) when it cannot be had.
 const unsigned char* kw_page_address(KwTerm* t, uint32_t page, bool freeze) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!t->pages[page] && !kw_load_occurrence_page(t, page))
@@ -96,23 +98,41 @@ const unsigned char* kw_page_address(KwTerm* t, uint32_t page, bool freeze) {
         VM_free(t->pages[page]);
         t->pages[page] = 0;
     }
-    kw_show_error(kOutOfMemory);
+    kw_out_of_memory();
     return nullptr;
 }
 
-const unsigned char* KwReader::UnpinnedSlow(uint32_t n) {
-    long page = static_cast<long>(n / kKwPageRecords);
-    if (m_base && page == m_page)
-        return m_base + (n % kKwPageRecords) * 10;
-    m_seen = kw_page_address(m_term, static_cast<uint32_t>(page), false);
-    m_seenPage = page;
-    m_seenMoves = VM_moves();
-    return m_seen ? m_seen + (n % kKwPageRecords) * 10 : nullptr;
+const unsigned char* KwReader::Page(uint32_t page) {
+    const unsigned char* p = kw_page_address(m_term, page, false);
+    if (!p) {
+        m_failed = true;
+        m_winCount = 0;
+    }
+    return p;
+}
+
+const unsigned char* KwReader::Fill() {
+    uint32_t page = m_n / kKwPageRecords;
+    const unsigned char* p = Page(page);
+    if (!p || AtEnd()) // a damaged page read short can end the list here
+        return nullptr;
+    uint32_t pageEnd = std::min(m_term->count, (page + 1) * kKwPageRecords);
+    m_winFirst = m_n;
+    m_winCount = std::min(kWindow, pageEnd - m_n);
+    std::memcpy(m_win, p + (m_n % kKwPageRecords) * 10, static_cast<size_t>(m_winCount) * 10);
+    return m_win;
 }
 
 uint16_t KwReader::DocAt(uint32_t n) {
-    const unsigned char* r = Unpinned(n);
-    return r ? static_cast<uint16_t>(r[0] | r[1] << 8) : 0xFFFF; // unreadable: past every document
+    if (n - m_winFirst < m_winCount) {
+        const unsigned char* r = m_win + (n - m_winFirst) * 10;
+        return static_cast<uint16_t>(r[0] | r[1] << 8);
+    }
+    const unsigned char* p = Page(n / kKwPageRecords);
+    if (!p)
+        return 0xFFFF; // unreadable: past every document, and the walk has failed
+    const unsigned char* r = p + (n % kKwPageRecords) * 10;
+    return static_cast<uint16_t>(r[0] | r[1] << 8);
 }
 
 uint16_t kw_page_first_doc(KwTerm* t, uint32_t k) {
@@ -130,71 +150,73 @@ uint16_t kw_page_first_doc(KwTerm* t, uint32_t k) {
     return doc;
 }
 
+namespace {
+
+// The first of records [lo, hi) of a page whose document is at least doc
+// (hi when none is): a gallop from lo, then halving.
+uint32_t FirstAtLeast(const unsigned char* base, uint32_t lo, uint32_t hi, uint16_t doc) {
+    auto docAt = [base](uint32_t i) {
+        return static_cast<uint16_t>(base[i * 10] | base[i * 10 + 1] << 8);
+    };
+    if (lo >= hi || docAt(lo) >= doc)
+        return lo;
+    uint32_t step = 1, below = lo, above = lo + 1;
+    while (above < hi && docAt(above) < doc) {
+        below = above;
+        step *= 2;
+        above = below + step;
+    }
+    above = std::min(above, hi);
+    while (above - below > 1) {
+        uint32_t mid = below + (above - below) / 2;
+        if (docAt(mid) < doc)
+            below = mid;
+        else
+            above = mid;
+    }
+    return above;
+}
+
+} // namespace
+
 void KwReader::SkipToDoc(uint16_t doc) {
-    if (AtEnd() || DocAt(m_n) >= doc)
+    if (AtEnd())
         return;
+    // Within the window first: the next document is often close.
+    if (m_n - m_winFirst < m_winCount) {
+        uint32_t end = m_winFirst + m_winCount;
+        uint32_t at = m_winFirst + FirstAtLeast(m_win, m_n - m_winFirst, m_winCount, doc);
+        m_n = at;
+        if (at < end || end >= m_term->count)
+            return;
+    }
+    uint32_t pages = static_cast<uint32_t>(m_term->pages.size());
+    uint32_t page = m_n / kKwPageRecords;
     if (m_term->state == KW_READ) {
         // Step over whole pages by their first documents before looking inside one.
-        uint32_t page = m_n / kKwPageRecords;
-        uint32_t pages = (m_term->count + kKwPageRecords - 1) / kKwPageRecords;
         uint32_t q = page;
         while (q + 1 < pages && kw_page_first_doc(m_term, q + 1) < doc)
             ++q;
         if (q > page)
             m_n = q * kKwPageRecords;
-        // The answer is in page q or starts the next one: search the page where it lies.
-        const unsigned char* r = Unpinned(m_n);
-        if (!r || AtEnd())
-            return; // an unreadable page stops the walk there, a damaged one shortens the list
-        uint32_t first = q * kKwPageRecords;
-        const unsigned char* base = r - static_cast<size_t>(m_n - first) * 10;
-        uint32_t e = std::min(m_term->count, first + kKwPageRecords) - first;
-        auto docAt = [base](uint32_t i) {
-            return static_cast<uint16_t>(base[i * 10] | base[i * 10 + 1] << 8);
-        };
-        uint32_t lo = m_n - first;
-        if (docAt(lo) >= doc)
-            return;
-        uint32_t step = 1, hi = lo + 1;
-        while (hi < e && docAt(hi) < doc) {
-            lo = hi;
-            step *= 2;
-            hi = lo + step;
+        page = q;
+    } else {
+        // A page's last record tells whether the answer lies beyond it.
+        while (page + 1 < pages) {
+            uint32_t last = std::min(m_term->count, (page + 1) * kKwPageRecords) - 1;
+            if (DocAt(last) >= doc || m_failed)
+                break;
+            m_n = ++page * kKwPageRecords;
         }
-        hi = std::min(hi, e);
-        while (hi - lo > 1) {
-            uint32_t mid = lo + (hi - lo) / 2;
-            if (docAt(mid) < doc)
-                lo = mid;
-            else
-                hi = mid;
-        }
-        m_n = first + hi;
+    }
+    if (AtEnd())
         return;
-    }
-    // Gallop, then halve: lists are sorted by document.
-    uint32_t lo = m_n, step = 1, hi = m_n + 1;
-    while (hi < m_term->count && DocAt(hi) < doc) {
-        if (lo >= m_term->count)
-            break;
-        lo = hi;
-        step *= 2;
-        hi = lo + step;
-    }
-    // DocAt(lo) < doc; the answer lies in (lo, hi]. A damaged page found on the
-    // way can shorten the list, so the count is looked at every time.
-    while (hi - lo > 1) {
-        if (hi > m_term->count)
-            hi = std::max(m_term->count, lo + 1);
-        if (hi - lo <= 1)
-            break;
-        uint32_t mid = lo + (hi - lo) / 2;
-        if (DocAt(mid) < doc)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    m_n = hi;
+    const unsigned char* p = Page(page);
+    if (!p || AtEnd())
+        return; // an unreadable page stops the walk there, a damaged one shortens the list
+    uint32_t first = page * kKwPageRecords;
+    uint32_t e = std::min(m_term->count, first + kKwPageRecords) - first;
+    m_n = first + FirstAtLeast(p, m_n - first, e, doc);
 }
 
 const unsigned char* KwReader::Address(uint32_t n) {
@@ -208,7 +230,7 @@ const unsigned char* KwReader::Address(uint32_t n) {
         m_base = kw_page_address(m_term, static_cast<uint32_t>(page), true);
         if (!m_base)
             return kEndRecord;
-        m_handle = m_term->pages[page];
+        m_handle = m_term->pages[static_cast<size_t>(page)];
         m_page = page;
     }
     return m_base + (n % kKwPageRecords) * 10;
@@ -226,49 +248,72 @@ void KwWriter::Start(KwTerm* term) {
     Finish();
     m_term = term;
     m_failed = false;
+    m_used = 0;
 }
 
-void KwWriter::Append(const unsigned char* record) {
-    if (!m_term || m_failed || m_term->count >= kKwMaxRecords)
-        return;
-    uint32_t slot = m_term->count % kKwPageRecords;
-    if (slot == 0) {
-        if (m_addr)
-            VM_unfreeze(m_page);
-        m_addr = nullptr;
-        m_page = VM_alloc(kKwPageRecords * 10, 0);
-        m_addr = m_page ? static_cast<unsigned char*>(VM_deref(m_page, 1, 1)) : nullptr;
-        if (!m_addr) {
-            VM_free(m_page);
-            m_page = 0;
-            kw_show_error(kOutOfMemory);
-            m_failed = true;
-            return;
+// Copies the gathered records into the list's last page, making a page when
+// the list has filled its last one.
+bool KwWriter::Flush() {
+    if (!m_term || m_failed)
+        return false;
+    uint32_t done = 0;
+    while (done < m_used) {
+        uint32_t slot = m_term->count % kKwPageRecords;
+        if (slot == 0) {
+            VMHANDLE h = VM_alloc(kKwPageRecords * 10, 0);
+            if (!h) {
+                m_failed = true;
+                kw_out_of_memory();
+                return false;
+            }
+            m_term->pages.push_back(h);
         }
-        m_term->pages[m_term->count / kKwPageRecords] = m_page;
+        auto* page = static_cast<unsigned char*>(VM_deref(m_term->pages.back(), 1, 0));
+        if (!page) {
+            m_failed = true;
+            kw_out_of_memory();
+            return false;
+        }
+        uint32_t n = std::min(m_used - done, kKwPageRecords - slot);
+        std::memcpy(page + slot * 10, m_buf + done * 10, static_cast<size_t>(n) * 10);
+        m_term->count += n;
+        done += n;
     }
-    std::memcpy(m_addr + slot * 10, record, 10);
-    ++m_term->count;
+    m_used = 0;
+    return true;
+}
+
+void KwWriter::AppendRun(const unsigned char* records, uint32_t n) {
+    while (n > 0) {
+        if (m_used == KwReader::kWindow && !Flush())
+            return;
+        uint32_t part = std::min(n, KwReader::kWindow - m_used);
+        std::memcpy(m_buf + m_used * 10, records, static_cast<size_t>(part) * 10);
+        m_used += part;
+        records += part * 10;
+        n -= part;
+    }
 }
 
 void KwWriter::Finish() {
     if (!m_term)
         return;
-    if (m_addr) {
-        uint32_t used = m_term->count % kKwPageRecords;
-        VM_unfreeze(m_page);
-        if (used != 0) {
-            std::memset(m_addr + used * 10, 0, 10);
-            VMHANDLE h = VM_realloc(m_page, (used + 1) * 10);
+    if (m_used)
+        Flush();
+    uint32_t used = m_term->count % kKwPageRecords;
+    if (used != 0 && !m_term->pages.empty()) {
+        // The end record behind the last record, and the last page cut to fit.
+        VMHANDLE& last = m_term->pages.back();
+        auto* page = static_cast<unsigned char*>(VM_deref(last, 1, 0));
+        if (page) {
+            std::memset(page + used * 10, 0, 10);
+            VMHANDLE h = VM_realloc(last, (used + 1) * 10);
             if (h)
-                m_term->pages[(m_term->count - 1) / kKwPageRecords] = h;
-            else
-                kw_show_error(kOutOfMemory); // the full page stays; nothing is lost
+                last = h; // else the full page stays; nothing is lost
         }
     }
-    m_addr = nullptr;
-    m_page = 0;
     m_term = nullptr;
+    m_used = 0;
 }
 
 // ---- term slots ----
@@ -318,7 +363,7 @@ KwTerm* kw_new_term(const char* name) {
     if (p)
         std::memcpy(p, name ? name : "", len + 1);
     else
-        kw_show_error(kOutOfMemory);
+        kw_out_of_memory();
     return pick;
 }
 
@@ -350,9 +395,6 @@ void kw_free_term(KwTerm* term) {
 
 void kw_read_occurrences(KwTerm* t) {
     const KwFile& f = kw_occurrence_file();
-    // A stored count can exceed what a term holds; keep what fits.
-    if (t->count > kKwMaxRecords)
-        t->count = kKwMaxRecords;
     uint64_t records = kw_occurrence_records();
     if (!f.IsOpen() || t->first > records) {
         kw_show_error(">>> Lseek on occurrence list file failed");
@@ -365,11 +407,15 @@ void kw_read_occurrences(KwTerm* t) {
     }
     // The pages are read when a walk first reaches them (kw_load_occurrence_page),
     // so a walk that skips most of a long list never reads it.
+    size_t pages = (static_cast<size_t>(t->count) + kKwPageRecords - 1) / kKwPageRecords;
+    t->pages.assign(pages, 0);
+    t->pageFirstDoc.assign(pages, 0);
 }
 
 bool kw_load_occurrence_page(KwTerm* t, uint32_t k) {
-    if (t->state != KW_READ || t->pages[k] || static_cast<uint64_t>(k) * kKwPageRecords >= t->count)
-        return t->pages[k] != 0;
+    if (t->state != KW_READ || k >= t->pages.size() || t->pages[k] ||
+        static_cast<uint64_t>(k) * kKwPageRecords >= t->count)
+        return k < t->pages.size() && t->pages[k] != 0;
     const KwFile& f = kw_occurrence_file();
     uint32_t real = std::min<uint32_t>(t->count - k * kKwPageRecords, kKwPageRecords);
     // One slot more than the page's records: the end record, or on the way in
@@ -379,12 +425,12 @@ bool kw_load_occurrence_page(KwTerm* t, uint32_t k) {
     auto* p = h ? static_cast<unsigned char*>(VM_deref(h, 1, 1)) : nullptr;
     if (!p) {
         VM_free(h);
-        kw_show_error(kOutOfMemory);
+        kw_out_of_memory();
         return false;
     }
     uint64_t at =
         (static_cast<uint64_t>(t->first) + static_cast<uint64_t>(k) * kKwPageRecords) * 10;
-    bool next = k + 1 < kKwTermPages && static_cast<uint64_t>(k + 1) * kKwPageRecords < t->count;
+    bool next = k + 1 < t->pages.size() && static_cast<uint64_t>(k + 1) * kKwPageRecords < t->count;
     size_t want = static_cast<size_t>(real) * 10 + (next ? 10 : 0);
     size_t got = f.ReadAt(at, p, want);
     if (next && got == want && !t->pageFirstDoc[k + 1]) {
@@ -410,7 +456,8 @@ KwTerm* kw_term(const char* text) {
         return kw_ignored_term();
     if (w.find_first_of("?*#") != std::string::npos)
         return nullptr; // wildcard expansion is not part of this engine yet: no hits
-    if (IsStopWord(w.c_str()))
+    // A stop word is known by the form a word is stored under ("IT'S" is "IT").
+    if (IsStopWord(kw_normalise_word(w).c_str()))
         return kw_ignored_term();
     kw_entry e;
     if (!kw_lookup(w.c_str(), &e))
@@ -436,6 +483,7 @@ BOOL kw_init() {
     else if (r != 0)
         kw_show_error(">>> Error initializing Full Text Search memory system");
     VM_reserve_at_most(g_poolCeiling);
+    g_outOfMemoryShown = false;
     ClearSlots();
     kw_close_index();
     return kw_open_index();
@@ -454,6 +502,7 @@ KwTerm* kw_search(const char* query) {
     bool outer = g_depth == 0;
     if (outer) {
         g_failed = false;
+        g_outOfMemoryShown = false;
         ++g_search;
     }
     ++g_depth;
@@ -483,6 +532,13 @@ void kw_clear_terms() {
 
 BOOL kw_search_failed() {
     return g_failed ? TRUE : FALSE;
+}
+
+void kw_out_of_memory() {
+    if (g_outOfMemoryShown)
+        return;
+    g_outOfMemoryShown = true;
+    kw_show_error(kOutOfMemory);
 }
 
 void kw_fail(const std::string& message) {

@@ -10,8 +10,6 @@
 
 constexpr int kKwTermSlots = 45;
 constexpr uint32_t kKwPageRecords = 2048;
-constexpr int kKwTermPages = 30;
-constexpr uint32_t kKwMaxRecords = kKwPageRecords * kKwTermPages; // 61,440
 
 enum KwTermState : uint32_t {
     KW_FREE = 0,
@@ -28,7 +26,9 @@ struct KwTerm {
     uint32_t total1 = 0, total2 = 0; // the caller's own counts
     uint32_t stamp = 0;
     VMHANDLE name = 0;
-    VMHANDLE pages[kKwTermPages] = {};
+    // The list in pages of 2,048 records; as many as the list needs, so a
+    // list the engine builds is never cut short.
+    std::vector<VMHANDLE> pages;
     uint32_t expCount = 0, expSize = 0;
     VMHANDLE expansion = 0;
     uint32_t state = KW_FREE;
@@ -38,7 +38,7 @@ struct KwTerm {
     // For a keyword's list: the document of each page's first record, read from
     // the file when a skip needs it (0 = not read yet), so skips need not read
     // whole pages.
-    uint16_t pageFirstDoc[kKwTermPages] = {};
+    std::vector<uint16_t> pageFirstDoc;
 };
 
 // One occurrence: document (0 ends a list), packed text location, index position.
@@ -99,6 +99,9 @@ uint16_t kw_page_first_doc(KwTerm* term, uint32_t k);
 KwTerm* kw_ignored_term();
 std::string kw_term_name(KwTerm* term);
 
+// Shows the engine's out-of-memory message, once for the running search.
+void kw_out_of_memory();
+
 // Every record of a term, in order (tests and tools).
 std::vector<KwRecord> kw_records(KwTerm* term);
 
@@ -108,6 +111,9 @@ std::vector<KwRecord> kw_records(KwTerm* term);
 // Evaluation of the engine's form (kw_evaluate.cpp).
 KwTerm* kw_evaluate(const std::string& expr);
 BOOL kw_term_length(const char* start, size_t p, size_t& length);
+// The same term classes in article text, where "?", "*" and "#" are
+// punctuation and "(" starts no group: what the index builder stores.
+BOOL kw_text_term_length(const char* start, size_t p, size_t& length);
 KwTerm* kw_phrase(const std::string& leaf);
 KwTerm* kw_and(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::string& name);
 KwTerm* kw_not(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::string& name);

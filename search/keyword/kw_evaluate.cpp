@@ -46,8 +46,39 @@ bool IsSpace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-bool IsWordChar(unsigned char c) {
-    return kw_is_letter(c) || kw_is_digit(c) || (c && std::strchr("?*#&.'", c));
+// In a query "?", "*" and "#" are wildcards inside a word; in article text
+// they are punctuation.
+bool IsWordChar(unsigned char c, bool wild) {
+    return kw_is_letter(c) || kw_is_digit(c) || (c && std::strchr(wild ? "?*#&.'" : "&.'", c));
+}
+
+bool TermLength(const char* start, size_t p, size_t& length, bool wild) {
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(start);
+    unsigned char c = t[p];
+    size_t q = p + 1;
+    if (c == '(' && wild) {
+        int depth = 1;
+        for (; t[q] && depth > 0; ++q)
+            depth += t[q] == '(' ? 1 : t[q] == ')' ? -1 : 0;
+    } else if (kw_is_letter(c) || (wild && (c == '?' || c == '*' || c == '#'))) {
+        while (IsWordChar(t[q], wild))
+            ++q;
+    } else if (kw_is_digit(c) || ((c == '$' || c == '+') && kw_is_digit(t[p + 1])) ||
+               (c == '-' && kw_is_digit(t[p + 1]) && (p == 0 || t[p - 1] == ' '))) {
+        for (;;) {
+            unsigned char d = t[q];
+            if (kw_is_letter(d) || kw_is_digit(d) || (d && std::strchr(wild ? "#*?%'" : "%'", d)))
+                ++q;
+            else if (d && std::strchr(",.:/'", d) && kw_is_digit(t[q + 1]))
+                ++q;
+            else
+                break;
+        }
+    } else {
+        return false;
+    }
+    length = q - p;
+    return true;
 }
 
 struct Lane {
@@ -81,7 +112,7 @@ KwTerm* WalkPhrase(std::vector<Lane>& lanes, const std::string& name, Match matc
     };
     long matchedDoc = -1;
     bool running = true;
-    while (running) {
+    while (running && !w.Failed()) {
         // The same word taken twice stands at the same place: move the later one on.
         bool again = true;
         while (again && running) {
@@ -280,7 +311,8 @@ uint32_t RawLocation(const unsigned char* r) {
 
 // AND over whole articles: every record of both lists in the documents they
 // share, in reading order. The lists leapfrog by document, so only the pages
-// the walk lands on are read, and records go to the result as they stand.
+// the walk lands on are read, and records go to the result as they stand in
+// the readers' windows (which no page-in elsewhere can move).
 KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
     KwTerm* t = kw_new_term(name.c_str());
     KwWriter w(t);
@@ -288,46 +320,34 @@ KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
     bool wrote = false;
     uint16_t lastDoc = 0;
     uint32_t lastLocation = 0;
-    const unsigned char* x = ra.Raw();
-    const unsigned char* y = rb.Raw();
-    unsigned long moves = VM_moves();
-    // After one side moves: its record again, and the other's too when memory moved.
-    auto moved = [&](KwReader& r) {
-        (&r == &ra ? x : y) = r.Raw(); // may read a page, and so move others
-        if (VM_moves() != moves) {
-            x = ra.Raw();
-            y = rb.Raw();
-            moves = VM_moves();
-        }
-    };
     // Records in the same place are written once.
     auto put = [&](const unsigned char* r) {
         uint16_t doc = RawDoc(r);
         uint32_t location = RawLocation(r);
         if (wrote && doc == lastDoc && location == lastLocation)
             return;
-        unsigned char copy[10];
-        std::memcpy(copy, r, 10); // the writer may move the page r stands on
-        w.Append(copy);
+        w.Append(r);
         wrote = true;
         lastDoc = doc;
         lastLocation = location;
     };
-    while (x && y) {
+    const unsigned char* x = ra.Raw();
+    const unsigned char* y = rb.Raw();
+    while (x && y && !w.Failed()) {
         uint16_t da = RawDoc(x), db = RawDoc(y);
         if (da != db) {
-            // The side behind catches up: a few records in place first, as the
-            // next document is often close, then a search.
+            // The side behind catches up: a few records in its window first,
+            // as the next document is often close, then a search.
             KwReader& r = da < db ? ra : rb;
             const unsigned char* p = da < db ? x : y;
             uint16_t target = da < db ? db : da;
-            uint32_t left = r.LeftInPage(), k = 0, near = left < 8 ? left : 8;
+            uint32_t left = r.LeftInWindow(), k = 0, near = left < 8 ? left : 8;
             while (k < near && RawDoc(p + 10 * k) < target)
                 ++k;
             r.Skip(k);
             if (k == near)
                 r.SkipToDoc(target);
-            moved(r);
+            (da < db ? x : y) = r.Raw();
             continue;
         }
         // Both in one document: merge its two runs; on a tie the second list goes first.
@@ -337,10 +357,10 @@ KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
             if (!inA && !inB)
                 break;
             bool takeA = inA && (!inB || RawPosition(x) < RawPosition(y));
-            KwReader& r = takeA ? ra : rb;
             put(takeA ? x : y);
+            KwReader& r = takeA ? ra : rb;
             r.Next();
-            moved(r);
+            (takeA ? x : y) = r.Raw();
         }
     }
     w.Finish();
@@ -350,32 +370,11 @@ KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
 } // namespace
 
 BOOL kw_term_length(const char* start, size_t p, size_t& length) {
-    const unsigned char* t = reinterpret_cast<const unsigned char*>(start);
-    unsigned char c = t[p];
-    size_t q = p + 1;
-    if (c == '(') {
-        int depth = 1;
-        for (; t[q] && depth > 0; ++q)
-            depth += t[q] == '(' ? 1 : t[q] == ')' ? -1 : 0;
-    } else if (kw_is_letter(c) || c == '?' || c == '*' || c == '#') {
-        while (IsWordChar(t[q]))
-            ++q;
-    } else if (kw_is_digit(c) || ((c == '$' || c == '+') && kw_is_digit(t[p + 1])) ||
-               (c == '-' && kw_is_digit(t[p + 1]) && (p == 0 || t[p - 1] == ' '))) {
-        for (;;) {
-            unsigned char d = t[q];
-            if (kw_is_letter(d) || kw_is_digit(d) || (d && std::strchr("#*?%'", d)))
-                ++q;
-            else if (d && std::strchr(",.:/'", d) && kw_is_digit(t[q + 1]))
-                ++q;
-            else
-                break;
-        }
-    } else {
-        return FALSE;
-    }
-    length = q - p;
-    return TRUE;
+    return TermLength(start, p, length, true) ? TRUE : FALSE;
+}
+
+BOOL kw_text_term_length(const char* start, size_t p, size_t& length) {
+    return TermLength(start, p, length, false) ? TRUE : FALSE;
 }
 
 KwTerm* kw_evaluate(const std::string& expr) {
@@ -478,7 +477,7 @@ KwTerm* kw_and(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::st
         return !s.end && !s.mark && !(other.haveLast && other.last.doc == s.cur.doc) &&
                (other.end || s.cur.doc < other.cur.doc);
     };
-    while (!sa.end || !sb.end) {
+    while ((!sa.end || !sb.end) && !kw_walk_broken(sa.r, sb.r, w)) {
         for (Side* s : {&sa, &sb}) {
             Side& o = s == &sa ? sb : sa;
             if (skippable(*s, o)) {
@@ -522,35 +521,105 @@ KwTerm* kw_and(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::st
     return t;
 }
 
+namespace {
+
+// Copies the records of r from where it stands up to (not into) document
+// `until` (0: to the end), window by window.
+void CopyUntil(KwReader& r, KwWriter& w, uint32_t until) {
+    for (const unsigned char* p = r.Raw(); p && !w.Failed(); p = r.Raw()) {
+        uint32_t n = r.LeftInWindow(), k = 0;
+        if (until == 0)
+            k = n;
+        else
+            while (k < n && kw_doc(p + 10 * k) < until)
+                ++k;
+        w.AppendRun(p, k);
+        r.Skip(k);
+        if (k < n)
+            return;
+    }
+}
+
+// Passes over r's records in document doc.
+void SkipDoc(KwReader& r, uint16_t doc) {
+    for (const unsigned char* p = r.Raw(); p; p = r.Raw()) {
+        uint32_t n = r.LeftInWindow(), k = 0;
+        while (k < n && kw_doc(p + 10 * k) == doc)
+            ++k;
+        r.Skip(k);
+        if (k < n)
+            return;
+    }
+}
+
+// NOT over whole articles: A's records in the documents that B lacks, copied a run at a time.
+KwTerm* NotInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
+    KwTerm* t = kw_new_term(name.c_str());
+    KwWriter w(t);
+    KwReader ra(a), rb(b);
+    const unsigned char* x = ra.Raw();
+    while (x && !kw_walk_broken(ra, rb, w)) {
+        uint16_t doc = kw_doc(x);
+        const unsigned char* y = rb.Raw();
+        if (y && kw_doc(y) < doc) {
+            rb.SkipToDoc(doc);
+            y = rb.Raw();
+        }
+        if (rb.Failed())
+            break;
+        if (!y) {
+            CopyUntil(ra, w, 0);
+            break;
+        }
+        uint16_t other = kw_doc(y);
+        if (other == doc)
+            SkipDoc(ra, doc);
+        else
+            CopyUntil(ra, w, other);
+        x = ra.Raw();
+    }
+    w.Finish();
+    return t;
+}
+
+} // namespace
+
 KwTerm* kw_not(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::string& name) {
     if (NullOrEmpty(a))
         return nullptr;
     if (NullOrEmpty(b))
         return a;
+    if (level == kArticle)
+        return NotInArticle(a, b, name);
     KwTerm* t = kw_new_term(name.c_str());
     KwWriter w(t);
     KwReader ra(a), rb(b);
-    while (!ra.AtEnd()) {
-        KwRecord x = ra.Current();
-        if (!rb.AtEnd()) {
-            KwRecord y = rb.Current();
-            if (y.doc <= x.doc) {
-                if (y.doc < x.doc) {
-                    rb.SkipToDoc(x.doc);
-                } else if (Near(x, y, level, distance)) {
-                    ra.Next();
-                } else if ((x.position >> kShift[level]) >=
-                           (y.position >> kShift[level]) + distance) {
-                    rb.Next();
-                } else {
-                    w.Append(x);
-                    ra.Next();
-                }
-                continue;
+    const int shift = kShift[level];
+    const unsigned char* x = ra.Raw();
+    while (x && !kw_walk_broken(ra, rb, w)) {
+        const unsigned char* y = rb.Raw();
+        if (!y) {
+            if (!rb.Failed())
+                CopyUntil(ra, w, 0);
+            break;
+        }
+        uint16_t dx = kw_doc(x), dy = kw_doc(y);
+        if (dy > dx) {
+            CopyUntil(ra, w, dy); // documents without B
+        } else if (dy < dx) {
+            rb.SkipToDoc(dx);
+        } else {
+            uint32_t kx = kw_position(x) >> shift, ky = kw_position(y) >> shift;
+            if ((kx > ky ? kx - ky : ky - kx) < distance) {
+                ra.Next(); // near an occurrence of B: dropped
+            } else if (kx >= ky + distance) {
+                rb.Next();
+            } else {
+                w.Append(x);
+                ra.Next();
             }
         }
-        w.Append(x);
-        ra.Next();
+        x = ra.Raw();
     }
     w.Finish();
     return t;
@@ -566,30 +635,35 @@ KwTerm* kw_or(KwTerm* a, KwTerm* b, const std::string& name) {
     KwTerm* t = kw_new_term(name.c_str());
     KwWriter w(t);
     KwReader ra(a), rb(b);
-    while (!ra.AtEnd() || !rb.AtEnd()) {
-        if (rb.AtEnd()) {
-            w.Append(ra.Current());
-            ra.Next();
-            continue;
+    const unsigned char* x = ra.Raw();
+    const unsigned char* y = rb.Raw();
+    while (x && y) {
+        // Window against window into the writer's room, without a branch on
+        // the order of the records: the smaller goes out, and its side steps
+        // on (both sides on a pair in one place, which goes out once).
+        uint32_t room = 0;
+        unsigned char* out = w.Space(room);
+        if (!out)
+            break;
+        const uint32_t nx = ra.LeftInWindow(), ny = rb.LeftInWindow();
+        uint32_t i = 0, j = 0, k = 0;
+        while (i < nx && j < ny && k < room) {
+            const unsigned char* p = x + 10 * i;
+            const unsigned char* q = y + 10 * j;
+            uint64_t kp = kw_order(p), kq = kw_order(q);
+            std::memcpy(out + 10 * k, kp <= kq ? p : q, 10);
+            ++k;
+            i += kp <= kq;
+            j += kq <= kp;
         }
-        if (ra.AtEnd()) {
-            w.Append(rb.Current());
-            rb.Next();
-            continue;
-        }
-        KwRecord x = ra.Current(), y = rb.Current();
-        if (x.doc == y.doc && x.position == y.position) {
-            w.Append(x);
-            ra.Next();
-            rb.Next();
-        } else if (Before(x, y)) {
-            w.Append(x);
-            ra.Next();
-        } else {
-            w.Append(y);
-            rb.Next();
-        }
+        w.Commit(k);
+        ra.Skip(i);
+        rb.Skip(j);
+        x = ra.Raw();
+        y = rb.Raw();
     }
+    if (!ra.Failed() && !rb.Failed())
+        CopyUntil(x ? ra : rb, w, 0);
     w.Finish();
     return t;
 }
@@ -602,7 +676,7 @@ KwTerm* kw_domain(KwTerm* a, KwTerm* b, const std::string& name) {
     KwReader ra(a), rb(b);
     bool wrote = false;
     KwRecord written;
-    while (!ra.AtEnd() && !rb.AtEnd()) {
+    while (!ra.AtEnd() && !rb.AtEnd() && !w.Failed()) {
         KwRecord x = ra.Current(), y = rb.Current();
         if (y.doc < x.doc) {
             rb.Next();
@@ -625,7 +699,7 @@ KwTerm* kw_tables_only(KwTerm* a, const std::string& name) {
         return a;
     KwTerm* t = kw_new_term(name.c_str());
     KwWriter w(t);
-    for (KwReader r(a); !r.AtEnd(); r.Next()) {
+    for (KwReader r(a); !r.AtEnd() && !w.Failed(); r.Next()) {
         KwRecord x = r.Current();
         if ((x.position >> 24) >= 220)
             w.Append(x);

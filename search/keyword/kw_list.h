@@ -1,14 +1,21 @@
 #pragma once
-// Walking and building the paged lists of terms. A reader copies each record
-// out and keeps the address of its page only while the memory manager has
-// moved nothing, so any number of lists can be walked at once in a small
-// pool. The cursor form (Address) pins the page it stands on instead (pins
-// are counted, so two cursors on one list are safe). A writer pins the page
-// it fills.
+// Walking and building the paged lists of terms. A reader copies a window
+// of records out of the page it stands on into a buffer of its own, and a
+// writer gathers records in one before it copies them into its page; neither
+// holds an address of swap memory between calls, so any number of lists can
+// be walked at once, and in a pool that holds no more than one page at a
+// time. The cursor form (Address) pins the page it stands on instead (pins
+// are counted, so two cursors on one list are safe).
+//
+// A page that cannot be had ends the walk: the reader stands at its end with
+// Failed() set (or the writer keeps what it has), the engine's out-of-memory
+// message is shown once for the search, and the operation gives up.
 #include "search/keyword/keyword.h"
 
 class KwReader {
 public:
+    static constexpr uint32_t kWindow = 256; // records
+
     explicit KwReader(KwTerm* term = nullptr) : m_term(term) {}
     ~KwReader() { Release(); }
     KwReader(const KwReader&) = delete;
@@ -18,49 +25,53 @@ public:
 
     void Reset(KwTerm* term);
     KwTerm* Term() const { return m_term; }
-    bool AtEnd() const { return !m_term || m_n >= m_term->count; }
+    bool AtEnd() const { return m_failed || !m_term || m_n >= m_term->count; }
+    // A page this walk needed could not be had.
+    bool Failed() const { return m_failed; }
+    uint32_t Position() const { return m_n; }
     KwRecord Current() {
-        if (AtEnd())
-            return KwRecord{};
-        const unsigned char* r = Unpinned(m_n);
+        const unsigned char* r = Raw();
         return r ? kw_decode(r) : KwRecord{};
     }
     void Next() { ++m_n; }
-    // Records from the current one to the end of its page, within the count:
-    // those that stand after Raw() in memory.
-    uint32_t LeftInPage() const {
-        uint32_t end = (m_n / kKwPageRecords + 1) * kKwPageRecords;
-        return AtEnd() ? 0 : (end < m_term->count ? end : m_term->count) - m_n;
-    }
     void Skip(uint32_t n) { m_n += n; }
-    // The current record in place, null at the end or when its page cannot be
-    // had; good until the next call that may move memory.
-    const unsigned char* Raw() { return AtEnd() ? nullptr : Unpinned(m_n); }
+    // Next(), then Raw().
+    const unsigned char* Step() {
+        ++m_n;
+        return Raw();
+    }
+    // The current record, null at the end; it stands in the reader's own
+    // window, good until the reader moves past the records LeftInWindow() counts.
+    const unsigned char* Raw() {
+        if (m_n - m_winFirst < m_winCount)
+            return m_win + (m_n - m_winFirst) * 10;
+        return AtEnd() ? nullptr : Fill();
+    }
+    // Records from the current one to the end of the window (after Raw()).
+    uint32_t LeftInWindow() const {
+        return m_n - m_winFirst < m_winCount ? m_winCount - (m_n - m_winFirst) : 0;
+    }
     // Moves on to the first record whose document is at least doc.
     void SkipToDoc(uint16_t doc);
 
-    // Record n, or the end record at or past the count.
+    // Record n, or the end record at or past the count; the page it stands on stays pinned.
     const unsigned char* Address(uint32_t n);
     void Release();
 
 private:
+    const unsigned char* Fill();
+    // The records of a page in swap memory, good until the next call into the manager.
+    const unsigned char* Page(uint32_t page);
     uint16_t DocAt(uint32_t n);
-    const unsigned char* Unpinned(uint32_t n) {
-        if (m_seen && static_cast<long>(n / kKwPageRecords) == m_seenPage &&
-            m_seenMoves == VM_moves())
-            return m_seen + (n % kKwPageRecords) * 10;
-        return UnpinnedSlow(n);
-    }
-    const unsigned char* UnpinnedSlow(uint32_t n);
 
     KwTerm* m_term = nullptr;
     uint32_t m_n = 0;
-    long m_seenPage = -1;
-    unsigned long m_seenMoves = 0;
-    const unsigned char* m_seen = nullptr;
-    long m_page = -1;
+    bool m_failed = false;
+    uint32_t m_winFirst = 0, m_winCount = 0;
+    long m_page = -1; // the pinned page of the cursor form
     VMHANDLE m_handle = 0;
     const unsigned char* m_base = nullptr;
+    unsigned char m_win[kWindow * 10];
 };
 
 class KwWriter {
@@ -71,17 +82,59 @@ public:
     KwWriter& operator=(const KwWriter&) = delete;
 
     void Start(KwTerm* term);
-    void Append(const unsigned char* record);
+    void Append(const unsigned char* record) {
+        if (m_used == KwReader::kWindow && !Flush())
+            return;
+        std::memcpy(m_buf + m_used * 10, record, 10);
+        ++m_used;
+    }
     void Append(const KwRecord& r) {
         unsigned char b[10];
         kw_encode(r, b);
         Append(b);
     }
+    // n records that stand end to end.
+    void AppendRun(const unsigned char* records, uint32_t n);
+    // Room for `room` records at the returned place, which Commit(k) takes
+    // the first k of; null when a page could not be had.
+    unsigned char* Space(uint32_t& room) {
+        if (m_used == KwReader::kWindow && !Flush())
+            return nullptr;
+        room = KwReader::kWindow - m_used;
+        return m_buf + m_used * 10;
+    }
+    void Commit(uint32_t k) { m_used += k; }
+    // A page could not be had: the list keeps the records it has.
+    bool Failed() const { return m_failed; }
     void Finish();
 
 private:
+    bool Flush();
+
     KwTerm* m_term = nullptr;
-    VMHANDLE m_page = 0;
-    unsigned char* m_addr = nullptr;
     bool m_failed = false;
+    uint32_t m_used = 0;
+    unsigned char m_buf[KwReader::kWindow * 10];
 };
+
+// The fields of a record in place.
+inline uint16_t kw_doc(const unsigned char* r) {
+    return static_cast<uint16_t>(r[0] | r[1] << 8);
+}
+inline uint32_t kw_location(const unsigned char* r) {
+    return static_cast<uint32_t>(r[2]) | static_cast<uint32_t>(r[3]) << 8 |
+           static_cast<uint32_t>(r[4]) << 16 | static_cast<uint32_t>(r[5]) << 24;
+}
+inline uint32_t kw_position(const unsigned char* r) {
+    return static_cast<uint32_t>(r[6]) | static_cast<uint32_t>(r[7]) << 8 |
+           static_cast<uint32_t>(r[8]) << 16 | static_cast<uint32_t>(r[9]) << 24;
+}
+// The order of lists: by document, then by position.
+inline uint64_t kw_order(const unsigned char* r) {
+    return static_cast<uint64_t>(kw_doc(r)) << 32 | kw_position(r);
+}
+
+// True when a walk must give up: one of its readers or its writer failed.
+inline bool kw_walk_broken(const KwReader& a, const KwReader& b, const KwWriter& w) {
+    return a.Failed() || b.Failed() || w.Failed();
+}

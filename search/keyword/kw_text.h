@@ -4,10 +4,14 @@
 #include <string>
 #include <string_view>
 
-// Upper case in the C locale: only a-z change, so the bytes 0xEC and 0xED
-// (operator characters of the rewritten query) pass through untouched.
+#include "platform/fs/ini_text.h"
+
+// Upper case in Windows-1252, as the rest of the program folds names: a-z
+// and the accented small letters ("GöDEL" is "GÖDEL"). Only what the reader
+// typed is folded, before the query parser writes its operator characters
+// (0xEC, 0xED) into it.
 inline char kw_upper_char(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return pl::UpperCp1252(c);
 }
 
 inline std::string kw_upper(std::string_view s) {

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "articles/data/ArticleServices.h"
 #include "articles/data/ArticleStore.h"
 #include "authoring/articles/ArticleDisc.h"
+#include "authoring/articles/ArticleRecordWriter.h"
 #include "authoring/articles/CorpusReader.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeLocator.h"
+#include "testing/temp_dir.h"
 
 using namespace ov::authoring;
 
@@ -55,6 +58,56 @@ TEST(Corpus, LinkPositionsCoverTheLinkedWords) {
     EXPECT_EQ(a.sections[0].paragraphs[0].runs.size(), 3u);
     EXPECT_THROW(ParseCorpusArticle("rin: 5\ntitle: T\nsection: S\nBroken [[12 link\n"),
                  std::runtime_error);
+}
+
+TEST(Corpus, FieldsOutsideTheirRangeAreRefusedWithTheirLine) {
+    const std::string head = "rin: 5\ntitle: T\n";
+    const std::string body = "section: S\nSome text.\n";
+    struct Case {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"rin: 5\nedition: 10000\ntitle: T\n" + body, ":2: the edition must be from 1000 to 9999"},
+        {"rin: 5\nedition: 199x\ntitle: T\n" + body, ":2: the edition is not a number"},
+        {"rin: 0\ntitle: T\n" + body, ":1: the rin must be from 1 to 999999"},
+        {"rin: 1000000\ntitle: T\n" + body, ":1: the rin must be from 1 to 999999"},
+        {"rin: 99999999999999999999\ntitle: T\n" + body, ":1: the rin is not a number"},
+        {"rin: 5\ntitle: T" + std::string(1, '\0') + "wo\n" + body, ":2: the line holds a NUL"},
+        {head + "date: 01-04-2012\n" + body, ":3: the date has at most 8 characters"},
+        {head + "media: P 0 A picture\n" + body, ":3: a media rin must be from 1"},
+        {head + body + "sound: -1\n", ":5: a sound's media entry must be from 0 to 255"},
+        {head + body + "popup-item: 20\n", ":5: a pop-up item must be from 0 to 19"},
+        {head + body + "thumbs: 0 0 right\nText.\n", ":5: the number of thumbnails must be"},
+        {head + "related: link 12x Rome\n" + body, ":3: a related link's rin is not a number"},
+        {head + "section: S\n" + std::string(140000, 'a') + " [[2|late]]\n",
+         ":4: a link lies past the first 131,071 characters"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseCorpusArticle(c.text, "a.art");
+            ADD_FAILURE() << c.says << " was taken";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("a.art") + c.says), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST(Corpus, TheRecordWriterRefusesWhatTheReaderWouldMisread) {
+    ArticleSource a = ParseCorpusArticle("rin: 5\ntitle: T\nsection: S\nText.\n");
+    ArticleSource nul = a, edition = a, longText = a;
+    nul.title = std::string("Ba\0salt", 7);
+    edition.year = 10000;
+    longText.sections[0].paragraphs[0].text.assign(70000, 'x');
+    longText.sections[0].paragraphs[0].runs.clear();
+    for (const ArticleSource* bad : {&nul, &edition, &longText})
+        EXPECT_THROW(WriteArticleRecord(*bad), std::invalid_argument) << bad->title;
+    EXPECT_NO_THROW(WriteArticleRecord(a));
+
+    ov::testing::TempDir dir;
+    ov::testing::WriteHostFile(dir / "a.art", "rin: 7\ntitle: One\nsection: S\nText.\n");
+    ov::testing::WriteHostFile(dir / "b.art", "rin: 7\ntitle: Two\nsection: S\nText.\n");
+    EXPECT_THROW(ReadCorpus(dir.path()), std::runtime_error);
 }
 
 TEST(Corpus, DiscFilesReadBackThroughTheStoreReader) {

@@ -18,6 +18,7 @@
 #include "authoring/keyword/KeywordCorpus.h"
 #include "authoring/keyword/KeywordIndexSet.h"
 #include "search/keyword/tests/kw_fixture.h"
+#include "testing/fakes/FakeLocator.h"
 
 using namespace ov::authoring;
 namespace fs = std::filesystem;

@@ -24,7 +24,7 @@ const authoring::DbCorpus& MainDatabaseTest::Corpus() {
         keywords.push_back({"ws900001", "O'Connell"});
         keywords.push_back({"ws900001", "kw1"});
         c["Flag File MTL"].rows.push_back({"O'7", "ws900001"});
-        c["Eldertide List"] = {{"Item"}, {{"Old entry"}}};
+        c["Eldertide List"] = {{"Item"}, {{"Old entry"}}, {}};
         return c;
     }();
     return corpus;

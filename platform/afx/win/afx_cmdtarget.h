@@ -7,6 +7,8 @@
 #define CN_COMMAND 0
 #define CN_UPDATE_COMMAND_UI ((UINT)(-1))
 
+class CMenu;
+
 class CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
 public:
@@ -50,9 +52,9 @@ public:
 
     UINT m_nID = 0;
     UINT m_nIndex = 0;
-    void* m_pMenu = nullptr;
-    void* m_pSubMenu = nullptr;
-    CWnd* m_pOther = nullptr; // a control that stands for the command
+    CMenu* m_pMenu = nullptr;    // the menu whose item at m_nIndex stands for the command
+    CMenu* m_pSubMenu = nullptr; // the item opens this submenu (m_nID is its first command)
+    CWnd* m_pOther = nullptr;    // a control that stands for the command
     BOOL m_bEnableChanged = FALSE;
     BOOL m_bContinueRouting = FALSE;
     UINT m_nIndexMax = 0;

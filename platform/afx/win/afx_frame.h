@@ -24,7 +24,10 @@ public:
     CFrameWnd* GetActiveFrame() { return this; }
     void OnUpdateFrameTitle(BOOL) {}
 
+    // Keys of the table translate to commands before the frame's windows see them.
+    BOOL LoadAccelTable(LPCSTR lpszResourceName);
     BOOL m_bAutoMenuEnable = TRUE;
+    HACCEL m_hAccelTable = nullptr;
 
 protected:
     void PostNcDestroy() override;
@@ -33,5 +36,7 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnSetFocus(CWnd* pOldWnd);
     LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+    // Asks each command of a menu that opens for its state (enabled, checked, text).
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     DECLARE_MESSAGE_MAP()
 };

@@ -9,6 +9,7 @@ class CCmdUI;
 class CWnd;
 class CDC;
 class CScrollBar;
+class CMenu;
 
 typedef void (CCmdTarget::*AFX_PMSG)();
 
@@ -54,6 +55,9 @@ enum AfxSig {
     AfxSig_vMEASURE, // void (LPMEASUREITEMSTRUCT) reflected WM_MEASUREITEM
     AfxSig_iCOMPARE, // int (LPCOMPAREITEMSTRUCT)  reflected WM_COMPAREITEM
     AfxSig_bw,       // BOOL (UINT id)             ON_COMMAND_EX
+    AfxSig_vM,       // void (CMenu*)              WM_INITMENU
+    AfxSig_vMwb,     // void (CMenu*, UINT, BOOL)  WM_INITMENUPOPUP
+    AfxSig_vwwh,     // void (UINT, UINT, HMENU)   WM_MENUSELECT
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -287,6 +291,15 @@ template <typename T> inline AFX_PMSG AfxToPmsg(T pfn) {
 #define ON_WM_NCACTIVATE() AFX_ON_WM(WM_NCACTIVATE, AfxSig_bb, BOOL (CWnd::*)(BOOL), OnNcActivate)
 #define ON_WM_GETDLGCODE() AFX_ON_WM(WM_GETDLGCODE, AfxSig_wv, UINT (CWnd::*)(), OnGetDlgCode)
 #define ON_WM_CANCELMODE() AFX_ON_WM(WM_CANCELMODE, AfxSig_vv, void (CWnd::*)(), OnCancelMode)
+#define ON_WM_INITMENU() AFX_ON_WM(WM_INITMENU, AfxSig_vM, void (CWnd::*)(CMenu*), OnInitMenu)
+#define ON_WM_INITMENUPOPUP()                                                                      \
+    AFX_ON_WM(WM_INITMENUPOPUP, AfxSig_vMwb, void (CWnd::*)(CMenu*, UINT, BOOL), OnInitMenuPopup)
+#define ON_WM_MENUSELECT()                                                                         \
+    AFX_ON_WM(WM_MENUSELECT, AfxSig_vwwh, void (CWnd::*)(UINT, UINT, HMENU), OnMenuSelect)
+#define ON_WM_ENTERMENULOOP()                                                                      \
+    AFX_ON_WM(WM_ENTERMENULOOP, AfxSig_vb, void (CWnd::*)(BOOL), OnEnterMenuLoop)
+#define ON_WM_EXITMENULOOP()                                                                       \
+    AFX_ON_WM(WM_EXITMENULOOP, AfxSig_vb, void (CWnd::*)(BOOL), OnExitMenuLoop)
 #define ON_WM_DRAWITEM_REFLECT()                                                                   \
     {WM_DRAWITEM + WM_REFLECT_BASE,                                                                \
      0,                                                                                            \

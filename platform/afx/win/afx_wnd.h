@@ -101,6 +101,10 @@ public:
     void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
     CFont* GetFont() const;
     void SetRedraw(BOOL bRedraw = TRUE);
+    // The menu bar of a top-level window (a temporary object for a menu made elsewhere).
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* pMenu);
+    void DrawMenuBar();
 
     // ---- placement
     // The places in the z-order that SetWindowPos takes in place of a window.
@@ -278,6 +282,11 @@ public:
     BOOL OnNcActivate(BOOL bActive);
     UINT OnGetDlgCode();
     void OnCancelMode();
+    void OnInitMenu(CMenu* pMenu);
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+    void OnEnterMenuLoop(BOOL bIsTrackPopupMenu);
+    void OnExitMenuLoop(BOOL bIsTrackPopupMenu);
 
     UINT m_nFlags = 0;
     WNDPROC m_pfnSuper = nullptr;

@@ -53,6 +53,9 @@ std::vector<Token> Tokenize(std::string_view s) {
             std::string name(s.substr(i + 1, close - i - 1));
             if (name.empty() || name.find('[') != std::string::npos)
                 Refuse(s, start, "bad bracketed name");
+            // SQLite's text would end at the NUL, cutting the statement short.
+            if (name.find('\0') != std::string::npos)
+                Refuse(s, start, "NUL byte in a bracketed name");
             out.push_back({Tok::Bracket, std::move(name), start});
             i = close + 1;
         } else if (c == '\'' || c == '"') {
@@ -307,7 +310,8 @@ std::string BareTableName(std::string_view text) {
         text.remove_suffix(1);
     if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
         std::string_view inner = text.substr(1, text.size() - 2);
-        if (inner.empty() || inner.find_first_of("[]") != std::string_view::npos)
+        if (inner.empty() ||
+            inner.find_first_of(std::string_view("[]\0", 3)) != std::string_view::npos)
             return {};
         return std::string(inner);
     }

@@ -116,6 +116,14 @@ TEST(JetSql, RefusesWhatItDoesNotKnow) {
         SCOPED_TRACE(jet);
         EXPECT_THROW(RewriteJetSql(jet, kind, kParams), JetSqlError);
     }
+    // A NUL inside a name would end SQLite's text there and cut the statement short.
+    const std::string nul[] = {std::string("[Title\0\"; DROP TABLE x] = 'a'", 29),
+                               std::string("[Type] = 'ET' AND [Ti\0tle] = 'b'", 32)};
+    for (const std::string& jet : nul) {
+        SCOPED_TRACE(jet.substr(0, jet.find('\0')));
+        EXPECT_THROW(RewriteJetSql(jet, JetSqlKind::Expression, kParams), JetSqlError);
+    }
+    EXPECT_EQ(BareTableName(std::string("[Flag\0File]", 11)), "");
 }
 
 TEST(JetSql, QuotesAndTableNames) {

@@ -3,46 +3,35 @@
 // a label or an unrecognised volume, never a read outside them.
 #include "platform/fs/drive_table.h"
 #include "platform/fs/volume.h"
+#include "testing/fuzz_drive.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
-const std::string& Image() {
-    static const std::string image = [] {
-        // Under TMPDIR, which the fuzz run removes.
-        std::string folder =
-            (std::filesystem::temp_directory_path() / "ov-fuzz-iso-XXXXXX").string();
-        if (!mkdtemp(folder.data()))
-            std::abort();
-        pl::DriveTable table;
-        table.drives.clear();
-        table.Set({'C', folder, pl::DriveKind::Fixed, "", ""});
-        table.Set({'E', folder, pl::DriveKind::CdRom, "", folder + "/disc.iso"});
+// The host path of the image that drive E:, a CD drive, holds.
+const std::string& DiscImage() {
+    static const std::string path = [] {
+        const std::string image = FuzzDriveC() + "/disc.iso";
+        pl::DriveTable table = *pl::CurrentDrives();
+        table.Set({'E', FuzzDriveC(), pl::DriveKind::CdRom, "", image});
         pl::SetDrives(table);
-        return folder + "/disc.iso";
+        return image;
     }();
-    return image;
+    return path;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(Image().c_str(), "wb");
-    if (!f)
-        std::abort();
-    static const char kEmpty[16 * 2048] = {};
-    std::fwrite(kEmpty, 1, sizeof kEmpty, f);
-    if (size)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    std::string bytes(16 * 2048, '\0');
+    bytes.append(reinterpret_cast<const char*>(data), size);
+    const std::string& image = DiscImage();
+    PutFuzzFile("disc.iso", bytes);
     DWORD error = 0;
-    pl::ReadIsoVolumeLabel(Image(), &error);
+    pl::ReadIsoVolumeLabel(image, &error);
     char label[12], fs[4];
     DWORD serial = 0, longest = 0, flags = 0;
     GetVolumeInformation("E:\\", label, sizeof label, &serial, &longest, &flags, fs, sizeof fs);

@@ -50,11 +50,16 @@ IniText IniText::Parse(std::string_view text) {
         if (end == std::string_view::npos)
             end = text.size();
         std::string_view raw = text.substr(pos, end - pos);
-        if (!raw.empty() && raw.back() == '\r')
+        Line line;
+        line.end = end < text.size() ? "\n" : "";
+        if (!raw.empty() && raw.back() == '\r') {
             raw.remove_suffix(1);
+            line.end = end < text.size() ? "\r\n" : "\r";
+        }
+        if (ini.m_lines.empty() && !line.end.empty() && line.end != "\r")
+            ini.m_lineEnd = line.end; // new lines follow the file's first
         pos = end + 1;
 
-        Line line;
         line.text = std::string(raw);
         std::string t = Trim(raw);
         if (!t.empty() && t[0] == '[') {
@@ -77,9 +82,12 @@ IniText IniText::Parse(std::string_view text) {
 
 std::string IniText::Serialize() const {
     std::string out;
-    for (const Line& l : m_lines) {
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& l = m_lines[i];
         out += l.text;
-        out += "\r\n";
+        // Only the file's last line may go without an end; a line that was
+        // last and has lines after it now gets one.
+        out += l.end.empty() && i + 1 < m_lines.size() ? m_lineEnd : l.end;
     }
     return out;
 }
@@ -163,6 +171,7 @@ void IniText::Set(std::string_view section, std::string_view key, std::string_vi
     entry.key = Trim(key);
     entry.value = Trim(value);
     entry.text = entry.key + "=" + entry.value;
+    entry.end = m_lineEnd;
 
     key = TrimView(key);
     int h = FindSection(section);
@@ -171,6 +180,7 @@ void IniText::Set(std::string_view section, std::string_view key, std::string_vi
         header.kind = Line::Header;
         header.section = Trim(section);
         header.text = "[" + header.section + "]";
+        header.end = m_lineEnd;
         m_lines.push_back(std::move(header));
         m_lines.push_back(std::move(entry));
         return;
@@ -181,6 +191,7 @@ void IniText::Set(std::string_view section, std::string_view key, std::string_vi
         if (m_lines[i].kind == Line::Entry && EqualNoCase(m_lines[i].key, key)) {
             entry.key = m_lines[i].key;
             entry.text = entry.key + "=" + entry.value;
+            entry.end = m_lines[i].end;
             m_lines[i] = std::move(entry);
             return;
         }
@@ -197,6 +208,7 @@ void IniText::AddSection(std::string_view section) {
     header.kind = Line::Header;
     header.section = Trim(section);
     header.text = "[" + header.section + "]";
+    header.end = m_lineEnd;
     m_lines.push_back(std::move(header));
 }
 

@@ -2,8 +2,8 @@
 // profile calls over it must answer or refuse, never read outside it, and a
 // parsed text written out must read back the same.
 #include "platform/fs/ini_text.h"
-#include "platform/profile/fuzz/fuzz_setup.h"
 #include "platform/profile/profile.h"
+#include "testing/fuzz_drive.h"
 
 #include <cstddef>
 #include <cstdint>

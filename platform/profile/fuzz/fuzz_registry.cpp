@@ -2,8 +2,8 @@
 // and value it names must open and read, or be refused, never read outside
 // the file; a write over it must keep it readable.
 #include "platform/fs/ini_text.h"
-#include "platform/profile/fuzz/fuzz_setup.h"
 #include "platform/profile/registry.h"
+#include "testing/fuzz_drive.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Writes seeds for fuzz_profile and fuzz_registry with the profile and
 // registry writers themselves, on a drive C: of its own.
 //   seed_profile OUT profile | registry
-#include "platform/profile/fuzz/fuzz_setup.h"
 #include "platform/profile/profile.h"
 #include "platform/profile/registry.h"
+#include "testing/fuzz_drive.h"
 #include "testing/fuzz_seeds.h"
 
 #include <cstring>

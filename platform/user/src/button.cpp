@@ -170,7 +170,8 @@ void Paint(HWND h, HDC dc, UINT action) {
             DrawFocusRect(dc, &f);
         }
     } else if (type == BS_GROUPBOX) {
-        FillRect(dc, &r, bg);
+        // A group box draws its frame and caption only: the controls inside it,
+        // made before it in a template, must not be painted over.
         TEXTMETRIC tm{};
         GetTextMetrics(dc, &tm);
         RECT frame = r;

@@ -1,4 +1,5 @@
 // DefWindowProc: what a window does with the messages its procedure passes on.
+#include "platform/user/src/menu.h"
 #include "platform/user/src/nonclient.h"
 #include "platform/user/src/paint.h"
 #include "platform/user/src/queue.h"
@@ -12,6 +13,22 @@ HCURSOR StockCursor(LPCSTR id);
 }
 
 using namespace pl::user;
+
+namespace {
+// Alt or F10 pressed and let go with no other key between opens the menu bar.
+bool g_menuKeyAlone = false;
+
+bool IsAltKey(WPARAM vk) {
+    return vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU;
+}
+
+// Keys for the menu bar go to the top-level window that has it.
+void KeyMenu(HWND hwnd, LPARAM ch) {
+    HWND top = GetAncestor(hwnd, GA_ROOT);
+    if (top && GetMenu(top))
+        SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, ch);
+}
+} // namespace
 
 static LRESULT SetCursorDefault(Window* w, WPARAM wp, LPARAM lp) {
     HWND h = w->hwnd;
@@ -196,11 +213,35 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case SC_RESTORE:
             ShowWindow(hwnd, SW_RESTORE);
             break;
+        case SC_MOUSEMENU:
+            TrackMenuBarMouse(hwnd, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+            break;
+        case SC_KEYMENU:
+            TrackMenuBarKey(hwnd, static_cast<BYTE>(lp));
+            break;
         default:
             break;
         }
         return 0;
+    case WM_KEYDOWN:
+        g_menuKeyAlone = false;
+        return 0;
+    case WM_SYSKEYUP:
+        if (g_menuKeyAlone && (IsAltKey(wp) || wp == VK_F10)) {
+            g_menuKeyAlone = false;
+            KeyMenu(hwnd, 0);
+        }
+        return 0;
+    case WM_SYSCHAR:
+        g_menuKeyAlone = false;
+        if ((lp & (1 << 29)) && wp != ' ')
+            KeyMenu(hwnd, static_cast<LPARAM>(wp & 0xFF));
+        return 0;
     case WM_SYSKEYDOWN:
+        if (!(lp & (1 << 30)))
+            g_menuKeyAlone = IsAltKey(wp) || wp == VK_F10;
+        else if (!IsAltKey(wp) && wp != VK_F10)
+            g_menuKeyAlone = false;
         if (wp == VK_F4 && (lp & (1 << 29))) {
             HWND top = GetAncestor(hwnd, GA_ROOT);
             if (top)

@@ -12,6 +12,7 @@
 #include "platform/user/src/system_classes.h"
 #include "platform/user/src/wnd.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <span>
@@ -232,6 +233,11 @@ HWND pl::user::CreateFromTemplate(HINSTANCE inst, const pl::res::DialogTemplate&
         ClientToScreen(parent, &o);
         x = o.x;
         y = o.y;
+    }
+    // A top-level dialog is kept on the desktop, its caption in sight.
+    if (!(style & WS_CHILD)) {
+        x = std::max(x, -r.left);
+        y = std::max(y, -r.top);
     }
     const pl::res::TemplateName& c = t.windowClass;
     LPCSTR cls =

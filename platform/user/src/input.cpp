@@ -175,8 +175,10 @@ void Character(const RawInput& in) {
     if (!target)
         return;
     bool alt = (g_asyncKeys[VK_MENU] & 0x80) != 0;
+    // A character typed with Alt held carries the context bit, as the key press did.
+    LPARAM lp = alt ? 1 | (1 << 29) : 1;
     PushInput(MSG{target, alt ? static_cast<UINT>(WM_SYSCHAR) : static_cast<UINT>(WM_CHAR), in.ch,
-                  1, static_cast<DWORD>(pl::clock::NowMs()), g_cursor},
+                  lp, static_cast<DWORD>(pl::clock::NowMs()), g_cursor},
               HTCLIENT);
 }
 } // namespace

@@ -1,6 +1,7 @@
 // The whole window manager at once: clean-up when a window goes, and a reset for tests.
 #include "platform/kernel/clock.h"
 #include "platform/user/desktop.h"
+#include "platform/user/src/menu.h"
 #include "platform/user/src/paint.h"
 #include "platform/user/src/queue.h"
 
@@ -18,6 +19,12 @@ void OnWindowDestroyed(Window* w) {
     QueueForget(w->hwnd);
     FocusForget(w);
     PaintForget(w);
+    // A window's menu bar goes with it.
+    if (Menu* bar = MenuBarOf(w)) {
+        HMENU h = bar->handle;
+        w->id = 0;
+        DestroyMenu(h);
+    }
 }
 
 int RunUntilIdle() {
@@ -66,6 +73,8 @@ void Reset() {
     ResetPaint();
     ResetCaret();
     ClearMessageBoxLog();
+    ResetMenus();
+    ResetAccelerators();
     ResetClipboard();
     DetachScreen();
 }

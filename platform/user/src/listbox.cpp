@@ -29,6 +29,7 @@ struct ListState {
     bool focus = false;
     bool tracking = false;
     bool noRedraw = false;
+    bool scrolls = false; // made with WS_VSCROLL: hiding the bar takes the style bit away
     HFONT font = nullptr;
 };
 std::map<HWND, ListState>& States() {
@@ -115,7 +116,7 @@ int MaxTop(HWND h, ListState& s) {
 
 void UpdateScroll(HWND h, ListState& s) {
     DWORD style = StyleOf(h);
-    if (!(style & WS_VSCROLL) && !(style & LBS_DISABLENOSCROLL))
+    if (!s.scrolls && !(style & WS_VSCROLL) && !(style & LBS_DISABLENOSCROLL))
         return;
     int maxTop = MaxTop(h, s);
     s.top = std::clamp(s.top, 0, maxTop);
@@ -354,6 +355,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     auto valid = [&](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < n; };
     switch (msg) {
     case WM_CREATE:
+        s.scrolls = (style & WS_VSCROLL) != 0;
         if (style & LBS_OWNERDRAWFIXED) {
             MEASUREITEMSTRUCT mis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(h)),     0,
                                   0,           static_cast<UINT>(DefaultHeight(h, s)), 0};

@@ -6,6 +6,7 @@
 #include "platform/font/wintext.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/user/src/menu.h"
 #include "platform/user/src/paint.h"
 #include "platform/user/src/winpos.h"
 
@@ -13,14 +14,12 @@ namespace pl::user {
 
 HBRUSH CheckerBrush();
 
-namespace {
 int FrameWidth(const Window* w) {
     RECT in{0, 0, 0, 0};
     AdjustWindowRectEx(&in, w->style & ~static_cast<DWORD>(WS_CAPTION & ~WS_DLGFRAME & ~WS_BORDER),
                        FALSE, w->exStyle & ~static_cast<DWORD>(WS_EX_CLIENTEDGE));
     return -in.left;
 }
-} // namespace
 
 RECT CaptionRect(const Window* w) {
     if ((w->style & WS_CAPTION) != WS_CAPTION)
@@ -98,6 +97,11 @@ LRESULT NcHitTest(Window* w, POINT pt) {
                 return HTMAXBUTTON;
         }
         return HTCAPTION;
+    }
+    if (MenuBarOf(w)) {
+        RECT bar = MenuBarRect(w);
+        if (PtInRect(&bar, local))
+            return HTMENU;
     }
     // Scroll bars sit between the client area and the frame.
     if ((w->style & WS_VSCROLL) && w->vscroll.shown && pt.x >= cr.right &&
@@ -183,6 +187,13 @@ void Arrow(HDC dc, RECT r, int dir, COLORREF c) {
     }
 }
 } // namespace
+
+void DrawArrowButton(HDC dc, RECT r, int dir, bool pressed, bool disabled) {
+    ButtonFace(dc, r, pressed);
+    if (pressed)
+        OffsetRect(&r, 1, 1);
+    Arrow(dc, r, dir, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+}
 
 // The parts of a scroll bar in window coordinates: arrows, then the thumb.
 void ScrollBarParts(const Window* w, bool vert, RECT* bar, RECT* arrow1, RECT* arrow2,
@@ -315,6 +326,8 @@ void NcPaint(Window* w) {
                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
         SelectObject(dc, oldFont);
     }
+    if (MenuBarOf(w))
+        DrawMenuBarInto(dc, w, HotBarItem(h));
     if (ex & WS_EX_CLIENTEDGE) {
         RECT e = client;
         if ((style & WS_VSCROLL) && w->vscroll.shown)
@@ -411,6 +424,10 @@ void NcClick(Window* w, WPARAM hit, POINT pt) {
         break;
     case HTCLOSE:
         SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    case HTMENU:
+        SendMessage(h, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU,
+                    MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
         break;
     case HTMINBUTTON:
         if (w->style & WS_MINIMIZEBOX)

@@ -2,6 +2,7 @@
 #include "platform/user/src/system_classes.h"
 
 #include "platform/user/src/controls.h"
+#include "platform/user/src/menu.h"
 
 namespace pl::user {
 
@@ -31,6 +32,8 @@ void EnsureSystemClasses() {
     Add("LISTBOX", ListBoxProc, CS_DBLCLKS | CS_PARENTDC, 0, IDC_ARROW);
     Add("SCROLLBAR", ScrollBarProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, 0,
         IDC_ARROW);
+    Add("COMBOBOX", ComboBoxProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, sizeof(void*), IDC_ARROW);
+    Add(nullptr, PopupMenuProc, CS_SAVEBITS | CS_DBLCLKS, 0, IDC_ARROW, 32768);
 }
 
 void ResetSystemClasses() {

@@ -261,6 +261,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (cy < 0)
         cy = 0;
 
+    // A top-level window without a menu of its own gets its class's.
+    if (!(style & WS_CHILD) && !hMenu && !cls->menuName.empty())
+        hMenu = LoadMenu(inst ? inst : cls->instance, cls->menuName.c_str());
     Window* w = NewWindow();
     HWND hwnd = w->hwnd;
     w->cls = cls;

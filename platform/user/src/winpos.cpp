@@ -2,6 +2,7 @@
 #include "platform/user/src/winpos.h"
 
 #include "platform/base/errors.h"
+#include "platform/user/src/menu.h"
 #include "platform/user/src/screen_link.h"
 
 #include <algorithm>
@@ -69,7 +70,10 @@ void Relink(Window* w, HWND after) {
 } // namespace
 
 RECT NonClientInsets(const Window* w) {
-    return Insets(w->style, w->exStyle, true, w);
+    RECT r = Insets(w->style, w->exStyle, true, w);
+    if (!(w->style & WS_MINIMIZE))
+        r.top += MenuBarHeight(w);
+    return r;
 }
 
 MINMAXINFO DefaultMinMaxInfo(const Window* w) {

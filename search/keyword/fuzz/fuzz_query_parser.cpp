@@ -1,7 +1,7 @@
 // The reader types the query: any text must be rewritten into the engine's
 // form or refused with a message, and the engine's form must come apart
 // again the way evaluation takes it.
-#include "search/keyword/kw_message.h"
+#include "core/services/MessageBoxService.h"
 #include "search/keyword/query_parser.h"
 
 #include <cstddef>
@@ -9,6 +9,11 @@
 #include <string>
 
 namespace {
+
+// Refusals are told in a message box; here nobody reads them.
+struct Quiet : IMessageBoxService {
+    int ShowMessageBox(LPCTSTR, LPCTSTR, UINT) override { return IDOK; }
+};
 
 void Walk(const std::string& form, int depth) {
     if (depth > 64)
@@ -30,11 +35,8 @@ void Walk(const std::string& form, int depth) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        kw_set_message_sink([](KwMessageKind, const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    static Quiet quiet;
+    SetMessageBoxService(&quiet);
     // The query reaches the parser as a C string.
     std::string query(reinterpret_cast<const char*>(data), size);
     query.resize(query.find('\0') == std::string::npos ? size : query.find('\0'));

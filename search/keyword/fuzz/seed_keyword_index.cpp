@@ -3,11 +3,12 @@
 // lengths, then the files end to end, the stop words last).
 #include "authoring/keyword/KeywordCorpus.h"
 #include "authoring/keyword/KeywordIndexBuilder.h"
+#include "testing/fuzz_drive.h"
 #include "testing/fuzz_seeds.h"
-#include "testing/temp_dir.h"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,15 +25,17 @@ int main(int argc, char** argv) {
         ov::authoring::KeywordIndexBuilder builder;
         for (const auto& doc : ov::authoring::GenerateKeywordCorpus(shape))
             builder.Add(doc);
-        ov::testing::TempDir dir;
+        const std::string folder = "INDEX" + std::to_string(n + 1);
+        std::filesystem::create_directories(FuzzDriveC() + "/" + folder);
         std::string error;
-        if (!builder.Write(dir.path(), &error)) {
+        if (!builder.Write("C:\\" + folder, &error)) {
             std::fprintf(stderr, "seed_keyword_index: %s\n", error.c_str());
             return 1;
         }
         std::vector<uint8_t> seed(10), body;
         for (int i = 0; i < 6; ++i) {
-            const std::vector<uint8_t> bytes = ov::testing::ReadSeedInput(dir / files[i]);
+            const std::vector<uint8_t> bytes =
+                ov::testing::ReadSeedInput(FuzzDriveC() + "/" + folder + "/" + files[i]);
             if (i < 5) {
                 if (bytes.size() > 0xFFFF) {
                     std::fprintf(stderr, "seed_keyword_index: %s is too big\n", files[i]);
@@ -46,5 +49,6 @@ int main(int argc, char** argv) {
         seed.insert(seed.end(), body.begin(), body.end());
         ov::testing::WriteSeed(argv[1], "index-" + std::to_string(++n), seed);
     }
+    std::filesystem::remove_all(FuzzDriveC());
     return 0;
 }

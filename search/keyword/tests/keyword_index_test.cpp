@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "authoring/keyword/KeywordCorpus.h"
@@ -61,6 +63,11 @@ struct DamageCase {
     const std::string* content;
     const char* message;
 };
+
+// Named in test output by its case name, so test names stay the same from build to build.
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeywordIndexDamage : public ::testing::TestWithParam<DamageCase> {};
 
@@ -198,6 +205,11 @@ struct StopCase {
     const char* file;
     std::vector<const char*> found, missing;
 };
+
+// Named in test output by its case name, so test names stay the same from build to build.
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StopWordFile : public ::testing::TestWithParam<StopCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -378,6 +380,160 @@ TEST_F(KwEvaluateTest, TinyPoolGivesTheSameHitsAsARoomyOne) {
     EXPECT_TRUE(f.messages.empty()) << f.messages[0];
 }
 
+// ---- small pools: every walk ends, with at most one message, and what it
+// gives is the right answer or the start of it ----
+
+// Documents of three words whose lists fill whole pages: ALPHA in every
+// second document, BETA in every third, GAMMA in every fifth.
+KeywordIndexBuilder* BigListsBuilder() {
+    static KeywordIndexBuilder* b = [] {
+        auto* x = new KeywordIndexBuilder();
+        for (int d = 1; d <= 9000; ++d) {
+            std::string text = "filler";
+            if (d % 2 == 0)
+                text += " alpha";
+            if (d % 3 == 0)
+                text += " beta";
+            if (d % 5 == 0)
+                text += " gamma";
+            x->Add(KeywordDocument{uint16_t(d), {KeywordSection{0, {text + " filler."}}}});
+        }
+        return x;
+    }();
+    return b;
+}
+
+bool IsPrefixOf(const List& got, const List& want) {
+    if (got.size() > want.size())
+        return false;
+    for (size_t i = 0; i < got.size(); ++i)
+        if (got[i].doc != want[i].doc || got[i].location != want[i].location ||
+            got[i].position != want[i].position)
+            return false;
+    return true;
+}
+
+// The layout of a pool in which the second list's first page is not
+// resident when an article-level AND starts, and making room for it moves
+// the first list's page: pinned fillers around three gaps of 19,000 bytes and
+// one of exactly a page, which the first list's page takes.
+class PoolLayout {
+public:
+    PoolLayout() {
+        const unsigned page = 20496; // a full page of 2,048 records and its end record
+        // Fill every block of the 200,000-byte pool: 7,992, then 3 x (63,000 + 992).
+        VMHANDLE small = Take(7992);
+        VMHANDLE big[3] = {Take(63000), Take(63000), Take(63000)};
+        for (int i = 0; i < 3; ++i)
+            Pin(Take(992));
+        Pin(small);
+        Pin(big[2]);
+        // Block one: [19,000 gap][16 movable][page gap][1,000][19,000 gap][the rest].
+        VM_free(big[0]);
+        VMHANDLE a = Take(19000);
+        m_movable = Take(16);
+        VMHANDLE r = Take(page);
+        Pin(Take(1000));
+        VMHANDLE c = Take(19000);
+        Pin(Take(63000 - 19000 - 16 - page - 1000 - 19000));
+        // Block two: [19,000 gap][the rest].
+        VM_free(big[1]);
+        VMHANDLE d = Take(19000);
+        Pin(Take(63000 - 19000));
+        for (VMHANDLE h : {a, r, c, d})
+            VM_free(h);
+    }
+    ~PoolLayout() {
+        for (VMHANDLE h : m_pinned) {
+            VM_unfreeze(h);
+            VM_free(h);
+        }
+        VM_free(m_movable);
+    }
+
+private:
+    VMHANDLE Take(unsigned n) {
+        VMHANDLE h = VM_alloc(n, 0);
+        EXPECT_NE(h, 0) << n;
+        return h;
+    }
+    void Pin(VMHANDLE h) {
+        VM_deref(h, 0, 1);
+        m_pinned.push_back(h);
+    }
+    std::vector<VMHANDLE> m_pinned;
+    VMHANDLE m_movable = 0;
+};
+
+TEST(KwSmallPools, ArticleAndReadsNoPageThatMakingRoomMoved) {
+    KeywordIndexBuilder& b = *BigListsBuilder();
+    RefEngine ref{b.Postings(), {}};
+    KwFixture f;
+    f.Write(b);
+    ASSERT_TRUE(f.Start());
+    List want = RefEngine::And(ref.Word("ALPHA"), ref.Word("BETA"), 5, 0).list;
+    long compactions;
+    List got;
+    {
+        PoolLayout layout;
+        compactions = VM_stats().compactions;
+        KwTerm* t = kw_search("alpha anda beta");
+        ASSERT_NE(t, nullptr);
+        got = EngineList(t);
+    }
+    EXPECT_GT(VM_stats().compactions, compactions) << "the layout did not make the pool compact";
+    EXPECT_FALSE(got.empty());
+    EXPECT_TRUE(IsPrefixOf(got, want)) << got.size() << " records, of " << want.size();
+    EXPECT_LE(f.messages.size(), 1u);
+    if (f.messages.empty()) {
+        EXPECT_EQ(got.size(), want.size());
+    }
+}
+
+// Every operator over two lists of whole pages, in pools from the smallest
+// the memory manager makes to the default: each query ends, shows at most
+// one message, and gives the right answer, or the start of it when it said
+// it ran out of memory.
+TEST(KwSmallPools, EveryOperatorEndsWithOneMessageAtMost) {
+    KeywordIndexBuilder& b = *BigListsBuilder();
+    RefEngine ref{b.Postings(), {}};
+    struct Op {
+        const char* query;
+        Ref want;
+    };
+    Ref a = ref.Word("ALPHA"), be = ref.Word("BETA"), g = ref.Word("GAMMA");
+    const Op ops[] = {
+        {"alpha anda beta", RefEngine::And(a, be, 5, 0)},
+        {"alpha and beta", RefEngine::And(a, be, 2, 1)},
+        {"alpha or beta", RefEngine::Or(a, be)},
+        {"alpha not beta", RefEngine::Not(a, be, 2, 1)},
+        {"alpha nota gamma", RefEngine::Not(a, g, 5, 0)},
+        {"\"alpha beta\"", RefEngine::Quoted({a, be})},
+        {"alpha /t", RefEngine::TablesOnly(a)},
+    };
+    for (long pool : {8000L, 16000L, 24000L, 40000L, 56000L, 200000L}) {
+        KwFixture f;
+        f.Write(b);
+        ASSERT_TRUE(f.Start(pool)) << pool;
+        for (const Op& op : ops) {
+            f.messages.clear();
+            kw_clear_terms();
+            KwTerm* t = kw_search(op.query);
+            List got = t ? EngineList(t) : List{};
+            EXPECT_LE(f.messages.size(), 1u) << op.query << " in " << pool;
+            EXPECT_TRUE(IsPrefixOf(got, op.want.list))
+                << op.query << " in " << pool << ": " << got.size() << " of "
+                << op.want.list.size();
+            if (f.messages.empty()) {
+                EXPECT_EQ(got.size(), op.want.list.size()) << op.query << " in " << pool;
+            }
+            // A pool that holds one page of a list is enough; one that does not
+            // says so once.
+            EXPECT_EQ(f.messages.size(), pool < 24000 ? 1u : 0u) << op.query << " in " << pool;
+        }
+    }
+}
+
 TEST(KwEngineLimits, ManyLiveTermsInOneQueryAreNotEvicted) {
     KeywordIndexBuilder b;
     for (const auto& d : GenerateKeywordCorpus({800, 2000, 13}))
@@ -414,6 +570,11 @@ struct EvalCase {
         hits; // (document, word number) in order; empty with null = no result
     bool null = false;
 };
+
+// Named in test output by its case name, so test names stay the same from build to build.
+void PrintTo(const EvalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KwEvaluateCases : public ::testing::TestWithParam<EvalCase> {};
 
@@ -466,6 +627,70 @@ const EvalCase kEvalCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, KwEvaluateCases, ::testing::ValuesIn(kEvalCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The text rules as a reader meets them: a word before "?" is found, an
+// accented word in either case, "it's" is the stop word "it", and a
+// sentence ends after a closing bracket.
+TEST(KwEngine, WordsAreFoundAsTheReaderTypesThem) {
+    KwFixture f;
+    KeywordIndexBuilder b;
+    b.Add(
+        KeywordDocument{1,
+                        {KeywordSection{0,
+                                        {"G\xf6"
+                                         "del proved it (see below).  Why? Because it's true."}}}});
+    b.Add(KeywordDocument{2,
+                          {KeywordSection{0,
+                                          {"Below the line, g\xf6"
+                                           "del again"}}}});
+    f.Write(b);
+    ASSERT_TRUE(f.Start());
+    auto docsOf = [](const char* q) {
+        std::vector<int> docs;
+        for (const KwRecord& r : kw_records(kw_search(q)))
+            docs.push_back(r.doc);
+        return docs;
+    };
+    EXPECT_EQ(docsOf("why"), std::vector<int>{1});
+    EXPECT_EQ(docsOf("G\xd6"
+                     "DEL"),
+              (std::vector<int>{1, 2}));
+    EXPECT_EQ(docsOf("g\xf6"
+                     "del"),
+              (std::vector<int>{1, 2}));
+    EXPECT_EQ(docsOf("it's true"), std::vector<int>{1});
+    EXPECT_EQ(docsOf("\"it's true\""), std::vector<int>{1});
+    ASSERT_NE(kw_search("it's"), nullptr);
+    EXPECT_EQ(kw_search("it's")->state, KW_IGNORED);
+    // "below" and "why" are in different sentences of document 1, in one of document 2: none.
+    EXPECT_EQ(docsOf("below and why"), std::vector<int>{});
+    EXPECT_EQ(docsOf("below anda why"), (std::vector<int>{1, 1}));
+    EXPECT_TRUE(f.messages.empty());
+}
+
+// An OR of two lists longer than 30 pages together is not cut at 61,440
+// records, nor is a keyword's own list of more than 61,440.
+TEST(KwEngine, ListsAreNotCutShort) {
+    KwFixture f;
+    KeywordIndexBuilder b;
+    for (int d = 1; d <= 33000; ++d)
+        b.Add(KeywordDocument{uint16_t(d), {KeywordSection{0, {"alpha beta alpha beta"}}}});
+    f.Write(b);
+    ASSERT_TRUE(f.Start());
+    KwTerm* a = kw_search("alpha");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->count, 65535u) << "as many as a keyword entry counts";
+    KwTerm* t = kw_search("alpha or beta");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->count, 131070u);
+    auto list = kw_records(t);
+    ASSERT_EQ(list.size(), 131070u);
+    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const KwRecord& x, const KwRecord& y) {
+        return x.doc != y.doc ? x.doc < y.doc : x.position < y.position;
+    }));
+    EXPECT_EQ(list.back().doc, 32768) << "each list ends at its 65,535th record";
+    EXPECT_TRUE(f.messages.empty());
+}
 
 TEST(KwEngine, TermCacheReusesTheLeastRecentSlotAndAnswersRepeats) {
     KwFixture f;

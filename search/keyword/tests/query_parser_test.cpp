@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,11 @@ struct ParseCase {
     const char* expected; // nullptr: the parse fails
     const char* message;  // the one message shown, or nullptr
 };
+
+// Named in test output by its case name, so test names stay the same from build to build.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class QueryParserTest : public ::testing::TestWithParam<ParseCase> {};
 

@@ -358,33 +358,30 @@ std::vector<NamedGif> GeneratedGifs() {
     auto add = [&](const std::string& name, const std::string& bytes) {
         cases.push_back({name, bytes});
     };
-    // Every code size: maps of 2 to 256 colours.
-    for (int bits = 1; bits <= 8; ++bits) {
+    // A picture of `colours` colours from a global map, both from the seed.
+    auto spec = [](int w, int h, int colours, uint32_t seed) {
         GifImageSpec s;
-        s.width = 61 + bits;
-        s.height = 40;
-        s.globalMap = ColourMap(1 << bits, bits);
-        s.pixels = Pattern(s.width, s.height, 1 << bits, bits);
-        add("colours" + std::to_string(1 << bits), EncodeWithGiflib(s));
-    }
+        s.width = w;
+        s.height = h;
+        s.globalMap = ColourMap(colours, seed);
+        s.pixels = Pattern(w, h, colours, seed);
+        return s;
+    };
+    // Every code size: maps of 2 to 256 colours.
+    for (int bits = 1; bits <= 8; ++bits)
+        add("colours" + std::to_string(1 << bits),
+            EncodeWithGiflib(spec(61 + bits, 40, 1 << bits, bits)));
     // Interlace at heights where passes are empty or short.
     for (int h : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 33}) {
-        GifImageSpec s;
-        s.width = 13;
-        s.height = h;
+        GifImageSpec s = spec(13, h, 16, 100 + h);
         s.interlace = true;
-        s.globalMap = ColourMap(16, 100 + h);
-        s.pixels = Pattern(s.width, s.height, 16, h);
         add("interlaced_h" + std::to_string(h), EncodeWithGiflib(s));
     }
     // A local table beside a global one, and alone.
     {
-        GifImageSpec s;
-        s.width = 50;
-        s.height = 30;
+        GifImageSpec s = spec(50, 30, 64, 3);
+        s.localMap = s.globalMap;
         s.globalMap = ColourMap(4, 1);
-        s.localMap = ColourMap(64, 2);
-        s.pixels = Pattern(s.width, s.height, 64, 3);
         add("local_and_global", EncodeWithGiflib(s));
         s.globalMap.clear();
         s.interlace = true;
@@ -392,29 +389,16 @@ std::vector<NamedGif> GeneratedGifs() {
     }
     // Transparency, comment and loop blocks before the image.
     {
-        GifImageSpec s;
-        s.width = 33;
-        s.height = 21;
+        GifImageSpec s = spec(33, 21, 8, 9);
         s.extensions = true;
-        s.globalMap = ColourMap(8, 9);
-        s.pixels = Pattern(s.width, s.height, 8, 9);
         add("extensions", EncodeWithGiflib(s));
     }
-    // Odd widths; noise large enough to fill the table many times over.
-    for (int w : {1, 5, 7, 333}) {
-        GifImageSpec s;
-        s.width = w;
-        s.height = 9;
-        s.globalMap = ColourMap(32, w);
-        s.pixels = Pattern(s.width, s.height, 32, w);
-        add("width" + std::to_string(w), EncodeWithGiflib(s));
-    }
+    // Odd widths, and one wider than a 2048-byte line.
+    for (int w : {1, 5, 7, 333, 3001})
+        add("width" + std::to_string(w), EncodeWithGiflib(spec(w, 9, 32, w)));
+    // Noise large enough to fill the table many times over.
     {
-        GifImageSpec s;
-        s.width = 320;
-        s.height = 240;
-        s.globalMap = ColourMap(256, 77);
-        s.pixels = Pattern(s.width, s.height, 256, 77);
+        GifImageSpec s = spec(320, 240, 256, 77);
         add("resets", EncodeWithGiflib(s));
         add("deferred_clear", EncodeWithOwnWriter(s, ClearPolicy::Deferred));
         add("no_leading_clear", EncodeWithOwnWriter(s, ClearPolicy::NoLeadingClear));
@@ -422,15 +406,9 @@ std::vector<NamedGif> GeneratedGifs() {
         s.interlace = true;
         add("deferred_clear_interlaced", EncodeWithOwnWriter(s, ClearPolicy::Deferred));
     }
-    for (int bits : {2, 5}) {
-        GifImageSpec s;
-        s.width = 200;
-        s.height = 150;
-        s.globalMap = ColourMap(1 << bits, 500 + bits);
-        s.pixels = Pattern(s.width, s.height, 1 << bits, 500 + bits);
+    for (int bits : {2, 5})
         add("deferred_clear_colours" + std::to_string(1 << bits),
-            EncodeWithOwnWriter(s, ClearPolicy::Deferred));
-    }
+            EncodeWithOwnWriter(spec(200, 150, 1 << bits, 500 + bits), ClearPolicy::Deferred));
     return cases;
 }
 
@@ -463,7 +441,7 @@ bool PhotoToBmp(const std::string& photo, int maxW, int maxH, int bits, const st
     if (bits <= 8)
         cmd << " | pnmquant " << (1 << bits) << " 2>/dev/null";
     cmd << " > '" << ppm << "' && ppmtobmp -bpp " << bits << " '" << ppm << "' 2>/dev/null > '"
-        << outPath << "'";
+        << outPath << ".part' && mv '" << outPath << ".part' '" << outPath << "'";
     return Run(cmd.str(), pError);
 }
 
@@ -471,7 +449,7 @@ bool PhotoToPnm(const std::string& photo, int maxW, int maxH, const std::string&
                 std::string* pError) {
     std::ostringstream cmd;
     cmd << Source(photo) << " | pamscale -xyfit " << maxW << ' ' << maxH << " > '" << outPath
-        << "'";
+        << ".part' && mv '" << outPath << ".part' '" << outPath << "'";
     return Run(cmd.str(), pError);
 }
 

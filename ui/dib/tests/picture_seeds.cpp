@@ -3,6 +3,7 @@
 // and bit-field BMPs, and small GIFs and BMPs made by netpbm from the
 // photographs that the wallpaper package installs.
 #include "resources/pe/ResourcePayloads.h"
+#include "testing/fuzz_seeds.h"
 #include "ui/dib/tests/GifFixtures.h"
 
 #include <cstdio>
@@ -11,19 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-bool WriteWhole(const std::string& path, const std::string& bytes) {
-    const std::string tmp = path + ".part";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
-}
 
 std::string BmpFile(const std::vector<uint8_t>& packed) {
     uint32_t colours = 0, headerSize = 0;
@@ -55,11 +43,11 @@ int main(int argc, char** argv) {
     ::mkdir(dir.c_str(), 0755);
     int written = 0;
     auto put = [&](const std::string& name, const std::string& bytes) {
-        if (bytes.empty() || !WriteWhole(dir + "/" + name, bytes)) {
-            std::fprintf(stderr, "ov_picture_seeds: cannot write %s/%s\n", dir.c_str(),
-                         name.c_str());
+        if (bytes.empty()) {
+            std::fprintf(stderr, "ov_picture_seeds: no picture for %s\n", name.c_str());
             return false;
         }
+        ov::testing::WriteSeed(dir, name, bytes);
         ++written;
         return true;
     };

@@ -122,30 +122,6 @@ void CWaitCursor::Restore() {
     AfxGetApp() ? AfxGetApp()->DoWaitCursor(0) : void();
 }
 
-void CCmdUI::Enable(BOOL bOn) {
-    if (m_pOther) {
-        HWND h = AfxHwndOf(m_pOther);
-        if (!bOn && ::GetFocus() == h)
-            ::SetFocus(::GetParent(h));
-        ::EnableWindow(h, bOn);
-    }
-    m_bEnableChanged = TRUE;
-}
-
-void CCmdUI::SetCheck(int nCheck) {
-    if (m_pOther)
-        ::SendMessage(AfxHwndOf(m_pOther), BM_SETCHECK, static_cast<WPARAM>(nCheck), 0);
-}
-
-void CCmdUI::SetRadio(BOOL bOn) {
-    SetCheck(bOn ? 1 : 0);
-}
-
-void CCmdUI::SetText(LPCSTR text) {
-    if (m_pOther)
-        ::SetWindowText(AfxHwndOf(m_pOther), text);
-}
-
 BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
     if (m_nID == 0 || LOWORD(m_nID) == 0xFFFF)
         return TRUE;

@@ -1,4 +1,5 @@
 // CWinThread and CWinApp: the run loop with idle processing, the wait cursor, the profile.
+#include "platform/afx/win/afx_menu.h"
 #include "platform/afx/win/afx_winapp.h"
 #include "platform/afx/win/src/afx_internal.h"
 #include "platform/fs/fileapi.h"
@@ -83,6 +84,7 @@ BOOL CWinThread::OnIdle(LONG lCount) {
         }
     } else {
         CWnd::DeleteTempMap();
+        CMenu::DeleteTempMap();
         pl::afx::DeleteTempGdiObjects();
     }
     return lCount < 0;

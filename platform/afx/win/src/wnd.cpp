@@ -1,5 +1,6 @@
 // CWnd: the handle map, the framework's window procedure, message-map dispatch,
 // creation and destruction.
+#include "platform/afx/win/afx_menu.h"
 #include "platform/afx/win/afx_winapp.h"
 #include "platform/afx/win/src/afx_internal.h"
 #include "platform/kernel/clock.h"
@@ -226,6 +227,9 @@ union AfxWndMMF {
     void (CWnd::*vDRAW)(LPDRAWITEMSTRUCT);
     void (CWnd::*vMEASURE)(LPMEASUREITEMSTRUCT);
     int (CWnd::*iCOMPARE)(LPCOMPAREITEMSTRUCT);
+    void (CWnd::*vM)(CMenu*);
+    void (CWnd::*vMwb)(CMenu*, UINT, BOOL);
+    void (CWnd::*vwwh)(UINT, UINT, HMENU);
 };
 
 static const AFX_MSGMAP_ENTRY* FindWindowMessage(const AFX_MSGMAP* map, UINT message) {
@@ -443,6 +447,16 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         break;
     case AfxSig_wv:
         lResult = (this->*mmf.wv)();
+        break;
+    case AfxSig_vM:
+        (this->*mmf.vM)(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)));
+        break;
+    case AfxSig_vMwb:
+        (this->*mmf.vMwb)(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(lParam),
+                          HIWORD(lParam));
+        break;
+    case AfxSig_vwwh:
+        (this->*mmf.vwwh)(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
         break;
     default:
         return FALSE;

@@ -22,6 +22,7 @@ protected:
     void TearDown() override {
         CWnd::DeleteTempMap();
         CDC::DeleteTempMap();
+        CMenu::DeleteTempMap();
         CGdiObject::DeleteTempMap();
         pl::user::Reset();
         pl::clock::UseVirtual(false);

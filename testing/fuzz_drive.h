@@ -1,6 +1,6 @@
 #pragma once
-// Drive C: of a fuzz run: a temporary folder (under TMPDIR, which the fuzz run
-// removes) that is also the program folder, where registry.ini lives.
+// Drive C: of a fuzz run or a seed writer: a temporary folder (under TMPDIR,
+// which the fuzz run removes) that is also the program and temporary folder.
 #include "platform/fs/drive_table.h"
 
 #include <cstdio>
@@ -12,7 +12,7 @@
 inline const std::string& FuzzDriveC() {
     static const std::string root = [] {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "ov-fuzz-profile-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "ov-fuzz-drive-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
         pl::DriveTable table;

@@ -1,0 +1,119 @@
+// Accelerator tables: keys that stand for menu commands.
+#include "platform/base/errors.h"
+#include "platform/res/module_table.h"
+#include "platform/user/src/menu.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace pl::user {
+
+namespace {
+constexpr DWORD kErrorInvalidAccelHandle = 1403;
+
+std::map<uintptr_t, std::vector<ACCEL>>& Tables() {
+    static std::map<uintptr_t, std::vector<ACCEL>> tables;
+    return tables;
+}
+uintptr_t g_nextTable = 0x00040000;
+
+HACCEL NewTable(std::vector<ACCEL> entries) {
+    HACCEL h = MakeHandle<HACCEL>(g_nextTable);
+    g_nextTable += 4;
+    Tables()[HandleValue(h)] = std::move(entries);
+    return h;
+}
+
+bool Down(int vk) {
+    return (GetKeyState(vk) & 0x8000) != 0;
+}
+
+// A key press or character that an entry names, with the same Shift, Ctrl and Alt.
+bool Matches(const ACCEL& a, const MSG& m) {
+    bool alt = (m.lParam & (1 << 29)) != 0;
+    bool keyMsg = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+    bool charMsg = m.message == WM_CHAR || m.message == WM_SYSCHAR;
+    if (a.fVirt & FVIRTKEY) {
+        if (!keyMsg || a.key != (m.wParam & 0xFFFF))
+            return false;
+        return ((a.fVirt & FSHIFT) != 0) == Down(VK_SHIFT) &&
+               ((a.fVirt & FCONTROL) != 0) == Down(VK_CONTROL) && ((a.fVirt & FALT) != 0) == alt;
+    }
+    if (!charMsg || a.key != (m.wParam & 0xFFFF))
+        return false;
+    return ((a.fVirt & FALT) != 0) == alt;
+}
+
+// Whether the window's menu shows the command as unavailable.
+bool DisabledInMenu(HWND hwnd, UINT cmd) {
+    HMENU bar = GetMenu(GetAncestor(hwnd, GA_ROOT));
+    if (!bar)
+        return false;
+    UINT state = GetMenuState(bar, cmd, MF_BYCOMMAND);
+    return state != 0xFFFFFFFF && (state & (MF_GRAYED | MF_DISABLED));
+}
+} // namespace
+
+void ResetAccelerators() {
+    Tables().clear();
+}
+
+} // namespace pl::user
+
+using namespace pl::user;
+
+HACCEL LoadAccelerators(HINSTANCE inst, LPCSTR name) {
+    std::span<const BYTE> data = pl::res::ResourceBytes(inst, name, RT_ACCELERATOR);
+    // Entries of 8 bytes: flags (0x80 on the last), key, command, padding.
+    std::vector<ACCEL> entries;
+    for (size_t at = 0; at + 8 <= data.size(); at += 8) {
+        auto word = [&](size_t o) {
+            return static_cast<WORD>(data[at + o] | data[at + o + 1] << 8);
+        };
+        WORD flags = word(0);
+        entries.push_back(ACCEL{static_cast<BYTE>(flags & 0x7F), word(2), word(4)});
+        if (flags & 0x80)
+            break;
+    }
+    if (entries.empty()) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    return NewTable(std::move(entries));
+}
+
+HACCEL CreateAcceleratorTable(LPACCEL entries, int count) {
+    if (!entries || count <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return NewTable(std::vector<ACCEL>(entries, entries + count));
+}
+
+BOOL DestroyAcceleratorTable(HACCEL h) {
+    if (!Tables().erase(HandleValue(h))) {
+        SetLastError(kErrorInvalidAccelHandle);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int TranslateAccelerator(HWND hwnd, HACCEL h, LPMSG m) {
+    auto it = Tables().find(HandleValue(h));
+    if (it == Tables().end() || !m || !IsWindow(hwnd)) {
+        SetLastError(kErrorInvalidAccelHandle);
+        return 0;
+    }
+    for (const ACCEL& a : it->second) {
+        if (!Matches(a, *m))
+            continue;
+        // The menu is asked first, as when it opens, so that it shows the command's state.
+        if (HMENU bar = GetMenu(hwnd))
+            SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+        if (IsWindow(hwnd) && !DisabledInMenu(hwnd, a.cmd))
+            SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+        return 1;
+    }
+    return 0;
+}
