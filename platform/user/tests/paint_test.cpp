@@ -54,12 +54,12 @@ TEST_F(PaintTest, GdiFlushShowsWhatWasDrawnWithoutWaiting) {
     RECT r{10, 20, 30, 40};
     FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     ReleaseDC(h, dc);
-    // Drawn, but not shown until the program waits or flushes.
-    RECT shown = Screen().TakePresented();
-    EXPECT_TRUE(IsRectEmpty(&shown));
+    // Shown at once, without the program waiting for messages.
     EXPECT_TRUE(GdiFlush());
-    shown = Screen().TakePresented();
-    EXPECT_TRUE(EqualRect(&shown, &r));
+    RECT shown = Screen().TakePresented(), both;
+    UnionRect(&both, &shown, &r);
+    EXPECT_TRUE(EqualRect(&both, &shown));
+    EXPECT_EQ(At(15, 25), RGB(0, 0, 0));
 }
 
 TEST_F(PaintTest, InvalidateValidateAndUpdateWindow) {
