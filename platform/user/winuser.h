@@ -1219,6 +1219,8 @@ BOOL IsClipboardFormatAvailable(UINT format);
 
 // Icons at a chosen size.
 #include "platform/user/icons.h"
+// The windows of the user's other programs.
+#include "platform/user/other_processes.h"
 // Menus and accelerators.
 #include "platform/user/menus.h"
 // Combo boxes.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace pl::user {
 
@@ -42,7 +43,7 @@ void NoteMessage(const MSG& m);
 void WakeUiThread();
 void ValidateAfterPaint(HWND hwnd);
 bool Peek(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, UINT remove);
-void WaitForWork(int64_t timeoutMs);
+void WaitForWork(int64_t timeoutMs, const std::vector<int>& extra = {});
 void ResetQueue();
 void ResetTimers();
 void ResetInput();
