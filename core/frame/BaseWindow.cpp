@@ -19,8 +19,6 @@ constexpr UINT kFrameIcon = 31234;
 // window's colour.
 constexpr COLORREF kClearColour = RGB(255, 255, 231);
 
-const UINT g_nInitCloudMsg = ::RegisterWindowMessage("CBaseWindow:InitCloud");
-
 int SizeClass() {
     COVAppServices* app = OVGetAppServices();
     return app ? app->GetScreenSizeClass() : 2;
@@ -45,7 +43,14 @@ void WriteProfileInt(LPCTSTR section, LPCTSTR key, int value) {
 
 } // namespace
 
-CBaseWindow::CBaseWindow() = default;
+UINT CBaseWindow::s_nInitCloudMsg = 0;
+
+CBaseWindow::CBaseWindow() {
+    // Registered with the first frame: the message numbers are the user's
+    // session's, which is not there yet while the program is being loaded.
+    if (!s_nInitCloudMsg)
+        s_nInitCloudMsg = ::RegisterWindowMessage("CBaseWindow:InitCloud");
+}
 
 CBaseWindow::~CBaseWindow() {
     // The forward list goes first, then the back list; the status line and
@@ -129,7 +134,7 @@ int CBaseWindow::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (m_tabMakers.count(idDictionaryTab) && !CreateTabWin(idDictionaryTab))
         return -1;
     CreateMainWin(idTableWin);
-    PostMessage(g_nInitCloudMsg, 0, 0);
+    PostMessage(s_nInitCloudMsg, 0, 0);
     return 0;
 }
 

@@ -76,6 +76,9 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
+    // "CBaseWindow:InitCloud", posted by the frame to itself once it is made.
+    static UINT s_nInitCloudMsg;
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();

@@ -5,7 +5,6 @@
 
 namespace {
 
-const UINT g_nInitCloudMsg = ::RegisterWindowMessage("CBaseWindow:InitCloud");
 constexpr UINT kExitTimer = 128;
 constexpr COLORREF kClearColour = RGB(255, 255, 231);
 
@@ -41,7 +40,7 @@ ON_MESSAGE(WM_OV_OPTIONS_CHANGED, OnOptionsChanged)
 ON_MESSAGE(WM_OV_MEDIA_PLAY_STATE, OnMediaPlayState)
 ON_MESSAGE(WM_OV_OPEN_NOTE_ARTICLE, OnOpenNoteArticle)
 ON_MESSAGE(WM_OV_MOVIE_NOTICE, OnMovieNotice)
-ON_REGISTERED_MESSAGE(g_nInitCloudMsg, OnInitCloud)
+ON_REGISTERED_MESSAGE(CBaseWindow::s_nInitCloudMsg, OnInitCloud)
 ON_COMMAND(ID_OV_SHOW_ARTICLE, OnShowArticleWin)
 ON_COMMAND(ID_OV_SHOW_WANDERLANE, OnShowWanderlane)
 ON_COMMAND(ID_OV_SHOW_ATLAS, OnShowAtlas)

@@ -5,6 +5,7 @@
 #include "core/mainmenu/MainMenuWnd.h"
 #include "core/mainwin/FeatureHost.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/event.h"
 
 namespace {
 
@@ -249,19 +250,33 @@ BOOL PreTranslateMainMenuMessage(const MSG* pMsg) {
 
 int RunMainMenu(int* pArgument) {
     MainMenuState& s = State();
-    for (;;) {
-        if (s.nCommand) {
-            if (pArgument)
-                *pArgument = s.nArgument;
-            return s.nCommand;
+    // Other programs learn from these that the buttons take choices, and
+    // when the wait is over.
+    HANDLE extant = ::CreateEvent(nullptr, TRUE, FALSE, "OVMainMenu:ButtonsExtant");
+    if (extant)
+        ::SetEvent(extant);
+    HANDLE extinct = ::CreateEvent(nullptr, FALSE, FALSE, "OVMainMenu:ButtonsExtinct");
+    auto done = [&](int command, int argument) {
+        if (extant) {
+            ::ResetEvent(extant);
+            ::CloseHandle(extant);
         }
+        if (extinct) {
+            ::PulseEvent(extinct);
+            ::CloseHandle(extinct);
+        }
+        if (pArgument)
+            *pArgument = argument;
+        return command;
+    };
+    for (;;) {
+        if (s.nCommand)
+            return done(s.nCommand, s.nArgument);
         if (!s.pMenu || s.bQuitSeen) {
             // The start screen went without a choice (or never came up), or
             // the program is asked to end: the wait ends as Exit.
             s.bQuitSeen = FALSE;
-            if (pArgument)
-                *pArgument = 0;
-            return cmdExit;
+            return done(cmdExit, 0);
         }
         PumpMessagesFor(1000);
     }

@@ -123,6 +123,7 @@ void COVApp::Fail(LPCTSTR pszMessage, UINT nType) {
 
 BOOL COVApp::InitInstance() {
     EnableHelp();
+    MainMenuMessages();
     // Another copy runs: it comes to the front and this one ends silently.
     if (HWND other = ::FindWindow(nullptr, m_pszAppName ? m_pszAppName : "Orvalen 2001")) {
         HWND popup = ::GetLastActivePopup(other);
