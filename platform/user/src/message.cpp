@@ -186,12 +186,16 @@ void WaitForWork(int64_t timeoutMs, const std::vector<int>& extra) {
     PumpScreenEvents();
     if (HasQueuedWork() || NextPaintWindow(nullptr))
         return;
-    std::optional<uint64_t> due = NextTimerDue();
-    uint64_t now = pl::clock::NowMs();
-    if (due && *due <= now)
-        return;
-    int wait = -1;
     bool virtualTime = pl::clock::IsVirtual();
+    // Multimedia timers post from their own thread, which wakes a real wait.
+    std::optional<uint64_t> due = virtualTime ? NextVirtualDue() : NextTimerDue();
+    uint64_t now = pl::clock::NowMs();
+    if (due && *due <= now) {
+        if (virtualTime)
+            pl::clock::Advance(0); // a multimedia timer due now runs
+        return;
+    }
+    int wait = -1;
     if (virtualTime) {
         if (g_blockHandler && g_blockHandler())
             return;
