@@ -193,7 +193,12 @@ void COVApp::StartUp() {
         Fail("The Orvalen CD #1 could not be located.");
     m_pAudio = new CAudio;
     SetWavePlayer(m_pAudio);
-    // The command line takes no switches; QuickTime is not part of the program.
+    {
+        // The standard parse; the program takes nothing from it.
+        CCommandLineInfo info;
+        ParseCommandLine(info);
+    }
+    // QuickTime is not part of the program yet.
     CRollOverButton::StartHoverTimer();
     OpenMainMenu(5, 15, FALSE);
     OnSplashShown();
