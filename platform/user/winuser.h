@@ -1224,3 +1224,5 @@ BOOL IsClipboardFormatAvailable(UINT format);
 #include "platform/user/menus.h"
 // Combo boxes.
 #include "platform/user/combobox.h"
+// The file dialogs.
+#include "platform/user/commdlg.h"

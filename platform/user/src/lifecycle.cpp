@@ -72,6 +72,7 @@ void Reset() {
     ResetPaint();
     ResetCaret();
     ClearMessageBoxLog();
+    ClearFileDialogLog();
     ResetMenus();
     ResetAccelerators();
     ResetClipboard();
