@@ -79,9 +79,13 @@ TEST_F(ShellTest, ShellExecuteStartsAProgramWithItsParameters) {
     auto h = ShellExecute(nullptr, "open", "C:\\OV01K7MS\\tool", "hello", nullptr, SW_SHOW);
     EXPECT_GT(reinterpret_cast<intptr_t>(h), 32);
     // The program runs on its own; its mark appears when it has.
-    for (int i = 0; i < 2000 && ov::testing::ReadHostFile(marker) != "hello\n"; ++i)
+    auto marked = [&] {
+        return ov::testing::HostFileExists(marker) &&
+               ov::testing::ReadHostFile(marker) == "hello\n";
+    };
+    for (int i = 0; i < 2000 && !marked(); ++i)
         Sleep(5);
-    EXPECT_EQ(ov::testing::ReadHostFile(marker), "hello\n");
+    EXPECT_TRUE(marked());
     EXPECT_TRUE(Opened().empty());
 }
 
