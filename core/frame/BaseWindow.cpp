@@ -102,7 +102,26 @@ BOOL CBaseWindow::CreateFrame() {
     return Create(cls, title, WS_OVERLAPPEDWINDOW, r, nullptr);
 }
 
+void CBaseWindow::OnClose() {
+    // The creation may be waiting in a disc prompt: the frame goes once it
+    // is whole, not from under its own creation.
+    if (m_bCreating) {
+        m_bCloseWanted = TRUE;
+        return;
+    }
+    CFrameWnd::OnClose();
+}
+
 int CBaseWindow::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    m_bCreating = TRUE;
+    const int result = CreateBands(lpCreateStruct);
+    m_bCreating = FALSE;
+    if (result == 0 && m_bCloseWanted)
+        PostMessage(WM_CLOSE);
+    return result;
+}
+
+int CBaseWindow::CreateBands(LPCREATESTRUCT lpCreateStruct) {
     // The mouse hook and the menu items come with the frame's menus.
     if (Default() == -1)
         return -1;
@@ -242,12 +261,15 @@ COVMainWin* CBaseWindow::CreateMainWin(UINT nId) {
     if (nId != idMediaWin && !LocateDisc(1, 1))
         return nullptr;
     COVMainWin** member = MemberFor(nId);
-    auto maker = m_makers.find(nId);
-    if (!member || maker == m_makers.end()) {
-        // A window this program cannot make, known or not, is refused alike.
+    if (!member) {
         AfxMessageBox("Cannot Create Unknown Main Window ID", MB_OK);
         return nullptr;
     }
+    // A feature window of the table that this program does not have yet is
+    // refused as one whose creation failed: no window, nothing said.
+    auto maker = m_makers.find(nId);
+    if (maker == m_makers.end())
+        return nullptr;
     COVMainWin* win = maker->second.construct();
     *member = win;
     if (!win || !maker->second.create(win, nId == idClearWin ? client : content, this)) {
@@ -259,11 +281,13 @@ COVMainWin* CBaseWindow::CreateMainWin(UINT nId) {
 }
 
 CWnd* CBaseWindow::CreateTabWin(UINT nId) {
-    auto maker = m_tabMakers.find(nId);
-    if ((nId != idSearchTab && nId != idDictionaryTab) || maker == m_tabMakers.end()) {
+    if (nId != idSearchTab && nId != idDictionaryTab) {
         AfxMessageBox("Cannot Create Unknown Tab Window ID", MB_OK);
         return nullptr;
     }
+    auto maker = m_tabMakers.find(nId);
+    if (maker == m_tabMakers.end())
+        return nullptr; // not part of this program yet
     CWnd* tab = maker->second.construct();
     if (!tab)
         return nullptr;

@@ -213,7 +213,7 @@ TEST_F(Program, ASecondCopyIsRefusedAndTheFirstComesToTheFront) {
     HANDLE extant = WaitForButtons(first);
     ASSERT_NE(extant, nullptr) << ReadHostFile(dir / "err0");
     ::CloseHandle(extant);
-    // Search Maps: the frame comes up (and says the atlas is not there yet).
+    // Search Maps: the frame comes up (the atlas is not there yet).
     Click({1 + 132 + 120, 1 + 129 + 27});
     HWND frame = WaitForWindow("Orvalen 2001", first);
     ASSERT_NE(frame, nullptr);
