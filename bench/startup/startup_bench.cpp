@@ -137,24 +137,18 @@ void Stop(Run& r) {
         ::close(r.err);
 }
 
+// The CPU time of a process, in nanoseconds (the scheduler's own count,
+// finer than the clock ticks of /proc/PID/stat).
 double ProcessCpuSeconds(pid_t pid) {
     char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    std::snprintf(path, sizeof path, "/proc/%d/schedstat", static_cast<int>(pid));
     FILE* f = std::fopen(path, "r");
     if (!f)
         return 0;
-    char line[1024] = {};
-    const bool got = std::fgets(line, sizeof line, f) != nullptr;
+    unsigned long long ns = 0;
+    const bool got = std::fscanf(f, "%llu", &ns) == 1;
     std::fclose(f);
-    if (!got)
-        return 0;
-    // Fields 14 and 15 (user and system ticks) follow the ")" of the name.
-    const char* p = std::strrchr(line, ')');
-    unsigned long utime = 0, stime = 0;
-    if (!p || std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
-                          &stime) != 2)
-        return 0;
-    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return got ? static_cast<double>(ns) / 1e9 : 0;
 }
 
 void BM_ExecToStartScreen(benchmark::State& state) {
