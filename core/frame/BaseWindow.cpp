@@ -411,57 +411,37 @@ BOOL CBaseWindow::ShowClearWindow(COLORREF cr) {
 }
 
 void CBaseWindow::ShowSearchTab() {
-    try {
-        if (!LocateDisc(1, 1)) {
-            ToToolbar(TRUE, WM_OV_BUTTON_RELEASED, 0, 1);
-            return;
-        }
-        if (!m_pSearchTab && !CreateTabWin(idSearchTab)) {
-            ToToolbar(TRUE, WM_OV_BUTTON_RELEASED, 0, 1);
-            return;
-        }
-        if (m_pCurrentMainWin && m_pSearchTab->GetParent() != m_pCurrentMainWin)
-            m_pCurrentMainWin->AdoptChild(m_pSearchTab);
-        if (m_bSearchFirstShow) {
-            LayoutTab(m_pCurrentMainWin, m_pSearchTab);
-            m_bSearchFirstShow = FALSE;
-        }
-        if (m_pDictionaryTab && m_pDictionaryTab->m_hWnd)
-            m_pDictionaryTab->ShowWindow(SW_HIDE);
-        if (m_pCurrentMainWin && m_pCurrentMainWin->GetDlgCtrlID() == idArticleWin)
-            m_pCurrentMainWin->SendMessage(WM_OV_TAB_SHOWN, 0, 1);
-        if (m_pSearchTab->m_hWnd && !m_pSearchTab->IsWindowVisible())
-            m_pSearchTab->ShowWindow(SW_SHOW);
-    } catch (CUserException* e) {
-        e->Delete();
-    } catch (CException* e) {
-        e->ReportError();
-        e->Delete();
-    }
+    ShowTab(idSearchTab);
 }
 
 void CBaseWindow::ShowDictionaryTab() {
+    ShowTab(idDictionaryTab);
+}
+
+void CBaseWindow::ShowTab(UINT nId) {
+    const BOOL search = nId == idSearchTab;
+    CWnd*& tab = search ? m_pSearchTab : m_pDictionaryTab;
+    CWnd* other = search ? m_pDictionaryTab : m_pSearchTab;
+    BOOL& firstShow = search ? m_bSearchFirstShow : m_bDictionaryFirstShow;
+    const LPARAM code = search ? 1 : 2;
     try {
-        if (!LocateDisc(1, 1)) {
-            ToToolbar(TRUE, WM_OV_BUTTON_RELEASED, 0, 2);
+        if (!LocateDisc(1, 1) || (!tab && !CreateTabWin(nId))) {
+            // The tab's button does not stay down.
+            ToToolbar(TRUE, WM_OV_BUTTON_RELEASED, 0, code);
             return;
         }
-        if (!m_pDictionaryTab && !CreateTabWin(idDictionaryTab)) {
-            ToToolbar(TRUE, WM_OV_BUTTON_RELEASED, 0, 2);
-            return;
+        if (m_pCurrentMainWin && tab->GetParent() != m_pCurrentMainWin)
+            m_pCurrentMainWin->AdoptChild(tab);
+        if (firstShow) {
+            LayoutTab(m_pCurrentMainWin, tab);
+            firstShow = FALSE;
         }
-        if (m_pCurrentMainWin && m_pDictionaryTab->GetParent() != m_pCurrentMainWin)
-            m_pCurrentMainWin->AdoptChild(m_pDictionaryTab);
-        if (m_bDictionaryFirstShow) {
-            LayoutTab(m_pCurrentMainWin, m_pDictionaryTab);
-            m_bDictionaryFirstShow = FALSE;
-        }
-        if (m_pSearchTab && m_pSearchTab->m_hWnd)
-            m_pSearchTab->ShowWindow(SW_HIDE);
+        if (other && other->m_hWnd)
+            other->ShowWindow(SW_HIDE);
         if (m_pCurrentMainWin && m_pCurrentMainWin->GetDlgCtrlID() == idArticleWin)
-            m_pCurrentMainWin->SendMessage(WM_OV_TAB_SHOWN, 0, 2);
-        if (m_pDictionaryTab->m_hWnd && !m_pDictionaryTab->IsWindowVisible())
-            m_pDictionaryTab->ShowWindow(SW_SHOW);
+            m_pCurrentMainWin->SendMessage(WM_OV_TAB_SHOWN, 0, code);
+        if (tab->m_hWnd && !tab->IsWindowVisible())
+            tab->ShowWindow(SW_SHOW);
     } catch (CUserException* e) {
         e->Delete();
     } catch (CException* e) {

@@ -137,6 +137,7 @@ private:
     void ToToolbar(BOOL bPost, UINT nMsg, WPARAM wParam, LPARAM lParam);
     void RecordTabsInArticle();
     int CreateBands(LPCREATESTRUCT lpCreateStruct);
+    void ShowTab(UINT nId);
 
     CWnd* m_pToolbar = nullptr;
     CStatusWnd m_wndStatus;
