@@ -1216,7 +1216,13 @@ BOOL IsClipboardFormatAvailable(UINT format);
 
 // Icons at a chosen size.
 #include "platform/user/icons.h"
+// The windows of the user's other programs.
+#include "platform/user/other_processes.h"
+// Input the program makes, and the key of a character.
+#include "platform/user/input_events.h"
 // Menus and accelerators.
 #include "platform/user/menus.h"
 // Combo boxes.
 #include "platform/user/combobox.h"
+// The file dialogs.
+#include "platform/user/commdlg.h"

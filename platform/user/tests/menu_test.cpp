@@ -6,6 +6,7 @@
 #include "platform/screen/headless_screen.h"
 #include "platform/user/tests/msg_log.h"
 #include "resources/pe/ResourcePayloads.h"
+#include "testing/input_script.h"
 #include "testing/temp_dir.h"
 
 #include <cctype>
@@ -105,16 +106,8 @@ public:
         screen->InjectKey(vk, true);
         screen->InjectKey(vk, false);
     }
-    // Steps run one at a time whenever the program waits for input.
     void Script(std::vector<std::function<void()>> steps) {
-        script = std::move(steps);
-        next = 0;
-        pl::user::SetBlockHandler([this] {
-            if (next >= script.size())
-                return false;
-            script[next++]();
-            return true;
-        });
+        ov::testing::RunStepsWhileWaiting(std::move(steps));
     }
     std::string Said() const {
         std::string s;
@@ -126,8 +119,6 @@ public:
     pl::HeadlessScreen* screen = nullptr;
     HWND frame = nullptr;
     std::vector<std::string> said;
-    std::vector<std::function<void()>> script;
-    size_t next = 0;
 };
 
 TEST_F(MenuTest, ItemsAreReadAndChangedByPositionAndByCommand) {
