@@ -5,6 +5,7 @@
 // numeric values are the Win32 ones.
 #include "platform/gdi/wingdi.h"
 #include "platform/kernel/global_memory.h"
+#include "platform/user/commdlg.h"
 #include "platform/user/winuser.h"
 
 // ---- Device capabilities of printers ----
@@ -169,9 +170,9 @@ typedef struct tagPDA {
 #define PD_HIDEPRINTTOFILE 0x00100000
 #define PD_NONETWORKBUTTON 0x00200000
 
-#define CDERR_STRUCTSIZE 0x0001
-#define CDERR_INITIALIZATION 0x0002
+#ifndef CDERR_MEMALLOCFAILURE
 #define CDERR_MEMALLOCFAILURE 0x0009
+#endif
 #define PDERR_CREATEICFAILURE 0x100A
 #define PDERR_PRINTERNOTFOUND 0x100B
 #define PDERR_DNDMMISMATCH 0x1009
@@ -180,7 +181,6 @@ typedef struct tagPDA {
 // for Cancel (CommDlgExtendedError 0) or a failure (its code).
 BOOL PrintDlg(LPPRINTDLG lppd);
 #define PrintDlgA PrintDlg
-DWORD CommDlgExtendedError();
 
 // The classic control identifiers of the dialogs.
 #define PD_IDC_PRINTER 1139   // printer list

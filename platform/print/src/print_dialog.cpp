@@ -24,7 +24,6 @@ namespace {
 std::deque<PrintDialogAnswer> g_answers;
 std::vector<PrintDialogRecord> g_log;
 std::function<void(HWND)> g_onShown;
-DWORD g_error = 0;
 constexpr UINT_PTR kAnswerTimer = 0x5044;
 
 // The choice the dialogs edit, and what they were asked for.
@@ -461,7 +460,7 @@ bool Store(PRINTDLG* pd, const Choice& c) {
     HGLOBAL m = StoreDevMode(pd->hDevMode, mode);
     HGLOBAL n = StoreDevNames(pd->hDevNames, DeviceNames{"winspool", p.name, output, p.isDefault});
     if (!m || !n) {
-        g_error = CDERR_MEMALLOCFAILURE;
+        SetCommDlgExtendedError(CDERR_MEMALLOCFAILURE);
         return false;
     }
     pd->hDevMode = m;
@@ -483,7 +482,7 @@ bool Store(PRINTDLG* pd, const Choice& c) {
     if (pd->Flags & (PD_RETURNDC | PD_RETURNIC)) {
         pd->hDC = CreateDC("winspool", p.name.c_str(), output.c_str(), &mode);
         if (!pd->hDC)
-            g_error = PDERR_CREATEICFAILURE;
+            SetCommDlgExtendedError(PDERR_CREATEICFAILURE);
     }
     return true;
 }
@@ -509,20 +508,16 @@ void OnPrintDialogShown(std::function<void(HWND)> f) {
 
 using namespace pl::print;
 
-DWORD CommDlgExtendedError() {
-    return g_error;
-}
-
 BOOL PrintDlg(LPPRINTDLG pd) {
-    g_error = 0;
+    pl::SetCommDlgExtendedError(0);
     if (!pd || pd->lStructSize != sizeof(PRINTDLG)) {
-        g_error = CDERR_STRUCTSIZE;
+        pl::SetCommDlgExtendedError(CDERR_STRUCTSIZE);
         return FALSE;
     }
     if (pd->Flags & PD_RETURNDEFAULT) {
         // The default printer's blocks, without a dialog; none may be given.
         if (pd->hDevMode || pd->hDevNames) {
-            g_error = PDERR_RETDEFFAILURE;
+            pl::SetCommDlgExtendedError(PDERR_RETDEFFAILURE);
             return FALSE;
         }
         Choice c = StartingChoice(pd);
