@@ -71,19 +71,6 @@ void ApplyClip(cairo_t* cr, const Clip& clip) {
     cairo_clip(cr);
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 void DrawText(cairo_t* cr, Faces& faces, const TextItem& t) {
     const gdi::TextRun& run = t.run;
     if (run.face.file.empty() || run.glyphs.empty())
@@ -180,13 +167,6 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
     return CAIRO_STATUS_SUCCESS;
 }
 
-std::string ToUtf8(const std::string& cp1252) {
-    std::string out;
-    for (unsigned char c : cp1252)
-        AppendUtf8(out, Cp1252ToUnicode(c));
-    return out;
-}
-
 } // namespace
 
 std::string RenderPdf(const Document& doc, std::string& error) {
@@ -196,7 +176,7 @@ std::string RenderPdf(const Document& doc, std::string& error) {
     const RECT printable = doc.setup.Printable();
     cairo_surface_t* s =
         cairo_pdf_surface_create_for_stream(Append, &out, paper.cx * pt, paper.cy * pt);
-    cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, ToUtf8(doc.name).c_str());
+    cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, Cp1252ToUtf8(doc.name).c_str());
     cairo_t* cr = cairo_create(s);
     cairo_font_options_t* fo = cairo_font_options_create();
     cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);

@@ -97,20 +97,22 @@ const std::vector<short>& Papers() {
     return ids;
 }
 
-std::vector<const TextItem*> Page::Texts() const {
-    std::vector<const TextItem*> out;
+namespace {
+template <typename T> std::vector<const T*> ItemsOf(const std::vector<Item>& items) {
+    std::vector<const T*> out;
     for (const Item& i : items)
-        if (auto* t = std::get_if<TextItem>(&i))
+        if (auto* t = std::get_if<T>(&i))
             out.push_back(t);
     return out;
 }
+} // namespace
+
+std::vector<const TextItem*> Page::Texts() const {
+    return ItemsOf<TextItem>(items);
+}
 
 std::vector<const PictureItem*> Page::Pictures() const {
-    std::vector<const PictureItem*> out;
-    for (const Item& i : items)
-        if (auto* p = std::get_if<PictureItem>(&i))
-            out.push_back(p);
-    return out;
+    return ItemsOf<PictureItem>(items);
 }
 
 void AddSpooler(Spooler* s) {
