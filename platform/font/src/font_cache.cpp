@@ -176,33 +176,15 @@ struct RealizedFont::Impl {
     bool emboldenSynthetic = false;
     bool slantSynthetic = false;
     FT_UInt IndexOf(BYTE ch) {
-        char32_t cp = symbol ? SymbolToUnicode(ch) : Cp1252ToUnicode(ch);
-        FT_UInt i = FT_Get_Char_Index(face, cp);
-        if (!i && symbol)
-            i = SymbolEncodingIndex(ch);
-        return i;
-    }
-    // Symbol faces may map the byte itself rather than the character it
-    // stands for, in their Unicode map or in a symbol encoding (the byte, or
-    // the byte at U+F0xx).
-    FT_UInt SymbolEncodingIndex(BYTE ch) {
-        FT_UInt i = FT_Get_Char_Index(face, ch);
-        if (i)
+        if (!symbol)
+            return FT_Get_Char_Index(face, Cp1252ToUnicode(ch));
+        // Symbol faces come either with real Unicode (Greek, maths) or keyed by the
+        // symbol byte itself, sometimes moved to U+F0xx as Windows symbol fonts are.
+        if (FT_UInt i = FT_Get_Char_Index(face, SymbolToUnicode(ch)))
             return i;
-        FT_CharMap current = face->charmap;
-        for (int m = 0; m < face->num_charmaps && !i; ++m) {
-            FT_CharMap cm = face->charmaps[m];
-            if (cm->encoding != FT_ENCODING_MS_SYMBOL && cm->encoding != FT_ENCODING_ADOBE_CUSTOM)
-                continue;
-            if (FT_Set_Charmap(face, cm) != 0)
-                continue;
-            i = FT_Get_Char_Index(face, 0xF000u + ch);
-            if (!i)
-                i = FT_Get_Char_Index(face, ch);
-        }
-        if (current)
-            FT_Set_Charmap(face, current);
-        return i;
+        if (FT_UInt i = FT_Get_Char_Index(face, ch))
+            return i;
+        return FT_Get_Char_Index(face, 0xF000 + ch);
     }
     bool Load(BYTE ch, bool render) {
         FT_Int32 flags = FT_LOAD_TARGET_MONO;
