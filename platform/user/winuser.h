@@ -1142,6 +1142,9 @@ BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
 BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
 BOOL ValidateRgn(HWND hWnd, HRGN hRgn);
 BOOL UpdateWindow(HWND hWnd);
+// Puts on the screen at once what has been drawn into windows so far (the
+// window manager otherwise shows it when the program next waits).
+BOOL GdiFlush();
 BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
 int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
