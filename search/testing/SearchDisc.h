@@ -1,10 +1,9 @@
 #pragma once
-// A disc for the search tests and benchmarks, written by the real writers:
-// the full-text index of titled documents (numbered by their TITLELNK.DAT,
-// which goes into the program folder), the subject index of a set of
-// headings and ROM_LINK.DAT with one article record per RIN, on a test drive
-// table; a fake application answers the locator, the program folder and the
-// message box. The swap file lies in the drive's temporary folder.
+// The search files of a disc for tests and benchmarks, written by the real
+// writers: the full-text index of titled documents (numbered by their
+// TITLELNK.DAT, which goes into the program folder), the subject index of a
+// set of headings and ROM_LINK.DAT with one article record per RIN (and the
+// default items of the picture and map ranges).
 #include <string>
 #include <vector>
 
@@ -21,6 +20,21 @@ struct SearchDiscContent {
     std::vector<ov::authoring::SubjectHeadingSource> headings;
 };
 
+// A few articles about rocks, and headings for them: enough for a search
+// engine to start and find something.
+SearchDiscContent SmallSearchContent();
+
+// Writes the files into discRoot/INFO_DAT and programFolder (host folders);
+// false with the reason. The layout and the builder, when given, are what
+// the index was made of.
+bool WriteSearchFiles(const std::string& discRoot, const std::string& programFolder,
+                      const SearchDiscContent& content, std::string* error,
+                      ov::authoring::TitleLinkLayout* layout = nullptr,
+                      ov::authoring::KeywordIndexBuilder* builder = nullptr);
+
+// A search disc on a test drive table, with a fake application that answers
+// the locator (every kind the search reads: D:\INFO_DAT\), the program folder
+// and the message box. The swap file lies in the drive's temporary folder.
 class SearchDisc {
 public:
     SearchDisc();
@@ -28,14 +42,12 @@ public:
     SearchDisc(const SearchDisc&) = delete;
     SearchDisc& operator=(const SearchDisc&) = delete;
 
-    // Writes every file; false with the reason.
     bool Write(const SearchDiscContent& content, std::string* error);
 
     DriveFixture& Drives() { return m_drives; }
     FakeDataServices& App() { return m_app; }
     const ov::authoring::TitleLinkLayout& Layout() const { return m_layout; }
     const ov::authoring::KeywordIndexBuilder& Builder() const { return m_builder; }
-    // The disc's data folder as the program sees it.
     static constexpr const char* kDataFolder = "D:\\INFO_DAT\\";
 
 private:
