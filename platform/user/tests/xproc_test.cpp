@@ -344,9 +344,24 @@ TEST_F(CrossProcessTest, WaitForInputIdleReturnsOnceTheProgramTakesMessages) {
     ASSERT_TRUE(
         CreateProcess(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
     EXPECT_EQ(WaitForInputIdle(pi.hProcess, 20000), 0u);
-    HWND h = FindWindow(nullptr, "Started");
+    // The started program's window, found by its thread among all top-level windows.
+    struct Search {
+        DWORD thread;
+        HWND found = nullptr;
+    } search{pi.dwThreadId};
+    Top("Here");
+    EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            if (GetWindowThreadProcessId(w, nullptr) != s->thread)
+                return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    HWND h = search.found;
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(GetWindowThreadProcessId(h, nullptr), pi.dwThreadId);
+    EXPECT_EQ(h, FindWindow(nullptr, "Started"));
     PostMessage(h, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
     EXPECT_EQ(WaitForInputIdle(pi.hProcess, 1000), static_cast<DWORD>(WAIT_FAILED));
