@@ -1,6 +1,7 @@
 #pragma once
 // The inside of device contexts and drawing objects, shared by the drawing
 // code and the text renderer. Not for the program's own code.
+#include "platform/gdi/dc_log.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/wingdi.h"
@@ -87,6 +88,7 @@ struct Dc {
     Region visible;            // surface coordinates (device DCs)
     DcState st;
     std::vector<DcState> saved;
+    DcLog* log = nullptr; // a test's record of the calls (LogDcCalls)
 
     Surface* Target();    // the surface drawn into, or null
     bool Mono();          // a monochrome bitmap is selected

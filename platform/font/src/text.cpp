@@ -258,6 +258,26 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR s, U
     default:
         break;
     }
+    if (dc->log) {
+        if (rc && (options & ETO_OPAQUE)) {
+            pl::DcCall fill;
+            fill.kind = pl::DcCall::Fill;
+            fill.rect = *rc;
+            fill.fill = dc->st.bkColor;
+            pl::gdi::NoteDcCall(*dc, fill);
+        }
+        if (n > 0) {
+            pl::DcCall text;
+            text.rect = RECT{ref.x, ref.y, ref.x + width, ref.y + tm.tmHeight};
+            text.text.assign(s, static_cast<size_t>(n));
+            if (const pl::gdi::Font* lf = pl::gdi::Find<pl::gdi::Font>(dc->st.font)) {
+                text.face.assign(lf->lf.lfFaceName, strnlen(lf->lf.lfFaceName, LF_FACESIZE));
+                text.fontHeight = lf->lf.lfHeight;
+                text.underline = lf->lf.lfUnderline != 0;
+            }
+            pl::gdi::NoteDcCall(*dc, text);
+        }
+    }
     int baseline = p.y + tm.tmAscent;
     if ((align & TA_BASELINE) == TA_BASELINE)
         baseline = p.y;

@@ -147,12 +147,25 @@ static BOOL DcBlit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int s
 
 using namespace pl::gdi;
 
+namespace {
+void NoteCopy(HDC dst, int x, int y, int w, int h) {
+    if (Dc* dc = FindDc(dst); dc && dc->log) {
+        pl::DcCall copy;
+        copy.kind = pl::DcCall::Copy;
+        copy.rect = RECT{x, y, x + w, y + h};
+        NoteDcCall(*dc, copy);
+    }
+}
+} // namespace
+
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
+    NoteCopy(dst, x, y, w, h);
     return DcBlit(dst, x, y, w, h, src, sx, sy, w, h, rop);
 }
 
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                 DWORD rop) {
+    NoteCopy(dst, x, y, w, h);
     return DcBlit(dst, x, y, w, h, src, sx, sy, sw, sh, rop);
 }
 

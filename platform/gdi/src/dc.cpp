@@ -51,6 +51,15 @@ void ReleaseBitmapsOf(Dc& dc) {
 }
 } // namespace
 
+void NoteDcCall(Dc& dc, DcCall call) {
+    if (!dc.log)
+        return;
+    call.textColor = dc.st.textColor;
+    call.bkColor = dc.st.bkColor;
+    call.bkMode = dc.st.bkMode;
+    dc.log->push_back(std::move(call));
+}
+
 Dc* FindDc(HDC h) {
     auto& m = DT().dcs;
     auto it = m.find(reinterpret_cast<uintptr_t>(h));
@@ -574,4 +583,12 @@ BOOL RectVisible(HDC hdc, const RECT* rc) {
         return FALSE;
     RECT r = dc->ToSurface(*rc);
     return dc->Clip().Intersects(r) ? TRUE : FALSE;
+}
+
+BOOL pl::LogDcCalls(HDC hdc, DcLog* log) {
+    Dc* dc = FindDc(hdc);
+    if (!dc)
+        return FALSE;
+    dc->log = log;
+    return TRUE;
 }
