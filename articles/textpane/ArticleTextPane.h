@@ -271,6 +271,7 @@ private:
     int m_bDataFolderMissing = 0;
     int m_bInPaint = 0;
     std::array<std::unique_ptr<CDib>, 3> m_icons; // sound, table and pop-up item icons
+    std::array<bool, 3> m_iconTried{};
     long long m_nExtentCalls = 0;
     // Counts ResetForArticle calls, so that a link the frame dropped is told
     // from one that opened an article.

@@ -449,11 +449,16 @@ int CArticleTextPane::DrawIconLine(CDC* pDC, int nLine) {
         pDC->TextOut(r.x, y, "BAD ICON PARAGRAPH.", 19);
         return 0;
     }
-    if (!m_icons[static_cast<size_t>(icon)]) {
+    if (!m_iconTried[static_cast<size_t>(icon)]) {
         static const UINT kIds[3] = {kSoundIcon, kTableIcon, kPopupIcon};
+        m_iconTried[static_cast<size_t>(icon)] = true;
         auto dib = std::make_unique<CDib>();
-        if (dib->LoadResourceBitmap(kIds[icon]))
-            m_icons[static_cast<size_t>(icon)] = std::move(dib);
+        try {
+            if (dib->LoadResourceBitmap(kIds[icon]))
+                m_icons[static_cast<size_t>(icon)] = std::move(dib);
+        } catch (CException* e) {
+            e->Delete(); // a program without the picture shows the title alone
+        }
     }
     if (m_icons[static_cast<size_t>(icon)])
         m_icons[static_cast<size_t>(icon)]->Draw(pDC, 0, y);

@@ -174,7 +174,8 @@ void CArticleTextPane::FindNext() {
     static const char kPassedEnd[] = "Find Next passed the end of the article";
     const int t = m_nTopLine;
     int start = t + 1 + v / 4;
-    if (t < m_nLineCount - v - 1) {
+    const bool atEnd = t >= m_nLineCount - v - 1;
+    if (!atEnd) {
         PostStatus(nullptr);
     } else {
         start = 0;
@@ -201,7 +202,8 @@ void CArticleTextPane::FindNext() {
                 static_cast<long>(r.offset) <= hit->GetOffset() &&
                 hit->GetOffset() < static_cast<long>(r.offset + r.length)) {
                 found = line;
-                if (r.hit == 0 && (pass == 1 || n < 2))
+                // From the end, the first hit is a wrap too: the message stays.
+                if (r.hit == 0 && (pass == 1 || n < 2 || atEnd))
                     PostStatus(new CString(kPassedEnd));
                 else
                     PostStatus(nullptr);

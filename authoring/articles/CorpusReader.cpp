@@ -74,7 +74,10 @@ struct Builder {
                 std::string number = target.substr(0, digits),
                             suffix = digits == std::string::npos ? "" : target.substr(digits);
                 std::string link;
-                if (target.rfind("es:", 0) == 0) {
+                if (target.size() >= 3 &&
+                    std::tolower(static_cast<unsigned char>(target[0])) == 'e' &&
+                    std::tolower(static_cast<unsigned char>(target[1])) == 's' &&
+                    target[2] == ':') {
                     link = target; // a timeline item: the key from its sixth character on
                 } else {
                     if (number.empty() || number.size() > 6)

@@ -82,6 +82,8 @@ LRESULT RecordingArticleHost::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
 
 void TextPaneTest::SetUp() {
     desk.Open(1024, 768);
+    // The application's own locator took over when it was made.
+    m_previousLocator = SetDataFileLocator(&locator);
     ov::articles::Services().log = [](const std::string&) {};
     DocumentServices().createReference = [](long rin) { return new CReference(rin, ""); };
     ASSERT_TRUE(host.Make(CRect(0, 0, 1024, 768)));
@@ -95,6 +97,7 @@ void TextPaneTest::TearDown() {
     host.DestroyWindow();
     host.document.reset();
     desk.app->m_pMainWnd = &desk.frame;
+    SetDataFileLocator(m_previousLocator);
     DocumentServices() = {};
     ov::articles::Services() = {};
     desk.Close();

@@ -132,6 +132,9 @@ protected:
     FakeToolbar toolbar;
     FakeThumbnailFactory thumbnails;
     int articles = 0;
+
+private:
+    IDataFileLocator* m_previousLocator = nullptr;
 };
 
 // The text of an article in the corpus format: one section of paragraphs.
