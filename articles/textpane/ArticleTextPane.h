@@ -206,7 +206,9 @@ private:
     void DrawPictureBand(CDC* pDC, int nLine, int y, const CRect& rcClient);
     int LineAt(int y) const;
     long CharacterAt(int nLine, int x);
-    void WordBounds(const char* pText, long nOffset, long nLineEnd, long* pStart, long* pEnd) const;
+    long ParagraphStart(int nLine) const;
+    void WordBounds(const char* pText, long nOffset, long nFrom, long nLineEnd, long* pStart,
+                    long* pEnd) const;
     void FollowLink(int nAnchor);
     void DropWords(CPoint ptScreen);
     HCURSOR PaneCursor(int nId);

@@ -55,6 +55,14 @@ void CArticleTextPane::OnPaint() {
     m_bInPaint = 1;
     PaintLines(&mem, client, CRect(dc.m_ps.rcPaint));
     m_bInPaint = 0;
+    // The thumbnail windows in the text stay as they are drawn.
+    for (const auto& t : m_thumbnails)
+        if (t && t->GetWnd()->IsWindowVisible()) {
+            CRect r;
+            t->GetWnd()->GetWindowRect(&r);
+            ScreenToClient(&r);
+            dc.ExcludeClipRect(&r);
+        }
     dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
     mem.SelectObject(oldBitmap);
     // Laid out inside this paint: the parts outside the update come next.

@@ -28,10 +28,18 @@ long CArticleTextPane::CharacterAt(int nLine, int x) {
     return offset;
 }
 
-void CArticleTextPane::WordBounds(const char* pText, long nOffset, long nLineEnd, long* pStart,
-                                  long* pEnd) const {
+long CArticleTextPane::ParagraphStart(int nLine) const {
+    while (nLine > 0 && GetLine(nLine).lineInParagraph > 0)
+        --nLine;
+    return static_cast<long>(GetLine(nLine).offset);
+}
+
+void CArticleTextPane::WordBounds(const char* pText, long nOffset, long nFrom, long nLineEnd,
+                                  long* pStart, long* pEnd) const {
+    // Paragraph texts follow each other without a space between: a word
+    // never reaches back into the paragraph before.
     long s = nOffset;
-    while (s > 0 && !IsWhite(pText[s - 1]))
+    while (s > nFrom && !IsWhite(pText[s - 1]))
         --s;
     long e = nOffset;
     while (e + 1 < nLineEnd && !IsWhite(pText[e + 1]))
@@ -64,7 +72,8 @@ void CArticleTextPane::StartWordSelection(int x, int y) {
     m_sel.anchorSection = m_sel.endSection = r.section;
     m_sel.anchorOffset = m_sel.endOffset = offset;
     long start = 0, end = 0;
-    WordBounds(section->GetText(), offset, static_cast<long>(r.offset + r.length), &start, &end);
+    WordBounds(section->GetText(), offset, ParagraphStart(line),
+               static_cast<long>(r.offset + r.length), &start, &end);
     m_sel.anchorWordStart = m_sel.endWordStart = start;
     m_sel.anchorWordEnd = m_sel.endWordEnd = end;
     m_sel.lastLine = line;
@@ -98,8 +107,8 @@ void CArticleTextPane::ExtendSelection(int x, int y) {
     if (!section)
         return;
     m_sel.endOffset = CharacterAt(line, x);
-    WordBounds(section->GetText(), m_sel.endOffset, static_cast<long>(r.offset + r.length),
-               &m_sel.endWordStart, &m_sel.endWordEnd);
+    WordBounds(section->GetText(), m_sel.endOffset, ParagraphStart(line),
+               static_cast<long>(r.offset + r.length), &m_sel.endWordStart, &m_sel.endWordEnd);
     const int low = std::min(line, m_sel.lastLine), high = std::max(line, m_sel.lastLine);
     InvalidateRect(CRect(0, (low - m_nTopLine) * m_nLineHeight, client.Width(),
                          (high - m_nTopLine + 1) * m_nLineHeight),

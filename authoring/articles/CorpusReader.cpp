@@ -176,7 +176,9 @@ struct Builder {
             return;
         if (pending.text.empty() && pending.type == 0)
             Fail("empty paragraph");
-        if (pending.indented) {
+        const bool hidden =
+            pending.centred && pending.monospaced && pending.indented && pending.noSpacingAfter;
+        if (pending.indented && !hidden) {
             const size_t n = Section().paragraphs.size();
             if (n > 255)
                 Fail("an indented paragraph past the 256th of its section");
@@ -440,6 +442,15 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
         }
         a.media = doubled;
         a.popupTitles.clear();
+        // The lead picture's number stands in the first remaining string, from its sixth
+        // character on.
+        for (SectionSource& s : a.sections)
+            for (ParagraphSource& p : s.paragraphs)
+                if (p.type == 3 && p.linkNumber != 0 && a.remainingStrings.empty()) {
+                    p.linkedPicture = true;
+                    a.remainingStrings.push_back("LEAD " + std::to_string(p.linkNumber) +
+                                                 std::string(6, ' '));
+                }
     }
     return a;
 }

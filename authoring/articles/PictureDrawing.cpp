@@ -32,7 +32,8 @@ struct Canvas {
 };
 
 Rgb Colour(Canvas& c, const std::string& s) {
-    if (s.size() != 7 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+    if (s.size() != 7 || s[0] != '#' ||
+        s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
         c.Fail("a colour is #rrggbb, not \"" + s + "\"");
     const unsigned long v = std::stoul(s.substr(1), nullptr, 16);
     return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};

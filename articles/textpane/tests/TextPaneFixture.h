@@ -101,6 +101,9 @@ public:
     std::vector<Message> messages;
     // Run on WM_USER+1 before the reference is freed (an article window would open it).
     std::function<void(CReference&)> onOpen;
+    // Painted above the pane as the article window paints its title (empty: none).
+    CString title;
+    CPoint titleAt{320, 4};
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -109,14 +112,20 @@ protected:
 class TextPaneTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    // The desktop the test runs on.
+    virtual SIZE ScreenSize() const { return SIZE{1024, 768}; }
     void TearDown() override;
 
     // Loads the article into a new document of the host (any document before goes).
     void Load(const ov::authoring::ArticleSource& article, CHitList* positions = nullptr);
     // Loads an article written in the corpus format.
     void LoadText(const std::string& text, CHitList* positions = nullptr);
+    // Writes the sample corpus as disc 1 (D:) and loads article rin from its store.
+    void LoadFromSampleDisc(long rin, CHitList* positions = nullptr);
     // The pane inside the host with a client area of cx by cy, not yet painted.
     CArticleTextPane& MakePane(int cx, int cy);
+    // The pane where the article window puts it for the desktop's screen class.
+    CArticleTextPane& MakeWindowPane();
     // ResetForArticle, then a paint: the layout the reader first sees.
     void Show();
     // A point of the pane in desktop coordinates.
