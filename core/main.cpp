@@ -1,8 +1,11 @@
-// ov01k7ms: until start-up is built, the program opens the desktop with its
-// empty frame window and ends when the frame is closed.
-//   OV_SCREENSHOT=path.png  saves the desktop once the program is first idle
-//   OV_EXIT_AFTER_MS=n      closes the frame after n milliseconds
-#include "platform/afx/win/afxwin.h"
+// ov01k7ms: the encyclopedia program. Settings for running it (see README):
+//   OV_SCREENSHOT=path.png    saves the desktop once the program is first idle
+//   OV_SCREENSHOTS=prefix     saves prefix-splash.png, prefix-start.png and
+//                             prefix-frame.png as each comes up
+//   OV_EXIT_AFTER_MS=n        ends the program after n milliseconds
+//   OV_TRACE=1                reports the start screen's coming up on stderr
+#include "core/mainmenu/MainMenu.h"
+#include "core/program/OVApp.h"
 #include "platform/kernel/environment.h"
 #include "platform/screen/png.h"
 #include "platform/screen/screen.h"
@@ -12,8 +15,6 @@
 #include <string>
 
 namespace {
-
-constexpr UINT_PTR kExitTimer = 1;
 
 // A variable of the environment through the layer; empty when unset.
 std::string Setting(LPCSTR name) {
@@ -26,66 +27,85 @@ std::string Setting(LPCSTR name) {
     return value;
 }
 
-class CMainFrame : public CFrameWnd {
+void SaveDesktop(const std::string& path) {
+    if (path.empty())
+        return;
+    GdiFlush();
+    pl::Surface& desktop = pl::GetScreen().Desktop();
+    if (!pl::SavePng(desktop, desktop.Bounds(), path))
+        std::fprintf(stderr, "ov01k7ms: could not save %s\n", path.c_str());
+}
+
+void CALLBACK OnExitTimer(HWND, UINT, UINT_PTR nId, DWORD) {
+    ::KillTimer(nullptr, nId);
+    if (CWnd* menu = reinterpret_cast<CWnd*>(GetMainMenu()))
+        menu->SendMessage(MainMenuMessages()[12], 0, 0);
+    else if (CWnd* main = AfxGetMainWnd())
+        main->PostMessage(WM_CLOSE);
+    else
+        ::PostQuitMessage(0);
+}
+
+class COVProgram : public COVApp {
 public:
-    CMainFrame() = default;
-
-protected:
-    void OnTimer(UINT_PTR nIDEvent) {
-        if (nIDEvent == kExitTimer) {
-            KillTimer(kExitTimer);
-            PostMessage(WM_CLOSE);
-            return;
-        }
-        CFrameWnd::OnTimer(nIDEvent);
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
-ON_WM_TIMER()
-END_MESSAGE_MAP()
-
-class COvApp : public CWinApp {
-public:
-    COvApp() : CWinApp("Orvalen 2001") {}
-
     BOOL InitInstance() override {
-        auto* frame = new CMainFrame;
-        if (!frame->Create(nullptr, "Orvalen 2001")) {
-            delete frame;
-            return FALSE;
-        }
-        m_pMainWnd = frame;
-        frame->ShowWindow(SW_SHOWMAXIMIZED);
-        frame->UpdateWindow();
         if (std::string ms = Setting("OV_EXIT_AFTER_MS"); !ms.empty())
-            frame->SetTimer(kExitTimer, static_cast<UINT>(std::strtoul(ms.c_str(), nullptr, 10)),
-                            nullptr);
-        m_screenshot = Setting("OV_SCREENSHOT");
-        return TRUE;
+            ::SetTimer(nullptr, 0, static_cast<UINT>(std::strtoul(ms.c_str(), nullptr, 10)),
+                       &OnExitTimer);
+        m_shot = Setting("OV_SCREENSHOT");
+        m_shots = Setting("OV_SCREENSHOTS");
+        m_bTrace = !Setting("OV_TRACE").empty();
+        return COVApp::InitInstance();
     }
 
     BOOL OnIdle(LONG lCount) override {
-        BOOL more = CWinApp::OnIdle(lCount);
-        if (!m_screenshot.empty() && !more) {
-            pl::Surface& desktop = pl::GetScreen().Desktop();
-            if (!pl::SavePng(desktop, desktop.Bounds(), m_screenshot))
-                std::fprintf(stderr, "ov01k7ms: could not save %s\n", m_screenshot.c_str());
-            m_screenshot.clear();
+        const BOOL more = COVApp::OnIdle(lCount);
+        if (!more && !m_shot.empty()) {
+            SaveDesktop(m_shot);
+            m_shot.clear();
         }
         return more;
     }
 
-private:
-    std::string m_screenshot;
-};
+protected:
+    void OnSplashShown() override {
+        if (!m_shots.empty() && MainMenuSplashShown())
+            SaveDesktop(m_shots + "-splash.png");
+    }
+    void OnStartScreenWaiting() override {
+        if (CWnd* menu = reinterpret_cast<CWnd*>(GetMainMenu()))
+            menu->UpdateWindow();
+        if (!m_shots.empty())
+            SaveDesktop(m_shots + "-start.png");
+        if (m_bTrace) {
+            std::fprintf(stderr, "ov01k7ms: start screen up, %lu ms of fades\n",
+                         static_cast<unsigned long>(MainMenuFadeMilliseconds()));
+            std::fflush(stderr);
+        }
+    }
+    void OnFrameShown() override {
+        if (!m_shots.empty()) {
+            RunPaints();
+            SaveDesktop(m_shots + "-frame.png");
+        }
+    }
 
-COvApp theApp;
+private:
+    static void RunPaints() {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+            ::DispatchMessage(&msg);
+    }
+    std::string m_shot, m_shots;
+    bool m_bTrace = false;
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Made here rather than as a global: the layer's own program-wide state
+    // must exist before the application object reads the drives.
+    static COVProgram theApp;
     std::string cmdLine;
     for (int i = 1; i < argc; ++i)
         cmdLine += (i > 1 ? " " : "") + std::string(argv[i]);

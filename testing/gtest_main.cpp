@@ -10,7 +10,8 @@
 namespace {
 
 // Every test program gets a home of its own, so nothing a test does (a drive
-// table made on first use, a profile written) reaches the user's real files.
+// table made on first use, a profile written) reaches the user's real files,
+// and a session folder of its own, so it meets no other program's windows.
 class PrivateHome {
 public:
     PrivateHome() {
@@ -22,6 +23,11 @@ public:
                 std::filesystem::create_directories(p);
                 setenv(var, p.c_str(), 1);
             }
+            // The session folder's parent, as private as the user's own.
+            std::filesystem::path run = m_root / "XDG_RUNTIME_DIR";
+            std::filesystem::create_directories(run);
+            std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+            setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
         }
     }
     ~PrivateHome() {

@@ -26,6 +26,11 @@ public:
         return makeAudioWindow ? makeAudioWindow() : nullptr;
     }
     std::function<IAudioWindow*()> makeAudioWindow;
+    // The online manager's answers, as a test sets them.
+    BOOL IsIspNotConnected() const override { return ispNotConnected; }
+    int GetMonthsSinceLastUpdate() const override { return monthsSinceUpdate; }
+    BOOL ispNotConnected = TRUE;
+    int monthsSinceUpdate = -1;
     // Takes over a loaded library (freed with the services).
     void UseResolutionLibrary(HMODULE h) { m_hResourceLibrary = h; }
     // The framework's message boxes are recorded and answered with OK.

@@ -39,9 +39,9 @@ BYTE* Scratch() {
 }
 
 // The store's run: one raw deflate stream of at most blockCount blocks.
-bool ReadStoreRun(const char* path, const std::string& storeFile, BYTE* out, DWORD& delivered,
+bool ReadStoreRun(const char* path, const std::string& folder, BYTE* out, DWORD& delivered,
                   DWORD firstBlock, DWORD blockCount, ArticleReadOutcome* outcome) {
-    ALFile* file = CArticleStoreFile::Shared().Open(storeFile);
+    ALFile* file = CArticleStoreFile::Shared().Open(folder);
     if (!file) {
         ArticleFatalError(WithPath("Unable to access article file: %s", path).c_str());
         if (outcome)
@@ -111,8 +111,7 @@ std::unique_ptr<ArticleRecord> ReadArticleRecord(const char* path, DWORD firstBl
         std::string folder;
         if (!OVLocateDataFile(folder, 11, 1, TRUE))
             return Fail(outcome, ArticleReadOutcome::Abandoned);
-        if (!ReadStoreRun(path, folder + "ov.dat", scratch, delivered, firstBlock, blockCount,
-                          outcome))
+        if (!ReadStoreRun(path, folder, scratch, delivered, firstBlock, blockCount, outcome))
             return nullptr;
     } else {
         // The file holds the record itself; a short file is read to its end.

@@ -9,8 +9,9 @@
 
 class CArticleStoreFile {
 public:
-    // The open store of that name, or NULL when it cannot be opened.
-    ALFile* Open(const std::string& fileName);
+    // The open store (ov.dat) of a folder ending in a backslash, or NULL when
+    // it cannot be opened.
+    ALFile* Open(const std::string& folder);
     // Closes it; the next Open opens it again.
     void Close() { m_file.reset(); }
 

@@ -73,6 +73,8 @@ struct Parser {
     // Lists 2 and 3: each entry is the string after the current one.
     bool ReadAfterEach(int count, std::vector<const char*>& out, const char* what) {
         out.clear();
+        if (count > 0)
+            out.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             if (!cursor.SkipString() || !cursor.Terminated())
                 return Fail(std::string("string area ends inside the ") + what);
@@ -96,6 +98,8 @@ struct Parser {
         out.clear();
         if (count > capacity)
             return Fail(std::string("too many ") + what);
+        if (count > 0)
+            out.reserve(static_cast<size_t>(count) + 1); // before 1998 a null may follow
         for (int i = 0; i < count; ++i)
             if (!ReadEntry(out, i, what))
                 return false;

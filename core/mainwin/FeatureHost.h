@@ -28,6 +28,11 @@ public:
     virtual BOOL IsStartScreenOpen() const = 0;
     // A new audio window of the media subsystem; NULL while there is none.
     virtual IAudioWindow* MakeAudioWindow() { return nullptr; }
+    // The online manager's connection flag and the months since the last
+    // update; TRUE (no connection) and -1 (never updated) while the program
+    // has no online manager.
+    virtual BOOL IsIspNotConnected() const { return TRUE; }
+    virtual int GetMonthsSinceLastUpdate() const { return -1; }
 };
 
 class IFeatureFrame {

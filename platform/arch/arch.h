@@ -55,11 +55,14 @@ public:
     ~ALFile() override;
     int Open() override; // AL_SUCCESS when the file could be opened for reading
     int Close() override;
-    // Whether the name still names the file that is open: the same drive table
-    // in force and the same host file, unchanged in size and times. FALSE once
-    // the drive is pointed elsewhere, another disc or image stands behind it or
-    // the file was replaced or written; a reader keeping the file open between
-    // uses opens it again then.
+    // Whether the name still names the file that is open; a reader keeping the
+    // file open between uses opens it again when it does not. FALSE once the
+    // drive table changes. On a CD-ROM drive, whose files change only with the
+    // disc, TRUE while GetVolumeInformation finds the volume it found before
+    // the file was opened (a disc check, as the data-file locator makes before
+    // each article, keeps this up to date). Elsewhere, and before any such
+    // check, TRUE while the host file at the name is the open one, unchanged in
+    // size and times.
     bool IsCurrent() const;
     int Seek(long address);
     long ReadBuffer(BYTE* buffer, long n) override;
@@ -79,6 +82,8 @@ private:
     std::string mHostPath;
     std::shared_ptr<const void> mDrives; // the drive table in force at Open
     Identity mIdentity;
+    char mDrive = 0;
+    unsigned long long mVolume = 0;   // the CD-ROM volume seen at Open; 0: check the file
     [[maybe_unused]] int mBufferSize; // reads go straight to the file
 };
 

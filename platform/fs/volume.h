@@ -57,4 +57,11 @@ namespace pl {
 // file cannot be read (*error = ERROR_FILE_NOT_FOUND, ...) or holds no
 // descriptor (*error = ERROR_UNRECOGNIZED_VOLUME).
 std::optional<std::string> ReadIsoVolumeLabel(const std::string& hostPath, DWORD* error = nullptr);
+
+// Which volume GetVolumeInformation last found in a drive: a number that
+// changes whenever it finds another one there (another folder or image behind
+// the drive, another label, no disc); 0 before it has looked under the drive
+// table in force. The files of a CD-ROM do not change while the same volume
+// is in the drive.
+unsigned long long VolumeGeneration(char driveLetter);
 } // namespace pl

@@ -6,6 +6,8 @@
 #include "platform/base/types.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace pl::clock {
 
@@ -21,6 +23,16 @@ uint64_t NowMs();
 int64_t UnixMs();
 // The wall time that virtual 0 ms stands for (default 2001-01-01 00:00 UTC).
 void SetVirtualUnixMs(int64_t unixMs);
+
+// Timers kept apart from the window manager's (the multimedia timers): when
+// the next of them is due, and what to do once the virtual clock has moved
+// (run the callbacks due by then, returning when they have run). One source.
+struct TimerSource {
+    std::function<std::optional<uint64_t>()> nextDue;
+    std::function<void()> advanced;
+};
+void SetTimerSource(TimerSource source);
+std::optional<uint64_t> NextSourceDue();
 
 } // namespace pl::clock
 

@@ -80,11 +80,16 @@ BOOL CreateProcess(LPCSTR lpApplicationName, LPSTR lpCommandLine,
 BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
 
 DWORD GetCurrentProcessId();
+// The host's id of the calling thread; the main thread's is the process id, as
+// CreateProcess reports it for a child's first thread.
+DWORD GetCurrentThreadId();
 
 namespace pl {
 // Whether the process with this id still runs; one that exists but is not
 // ours to signal counts as running.
 bool ProcessRunning(DWORD processId);
+// The process id behind a process handle; 0 when it is not one.
+DWORD ProcessIdOf(HANDLE process);
 // The host executable a program name resolves to (see above), or nothing.
 std::optional<std::string> FindProgram(const std::string& windowsName);
 } // namespace pl

@@ -17,7 +17,7 @@ public:
     const char* Name() const override { return "headless"; }
     Surface& Desktop() override { return desktop_; }
     void Present(const RECT& r) override;
-    int WaitDescriptor() override { return fd_; }
+    int WaitDescriptor() override { return waitFd_ >= 0 ? waitFd_ : fd_; }
     bool PollEvent(InputEvent& ev) override;
     void Wake() override;
     std::optional<std::string> GetClipboardText() override;
@@ -25,6 +25,13 @@ public:
     void SetPointer(const PointerShape& shape) override { pointer_ = shape; }
     void ShowPointer(bool visible) override { pointerVisible_ = visible; }
     void ShowMinimized(bool minimized) override { minimized_ = minimized; }
+
+    // Input from another program: lines "move X Y", "down X Y", "up X Y" and
+    // "click X Y" (desktop coordinates, left button) read from a FIFO or
+    // file, as the screen's own device events; what cannot be read is
+    // skipped. The program takes OV_SCREEN_INPUT=path for it. False when the
+    // path cannot be opened.
+    bool ReadInputFrom(const std::string& path);
 
     // ---- test API ----
     void InjectMouseMove(int x, int y);
@@ -55,8 +62,12 @@ public:
 
 private:
     void Push(const InputEvent& ev);
+    void ReadInput();
     Surface desktop_;
     int fd_ = -1;
+    int input_ = -1;  // the input FIFO, or -1
+    int waitFd_ = -1; // an epoll set of fd_ and input_ once input is read
+    std::string inputLine_;
     std::mutex mutex_;
     std::deque<InputEvent> queue_;
     int lastX_ = 0, lastY_ = 0;

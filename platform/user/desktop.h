@@ -53,4 +53,23 @@ void ClearMessageBoxLog();
 // Called with the box's window just before a queued answer closes it (to look at it).
 void OnMessageBoxShown(std::function<void(HWND)> f);
 
+// File dialogs as tests see them: each dialog's request, and answers for the
+// next ones. An answer is typed into the file name box and OK pressed, so it
+// meets every check a user's choice meets (a folder is opened, a missing file
+// is refused with its message, which a queued message box answer answers); an
+// empty answer presses Cancel. Answers are taken one at a time while the
+// dialog is open; without one it waits for the user.
+struct FileDialogRecord {
+    bool save;
+    std::string title;
+    std::string folder; // where it opened
+    std::string file;   // the initial file name
+    DWORD flags;
+};
+void AnswerNextFileDialog(const std::string& typed);
+const std::vector<FileDialogRecord>& FileDialogLog();
+void ClearFileDialogLog();
+// Called with the dialog's window before each queued answer is typed.
+void OnFileDialogShown(std::function<void(HWND)> f);
+
 } // namespace pl::user

@@ -1142,6 +1142,9 @@ BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
 BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
 BOOL ValidateRgn(HWND hWnd, HRGN hRgn);
 BOOL UpdateWindow(HWND hWnd);
+// Puts on the screen at once what has been drawn into windows so far (the
+// window manager otherwise shows it when the program next waits).
+BOOL GdiFlush();
 BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
 int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
@@ -1216,7 +1219,13 @@ BOOL IsClipboardFormatAvailable(UINT format);
 
 // Icons at a chosen size.
 #include "platform/user/icons.h"
+// The windows of the user's other programs.
+#include "platform/user/other_processes.h"
+// Input the program makes, and the key of a character.
+#include "platform/user/input_events.h"
 // Menus and accelerators.
 #include "platform/user/menus.h"
 // Combo boxes.
 #include "platform/user/combobox.h"
+// The file dialogs.
+#include "platform/user/commdlg.h"

@@ -357,6 +357,7 @@ KwTerm* kw_new_term(const char* name) {
     pick->stamp = kw_next_stamp();
     kw_mark_in_use(pick);
     size_t len = std::strlen(name ? name : "");
+    pick->key.assign(name ? name : "", len);
     if (len + 1 <= kVmLargestObject)
         pick->name = VM_alloc(static_cast<unsigned>(len + 1), 0);
     char* p = pick->name ? static_cast<char*>(VM_deref(pick->name, 1, 0)) : nullptr;
@@ -378,8 +379,7 @@ KwTerm* kw_find_term(const char* name) {
     for (auto& s : g_slots) {
         if (s->state == KW_FREE || !s->name)
             continue;
-        const char* p = static_cast<const char*>(VM_deref(s->name, 0, 0));
-        if (p && std::strcmp(p, name) == 0) {
+        if (s->key == name) {
             s->stamp = kw_next_stamp();
             kw_mark_in_use(s.get());
             return s.get();

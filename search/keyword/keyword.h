@@ -26,6 +26,9 @@ struct KwTerm {
     uint32_t total1 = 0, total2 = 0; // the caller's own counts
     uint32_t stamp = 0;
     VMHANDLE name = 0;
+    // The name as the cache looks terms up by it, beside its copy in swap
+    // memory, so a look-up touches no swap object.
+    std::string key;
     // The list in pages of 2,048 records; as many as the list needs, so a
     // list the engine builds is never cut short.
     std::vector<VMHANDLE> pages;

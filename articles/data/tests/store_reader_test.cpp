@@ -11,6 +11,7 @@
 #include "articles/data/ArticleStore.h"
 #include "articles/data/tests/RecordFixture.h"
 #include "authoring/articles/ArticleStoreWriter.h"
+#include "platform/fs/volume.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeLocator.h"
 #include "testing/fakes/RecordingMessageBox.h"
@@ -214,6 +215,34 @@ TEST_F(StoreReader, AnotherDiscOrARebuiltStoreIsReadAtTheNextArticle) {
     EXPECT_EQ(titleAt0(), "(none)");
     EXPECT_EQ(Messages(), std::vector<std::string>{
                               "ERROR: Unable to access article file: D:\\INFO_DAT\\ov.dat"});
+}
+
+// With the program's locator the disc is checked before each article (its
+// label, and so the volume in the drive): another disc in the drive is read.
+TEST_F(StoreReader, AnotherDiscInTheDriveIsReadAfterTheLocatorsDiscCheck) {
+    locator.answer = [](std::string& folder, int) {
+        char label[32];
+        if (!GetVolumeInformation("D:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr,
+                                  0))
+            return FALSE;
+        folder = "D:\\INFO_DAT\\";
+        return TRUE;
+    };
+    auto titleAt0 = [&]() -> std::string {
+        auto view = Load("D:\\INFO_DAT\\ov.dat", first);
+        return view ? view->record->title : "(none)";
+    };
+    EXPECT_EQ(titleAt0(), "Granite");
+    EXPECT_EQ(titleAt0(), "Granite");
+    const std::string root = fixture.discRoot();
+    ASSERT_EQ(std::rename(root.c_str(), (root + ".first").c_str()), 0);
+    ArticleSource source = FullArticle(1999);
+    source.title = "Second disc";
+    ArticleStoreWriter w;
+    w.Add(WriteArticleRecord(source));
+    fixture.File('D', "INFO_DAT/OV.DAT", std::string(w.Bytes().begin(), w.Bytes().end()));
+    EXPECT_EQ(titleAt0(), "Second disc");
+    EXPECT_TRUE(Messages().empty());
 }
 
 } // namespace

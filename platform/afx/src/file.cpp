@@ -2,6 +2,7 @@
 #include "platform/fs/fileapi.h"
 #include "platform/fs/path.h"
 #include "platform/fs/src/host_file.h"
+#include "platform/fs/src/host_folder_names.h"
 #include "platform/fs/src/host_io.h"
 
 #include <cerrno>
@@ -101,7 +102,13 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     }
     if (nOpenFlags & modeCreate)
         flags |= O_CREAT | ((nOpenFlags & modeNoTruncate) ? 0 : O_TRUNC);
-    const int fd = ::open(host->c_str(), flags, 0666);
+    int fd;
+    if (nOpenFlags & modeCreate) {
+        pl::FolderEntryChange made(*host, true);
+        fd = made.End(::open(host->c_str(), flags, 0666));
+    } else {
+        fd = ::open(host->c_str(), flags, 0666);
+    }
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT && !ParentExists(*host)) { // Windows tells a missing folder apart

@@ -1,6 +1,7 @@
 #pragma once
 // CWinThread and CWinApp: the message loop with idle processing, the main
 // window, the wait cursor and the profile.
+#include "platform/afx/win/afx_cmdline.h"
 #include "platform/afx/win/afx_wnd.h"
 
 class CWinThread : public CCmdTarget {
@@ -53,6 +54,8 @@ public:
 
     virtual BOOL InitApplication();
     BOOL InitInstance() override;
+    // Hands each word of m_lpCmdLine to rCmdInfo.ParseParam.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
     int Run() override;
     BOOL OnIdle(LONG lCount) override;
     int ExitInstance() override;

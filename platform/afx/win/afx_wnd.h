@@ -290,6 +290,8 @@ public:
 
     UINT m_nFlags = 0;
     WNDPROC m_pfnSuper = nullptr;
+    // SetOwner's window, when it gave one (GetOwner then answers it).
+    HWND m_hWndOwner = nullptr;
 
 protected:
     virtual WNDPROC* GetSuperWndProcAddrImpl() { return &m_pfnSuper; }

@@ -6,6 +6,7 @@
 #include "platform/arch/arch.h"
 #include "platform/fs/drive_table.h"
 #include "platform/fs/path.h"
+#include "platform/fs/volume.h"
 
 ALFile::ALFile(const char* fileName, int bufferSize, ALCase)
     : ALStorage(fileName), mBufferSize(bufferSize) {}
@@ -31,6 +32,11 @@ int ALFile::Open() {
     // The table first: a table put in force while the name is resolved makes
     // the next IsCurrent fail rather than pass on a stale host path.
     std::shared_ptr<const pl::DriveTable> drives = pl::CurrentDrives();
+    // The volume before the name is resolved, for the same reason.
+    const std::optional<pl::WindowsPathParts> parts = pl::SplitWindowsPath(mName);
+    const pl::DriveEntry* drive = parts ? drives->Find(parts->drive) : nullptr;
+    const unsigned long long volume =
+        drive && drive->kind == pl::DriveKind::CdRom ? pl::VolumeGeneration(drive->letter) : 0;
     std::optional<std::string> host = pl::ToHostPath(mName);
     if (host)
         mFd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
@@ -44,6 +50,8 @@ int ALFile::Open() {
     mHostPath = std::move(*host);
     mDrives = std::move(drives);
     mIdentity = IdentityOf(st);
+    mDrive = drive ? drive->letter : 0;
+    mVolume = volume;
     return mStatus = AL_SUCCESS;
 }
 
@@ -54,12 +62,16 @@ int ALFile::Close() {
     mPos = 0;
     mHostPath.clear();
     mDrives.reset();
+    mDrive = 0;
+    mVolume = 0;
     return AL_SUCCESS;
 }
 
 bool ALFile::IsCurrent() const {
     if (mFd < 0 || pl::DrivesInForce() != mDrives)
         return false;
+    if (mVolume != 0)
+        return pl::VolumeGeneration(mDrive) == mVolume;
     struct stat st;
     return ::stat(mHostPath.c_str(), &st) == 0 && IdentityOf(st) == mIdentity;
 }

@@ -1,6 +1,7 @@
 // ALPkDecompressor: the PK stream is a bare deflate stream (no zlib header).
 #include <zlib.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/arch/arch.h"
@@ -15,25 +16,57 @@ int Unfinished(int rc, bool outputFull) {
     return outputFull ? AL_BUFFER_FULL : AL_COMPRESSION_ERROR;
 }
 
+// What every in-place inflate of a thread needs, kept between runs: the
+// inflate state (reset, not made anew) and a buffer for the compressed run.
+class InPlaceInflater {
+public:
+    ~InPlaceInflater() {
+        if (m_ready)
+            inflateEnd(&m_z);
+    }
+    z_stream* Stream() {
+        if (!m_ready)
+            m_ready = inflateInit2(&m_z, -15) == Z_OK;
+        else if (inflateReset2(&m_z, -15) != Z_OK)
+            return nullptr;
+        return m_ready ? &m_z : nullptr;
+    }
+    // Room for n bytes; a buffer larger than any store run is not kept.
+    BYTE* Input(size_t n) {
+        if (n > m_size || (m_size > kKeep && n <= kKeep)) {
+            m_in.reset(new BYTE[n ? n : 1]);
+            m_size = n;
+        }
+        return m_in.get();
+    }
+
+private:
+    static constexpr size_t kKeep = 256 * 1024;
+    z_stream m_z{};
+    bool m_ready = false;
+    std::unique_ptr<BYTE[]> m_in;
+    size_t m_size = 0;
+};
+
 // A known run into memory: one read and one inflate straight into the output,
 // so zlib keeps no window copy of what it writes.
 int InflateInPlace(ALStorage& input, ALStorage& output, long compressedLength, BYTE* space,
                    DWORD room) {
-    std::vector<BYTE> in((size_t)compressedLength);
-    const long got = compressedLength > 0 ? input.ReadBuffer(in.data(), compressedLength) : 0;
+    thread_local InPlaceInflater inflater;
+    BYTE* in = inflater.Input(static_cast<size_t>(compressedLength));
+    const long got = compressedLength > 0 ? input.ReadBuffer(in, compressedLength) : 0;
     if (got < 0)
         return AL_READ_ERROR;
-    z_stream z{};
-    if (inflateInit2(&z, -15) != Z_OK)
+    z_stream* z = inflater.Stream();
+    if (!z)
         return AL_COMPRESSION_ERROR;
-    z.next_in = in.data();
-    z.avail_in = (uInt)got;
-    z.next_out = space;
-    z.avail_out = room;
-    const int rc = inflate(&z, Z_FINISH);
-    output.CommitWrite(room - z.avail_out);
-    const bool full = z.avail_out == 0;
-    inflateEnd(&z);
+    z->next_in = in;
+    z->avail_in = static_cast<uInt>(got);
+    z->next_out = space;
+    z->avail_out = room;
+    const int rc = inflate(z, Z_FINISH);
+    output.CommitWrite(room - z->avail_out);
+    const bool full = z->avail_out == 0;
     return rc == Z_STREAM_END ? AL_SUCCESS : Unfinished(rc, full);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/arch/arch.h"
+#include "platform/fs/volume.h"
 #include "testing/drive_fixture.h"
 
 namespace {
@@ -217,6 +218,44 @@ TEST_F(PkDecompressor, AFileIsCurrentUntilItsNameNamesAnotherFile) {
     ASSERT_EQ(file.Open(), AL_SUCCESS);
     file.Close();
     EXPECT_FALSE(file.IsCurrent());
+}
+
+// On a CD-ROM drive whose volume has been looked at, the disc decides: its
+// files are taken as they were while the same volume is in the drive.
+TEST_F(PkDecompressor, OnACdRomDriveTheVolumeDecides) {
+    fixture.File('D', "STORE.DAT", "first disc");
+    auto look = [] {
+        char label[32];
+        return GetVolumeInformation("D:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr,
+                                    0);
+    };
+    ASSERT_TRUE(look());
+    ALFile file("D:\\store.dat");
+    ASSERT_EQ(file.Open(), AL_SUCCESS);
+    ASSERT_TRUE(look());
+    EXPECT_TRUE(file.IsCurrent());
+    // Another disc in the drive: another folder in the place of the first.
+    const std::string root = fixture.discRoot();
+    ASSERT_EQ(std::rename(root.c_str(), (root + ".first").c_str()), 0);
+    fixture.File('D', "STORE.DAT", "second disc");
+    EXPECT_TRUE(file.IsCurrent()); // nobody has looked yet
+    ASSERT_TRUE(look());
+    EXPECT_FALSE(file.IsCurrent());
+    ASSERT_EQ(file.Open(), AL_SUCCESS);
+    BYTE text[16] = {};
+    EXPECT_EQ(file.ReadBuffer(text, sizeof text), 11);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text), 11), "second disc");
+
+    // A fixed drive has no volume to go by: the file itself is checked.
+    const std::string host = fixture.File('C', "STORE.DAT", "on the hard disk");
+    ALFile onC("C:\\store.dat");
+    ASSERT_EQ(onC.Open(), AL_SUCCESS);
+    char label[32];
+    ASSERT_TRUE(
+        GetVolumeInformation("C:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0));
+    const std::string other = fixture.File('C', "NEW.DAT", "replaced");
+    ASSERT_EQ(std::rename(other.c_str(), host.c_str()), 0);
+    EXPECT_FALSE(onC.IsCurrent());
 }
 
 } // namespace

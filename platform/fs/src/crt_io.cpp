@@ -80,8 +80,12 @@ int _sopen(const char* path, int oflag, int /*shflag*/, int pmode) {
     if (writes && !WriteAllowed(t))
         return -1;
     mode_t mode = (pmode & _S_IWRITE) ? 0666 : 0444;
+    if (oflag & _O_CREAT) {
+        pl::FolderEntryChange change(t.host, true);
+        return change.End(::open(t.host.c_str(), HostFlags(oflag), mode));
+    }
     int fd = ::open(t.host.c_str(), HostFlags(oflag), mode);
-    if (fd >= 0 && !(oflag & _O_CREAT)) {
+    if (fd >= 0) {
         struct stat st {};
         if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
             ::close(fd);
@@ -89,7 +93,7 @@ int _sopen(const char* path, int oflag, int /*shflag*/, int pmode) {
             return -1;
         }
     }
-    return (oflag & _O_CREAT) ? pl::AfterFolderChange(fd) : fd;
+    return fd;
 }
 
 int _open(const char* path, int oflag, int pmode) {
@@ -168,14 +172,16 @@ int _unlink(const char* path) {
         errno = EACCES; // the runtime refuses read-only files
         return -1;
     }
-    return pl::AfterFolderChange(::unlink(t.host.c_str()));
+    pl::FolderEntryChange change(t.host, false);
+    return change.End(::unlink(t.host.c_str()));
 }
 
 int _mkdir(const char* path) {
     Target t;
     if (!Resolve(path, t) || !WriteAllowed(t))
         return -1;
-    return pl::AfterFolderChange(::mkdir(t.host.c_str(), 0755));
+    pl::FolderEntryChange change(t.host, true);
+    return change.End(::mkdir(t.host.c_str(), 0755));
 }
 
 int ov_mkdir_private(const char* path) {
@@ -189,7 +195,8 @@ int _rmdir(const char* path) {
     Target t;
     if (!Resolve(path, t) || !WriteAllowed(t))
         return -1;
-    return pl::AfterFolderChange(::rmdir(t.host.c_str()));
+    pl::FolderEntryChange change(t.host, false);
+    return change.End(::rmdir(t.host.c_str()));
 }
 
 static char* TemplateTail(char* templ) {
@@ -233,8 +240,8 @@ int ov_mkstemp(char* templ) {
         Target t;
         if (!Resolve(templ, t) || !WriteAllowed(t))
             return -1;
-        int fd = pl::AfterFolderChange(
-            ::open(t.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        pl::FolderEntryChange change(t.host, true);
+        int fd = change.End(::open(t.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -324,7 +331,12 @@ FILE* ov_fopen(const char* path, const char* mode) {
             m += *c;
     if (m.find_first_of("wa+") != std::string::npos && !WriteAllowed(t))
         return nullptr;
-    return std::fopen(t.host.c_str(), m.c_str());
+    if (m.find_first_of("wa") == std::string::npos)
+        return std::fopen(t.host.c_str(), m.c_str());
+    pl::FolderEntryChange change(t.host, true);
+    FILE* f = std::fopen(t.host.c_str(), m.c_str());
+    change.End(f ? 0 : -1);
+    return f;
 }
 
 int ov_remove(const char* path) {
@@ -346,5 +358,6 @@ int ov_rename(const char* oldName, const char* newName) {
             return -1;
         }
     }
-    return pl::AfterFolderChange(::rename(from.host.c_str(), to.host.c_str()));
+    pl::FolderEntryChange away(from.host, false), in(to.host, true);
+    return in.End(away.End(::rename(from.host.c_str(), to.host.c_str())));
 }

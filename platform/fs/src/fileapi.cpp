@@ -203,12 +203,14 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) 
         if (!same && (S_ISDIR(ds.st_mode) || !(ds.st_mode & S_IWUSR)))
             return Refuse(ERROR_ACCESS_DENIED);
     }
-    if (AfterFolderChange(::rename(src->host.c_str(), dst->host.c_str())) == 0)
+    FolderEntryChange away(src->host, false), in(dst->host, true);
+    if (in.End(away.End(::rename(src->host.c_str(), dst->host.c_str()))) == 0)
         return TRUE;
     if (errno == EXDEV && (dwFlags & MOVEFILE_COPY_ALLOWED) && !S_ISDIR(ss.st_mode)) {
         if (!CopyFile(src->full.c_str(), dst->full.c_str(), !(dwFlags & MOVEFILE_REPLACE_EXISTING)))
             return FALSE;
-        if (AfterFolderChange(::unlink(src->host.c_str())) != 0)
+        FolderEntryChange gone(src->host, false);
+        if (gone.End(::unlink(src->host.c_str())) != 0)
             return Refuse(host::ErrnoToWin32(errno));
         return TRUE;
     }
@@ -229,7 +231,8 @@ BOOL DeleteFile(LPCSTR lpFileName) {
     // Windows refuses to delete folders and read-only files here.
     if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)))
         return Refuse(ERROR_ACCESS_DENIED);
-    if (AfterFolderChange(::unlink(r->host.c_str())) != 0)
+    FolderEntryChange gone(r->host, false);
+    if (gone.End(::unlink(r->host.c_str())) != 0)
         return Refuse(HostError(errno, r->host));
     return TRUE;
 }
@@ -238,7 +241,8 @@ BOOL CreateDirectory(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
     auto r = Resolve(lpPathName);
     if (!r || !Writable(*r))
         return FALSE;
-    if (AfterFolderChange(::mkdir(r->host.c_str(), 0755)) != 0)
+    FolderEntryChange made(r->host, true);
+    if (made.End(::mkdir(r->host.c_str(), 0755)) != 0)
         return Refuse(errno == ENOENT ? ERROR_PATH_NOT_FOUND : host::ErrnoToWin32(errno));
     return TRUE;
 }
@@ -247,7 +251,8 @@ BOOL RemoveDirectory(LPCSTR lpPathName) {
     auto r = Resolve(lpPathName);
     if (!r || !Writable(*r))
         return FALSE;
-    if (AfterFolderChange(::rmdir(r->host.c_str())) != 0)
+    FolderEntryChange gone(r->host, false);
+    if (gone.End(::rmdir(r->host.c_str())) != 0)
         return Refuse(errno == ENOTDIR ? ERROR_DIRECTORY : HostError(errno, r->host));
     return TRUE;
 }
@@ -415,8 +420,8 @@ UINT GetTempFileName(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPS
             SetLastError(ERROR_FILENAME_EXCED_RANGE);
             return 0;
         }
-        int fd = AfterFolderChange(
-            ::open(r->host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        FolderEntryChange made(r->host, true);
+        int fd = made.End(::open(r->host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (fd >= 0) {
             ::close(fd);
             std::strcpy(lpTempFileName, name.c_str());

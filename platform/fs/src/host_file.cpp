@@ -93,7 +93,7 @@ static void RemoveStaleTemporaries(const std::string& folder, const std::string&
             stale = pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
         }
         if (stale)
-            AfterFolderChange(::unlink(full.c_str()));
+            FolderEntryChange(full, false).End(::unlink(full.c_str()));
     }
 }
 
@@ -151,7 +151,8 @@ bool ReplaceFileWith(const std::string& path, const std::function<bool(int fd)>&
         std::snprintf(suffix, sizeof suffix, ".~%08x%08x", static_cast<unsigned>(::getpid()),
                       counter++);
         temp = path + suffix;
-        fd = AfterFolderChange(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        FolderEntryChange made(temp, true);
+        fd = made.End(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (fd < 0 && errno != EEXIST)
             return false;
     }
@@ -162,7 +163,7 @@ bool ReplaceFileWith(const std::string& path, const std::function<bool(int fd)>&
         int e = errno;
         if (fd >= 0)
             ::close(fd);
-        AfterFolderChange(::unlink(temp.c_str()));
+        FolderEntryChange(temp, false).End(::unlink(temp.c_str()));
         errno = e;
         return false;
     };
@@ -185,8 +186,10 @@ bool ReplaceFileWith(const std::string& path, const std::function<bool(int fd)>&
         return fail();
     }
     fd = -1;
-    if (Injected(ReplaceStep::Rename) ||
-        AfterFolderChange(::rename(temp.c_str(), path.c_str())) != 0)
+    if (Injected(ReplaceStep::Rename))
+        return fail();
+    FolderEntryChange away(temp, false), in(path, true);
+    if (in.End(away.End(::rename(temp.c_str(), path.c_str()))) != 0)
         return fail();
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
@@ -205,7 +208,8 @@ bool MakeFolders(const std::string& path, mode_t mode) {
     size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0)
         MakeFolders(path.substr(0, slash), 0755);
-    return AfterFolderChange(::mkdir(path.c_str(), mode)) == 0 || errno == EEXIST;
+    FolderEntryChange made(path, true);
+    return made.End(::mkdir(path.c_str(), mode)) == 0 || errno == EEXIST;
 }
 
 unsigned long ErrnoToWin32(int err) {

@@ -31,6 +31,10 @@ struct Listing {
 
 std::mutex g_mutex;
 std::unordered_map<std::string, std::shared_ptr<const Listing>> g_listings;
+// The times a folder had right after the layer's own last change of it: a
+// folder read while its times are still those changed nothing since, so its
+// names can be kept although the change was a moment ago.
+std::unordered_map<std::string, std::pair<timespec, timespec>> g_ownChanges;
 constexpr size_t kMaxFolders = 512;
 
 std::string Folded(std::string_view cp1252) {
@@ -181,7 +185,14 @@ std::optional<std::string> MatchHostFolderEntry(const std::string& dir, const st
         return std::nullopt;
     }
     std::optional<std::string> found = Lookup(*l, name);
-    if (SafeToKeep(st, readAt)) {
+    bool ours = false;
+    {
+        std::lock_guard lock(g_mutex);
+        auto own = g_ownChanges.find(dir);
+        ours = own != g_ownChanges.end() && SameTime(own->second.first, st.st_mtim) &&
+               SameTime(own->second.second, st.st_ctim);
+    }
+    if (ours || SafeToKeep(st, readAt)) {
         std::lock_guard lock(g_mutex);
         if (g_listings.size() >= kMaxFolders)
             g_listings.clear();
@@ -190,18 +201,96 @@ std::optional<std::string> MatchHostFolderEntry(const std::string& dir, const st
     return found;
 }
 
+FolderEntryChange::FolderEntryChange(const std::string& entryHostPath, bool adds) : m_adds(adds) {
+    size_t slash = entryHostPath.rfind('/');
+    if (slash == std::string::npos)
+        return;
+    m_dir = slash == 0 ? "/" : entryHostPath.substr(0, slash);
+    m_name = entryHostPath.substr(slash + 1);
+    struct stat st {};
+    if (::stat(m_dir.c_str(), &st) != 0)
+        return;
+    std::lock_guard lock(g_mutex);
+    auto it = g_listings.find(m_dir);
+    if (it != g_listings.end() && SameFolder(*it->second, st))
+        m_listing = it->second;
+}
+
+int FolderEntryChange::End(int result) {
+    const int saved = errno;
+    struct stat st {};
+    bool statted = result >= 0 && !m_dir.empty() && ::stat(m_dir.c_str(), &st) == 0;
+    {
+        std::lock_guard lock(g_mutex);
+        if (result < 0) {
+            errno = saved;
+            return result; // nothing changed
+        }
+        if (statted) {
+            if (g_ownChanges.size() >= kMaxFolders)
+                g_ownChanges.clear();
+            g_ownChanges[m_dir] = {st.st_mtim, st.st_ctim};
+        }
+        auto it = g_listings.find(m_dir);
+        if (!m_adds) {
+            // What was kept below a removed entry (a folder, or one renamed away) is gone with it.
+            std::string below = Join(m_dir, m_name);
+            for (auto k = g_listings.begin(); k != g_listings.end();)
+                if (k->first == below || k->first.compare(0, below.size() + 1, below + "/") == 0)
+                    k = g_listings.erase(k);
+                else
+                    ++k;
+            it = g_listings.find(m_dir);
+        }
+        if (it != g_listings.end()) {
+            if (!statted || it->second.get() != m_listing.get()) {
+                g_listings.erase(it);
+            } else {
+                // Changed in place when nobody else holds the listing (readers
+                // take their reference under the lock), else on a copy.
+                m_listing.reset();
+                std::shared_ptr<Listing> l = it->second.use_count() == 1
+                                                 ? std::const_pointer_cast<Listing>(it->second)
+                                                 : std::make_shared<Listing>(*it->second);
+                l->dev = st.st_dev;
+                l->ino = st.st_ino;
+                l->mtime = st.st_mtim;
+                l->ctime = st.st_ctim;
+                std::string key = Folded(Utf8ToCp1252(m_name));
+                if (m_adds) {
+                    auto [f, added] = l->byFolded.emplace(key, m_name);
+                    if (!added && m_name < f->second)
+                        f->second = m_name;
+                    l->names.insert(m_name);
+                } else if (l->names.erase(m_name)) {
+                    auto f = l->byFolded.find(key);
+                    if (f != l->byFolded.end() && f->second == m_name) {
+                        // The first in byte order of those left with the same folded name.
+                        l->byFolded.erase(f);
+                        for (const std::string& n : l->names)
+                            if (Folded(Utf8ToCp1252(n)) == key) {
+                                auto [g, added] = l->byFolded.emplace(key, n);
+                                if (!added && n < g->second)
+                                    g->second = n;
+                            }
+                    }
+                }
+                it->second = std::move(l);
+            }
+        }
+    }
+    errno = saved;
+    return result;
+}
+
 void ForgetHostFolderNames() {
     const int saved = errno;
     {
         std::lock_guard lock(g_mutex);
         g_listings.clear();
+        g_ownChanges.clear();
     }
     errno = saved;
-}
-
-int AfterFolderChange(int result) {
-    ForgetHostFolderNames();
-    return result;
 }
 
 } // namespace pl

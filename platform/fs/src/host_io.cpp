@@ -41,7 +41,8 @@ size_t WriteAt(int fd, uint64_t offset, const void* data, size_t n) {
 }
 
 bool MakeFolder(const std::string& path, mode_t mode) {
-    return pl::AfterFolderChange(::mkdir(path.c_str(), mode)) == 0;
+    FolderEntryChange made(path, true);
+    return made.End(::mkdir(path.c_str(), mode)) == 0;
 }
 
 bool MakePrivateFolder(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -59,9 +60,67 @@ static std::optional<char> DriveOf(LPCSTR root) {
     return parts->drive;
 }
 
-static bool FolderExists(const std::string& path) {
+namespace {
+
+// What stands behind a drive when GetVolumeInformation looks: the table, the
+// folder or image and the label. Another of any of them is another volume.
+struct VolumeSeen {
+    std::shared_ptr<const DriveTable> table;
+    bool ready = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtime = 0;
+    std::string label;
+
+    bool Same(const VolumeSeen& o) const {
+        return table == o.table && ready == o.ready && dev == o.dev && ino == o.ino &&
+               size == o.size && mtime == o.mtime && label == o.label;
+    }
+};
+
+std::mutex g_volumesMutex;
+VolumeSeen g_volumes[26];
+unsigned long long g_volumeGenerations[26];
+unsigned long long g_volumeCounter = 0;
+
+} // namespace
+
+static void NoteVolume(char letter, VolumeSeen seen) {
+    const int i = letter - 'A';
+    if (i < 0 || i >= 26)
+        return;
+    std::lock_guard lock(g_volumesMutex);
+    if (g_volumeGenerations[i] != 0 && g_volumes[i].Same(seen))
+        return;
+    g_volumes[i] = std::move(seen);
+    g_volumeGenerations[i] = ++g_volumeCounter;
+}
+
+static VolumeSeen FileSeen(const std::string& path, bool folder) {
+    VolumeSeen v;
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(path.c_str(), &st) == 0 && (!folder || S_ISDIR(st.st_mode))) {
+        v.ready = true;
+        v.dev = st.st_dev;
+        v.ino = st.st_ino;
+        // A folder's times change with its entries, not with the disc.
+        if (!folder) {
+            v.size = st.st_size;
+            v.mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        }
+    }
+    return v;
+}
+
+unsigned long long VolumeGeneration(char driveLetter) {
+    const int i = UpperCp1252(driveLetter) - 'A';
+    if (i < 0 || i >= 26)
+        return 0;
+    const std::shared_ptr<const DriveTable> table = DrivesInForce();
+    std::lock_guard lock(g_volumesMutex);
+    // A look under another drive table says nothing of this one.
+    return g_volumes[i].table == table ? g_volumeGenerations[i] : 0;
 }
 
 } // namespace pl
@@ -133,17 +192,29 @@ BOOL GetVolumeInformation(LPCSTR lpRootPathName, LPSTR lpVolumeNameBuffer, DWORD
     }
     std::string label = d->label;
     if (label.empty() && !d->image.empty()) {
+        VolumeSeen seen = FileSeen(d->image, false);
+        seen.table = table;
         DWORD err = 0;
         auto iso = ReadIsoVolumeLabel(d->image, &err);
+        seen.ready = seen.ready && iso;
+        seen.label = iso.value_or("");
+        NoteVolume(d->letter, std::move(seen));
         if (!iso) {
             // A drive whose image is absent has no disc in it.
             SetLastError(err == ERROR_FILE_NOT_FOUND ? ERROR_NOT_READY : err);
             return FALSE;
         }
         label = *iso;
-    } else if (!FolderExists(d->hostRoot)) {
-        SetLastError(ERROR_NOT_READY);
-        return FALSE;
+    } else {
+        VolumeSeen seen = FileSeen(d->hostRoot, true);
+        seen.table = table;
+        seen.label = label;
+        const bool ready = seen.ready;
+        NoteVolume(d->letter, std::move(seen));
+        if (!ready) {
+            SetLastError(ERROR_NOT_READY);
+            return FALSE;
+        }
     }
     if (!CopyOut(label, lpVolumeNameBuffer, nVolumeNameSize))
         return FALSE;

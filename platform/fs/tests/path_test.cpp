@@ -1,3 +1,5 @@
+#include "platform/fs/crt_io.h"
+#include "platform/fs/fileapi.h"
 #include "platform/fs/path.h"
 #include "testing/drive_fixture.h"
 
@@ -135,4 +137,41 @@ TEST(PathTest, LookupsFromSeveralThreadsWhileTheFolderChanges) {
     for (std::thread& r : readers)
         r.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+// The layer's own creates, renames and deletes keep the names kept for a
+// folder current, so the next lookup matches without regard to case at once;
+// a change made by another program afterwards is still seen.
+TEST(PathTest, TheLayersOwnChangesKeepTheFolderNamesCurrent) {
+    DriveFixture fx;
+    std::string saves = fx.cRoot() + "/Saves";
+    fx.File('C', "Saves/Old.txt", "x");
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(pl::ToHostPath("c:\\saves\\OLD.TXT"), saves + "/Old.txt");
+
+    int fd = _open("c:\\saves\\New.Txt", _O_WRONLY | _O_CREAT | _O_BINARY);
+    ASSERT_GE(fd, 0);
+    _close(fd);
+    EXPECT_EQ(pl::ToHostPath("C:\\SAVES\\NEW.TXT"), saves + "/New.Txt");
+    ASSERT_EQ(ov_rename("c:\\saves\\new.txt", "c:\\saves\\Renamed.txt"), 0);
+    EXPECT_EQ(pl::ToHostPath("c:\\saves\\RENAMED.TXT"), saves + "/Renamed.txt");
+    EXPECT_EQ(pl::ToHostPath("c:\\saves\\NEW.TXT"), saves + "/NEW.TXT") << "gone: kept as given";
+    ASSERT_EQ(_unlink("c:\\saves\\renamed.txt"), 0);
+    EXPECT_EQ(pl::ToHostPath("c:\\saves\\RENAMED.TXT"), saves + "/RENAMED.TXT");
+
+    ASSERT_EQ(_mkdir("c:\\saves\\Sub"), 0);
+    fd = _open("c:\\saves\\sub\\A.txt", _O_WRONLY | _O_CREAT | _O_BINARY);
+    ASSERT_GE(fd, 0);
+    _close(fd);
+    EXPECT_EQ(pl::ToHostPath("C:\\SAVES\\SUB\\a.TXT"), saves + "/Sub/A.txt");
+    ASSERT_TRUE(MoveFileEx("c:\\saves\\sub\\a.txt", "c:\\saves\\B.txt", 0));
+    EXPECT_EQ(pl::ToHostPath("C:\\SAVES\\b.TXT"), saves + "/B.txt");
+    ASSERT_TRUE(DeleteFile("c:\\saves\\b.txt"));
+    EXPECT_EQ(_rmdir("c:\\saves\\sub"), 0);
+    EXPECT_EQ(pl::ToHostPath("C:\\SAVES\\SUB\\a.TXT"), saves + "/SUB/a.TXT");
+    EXPECT_EQ(pl::ToHostPath("C:\\SAVES\\OLD.TXT"), saves + "/Old.txt");
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    fx.File('C', "Saves/Other.TXT", "y"); // not through the layer
+    EXPECT_EQ(pl::ToHostPath("c:\\saves\\other.txt"), saves + "/Other.TXT");
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -36,6 +37,42 @@ TEST(VolumeTest, DrivesComeFromTheTable) {
     BOOL ok = TRUE;
     Label("q:\\", &ok);
     EXPECT_FALSE(ok);
+}
+
+// The volume in a drive as GetVolumeInformation finds it: the same number
+// while the same folder and label stand behind the drive, another one when
+// another disc does, or none.
+TEST(VolumeTest, AnotherVolumeInTheDriveGetsAnotherGeneration) {
+    DriveFixture fx;
+    EXPECT_EQ(pl::VolumeGeneration('D'), 0u); // not looked at under this table
+    ASSERT_EQ(Label("D:\\"), "OV01K7MS");
+    const unsigned long long first = pl::VolumeGeneration('d');
+    EXPECT_NE(first, 0u);
+    fx.File('D', "INFO_DAT/OV.DAT", "a file of the disc");
+    Label("D:\\");
+    EXPECT_EQ(pl::VolumeGeneration('D'), first);
+
+    // Another folder put in the place of the disc's.
+    const std::string root = fx.discRoot();
+    ASSERT_EQ(std::rename(root.c_str(), (root + ".old").c_str()), 0);
+    Label("D:\\"); // no disc
+    const unsigned long long none = pl::VolumeGeneration('D');
+    EXPECT_NE(none, first);
+    fx.File('D', "INFO_DAT/OV.DAT", "another disc");
+    Label("D:\\");
+    const unsigned long long second = pl::VolumeGeneration('D');
+    EXPECT_NE(second, first);
+    EXPECT_NE(second, none);
+
+    // Another label, in another table: nothing is known until it is looked at.
+    pl::DriveEntry d = *fx.table().Find('D');
+    d.label = "SAMPLE02";
+    fx.table().Set(d);
+    fx.Apply();
+    EXPECT_EQ(pl::VolumeGeneration('D'), 0u);
+    EXPECT_EQ(Label("D:\\"), "SAMPLE02");
+    EXPECT_NE(pl::VolumeGeneration('D'), second);
+    EXPECT_EQ(pl::VolumeGeneration('Q'), 0u);
 }
 
 TEST(VolumeTest, LabelFromAnIsoImage) {

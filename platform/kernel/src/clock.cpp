@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <ctime>
+#include <memory>
+#include <mutex>
 #include <sched.h>
 
 namespace pl::clock {
@@ -27,9 +29,32 @@ bool IsVirtual() {
     return g_virtual;
 }
 
+namespace {
+std::mutex g_sourceMutex;
+std::shared_ptr<TimerSource> g_source;
+
+std::shared_ptr<TimerSource> Source() {
+    std::lock_guard lock(g_sourceMutex);
+    return g_source;
+}
+} // namespace
+
+void SetTimerSource(TimerSource source) {
+    std::lock_guard lock(g_sourceMutex);
+    g_source = std::make_shared<TimerSource>(std::move(source));
+}
+
+std::optional<uint64_t> NextSourceDue() {
+    auto s = Source();
+    return s && s->nextDue ? s->nextDue() : std::nullopt;
+}
+
 void Advance(uint32_t ms) {
-    if (g_virtual)
-        g_virtualMs += ms;
+    if (!g_virtual)
+        return;
+    g_virtualMs += ms;
+    if (auto s = Source(); s && s->advanced)
+        s->advanced();
 }
 
 uint64_t NowMs() {

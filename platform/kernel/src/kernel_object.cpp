@@ -1,7 +1,14 @@
 #include "platform/kernel/kernel_object.h"
 
+#include "platform/kernel/src/session.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <map>
 #include <mutex>
+#include <poll.h>
+#include <unistd.h>
 
 namespace pl {
 
@@ -27,6 +34,48 @@ std::shared_ptr<KernelObject> ObjectOf(HANDLE h) {
         return nullptr;
     }
     return it->second;
+}
+
+void KernelObject::CloseWaitFd(int fd) {
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void DrainWaitFd(int fd) {
+    char buf[4096];
+    while (::read(fd, buf, sizeof buf) > 0) {
+    }
+}
+
+DWORD WaitThroughFd(KernelObject& object, DWORD timeoutMs) {
+    int fd = object.OpenWaitFd();
+    uint64_t since = object.BeginWait();
+    uint64_t start = session::HostMs();
+    DWORD result = WAIT_TIMEOUT;
+    for (;;) {
+        if (object.TakeSignal(since)) {
+            result = WAIT_OBJECT_0;
+            break;
+        }
+        uint64_t spent = session::HostMs() - start;
+        if (timeoutMs != INFINITE && spent >= timeoutMs)
+            break;
+        int wait = timeoutMs == INFINITE ? -1
+                                         : static_cast<int>(std::min<uint64_t>(
+                                               timeoutMs - spent, static_cast<uint64_t>(INT_MAX)));
+        if (fd < 0) {
+            result = WAIT_FAILED;
+            break;
+        }
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, wait) < 0 && errno != EINTR) {
+            result = WAIT_FAILED;
+            break;
+        }
+        DrainWaitFd(fd);
+    }
+    object.CloseWaitFd(fd);
+    return result;
 }
 
 } // namespace pl

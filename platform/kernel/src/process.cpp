@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <spawn.h>
@@ -108,6 +109,8 @@ public:
             ::nanosleep(&ms, nullptr);
         }
     }
+
+    int OpenWaitFd() override { return m_pidfd >= 0 ? ::fcntl(m_pidfd, F_DUPFD_CLOEXEC, 0) : -1; }
 
     DWORD ExitCode() { return Reap(false) ? m_exitCode : static_cast<DWORD>(STILL_ACTIVE); }
     pid_t pid() const { return m_pid; }
@@ -308,5 +311,17 @@ bool ProcessRunning(DWORD processId) {
     if (processId == 0 || processId > static_cast<DWORD>(INT_MAX))
         return false;
     return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno != ESRCH;
+}
+} // namespace pl
+
+DWORD GetCurrentThreadId() {
+    return static_cast<DWORD>(::gettid());
+}
+
+namespace pl {
+DWORD ProcessIdOf(HANDLE h) {
+    auto object = ObjectOf(h);
+    auto* p = dynamic_cast<Process*>(object.get());
+    return p ? static_cast<DWORD>(p->pid()) : 0;
 }
 } // namespace pl

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/res/accelerator_table.h"
 #include "platform/res/menu_template.h"
 #include "platform/res/pe_image.h"
 
@@ -16,8 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 sink = static_cast<BYTE>(sink ^ image->Data(r)[i]);
             if (r.type.isId && r.type.id == 4)
                 pl::res::ParseMenuTemplate(std::span<const BYTE>(image->Data(r), r.size));
+            if (r.type.isId && r.type.id == 9)
+                pl::res::ParseAcceleratorTable(std::span<const BYTE>(image->Data(r), r.size));
         }
     }
     pl::res::ParseMenuTemplate(std::span<const BYTE>(data, size));
+    pl::res::ParseAcceleratorTable(std::span<const BYTE>(data, size));
     return 0;
 }

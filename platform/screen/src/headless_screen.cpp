@@ -5,8 +5,12 @@
 #include "platform/kernel/clock.h"
 #include "platform/screen/png.h"
 
+#include <fcntl.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +24,60 @@ HeadlessScreen::HeadlessScreen(int width, int height) : desktop_(width, height) 
 HeadlessScreen::~HeadlessScreen() {
     if (fd_ >= 0)
         close(fd_);
+    if (input_ >= 0)
+        close(input_);
+    if (waitFd_ >= 0)
+        close(waitFd_);
+}
+
+bool HeadlessScreen::ReadInputFrom(const std::string& path) {
+    // Read and write: the FIFO then always has a writer, so it never reads
+    // as ended (which would wake the loop for ever) between two writers.
+    const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const int ep = epoll_create1(EPOLL_CLOEXEC);
+    epoll_event a{};
+    a.events = EPOLLIN;
+    epoll_event b = a;
+    if (ep < 0 || epoll_ctl(ep, EPOLL_CTL_ADD, fd_, &a) != 0 ||
+        epoll_ctl(ep, EPOLL_CTL_ADD, fd, &b) != 0) {
+        close(fd);
+        if (ep >= 0)
+            close(ep);
+        return false;
+    }
+    input_ = fd;
+    waitFd_ = ep;
+    return true;
+}
+
+void HeadlessScreen::ReadInput() {
+    char buf[512];
+    for (;;) {
+        const ssize_t n = read(input_, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        inputLine_.append(buf, static_cast<size_t>(n));
+    }
+    for (size_t nl; (nl = inputLine_.find('\n')) != std::string::npos;) {
+        const std::string line = inputLine_.substr(0, nl);
+        inputLine_.erase(0, nl + 1);
+        char verb[16] = {};
+        int x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "%15s %d %d", verb, &x, &y) != 3)
+            continue;
+        const std::string v = verb;
+        if (v == "move")
+            InjectMouseMove(x, y);
+        else if (v == "down" || v == "up")
+            InjectMouseButton(x, y, 0, v == "down");
+        else if (v == "click")
+            InjectClick(x, y);
+    }
+    // A line longer than any command is no command.
+    if (inputLine_.size() > 256)
+        inputLine_.clear();
 }
 
 void HeadlessScreen::Present(const RECT& r) {
@@ -51,6 +109,8 @@ void HeadlessScreen::Wake() {
 }
 
 bool HeadlessScreen::PollEvent(InputEvent& ev) {
+    if (input_ >= 0)
+        ReadInput();
     std::lock_guard<std::mutex> lock(mutex_);
     if (queue_.empty()) {
         uint64_t v;

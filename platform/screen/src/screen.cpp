@@ -27,8 +27,13 @@ void SetScreenSize(int width, int height) {
 
 std::unique_ptr<Screen> OpenScreen(const std::string& backend) {
     SIZE s = DesktopSize();
-    if (backend == "headless")
-        return std::make_unique<HeadlessScreen>(s.cx, s.cy);
+    if (backend == "headless") {
+        auto h = std::make_unique<HeadlessScreen>(s.cx, s.cy);
+        if (const char* input = std::getenv("OV_SCREEN_INPUT"); input && *input)
+            if (!h->ReadInputFrom(input))
+                std::fprintf(stderr, "screen: cannot read input from %s\n", input);
+        return h;
+    }
     if (backend == "sdl")
         return OpenSdlScreen(s.cx, s.cy);
     return nullptr;

@@ -1,8 +1,10 @@
 #include "platform/screen/headless_screen.h"
 #include "platform/screen/png.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <thread>
@@ -92,4 +94,42 @@ TEST(Png, SavesAndLoadsARectangleExactly) {
             ASSERT_EQ(back->Pixel(x, y), s.Pixel(x + 2, y + 3));
     EXPECT_FALSE(pl::LoadPng(::testing::TempDir() + "/no_such.png"));
     unlink(path.c_str());
+}
+
+TEST(HeadlessScreen, InputFromAnotherProgramThroughAFifo) {
+    char dir[] = "/tmp/ov_fifo_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string fifo = std::string(dir) + "/input";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        pl::HeadlessScreen s(640, 480);
+        EXPECT_FALSE(s.ReadInputFrom(std::string(dir) + "/missing"));
+        ASSERT_TRUE(s.ReadInputFrom(fifo));
+        EXPECT_FALSE(Readable(s.WaitDescriptor()));
+        const int w = open(fifo.c_str(), O_WRONLY);
+        ASSERT_GE(w, 0);
+        const std::string lines = "move 5 6\nnonsense\nclick 7 8\nup 1";
+        ASSERT_EQ(write(w, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+        EXPECT_TRUE(Readable(s.WaitDescriptor()));
+        pl::InputEvent e;
+        ASSERT_TRUE(s.PollEvent(e));
+        EXPECT_EQ(e.kind, pl::InputEvent::MouseMove);
+        EXPECT_EQ(e.y, 6);
+        ASSERT_TRUE(s.PollEvent(e));
+        EXPECT_TRUE(e.down);
+        EXPECT_EQ(e.x, 7);
+        ASSERT_TRUE(s.PollEvent(e));
+        EXPECT_FALSE(e.down);
+        // The unfinished line waits for the rest of it.
+        EXPECT_FALSE(s.PollEvent(e));
+        ASSERT_EQ(write(w, " 2\n", 3), 3);
+        ASSERT_TRUE(s.PollEvent(e));
+        EXPECT_EQ(e.y, 2);
+        // The writer going away does not leave the descriptor readable.
+        close(w);
+        EXPECT_FALSE(s.PollEvent(e));
+        EXPECT_FALSE(Readable(s.WaitDescriptor()));
+    }
+    unlink(fifo.c_str());
+    rmdir(dir);
 }

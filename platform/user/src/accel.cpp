@@ -1,6 +1,6 @@
 // Accelerator tables: keys that stand for menu commands.
 #include "platform/base/errors.h"
-#include "platform/res/module_table.h"
+#include "platform/res/accelerator_table.h"
 #include "platform/user/src/menu.h"
 
 #include <map>
@@ -64,22 +64,14 @@ void ResetAccelerators() {
 using namespace pl::user;
 
 HACCEL LoadAccelerators(HINSTANCE inst, LPCSTR name) {
-    std::span<const BYTE> data = pl::res::ResourceBytes(inst, name, RT_ACCELERATOR);
-    // Entries of 8 bytes: flags (0x80 on the last), key, command, padding.
-    std::vector<ACCEL> entries;
-    for (size_t at = 0; at + 8 <= data.size(); at += 8) {
-        auto word = [&](size_t o) {
-            return static_cast<WORD>(data[at + o] | data[at + o + 1] << 8);
-        };
-        WORD flags = word(0);
-        entries.push_back(ACCEL{static_cast<BYTE>(flags & 0x7F), word(2), word(4)});
-        if (flags & 0x80)
-            break;
-    }
-    if (entries.empty()) {
+    auto table = pl::res::LoadAcceleratorTable(inst, name);
+    if (!table) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
+    std::vector<ACCEL> entries;
+    for (const pl::res::AcceleratorEntry& e : *table)
+        entries.push_back(ACCEL{e.flags, e.key, e.command});
     return NewTable(std::move(entries));
 }
 

@@ -1,6 +1,7 @@
 // Activation, keyboard focus and mouse capture.
 #include "platform/user/src/queue.h"
 #include "platform/user/src/wnd.h"
+#include "platform/user/src/xproc.h"
 
 namespace pl::user {
 
@@ -123,6 +124,8 @@ HWND GetActiveWindow() {
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
+    if (IsRemote(hwnd))
+        return RemoteSetForegroundWindow(hwnd);
     HWND top = TopOf(hwnd);
     if (!top)
         return FALSE;

@@ -47,7 +47,7 @@ void AdvanceTime(uint32_t ms) {
     uint64_t end = pl::clock::NowMs() + ms;
     RunUntilIdle();
     for (;;) {
-        auto due = NextTimerDue();
+        auto due = NextVirtualDue();
         uint64_t now = pl::clock::NowMs();
         if (!due || *due > end) {
             if (end > now)
@@ -55,8 +55,7 @@ void AdvanceTime(uint32_t ms) {
             RunUntilIdle();
             return;
         }
-        if (*due > now)
-            pl::clock::Advance(static_cast<uint32_t>(*due - now));
+        pl::clock::Advance(static_cast<uint32_t>(*due > now ? *due - now : 0));
         RunUntilIdle();
     }
 }
@@ -73,6 +72,7 @@ void Reset() {
     ResetPaint();
     ResetCaret();
     ClearMessageBoxLog();
+    ClearFileDialogLog();
     ResetMenus();
     ResetAccelerators();
     ResetClipboard();

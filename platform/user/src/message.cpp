@@ -1,11 +1,13 @@
 // Messages: send and post, the queue, the message loop primitives and registered messages.
 #include "platform/base/errors.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/kernel_object.h"
 #include "platform/user/desktop.h"
 #include "platform/user/src/paint.h"
 #include "platform/user/src/queue.h"
 #include "platform/user/src/raw_input.h"
 #include "platform/user/src/screen_link.h"
+#include "platform/user/src/xproc.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,9 +50,17 @@ MSG g_last{};
 int g_inSend = 0;
 std::vector<CrossSend*> g_handling; // the sends from other threads being handled, innermost last
 std::function<bool()> g_blockHandler;
+// How long a wait in virtual time waits in real time for other processes.
+constexpr int kOutsideWaitMs = 10000;
 
 std::thread::id& UiThread() {
     static std::thread::id id = std::this_thread::get_id();
+    return id;
+}
+
+// The host's id of the UI thread, as GetCurrentThreadId gives it there.
+DWORD& UiHostThread() {
+    static DWORD id = static_cast<DWORD>(::gettid());
     return id;
 }
 
@@ -94,7 +104,8 @@ MSG Stamp(HWND h, UINT m, WPARAM w, LPARAM l) {
 } // namespace
 
 DWORD UiThreadId() {
-    return 1;
+    UiThread();
+    return UiHostThread();
 }
 bool OnUiThread() {
     return std::this_thread::get_id() == UiThread();
@@ -155,6 +166,7 @@ void ResetQueue() {
     g_quitCode = 0;
     g_blockHandler = nullptr;
     UiThread() = std::this_thread::get_id();
+    UiHostThread() = static_cast<DWORD>(::gettid());
 }
 
 bool HasQueuedWork() {
@@ -163,20 +175,28 @@ bool HasQueuedWork() {
            !g_crossSends.empty();
 }
 
-// Blocks the UI thread until something may have arrived. In virtual time the
-// clock jumps to the next timer instead of waiting for it.
-void WaitForWork(int64_t timeoutMs) {
+// Blocks the UI thread until something may have arrived (extra: more
+// descriptors to wake for). In virtual time the clock jumps to the next timer
+// instead of waiting for it; what other processes send comes in real time.
+void WaitForWork(int64_t timeoutMs, const std::vector<int>& extra) {
     if (TakeTerminationRequest())
         AskToClose();
     RunCrossSends();
+    ServeOtherProcesses();
     PumpScreenEvents();
     if (HasQueuedWork() || NextPaintWindow(nullptr))
         return;
-    std::optional<uint64_t> due = NextTimerDue();
+    bool virtualTime = pl::clock::IsVirtual();
+    // Multimedia timers post from their own thread, which wakes a real wait.
+    std::optional<uint64_t> due = virtualTime ? NextVirtualDue() : NextTimerDue();
     uint64_t now = pl::clock::NowMs();
-    if (due && *due <= now)
+    if (due && *due <= now) {
+        if (virtualTime)
+            pl::clock::Advance(0); // a multimedia timer due now runs
         return;
-    if (pl::clock::IsVirtual()) {
+    }
+    int wait = -1;
+    if (virtualTime) {
         if (g_blockHandler && g_blockHandler())
             return;
         if (due) {
@@ -186,29 +206,53 @@ void WaitForWork(int64_t timeoutMs) {
             pl::clock::Advance(static_cast<uint32_t>(target - now));
             return;
         }
+        if (extra.empty() && !OtherProcessesMayCall()) {
+            if (timeoutMs >= 0) {
+                pl::clock::Advance(static_cast<uint32_t>(timeoutMs));
+                return;
+            }
+            std::fprintf(stderr,
+                         "pl_user: the UI thread waits for a message that can never come\n");
+            std::abort();
+        }
+        wait = kOutsideWaitMs;
+        if (timeoutMs >= 0 && timeoutMs < wait)
+            wait = static_cast<int>(timeoutMs);
+    } else {
+        if (due)
+            wait = static_cast<int>(*due - now);
+        if (timeoutMs >= 0 && (wait < 0 || timeoutMs < wait))
+            wait = static_cast<int>(timeoutMs);
+    }
+    std::vector<pollfd> fds;
+    fds.push_back(pollfd{WakeFd(), POLLIN, 0});
+    if (int sfd = ScreenWaitFd(); sfd >= 0)
+        fds.push_back(pollfd{sfd, POLLIN, 0});
+    if (int tfd = TerminationFd(); tfd >= 0)
+        fds.push_back(pollfd{tfd, POLLIN, 0});
+    if (int xfd = OtherProcessesFd(); xfd >= 0)
+        fds.push_back(pollfd{xfd, POLLIN, 0});
+    for (int fd : extra)
+        fds.push_back(pollfd{fd, POLLIN, 0});
+    int ready = ::poll(fds.data(), static_cast<nfds_t>(fds.size()), wait);
+    if (virtualTime && ready == 0) {
+        // Nothing came from outside either: the wait's own time has passed.
         if (timeoutMs >= 0) {
             pl::clock::Advance(static_cast<uint32_t>(timeoutMs));
-            return;
+        } else {
+            std::fprintf(stderr,
+                         "pl_user: the UI thread waited %d ms for other processes in "
+                         "virtual time, and nothing came\n",
+                         kOutsideWaitMs);
+            std::abort();
         }
-        std::fprintf(stderr, "pl_user: the UI thread waits for a message that can never come\n");
-        std::abort();
     }
-    int wait = -1;
-    if (due)
-        wait = static_cast<int>(*due - now);
-    if (timeoutMs >= 0 && (wait < 0 || timeoutMs < wait))
-        wait = static_cast<int>(timeoutMs);
-    pollfd fds[3];
-    int n = 0;
-    fds[n++] = pollfd{WakeFd(), POLLIN, 0};
-    int sfd = ScreenWaitFd();
-    if (sfd >= 0)
-        fds[n++] = pollfd{sfd, POLLIN, 0};
-    if (int tfd = TerminationFd(); tfd >= 0)
-        fds[n++] = pollfd{tfd, POLLIN, 0};
-    ::poll(fds, static_cast<nfds_t>(n), wait);
     DrainWake();
+    for (size_t i = fds.size() - extra.size(); i < fds.size(); ++i)
+        if (fds[i].revents)
+            pl::DrainWaitFd(fds[i].fd);
     RunCrossSends();
+    ServeOtherProcesses();
     PumpScreenEvents();
 }
 
@@ -216,6 +260,7 @@ bool Peek(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, UINT remove) {
     if (TakeTerminationRequest())
         AskToClose();
     RunCrossSends();
+    ServeOtherProcesses();
     PumpScreenEvents();
     bool take = (remove & PM_REMOVE) != 0;
     {
@@ -288,6 +333,11 @@ bool Peek(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, UINT remove) {
 using namespace pl::user;
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (IsRemote(hwnd)) {
+        LRESULT r = 0;
+        RemoteSendMessage(hwnd, msg, wp, lp, HungLimitMs(), &r);
+        return r;
+    }
     Window* w = Get(hwnd);
     if (!w) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -311,6 +361,8 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 BOOL SendNotifyMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (IsRemote(hwnd))
+        return RemotePostMessage(hwnd, msg, wp, lp);
     if (OnUiThread()) {
         if (!Get(hwnd)) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -344,6 +396,8 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             PostMessage(h, msg, wp, lp);
         return TRUE;
     }
+    if (IsRemote(hwnd))
+        return RemotePostMessage(hwnd, msg, wp, lp);
     // Other threads do not look into the window table; a message for a window
     // that is gone by then is dropped when it is dispatched.
     if (hwnd && OnUiThread() && !Get(hwnd)) {
@@ -406,21 +460,52 @@ BOOL WaitMessage() {
     return TRUE;
 }
 
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD ms, DWORD) {
-    if (count != 0) {
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD ms, DWORD) {
+    if (count > 0 && (!handles || waitAll || count > 64)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return WAIT_FAILED;
     }
+    std::vector<std::shared_ptr<pl::KernelObject>> objects;
+    for (DWORD i = 0; i < count; ++i) {
+        auto o = pl::ObjectOf(handles[i]);
+        if (!o)
+            return WAIT_FAILED;
+        objects.push_back(std::move(o));
+    }
+    std::vector<int> fds;
+    std::vector<uint64_t> since;
+    for (auto& o : objects) {
+        fds.push_back(o->OpenWaitFd());
+        since.push_back(o->BeginWait());
+    }
+    std::vector<int> polled;
+    for (int fd : fds)
+        if (fd >= 0)
+            polled.push_back(fd);
     MSG m;
     uint64_t start = pl::clock::NowMs();
+    DWORD result = WAIT_TIMEOUT;
     for (;;) {
-        if (Peek(&m, nullptr, 0, 0, PM_NOREMOVE))
-            return WAIT_OBJECT_0 + count;
+        bool signalled = false;
+        for (DWORD i = 0; i < count && !signalled; ++i)
+            if (objects[i]->TakeSignal(since[i])) {
+                result = WAIT_OBJECT_0 + i;
+                signalled = true;
+            }
+        if (signalled)
+            break;
+        if (Peek(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+            result = WAIT_OBJECT_0 + count;
+            break;
+        }
         uint64_t now = pl::clock::NowMs();
         if (ms != INFINITE && now - start >= ms)
-            return WAIT_TIMEOUT;
-        WaitForWork(ms == INFINITE ? -1 : static_cast<int64_t>(ms - (now - start)));
+            break;
+        WaitForWork(ms == INFINITE ? -1 : static_cast<int64_t>(ms - (now - start)), polled);
     }
+    for (DWORD i = 0; i < count; ++i)
+        objects[i]->CloseWaitFd(fds[i]);
+    return result;
 }
 
 DWORD GetQueueStatus(UINT flags) {
@@ -497,21 +582,6 @@ LONG GetMessageTime() {
 DWORD GetMessagePos() {
     return static_cast<DWORD>(
         MAKELONG(static_cast<WORD>(g_last.pt.x), static_cast<WORD>(g_last.pt.y)));
-}
-
-UINT RegisterWindowMessage(LPCSTR name) {
-    static std::vector<std::string> names;
-    if (!name || !*name) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    for (size_t i = 0; i < names.size(); ++i)
-        if (::strcasecmp(names[i].c_str(), name) == 0)
-            return static_cast<UINT>(0xC000 + i);
-    if (names.size() >= 0x4000)
-        return 0;
-    names.emplace_back(name);
-    return static_cast<UINT>(0xC000 + names.size() - 1);
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -7,6 +7,7 @@
 #include "platform/user/src/controls.h"
 #include "platform/user/src/dialog_internal.h"
 #include "platform/user/src/queue.h"
+#include "platform/user/template_writer.h"
 
 #include <deque>
 #include <vector>
@@ -148,41 +149,6 @@ std::vector<Button> ButtonsOf(UINT type) {
     }
 }
 
-// A template in memory: the box, its text and buttons, in dialog units.
-class TemplateWriter {
-public:
-    void Word(WORD w) { data_.push_back(w); }
-    void Dword(DWORD d) {
-        Word(LOWORD(d));
-        Word(HIWORD(d));
-    }
-    void Text(const std::string& s) {
-        for (unsigned char c : s)
-            Word(static_cast<WORD>(pl::Cp1252ToUnicode(c)));
-        Word(0);
-    }
-    void Align() {
-        if (data_.size() & 1)
-            Word(0);
-    }
-    void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD cls,
-              const std::string& text) {
-        Align();
-        Dword(style | WS_CHILD | WS_VISIBLE);
-        Dword(0);
-        Word(static_cast<WORD>(x));
-        Word(static_cast<WORD>(y));
-        Word(static_cast<WORD>(cx));
-        Word(static_cast<WORD>(cy));
-        Word(id);
-        Word(0xFFFF);
-        Word(cls);
-        Text(text);
-        Word(0);
-    }
-    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(data_.data()); }
-    std::vector<WORD> data_;
-};
 } // namespace
 
 void AnswerNextMessageBox(int result) {

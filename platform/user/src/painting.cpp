@@ -390,6 +390,11 @@ BOOL ValidateRgn(HWND hwnd, HRGN rgn) {
     return RedrawWindow(hwnd, nullptr, rgn, RDW_VALIDATE | RDW_NOCHILDREN);
 }
 
+BOOL GdiFlush() {
+    FlushDamage();
+    return TRUE;
+}
+
 BOOL UpdateWindow(HWND hwnd) {
     if (!IsWindow(hwnd))
         return FALSE;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace pl::user {
 
@@ -17,6 +18,8 @@ void KillSystemTimer(UINT_PTR id);
 void PushInput(const MSG& m, UINT hitTest);
 // Timers: the earliest due time, and taking a due timer message.
 std::optional<uint64_t> NextTimerDue();
+// In virtual time: the earliest of the window timers and the multimedia timers.
+std::optional<uint64_t> NextVirtualDue();
 bool TakeTimer(HWND filter, UINT minMsg, UINT maxMsg, bool remove, MSG& out);
 bool IsTimerProc(HWND hwnd, UINT_PTR id, LPARAM proc);
 // Painting: a window that needs WM_PAINT.
@@ -42,7 +45,7 @@ void NoteMessage(const MSG& m);
 void WakeUiThread();
 void ValidateAfterPaint(HWND hwnd);
 bool Peek(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, UINT remove);
-void WaitForWork(int64_t timeoutMs);
+void WaitForWork(int64_t timeoutMs, const std::vector<int>& extra = {});
 void ResetQueue();
 void ResetTimers();
 void ResetInput();

@@ -35,6 +35,14 @@ std::optional<uint64_t> NextTimerDue() {
     return best;
 }
 
+std::optional<uint64_t> NextVirtualDue() {
+    auto a = NextTimerDue();
+    auto b = pl::clock::NextSourceDue();
+    if (a && b)
+        return std::min(*a, *b);
+    return a ? a : b;
+}
+
 bool TakeTimer(HWND filter, UINT minMsg, UINT maxMsg, bool remove, MSG& out) {
     uint64_t now = pl::clock::NowMs();
     Timer* best = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/user/src/system_classes.h"
 #include "platform/user/src/winpos.h"
 #include "platform/user/src/wnd.h"
+#include "platform/user/src/xproc.h"
 
 #include <algorithm>
 #include <cstring>
@@ -409,10 +410,14 @@ BOOL DestroyWindow(HWND hwnd) {
 }
 
 BOOL IsWindow(HWND hwnd) {
+    if (IsRemote(hwnd))
+        return RemoteIsWindow(hwnd);
     return Get(hwnd) != nullptr;
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
+    if (IsRemote(hwnd))
+        return RemoteIsWindowVisible(hwnd);
     Window* w = Get(hwnd);
     return w && IsVisibleOnScreen(w);
 }
@@ -457,6 +462,8 @@ BOOL IsChild(HWND hParent, HWND hwnd) {
 }
 
 BOOL IsIconic(HWND hwnd) {
+    if (IsRemote(hwnd))
+        return RemoteIsIconic(hwnd);
     Window* w = Get(hwnd);
     return w && (w->style & WS_MINIMIZE);
 }
@@ -559,6 +566,8 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
 }
 
 HWND GetLastActivePopup(HWND hwnd) {
+    if (IsRemote(hwnd))
+        return RemoteGetLastActivePopup(hwnd);
     Window* w = Get(hwnd);
     if (!w)
         return nullptr;
@@ -597,7 +606,10 @@ HWND FindWindowEx(HWND hParent, HWND hAfter, LPCSTR cls, LPCSTR title) {
 }
 
 HWND FindWindow(LPCSTR cls, LPCSTR title) {
-    return FindWindowEx(nullptr, nullptr, cls, title);
+    // This program's windows first, then the user's other programs'.
+    if (HWND h = FindWindowEx(nullptr, nullptr, cls, title))
+        return h;
+    return RemoteFindWindow(cls, title);
 }
 
 BOOL EnumWindows(WNDENUMPROC fn, LPARAM lp) {
@@ -763,6 +775,8 @@ WORD GetWindowWord(HWND hwnd, int index) {
 }
 
 int GetWindowText(HWND hwnd, LPSTR buf, int max) {
+    if (IsRemote(hwnd))
+        return RemoteGetWindowText(hwnd, buf, max);
     if (!buf || max <= 0)
         return 0;
     buf[0] = 0;
@@ -898,6 +912,8 @@ HANDLE RemoveProp(HWND hwnd, LPCSTR name) {
 }
 
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD pid) {
+    if (IsRemote(hwnd))
+        return RemoteGetWindowThreadProcessId(hwnd, pid);
     if (!IsWindow(hwnd))
         return 0;
     if (pid)

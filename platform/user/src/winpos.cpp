@@ -1,5 +1,6 @@
 // Window placement: SetWindowPos, ShowWindow, frames, and finding windows at points.
 #include "platform/user/src/winpos.h"
+#include "platform/user/src/xproc.h"
 
 #include "platform/base/errors.h"
 #include "platform/user/src/menu.h"
@@ -259,6 +260,8 @@ void RememberNormal(Window* w) {
 } // namespace
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
+    if (IsRemote(hwnd))
+        return RemoteShowWindow(hwnd, cmd);
     Window* w = Get(hwnd);
     if (!w)
         return FALSE;

@@ -6,6 +6,7 @@
 #include "platform/screen/headless_screen.h"
 #include "platform/user/tests/msg_log.h"
 #include "resources/pe/ResourcePayloads.h"
+#include "testing/input_script.h"
 #include "testing/temp_dir.h"
 
 #include <cctype>
@@ -48,6 +49,11 @@ public:
         ovres::PeResourceWriter w;
         w.Add(4, 264, ovres::MakeMenuTemplate(ProgramMenu()));
         w.Add(4, "OVMENU", ovres::MakeMenuTemplate({ProgramMenu()[2]}));
+        // Accelerator tables: Ctrl+S and F1, the last entry marked; one cut off before its end.
+        w.Add(9, 128,
+              {FVIRTKEY | FCONTROL, 0, 'S', 0, 0x29, 0x23, 0, 0, FVIRTKEY | 0x80, 0, VK_F1, 0, 0x47,
+               0xE1, 0, 0});
+        w.Add(9, 129, {FVIRTKEY | FCONTROL, 0, 'S', 0, 0x29, 0x23, 0, 0});
         const std::vector<uint8_t> image = w.Build();
         ASSERT_TRUE(pl::res::RegisterProgramResources(image.data(), image.size()));
         screen = static_cast<pl::HeadlessScreen*>(&pl::GetScreen());
@@ -105,16 +111,8 @@ public:
         screen->InjectKey(vk, true);
         screen->InjectKey(vk, false);
     }
-    // Steps run one at a time whenever the program waits for input.
     void Script(std::vector<std::function<void()>> steps) {
-        script = std::move(steps);
-        next = 0;
-        pl::user::SetBlockHandler([this] {
-            if (next >= script.size())
-                return false;
-            script[next++]();
-            return true;
-        });
+        ov::testing::RunStepsWhileWaiting(std::move(steps));
     }
     std::string Said() const {
         std::string s;
@@ -126,8 +124,6 @@ public:
     pl::HeadlessScreen* screen = nullptr;
     HWND frame = nullptr;
     std::vector<std::string> said;
-    std::vector<std::function<void()>> script;
-    size_t next = 0;
 };
 
 TEST_F(MenuTest, ItemsAreReadAndChangedByPositionAndByCommand) {
@@ -393,12 +389,12 @@ TEST_F(MenuTest, TheMouseHookSeesTheMenusMessagesAsTheFrames) {
 
 TEST_F(MenuTest, AcceleratorsBecomeCommandsUnlessTheMenuGraysThem) {
     MakeFrame();
-    ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'S', 9001},
-                    {FVIRTKEY, VK_F1, 57671},
-                    {FVIRTKEY | FCONTROL, 'P', 9003},
-                    {0, 'q', 9004}};
-    HACCEL table = CreateAcceleratorTable(keys, 4);
-    ASSERT_TRUE(table);
+    EXPECT_EQ(LoadAccelerators(nullptr, MAKEINTRESOURCE(129)), nullptr);
+    HACCEL loaded = LoadAccelerators(nullptr, MAKEINTRESOURCE(128));
+    ASSERT_TRUE(loaded);
+    ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'P', 9003}, {0, 'q', 9004}};
+    HACCEL made = CreateAcceleratorTable(keys, 2);
+    ASSERT_TRUE(made);
     struct Case {
         UINT msg;
         WPARAM key;
@@ -420,15 +416,18 @@ TEST_F(MenuTest, AcceleratorsBecomeCommandsUnlessTheMenuGraysThem) {
         screen->InjectKey('A', true); // a key the program sees, so the Ctrl state is known
         pl::user::RunUntilIdle();
         MSG m{frame, c.msg, c.key, 1, 0, {}};
-        EXPECT_EQ(TranslateAccelerator(frame, table, &m) != 0, c.taken) << c.key;
+        EXPECT_EQ(TranslateAccelerator(frame, loaded, &m) || TranslateAccelerator(frame, made, &m),
+                  c.taken)
+            << c.key;
         EXPECT_EQ(Said(), c.said) << c.key;
         screen->InjectKey('A', false);
         if (c.ctrl)
             screen->InjectKey(VK_CONTROL, false);
         pl::user::RunUntilIdle();
     }
-    EXPECT_TRUE(DestroyAcceleratorTable(table));
-    EXPECT_FALSE(DestroyAcceleratorTable(table));
+    EXPECT_TRUE(DestroyAcceleratorTable(loaded));
+    EXPECT_TRUE(DestroyAcceleratorTable(made));
+    EXPECT_FALSE(DestroyAcceleratorTable(made));
 }
 
 } // namespace

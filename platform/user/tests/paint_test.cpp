@@ -46,6 +46,22 @@ TEST_F(PaintTest, NewWindowPaintsFrameThenBackgroundThenClientAndReachesTheDeskt
     (void)h;
 }
 
+TEST_F(PaintTest, GdiFlushShowsWhatWasDrawnWithoutWaiting) {
+    HWND h = MakeWhite("w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    pl::user::RunUntilIdle();
+    Screen().TakePresented();
+    HDC dc = GetDC(h);
+    RECT r{10, 20, 30, 40};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(h, dc);
+    // Shown at once, without the program waiting for messages.
+    EXPECT_TRUE(GdiFlush());
+    RECT shown = Screen().TakePresented(), both;
+    UnionRect(&both, &shown, &r);
+    EXPECT_TRUE(EqualRect(&both, &shown));
+    EXPECT_EQ(At(15, 25), RGB(0, 0, 0));
+}
+
 TEST_F(PaintTest, InvalidateValidateAndUpdateWindow) {
     HWND h = MakeWhite("w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     pl::user::RunUntilIdle();

@@ -46,20 +46,22 @@ void SaveText(HWND h, CString& v) {
 }
 } // namespace
 
-void DDX_CBString(CDataExchange* dx, int id, CString& v) {
+namespace {
+void Exchange(CDataExchange* dx, int id, CString& v, UINT findMsg) {
     HWND h = dx->PrepareCtrl(id);
     if (dx->m_bSaveAndValidate)
         SaveText(h, v);
     else
-        LoadText(h, v, CB_FINDSTRING);
+        LoadText(h, v, findMsg);
+}
+} // namespace
+
+void DDX_CBString(CDataExchange* dx, int id, CString& v) {
+    Exchange(dx, id, v, CB_FINDSTRING);
 }
 
 void DDX_CBStringExact(CDataExchange* dx, int id, CString& v) {
-    HWND h = dx->PrepareCtrl(id);
-    if (dx->m_bSaveAndValidate)
-        SaveText(h, v);
-    else
-        LoadText(h, v, CB_FINDSTRINGEXACT);
+    Exchange(dx, id, v, CB_FINDSTRINGEXACT);
 }
 
 void DDX_CBIndex(CDataExchange* dx, int id, int& index) {

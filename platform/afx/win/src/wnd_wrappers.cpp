@@ -169,11 +169,18 @@ CWnd* CWnd::SetParent(CWnd* p) {
     return FromHandle(::SetParent(m_hWnd, AfxHwndOf(p)));
 }
 CWnd* CWnd::GetOwner() const {
+    if (m_hWndOwner && ::IsWindow(m_hWndOwner))
+        return FromHandle(m_hWndOwner);
     HWND o = ::GetWindow(m_hWnd, GW_OWNER);
     return FromHandle(o ? o : ::GetParent(m_hWnd));
 }
 void CWnd::SetOwner(CWnd* p) {
-    ::SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(AfxHwndOf(p)));
+    // The framework's owner is the object's: a child keeps its parent (the
+    // window manager's owner slot of a child is its parent); a top-level
+    // window also takes the owner for its z-order.
+    m_hWndOwner = AfxHwndOf(p);
+    if (m_hWnd && !(::GetWindowLong(m_hWnd, GWL_STYLE) & WS_CHILD))
+        ::SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_hWndOwner));
 }
 CWnd* CWnd::GetTopLevelParent() const {
     return FromHandle(::GetAncestor(m_hWnd, GA_ROOT));

@@ -7,6 +7,7 @@
 #include "platform/screen/headless_screen.h"
 #include "resources/pe/ResourcePayloads.h"
 #include "testing/golden.h"
+#include "testing/input_script.h"
 
 #include <functional>
 
@@ -104,14 +105,7 @@ protected:
         steps.push_back([this] { Key(VK_ESCAPE); });
         steps.push_back([this] { Key(VK_ESCAPE); });
         steps.push_back([this] { Key(VK_ESCAPE); });
-        auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-        auto next = std::make_shared<size_t>(0);
-        pl::user::SetBlockHandler([shared, next] {
-            if (*next >= shared->size())
-                return false;
-            (*shared)[(*next)++]();
-            return true;
-        });
+        ov::testing::RunStepsWhileWaiting(std::move(steps));
         open();
         pl::user::RunUntilIdle();
         pl::user::SetBlockHandler(nullptr);

@@ -1,0 +1,243 @@
+// ov01k7ms from exec to the start screen's first complete paint (the program
+// says when, and how long its fades took), and the CPU the program uses while
+// the start screen waits for the reader. Beside the last, in this process:
+// the start screen's wait as the original runs it (asking for messages again
+// and again for its second) and as this program runs it (asleep until a
+// message comes).
+#include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "core/mainmenu/MainMenu.h"
+#include "platform/fs/drive_table.h"
+#include "platform/kernel/clock.h"
+#include "platform/screen/headless_screen.h"
+#include "platform/user/desktop.h"
+#include "testing/temp_dir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A program folder and a disc of their own, for every run of the bench.
+class Installation {
+public:
+    Installation() {
+        const std::string art = OV_RESOURCE_DIR;
+        const std::string c = m_dir / "c", d = m_dir / "d";
+        for (const char* lib : {"ov_res0.dll", "ov_res1.dll", "ov_res2.dll"})
+            ov::testing::WriteHostFile(c + "/OV01K7MS/" + lib,
+                                       ov::testing::ReadHostFile(art + "/" + lib));
+        ov::testing::WriteHostFile(d + "/INFO_DAT/SPLASH.BMP",
+                                   ov::testing::ReadHostFile(art + "/splash.bmp"));
+        ov::authoring::WriteMainDatabase(c + "/OV01K7MS/ov01k7.mdb",
+                                         ov::authoring::GenerateCorpus(200));
+        pl::DriveTable t;
+        t.Set(pl::DriveEntry{'C', c, pl::DriveKind::Fixed, "", ""});
+        t.Set(pl::DriveEntry{'D', d, pl::DriveKind::CdRom, "OV01K7MS", ""});
+        pl::WriteDriveSettings(m_dir / "config/ov01k7ms/drives.ini", t.ToIni());
+        ::mkdir((m_dir / "run").c_str(), 0700);
+    }
+    std::string Path(const char* sub) const { return m_dir / sub; }
+
+private:
+    ov::testing::TempDir m_dir;
+};
+
+const Installation& Install() {
+    static Installation i;
+    return i;
+}
+
+struct Run {
+    pid_t pid = -1;
+    int err = -1; // the read end of its stderr
+};
+
+Run Start() {
+    const Installation& inst = Install();
+    std::vector<std::string> env = {"OV_SCREEN=headless",
+                                    "OV_SCREEN_SIZE=1024x768",
+                                    "OV_TRACE=1",
+                                    "XDG_CONFIG_HOME=" + inst.Path("config"),
+                                    "XDG_DATA_HOME=" + inst.Path("data"),
+                                    "XDG_RUNTIME_DIR=" + inst.Path("run")};
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) {
+        const std::string s = *e;
+        bool mine = false;
+        for (auto& m : env)
+            mine |= s.compare(0, m.find('=') + 1, m, 0, m.find('=') + 1) == 0;
+        if (!mine)
+            envp.push_back(*e);
+    }
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int p[2];
+    Run r;
+    if (::pipe2(p, O_CLOEXEC) != 0)
+        return r;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, p[1], 2);
+    std::string prog = OV_PROGRAM;
+    char* argv[] = {prog.data(), nullptr};
+    if (posix_spawn(&r.pid, OV_PROGRAM, &fa, nullptr, argv, envp.data()) != 0)
+        r.pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(p[1]);
+    r.err = p[0];
+    return r;
+}
+
+// Reads the program's stderr until it says the start screen is up; the
+// milliseconds of fades it reports, or -1.
+long WaitForStartScreen(const Run& r) {
+    std::string text;
+    char buf[512];
+    const auto end = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < end) {
+        pollfd p{r.err, POLLIN, 0};
+        if (::poll(&p, 1, 1000) <= 0)
+            continue;
+        const ssize_t n = ::read(r.err, buf, sizeof buf);
+        if (n <= 0)
+            return -1;
+        text.append(buf, static_cast<size_t>(n));
+        const size_t at = text.find("start screen up, ");
+        if (at != std::string::npos && text.find('\n', at) != std::string::npos)
+            return std::atol(text.c_str() + at + 17);
+    }
+    return -1;
+}
+
+void Stop(Run& r) {
+    if (r.pid > 0) {
+        ::kill(r.pid, SIGTERM);
+        int status = 0;
+        ::waitpid(r.pid, &status, 0);
+    }
+    if (r.err >= 0)
+        ::close(r.err);
+}
+
+double ProcessCpuSeconds(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    FILE* f = std::fopen(path, "r");
+    if (!f)
+        return 0;
+    char line[1024] = {};
+    const bool got = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    if (!got)
+        return 0;
+    // Fields 14 and 15 (user and system ticks) follow the ")" of the name.
+    const char* p = std::strrchr(line, ')');
+    unsigned long utime = 0, stime = 0;
+    if (!p || std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
+                          &stime) != 2)
+        return 0;
+    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+void BM_ExecToStartScreen(benchmark::State& state) {
+    Install();
+    double total = 0, fades = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        Run r = Start();
+        const long fadeMs = WaitForStartScreen(r);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        Stop(r);
+        if (fadeMs < 0) {
+            state.SkipWithError("the start screen did not come up");
+            return;
+        }
+        total += ms;
+        fades += static_cast<double>(fadeMs);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["to_start_screen_ms"] = total / n;
+    state.counters["fades_ms"] = fades / n;
+    state.counters["fade_excluded_ms"] = (total - fades) / n;
+}
+
+void BM_IdleCpuWhileTheStartScreenWaits(benchmark::State& state) {
+    Install();
+    for (auto _ : state) {
+        Run r = Start();
+        if (WaitForStartScreen(r) < 0) {
+            Stop(r);
+            state.SkipWithError("the start screen did not come up");
+            return;
+        }
+        const double cpu0 = ProcessCpuSeconds(r.pid);
+        const auto t0 = Clock::now();
+        ::usleep(5 * 1000 * 1000);
+        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        const double cpu = ProcessCpuSeconds(r.pid) - cpu0;
+        Stop(r);
+        state.counters["idle_cpu_percent"] = 100.0 * cpu / wall;
+    }
+}
+
+double SelfCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The one-second slice of the start screen's wait, with no message coming:
+// as the original asks (PeekMessage without end) and as this program waits.
+void BM_StartScreenWaitSlice(benchmark::State& state) {
+    const bool busy = state.range(0) != 0;
+    pl::SetScreen(std::make_unique<pl::HeadlessScreen>(1024, 768));
+    pl::user::Reset();
+    pl::clock::UseVirtual(false);
+    for (auto _ : state) {
+        const double cpu0 = SelfCpuSeconds();
+        if (busy) {
+            const DWORD end = GetTickCount() + 1000;
+            MSG m;
+            while (static_cast<int>(end - GetTickCount()) > 0)
+                while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+                    DispatchMessage(&m);
+        } else {
+            PumpMessagesFor(1000);
+        }
+        state.counters["cpu_percent"] = 100.0 * (SelfCpuSeconds() - cpu0);
+    }
+    pl::user::Reset();
+}
+
+BENCHMARK(BM_ExecToStartScreen)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleCpuWhileTheStartScreenWaits)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartScreenWaitSlice)
+    ->ArgName("busy_poll")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,164 @@
+#pragma once
+// The program's one top-level window: the bands (toolbar, content area,
+// status line), the feature windows it makes on demand and shows one at a
+// time, the post office between windows and the back and forward history.
+#include <functional>
+#include <map>
+
+#include "core/data/WayBackList.h"
+#include "core/frame/FeatureWindowId.h"
+#include "core/mainwin/FeatureHost.h"
+#include "core/mainwin/OVMainWin.h"
+#include "ui/windows/StatusWnd.h"
+
+class CBaseWindow : public CFrameWnd, public IFeatureFrame {
+    DECLARE_DYNAMIC(CBaseWindow)
+public:
+    // How the factory makes one kind of feature window: construct makes the
+    // object without a window, create gives it its window (hidden, as a child
+    // of the frame with its window identifier as control id).
+    struct FeatureMaker {
+        std::function<COVMainWin*()> construct;
+        std::function<BOOL(COVMainWin*, const RECT&, CWnd*)> create;
+    };
+    // A tab window is made at a point with the frame as parent.
+    struct TabMaker {
+        std::function<CWnd*()> construct;
+        std::function<BOOL(CWnd*, CPoint, CWnd*)> create;
+    };
+
+    CBaseWindow();
+    ~CBaseWindow() override;
+
+    // The feature windows that exist in this program register here before
+    // CreateFrame; an identifier with no maker is refused.
+    void SetFeatureMaker(UINT nId, FeatureMaker maker);
+    void SetTabMaker(UINT nId, TabMaker maker);
+
+    BOOL CreateFrame();
+    COVMainWin* CreateMainWin(UINT nId);
+    CWnd* CreateTabWin(UINT nId);
+    LRESULT ShowMainWin(UINT nId, BOOL bNoTabRestore) override;
+    void GetContentRect(CRect& rc);
+    void LayoutTab(CWnd* pMain, CWnd* pTab);
+    static void InvalidateTree(CWnd* pWnd);
+    BOOL ShowClearWindow(COLORREF cr);
+    void ShowSearchTab();
+    void ShowDictionaryTab();
+    BOOL EnsureDiscFor(UINT nId, LPARAM lParam);
+
+    // Accessors (NULL when the window was never made).
+    CWnd* GetCurrentMainWin() const override { return m_pCurrentMainWin; }
+    COVMainWin* GetCurrentFeatureWin() const { return m_pCurrentMainWin; }
+    COVMainWin* GetArticleMainWin() const { return m_pArticle; }
+    COVMainWin* GetTableMainWin() const { return m_pTable; }
+    COVMainWin* GetAtlasMainWin() const { return m_pAtlas; }
+    COVMainWin* GetMediaResourceMainWin() const { return m_pMedia; }
+    COVMainWin* GetErascopeMainWin() const { return m_pErascope; }
+    COVMainWin* GetPlusMainWin() const { return m_pPlus; }
+    COVMainWin* GetClearWin() const { return m_pClear; }
+    COVMainWin* GetWanderlaneMainWin(BOOL bCreate);
+    CWnd* GetSearchTabWin() const { return m_pSearchTab; }
+    CWnd* GetDictionaryTabWin() const { return m_pDictionaryTab; }
+    // The toolbar is not part of this program yet: NULL.
+    CWnd* GetToolbar() const { return m_pToolbar; }
+    CStatusWnd* GetStatusWnd() { return &m_wndStatus; }
+    CWayBackList* GetBackList() { return &m_backList; }
+    CWayBackList* GetForwardList() { return &m_forwardList; }
+    int GetActivationArgument() const { return m_nActivationArg; }
+    void CollapseToolkit() override {}
+
+    // The media display's item child, which Back and Forward drop first; the
+    // media subsystem answers it.
+    std::function<CWnd*(COVMainWin*)> mediaItemDisplay;
+    // Sets the colour the blank window paints; the articles subsystem answers it.
+    std::function<void(COVMainWin*, COLORREF)> setClearColour;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    // "CBaseWindow:InitCloud", posted by the frame to itself once it is made.
+    static UINT s_nInitCloudMsg;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy();
+    void OnSize(UINT nType, int cx, int cy);
+    void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    BOOL OnQueryNewPalette();
+    void OnPaletteChanged(CWnd* pFocusWnd);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnPaint();
+    void OnTimer(UINT_PTR nIDEvent);
+
+    // Routing.
+    LRESULT OnOpenReference(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOpenMedia(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPushState(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetStatusText(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRestoreState(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOpenTimelineItem(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetButtonState(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOpenSearchHit(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShowSearchTab(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShowDictionaryTab(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMainMenuCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOptionsChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMediaPlayState(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOpenNoteArticle(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMovieNotice(WPARAM wParam, LPARAM lParam);
+    LRESULT OnInitCloud(WPARAM wParam, LPARAM lParam);
+    void OnShowArticleWin();
+    void OnShowWanderlane();
+    void OnShowAtlas();
+    void OnShowErascope();
+    void OnShowPlus();
+    void OnShowMediaWin();
+    void OnGoBack();
+    void OnGoForward();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The child with that control identifier, else the factory's window.
+    COVMainWin* FindOrMake(UINT nId);
+    COVMainWin** MemberFor(UINT nId);
+    // WM_USER+1, +26 and +244: the disc check, then a send; the object is
+    // deleted when it cannot be delivered.
+    LRESULT DeliverWithDiscCheck(UINT nMsg, WPARAM wParam, LPARAM lParam, BOOL bMustExist);
+    // The locator for a state's disc and kind, with prompting.
+    BOOL LocateState(const COVStateObj* pState);
+    BOOL LocateDisc(int nKind, int nDisc);
+    // Activation command for a feature: find or make, disc, WM_USER+14.
+    void ActivateFeature(UINT nId, LPARAM lArg);
+    void RunCommand(UINT nCommand, LPARAM lParam);
+    void DropMediaItemDisplay();
+    void HideTabs();
+    void ToToolbar(BOOL bPost, UINT nMsg, WPARAM wParam, LPARAM lParam);
+    void RecordTabsInArticle();
+
+    CWnd* m_pToolbar = nullptr;
+    CStatusWnd m_wndStatus;
+    COVMainWin* m_pCurrentMainWin = nullptr;
+    COVMainWin* m_pArticle = nullptr;
+    COVMainWin* m_pClear = nullptr;
+    COVMainWin* m_pTable = nullptr;
+    COVMainWin* m_pMedia = nullptr;
+    COVMainWin* m_pWanderlane = nullptr;
+    COVMainWin* m_pAtlas = nullptr;
+    COVMainWin* m_pErascope = nullptr;
+    COVMainWin* m_pPlus = nullptr;
+    CWnd* m_pSearchTab = nullptr;
+    CWnd* m_pDictionaryTab = nullptr;
+    CWayBackList m_backList;
+    CWayBackList m_forwardList;
+    int m_nActivationArg = 0;
+    BOOL m_bForceShow = TRUE;
+    HWND m_hArticleFocus = nullptr;
+    BOOL m_bSearchFirstShow = TRUE;
+    BOOL m_bDictionaryFirstShow = TRUE;
+    BOOL m_bSearchInArticle = FALSE;
+    BOOL m_bDictionaryInArticle = FALSE;
+    BOOL m_bFontSizePending = TRUE;
+    std::map<UINT, FeatureMaker> m_makers;
+    std::map<UINT, TabMaker> m_tabMakers;
+};

@@ -1,0 +1,250 @@
+// The program itself, started as a process on the headless desktop and under
+// a virtual X server: splash, fade, start screen (compared with the goldens),
+// a click on Exit, a second copy refused, and another program driving the
+// start screen through a registered message and its named events.
+#include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "platform/fs/drive_table.h"
+#include "platform/kernel/event.h"
+#include "platform/screen/png.h"
+#include "platform/user/other_processes.h"
+#include "platform/user/winuser.h"
+#include "testing/run_program.h"
+#include "testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using ov::testing::ReadHostFile;
+using ov::testing::WriteHostFile;
+
+// The Exit button's centre on the desktop, by screen class (the start screen
+// has a one-pixel border).
+POINT ExitCentre(int cx) {
+    if (cx <= 640)
+        return {1 + 535 + 45, 1 + 392 + 20};
+    if (cx < 1024)
+        return {1 + 669 + 56, 1 + 492 + 25};
+    return {1 + 855 + 72, 1 + 625 + 32};
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string art = OV_RESOURCE_DIR;
+        const std::string c = dir / "c", d = dir / "d";
+        for (const char* lib : {"ov_res0.dll", "ov_res1.dll", "ov_res2.dll"})
+            WriteHostFile(c + "/OV01K7MS/" + lib, ReadHostFile(art + "/" + lib));
+        WriteHostFile(d + "/INFO_DAT/SPLASH.BMP", ReadHostFile(art + "/splash.bmp"));
+        ov::authoring::WriteMainDatabase(c + "/OV01K7MS/ov01k7.mdb",
+                                         ov::authoring::GenerateCorpus(20));
+        pl::DriveTable t;
+        t.Set(pl::DriveEntry{'C', c, pl::DriveKind::Fixed, "", ""});
+        t.Set(pl::DriveEntry{'D', d, pl::DriveKind::CdRom, "OV01K7MS", ""});
+        ASSERT_TRUE(pl::WriteDriveSettings(dir / "config/ov01k7ms/drives.ini", t.ToIni()));
+        ini = c + "/OV01K7MS/ov01k7ms.ini";
+        fifo = dir / "input";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    }
+    void TearDown() override {
+        for (pid_t pid : pids)
+            if (::kill(pid, SIGKILL) == 0)
+                ::waitpid(pid, nullptr, 0);
+    }
+
+    // Starts the program (or, with a wrapper, the program under it).
+    pid_t Start(const std::vector<std::pair<std::string, std::string>>& env,
+                const std::string& wrapper = "") {
+        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        ::setenv("OV_SCREENSHOTS", (dir / "shot").c_str(), 1);
+        ::setenv("OV_TRACE", "1", 1);
+        for (auto& [k, v] : env)
+            ::setenv(k.c_str(), v.c_str(), 1);
+        const int n = static_cast<int>(pids.size());
+        const pid_t pid =
+            wrapper.empty()
+                ? ov::testing::StartProgram(OV_PROGRAM, {}, dir / ("out" + std::to_string(n)),
+                                            dir / ("err" + std::to_string(n)))
+                : ov::testing::StartProgram(wrapper, {OV_PROGRAM},
+                                            dir / ("out" + std::to_string(n)),
+                                            dir / ("err" + std::to_string(n)));
+        for (auto& [k, v] : env)
+            ::unsetenv(k.c_str());
+        if (pid > 0)
+            pids.push_back(pid);
+        return pid;
+    }
+    // The exit status once it ends within ms, else -1.
+    int WaitExit(pid_t pid, int ms) {
+        const int pfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        if (pfd >= 0) {
+            pollfd p{pfd, POLLIN, 0};
+            ::poll(&p, 1, ms);
+            ::close(pfd);
+        }
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) != pid)
+            return -1;
+        pids.erase(std::remove(pids.begin(), pids.end(), pid), pids.end());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    // Waits until the program's start screen takes choices: its named event.
+    HANDLE WaitForButtons(pid_t pid) {
+        for (int i = 0; i < 1200; ++i) {
+            if (HANDLE h = ::OpenEvent(SYNCHRONIZE, FALSE, "OVMainMenu:ButtonsExtant")) {
+                if (::WaitForSingleObject(h, 60000) == WAIT_OBJECT_0)
+                    return h;
+                ::CloseHandle(h);
+                return nullptr;
+            }
+            if (WaitExit(pid, 50) >= 0)
+                return nullptr; // it ended first
+        }
+        return nullptr;
+    }
+    HWND WaitForWindow(const char* title, pid_t pid) {
+        for (int i = 0; i < 1200; ++i) {
+            if (HWND h = ::FindWindow(nullptr, title))
+                return h;
+            if (WaitExit(pid, 50) >= 0)
+                return nullptr;
+        }
+        return nullptr;
+    }
+    std::string Ini(const char* section, const char* key) {
+        const std::string text = ReadHostFile(ini);
+        const std::string head = std::string("[") + section + "]";
+        size_t at = text.find(head);
+        if (at == std::string::npos)
+            return "";
+        const std::string line = std::string("\n") + key + "=";
+        size_t k = text.find(line, at);
+        if (k == std::string::npos)
+            return "";
+        k += line.size();
+        return text.substr(k, text.find_first_of("\r\n", k) - k);
+    }
+    void Click(POINT p) {
+        const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(w, 0);
+        const std::string line = "move " + std::to_string(p.x) + " " + std::to_string(p.y) +
+                                 "\nclick " + std::to_string(p.x) + " " + std::to_string(p.y) +
+                                 "\n";
+        ASSERT_EQ(::write(w, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        ::close(w);
+    }
+    ::testing::AssertionResult MatchesGolden(const std::string& shot, const std::string& name) {
+        auto got = pl::LoadPng(shot);
+        auto want = pl::LoadPng(std::string(OV_GOLDEN_DIR) + "/" + name + ".png");
+        if (!got || !want)
+            return ::testing::AssertionFailure() << "missing " << shot << " or " << name;
+        if (got->SamePixels(*want))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << shot << " differs from the golden " << name;
+    }
+
+    ov::testing::TempDir dir;
+    std::string ini, fifo;
+    std::vector<pid_t> pids;
+};
+
+class ProgramAtSize : public Program, public ::testing::WithParamInterface<SIZE> {};
+
+TEST_P(ProgramAtSize, SplashFadeStartScreenAndAClickOnExit) {
+    const SIZE s = GetParam();
+    const std::string size = std::to_string(s.cx) + "x" + std::to_string(s.cy);
+    const pid_t pid =
+        Start({{"OV_SCREEN", "headless"}, {"OV_SCREEN_SIZE", size}, {"OV_SCREEN_INPUT", fifo}});
+    ASSERT_GT(pid, 0);
+    HANDLE extant = WaitForButtons(pid);
+    ASSERT_NE(extant, nullptr) << ReadHostFile(dir / "err0");
+    // The splash came first, centred on black; then the start screen.
+    auto splash = pl::LoadPng(dir / "shot-splash.png");
+    ASSERT_TRUE(splash);
+    EXPECT_EQ(splash->Pixel(5, 5) & 0xFFFFFF, 0u);
+    EXPECT_NE(splash->Pixel(s.cx / 2, s.cy / 2 + 40) & 0xFFFFFF, 0u);
+    EXPECT_TRUE(MatchesGolden(dir / "shot-start.png", "start_" + size));
+    EXPECT_NE(ReadHostFile(dir / "err0").find("start screen up"), std::string::npos);
+    Click(ExitCentre(s.cx));
+    EXPECT_EQ(WaitExit(pid, 60000), 0) << ReadHostFile(dir / "err0");
+    EXPECT_EQ(Ini("CLEAN UP", "NormalExit"), "Y");
+    EXPECT_EQ(::WaitForSingleObject(extant, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    ::CloseHandle(extant);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ProgramAtSize,
+                         ::testing::Values(SIZE{640, 480}, SIZE{800, 600}, SIZE{1024, 768}),
+                         [](const auto& i) { return "w" + std::to_string(i.param.cx); });
+
+TEST_F(Program, AnotherProgramDrivesTheStartScreen) {
+    const pid_t pid = Start({{"OV_SCREEN", "headless"}});
+    ASSERT_GT(pid, 0);
+    HANDLE extant = WaitForButtons(pid);
+    ASSERT_NE(extant, nullptr) << ReadHostFile(dir / "err0");
+    HANDLE extinct = ::OpenEvent(SYNCHRONIZE, FALSE, "OVMainMenu:ButtonsExtinct");
+    ASSERT_NE(extinct, nullptr);
+    HWND menu = ::FindWindow(nullptr, "Main Menu Orvalen 2001");
+    ASSERT_NE(menu, nullptr);
+    const UINT exitMsg = ::RegisterWindowMessage("OV:MainMenu:Exit");
+    EXPECT_EQ(::SendMessage(menu, exitMsg, 0, 0), 1);
+    // The wait ends within its one-second slice: ButtonsExtinct is pulsed,
+    // ButtonsExtant no longer signalled.
+    EXPECT_EQ(::WaitForSingleObject(extinct, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(::WaitForSingleObject(extant, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(WaitExit(pid, 60000), 0);
+    EXPECT_EQ(Ini("CLEAN UP", "NormalExit"), "Y");
+    ::CloseHandle(extinct);
+    ::CloseHandle(extant);
+}
+
+TEST_F(Program, ASecondCopyIsRefusedAndTheFirstComesToTheFront) {
+    const pid_t first = Start({{"OV_SCREEN", "headless"}, {"OV_SCREEN_INPUT", fifo}});
+    ASSERT_GT(first, 0);
+    HANDLE extant = WaitForButtons(first);
+    ASSERT_NE(extant, nullptr) << ReadHostFile(dir / "err0");
+    ::CloseHandle(extant);
+    // Search Maps: the frame comes up (and says the atlas is not there yet).
+    Click({1 + 132 + 120, 1 + 129 + 27});
+    HWND frame = WaitForWindow("Orvalen 2001", first);
+    ASSERT_NE(frame, nullptr);
+    ::ShowWindow(frame, SW_MINIMIZE);
+    EXPECT_TRUE(::IsIconic(frame));
+    const pid_t second = Start({{"OV_SCREEN", "headless"}});
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(WaitExit(second, 60000), 0) << ReadHostFile(dir / "err1");
+    EXPECT_FALSE(::IsIconic(frame));
+    // The first one still runs.
+    EXPECT_EQ(WaitExit(first, 0), -1);
+    EXPECT_TRUE(ReadHostFile(dir / "err1").find("start screen up") == std::string::npos);
+}
+
+TEST_F(Program, UnderAVirtualXServer) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no xvfb-run";
+    const pid_t pid = Start({{"OV_SCREEN", "sdl"}, {"OV_SCREEN_SIZE", "1024x768"}}, OV_XVFB);
+    ASSERT_GT(pid, 0);
+    HANDLE extant = WaitForButtons(pid);
+    ASSERT_NE(extant, nullptr) << ReadHostFile(dir / "err0");
+    // A real window on the X server, not the headless stand-in.
+    EXPECT_EQ(ReadHostFile(dir / "err0").find("cannot open"), std::string::npos);
+    EXPECT_TRUE(pl::LoadPng(dir / "shot-splash.png").has_value());
+    EXPECT_TRUE(MatchesGolden(dir / "shot-start.png", "start_1024x768"));
+    HWND menu = ::FindWindow(nullptr, "Main Menu Orvalen 2001");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(::SendMessage(menu, ::RegisterWindowMessage("OV:MainMenu:Exit"), 0, 0), 1);
+    EXPECT_EQ(WaitExit(pid, 60000), 0) << ReadHostFile(dir / "err0");
+    EXPECT_EQ(Ini("CLEAN UP", "NormalExit"), "Y");
+    ::CloseHandle(extant);
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "ui/lists/BaseListData.h"
+
+IMPLEMENT_DYNAMIC(CBaseListData, CObject)

@@ -1,0 +1,83 @@
+#pragma once
+// A tree of items on an owner-drawn list box of variable line heights, the way
+// a tree view shows one: callers insert with TV_INSERTSTRUCT, expand and
+// collapse branches, walk by handles and get tree-view notifications
+// (TVN_SELCHANGED, NM_DBLCLK) at the owner; each visible item is a line,
+// word-wrapped, indented by its level, with a small icon. Every line's item
+// data is the handle of the item it shows; the list box holds no strings.
+#include "ui/lists/OVListCtrl.h"
+#include "ui/lists/TitleItem.h"
+
+class COVListWindow : public COVListCtrl {
+    DECLARE_DYNCREATE(COVListWindow)
+public:
+    COVListWindow();
+    ~COVListWindow() override;
+
+    // LBS_SORT sorts the top-level items AddString adds; the list box itself
+    // is made owner-drawn with variable heights and without strings or sorting.
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+
+    HTREEITEM InsertItem(TV_INSERTSTRUCT* pInsert);
+    int AddString(LPCTSTR pszText);
+    BOOL DeleteItem(HTREEITEM hItem);
+    void DeleteAllItems();
+    BOOL Expand(HTREEITEM hItem, UINT nCode);
+    void Refresh();
+    BOOL SelectItem(HTREEITEM hItem);
+    HTREEITEM GetSelectedItem();
+    HTREEITEM GetItemAt(int nLine);
+    HTREEITEM GetNextItem(HTREEITEM hItem, UINT nCode);
+    HTREEITEM GetChildItem(HTREEITEM hItem);
+    HTREEITEM GetRootItem();
+    HTREEITEM GetNextSiblingItem(HTREEITEM hItem);
+    BOOL ItemHasChildren(HTREEITEM hItem);
+    CString GetItemText(HTREEITEM hItem);
+    DWORD_PTR GetItemData(HTREEITEM hItem);
+    BOOL SetItemData(HTREEITEM hItem, DWORD_PTR dwData);
+    int GetItemImage(HTREEITEM hItem);
+    int GetIndent() const { return m_nIndent; }
+    int SetFontPointSize(int nTenths);
+    void UpdateDownloadState(HTREEITEM hItem);
+    int GetItemCount() const { return m_nItemCount; }
+    BOOL IsItemExpanded(HTREEITEM hItem);
+    void SetExpandOnDblClk(BOOL b) { m_bExpandOnDblClk = b; }
+    // The line last drawn as selected, -1 before any.
+    int GetCurrentLine() const { return m_nCurrentLine; }
+
+    void DrawTreeItem(CDC* pDC, HTREEITEM hItem, RECT* pRect, BOOL bDraw, BOOL bSelected);
+    void SendNotify(UINT nFlags, int x, int y, int nCode);
+
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+    void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
+
+    // A line for an item, at the end (CTitleItem::AddVisibleLines).
+    void AddLine(HTREEITEM hItem);
+
+protected:
+    void OnSize(UINT nType, int cx, int cy);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+    // The line that shows an item, searched from the last; -1 when none.
+    int FindLine(HTREEITEM hItem);
+    // The drawing rectangle of a line: the client width, less the scroll bar
+    // the list box may add.
+    CRect ItemBounds();
+    CFont* ItemFont(CDC* pDC, BOOL bBold);
+
+    CTitleItem m_root;
+    BOOL m_bExpandOnDblClk = TRUE;
+    int m_nCurrentLine = -1;
+    int m_nFontSize = 110;
+    int m_nIndent = 16;
+    int m_nLastWidth = -1;
+    int m_nLastHeight = -1;
+    BOOL m_bUpdating = FALSE;
+    int m_nItemCount = 0;
+    BOOL m_bSorted = FALSE;
+
+private:
+    CFont m_font, m_boldFont;
+    int m_nFontMade = 0;
+};

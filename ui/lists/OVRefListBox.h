@@ -1,0 +1,35 @@
+#pragma once
+// The search results: a list window that shows a reference list as a tree of
+// headings and hits, each line with the icon of its media type. A double-
+// clicked line asks the parent to open its reference (WM_USER+1002); Esc and
+// F2 go to the parent; other keys do nothing. The window owns the list it
+// shows.
+#include "core/data/ReferenceList.h"
+#include "ui/lists/OVListWindow.h"
+
+class COVRefListBox : public COVListWindow {
+    DECLARE_DYNCREATE(COVRefListBox)
+public:
+    enum { WM_OPENREFERENCE = WM_USER + 1002 };
+    enum { IconHeading = 138, IconBullet = 323 };
+
+    COVRefListBox() = default;
+    ~COVRefListBox() override;
+
+    // Takes the list (NULL empties the window); always TRUE.
+    BOOL SetReferenceList(CReferenceList* pList);
+    CReferenceList* GetReferenceList() const { return m_pList; }
+    // Selects the first article (expanding its heading); NULL when there is none.
+    CReference* SelectFirstArticle();
+
+    // The list icon of a media type, 0 for none.
+    static int IconForMediaType(DWORD dwMediaType);
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    DECLARE_MESSAGE_MAP()
+
+    CReferenceList* m_pList = nullptr;
+};
