@@ -36,10 +36,12 @@ TEST(Corpus, ArticlesLinkToEachOtherAndHaveTablesAndMedia) {
     EXPECT_GE(media, 30u);
     for (const ArticleSource& a : corpus) {
         EXPECT_FALSE(a.links.empty()) << a.title;
-        for (const LinkSource& l : a.links)
-            if (l.target.rfind("es:", 0) != 0) // timeline items are no articles
-                EXPECT_TRUE(rins.count(std::stoul(l.target.substr(5, 6))))
-                    << a.title << " " << l.target;
+        for (const LinkSource& l : a.links) {
+            if (l.target.rfind("es:", 0) == 0)
+                continue; // a timeline item, no article
+            EXPECT_TRUE(rins.count(std::stoul(l.target.substr(5, 6))))
+                << a.title << " " << l.target;
+        }
         for (const RelatedSource& r : a.related) {
             if (r.kind == 0) {
                 EXPECT_TRUE(rins.count(std::stoul(r.link.substr(5, 6))))
