@@ -298,6 +298,23 @@ void KwWriter::AppendRun(const unsigned char* records, uint32_t n) {
 void KwWriter::Finish() {
     if (!m_term)
         return;
+    if (m_used && m_term->pages.empty() && !m_failed) {
+        // A list that fits the gathered records: one object of its size, end record included.
+        VMHANDLE h = VM_alloc((m_used + 1) * 10, 0);
+        auto* page = h ? static_cast<unsigned char*>(VM_deref(h, 1, 0)) : nullptr;
+        if (page) {
+            std::memcpy(page, m_buf, static_cast<size_t>(m_used) * 10);
+            std::memset(page + m_used * 10, 0, 10);
+            m_term->pages.push_back(h);
+            m_term->count = m_used;
+            m_term = nullptr;
+            m_used = 0;
+            return;
+        }
+        VM_free(h);
+        m_failed = true;
+        kw_out_of_memory();
+    }
     if (m_used)
         Flush();
     uint32_t used = m_term->count % kKwPageRecords;

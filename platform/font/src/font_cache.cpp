@@ -183,11 +183,17 @@ struct RealizedFont::Impl {
     bool emboldenSynthetic = false;
     bool slantSynthetic = false;
     FT_UInt IndexOf(BYTE ch) {
-        char32_t cp = symbol ? SymbolToUnicode(ch)
-                      : math ? pl::OrvalenMathToUnicode(ch)
-                             : Cp1252ToUnicode(ch);
-        FT_UInt i = FT_Get_Char_Index(face, cp);
-        return i;
+        if (math)
+            return FT_Get_Char_Index(face, pl::OrvalenMathToUnicode(ch));
+        if (!symbol)
+            return FT_Get_Char_Index(face, Cp1252ToUnicode(ch));
+        // Symbol faces come either with real Unicode (Greek, maths) or keyed by the
+        // symbol byte itself, sometimes moved to U+F0xx as Windows symbol fonts are.
+        if (FT_UInt i = FT_Get_Char_Index(face, SymbolToUnicode(ch)))
+            return i;
+        if (FT_UInt i = FT_Get_Char_Index(face, ch))
+            return i;
+        return FT_Get_Char_Index(face, 0xF000 + ch);
     }
     bool Load(BYTE ch, bool render) {
         FT_Int32 flags = FT_LOAD_TARGET_MONO;

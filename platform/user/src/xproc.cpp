@@ -276,13 +276,12 @@ bool IsRemote(HWND hwnd) {
 }
 
 void ServeOtherProcesses() {
-    if (!g_listening) {
-        if (!OnUiThread() || Desktop()->children.empty())
-            return;
+    if (!g_listening && OnUiThread() && !Desktop()->children.empty()) {
         g_listening = true;
         InstallHandlers();
         pl::session::Listen();
     }
+    // Also what others ask of a program that listens for its running objects only.
     pl::session::ServePending();
 }
 
