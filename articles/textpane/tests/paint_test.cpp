@@ -12,7 +12,7 @@ namespace {
 // What the pane draws into a picture of its client area, call by call.
 class PaintLog {
 public:
-    explicit PaintLog(CArticleTextPane& pane) : m_pane(pane), m_dc(&pane) {
+    explicit PaintLog(CArticleTextPane& pane) : m_dc(&pane) {
         CRect client;
         pane.GetClientRect(&client);
         m_mem.CreateCompatibleDC(&m_dc);
@@ -39,7 +39,6 @@ public:
     pl::DcLog calls;
 
 private:
-    CArticleTextPane& m_pane;
     CClientDC m_dc;
     CDC m_mem;
     CBitmap m_bitmap;
