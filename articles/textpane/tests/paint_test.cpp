@@ -3,46 +3,71 @@
 #include "articles/textpane/tests/TextPaneFixture.h"
 #include "authoring/articles/CorpusReader.h"
 #include "authoring/articles/PictureDrawing.h"
-#include "platform/gdi/dc_log.h"
+#include "platform/gdi/device_sink.h"
 
 using namespace ov::testing;
 
 namespace {
 
-// What the pane draws into a picture of its client area, call by call.
+// A device that keeps what is drawn on it, in order (the layer's printer DCs
+// are made the same way): text runs with their colour and font, solid fills
+// and pictures.
+class RecordingDevice : public pl::gdi::DeviceSink {
+public:
+    struct Call {
+        enum Kind { Text, Fill, Picture } kind;
+        RECT rect;
+        std::string text;
+        uint32_t colour; // XRGB
+        bool underline;
+    };
+    SIZE Size() const override { return SIZE{1024, 768}; }
+    std::optional<int> Caps(int) const override { return std::nullopt; }
+    void Fill(const pl::Region& area, uint32_t xrgb) override {
+        calls.push_back({Call::Fill, area.Bounds(), "", xrgb, false});
+    }
+    void Line(POINT, POINT, int, int, uint32_t, const pl::Region&) override {}
+    void Text(pl::gdi::TextRun run, const pl::Region&) override {
+        calls.push_back(
+            {Call::Text,
+             RECT{run.x, run.baseline - run.ascent, run.x + run.width, run.baseline + run.descent},
+             run.text, run.color, run.font.lfUnderline != 0});
+    }
+    void Picture(const RECT& dst, pl::gdi::SinkPicture, const pl::Region&) override {
+        calls.push_back({Call::Picture, dst, "", 0, false});
+    }
+    pl::gdi::SinkPicture* PictureAt(const RECT&, int, int) override { return nullptr; }
+    std::vector<Call> calls;
+};
+
+// What the pane draws of its visible lines, call by call.
 class PaintLog {
 public:
-    explicit PaintLog(CArticleTextPane& pane) : m_dc(&pane) {
+    explicit PaintLog(CArticleTextPane& pane) : m_device(std::make_shared<RecordingDevice>()) {
         CRect client;
         pane.GetClientRect(&client);
-        m_mem.CreateCompatibleDC(&m_dc);
-        m_bitmap.CreateCompatibleBitmap(&m_dc, client.Width(), client.Height());
-        m_old = m_mem.SelectObject(&m_bitmap);
-        pl::LogDcCalls(m_mem.m_hDC, &calls);
-        pane.PaintLines(&m_mem, client, client);
-        pl::LogDcCalls(m_mem.m_hDC, nullptr);
+        m_dc.Attach(pl::CreateSinkDC(m_device));
+        pane.PaintLines(&m_dc, client, client);
     }
-    ~PaintLog() { m_mem.SelectObject(m_old); }
-    // The text calls as "text|text colour|background|mode|u" (u: underlined).
+    ~PaintLog() { m_dc.DeleteDC(); }
+    const std::vector<RecordingDevice::Call>& Calls() const { return m_device->calls; }
+    // The text drawn with its top at `top` (any, when -1) as "text|RRGGBB", with
+    // "|u" when underlined, each after the "fill|RRGGBB" of an opaque background.
     std::vector<std::string> Texts(int top = -1) const {
         std::vector<std::string> out;
-        char buf[64];
-        for (const pl::DcCall& c : calls) {
-            if (c.kind != pl::DcCall::Text || (top >= 0 && c.rect.top != top))
+        char buf[32];
+        for (const auto& c : m_device->calls) {
+            if (c.kind == RecordingDevice::Call::Picture || (top >= 0 && c.rect.top != top))
                 continue;
-            std::snprintf(buf, sizeof buf, "|%08X|%08X|%s%s", c.textColor, c.bkColor,
-                          c.bkMode == OPAQUE ? "opaque" : "clear", c.underline ? "|u" : "");
-            out.push_back(c.text + buf);
+            std::snprintf(buf, sizeof buf, "|%06X%s", c.colour, c.underline ? "|u" : "");
+            out.push_back((c.kind == RecordingDevice::Call::Fill ? "fill" : c.text) + buf);
         }
         return out;
     }
-    pl::DcLog calls;
 
 private:
-    CClientDC m_dc;
-    CDC m_mem;
-    CBitmap m_bitmap;
-    CBitmap* m_old = nullptr;
+    std::shared_ptr<RecordingDevice> m_device;
+    CDC m_dc;
 };
 
 } // namespace
@@ -59,17 +84,22 @@ TEST_F(TextPaneTest, LayersComeInOrderWithTheirColours) {
     TextPaneProbe::Select(*pane, 0, 31, 0, 38);    // "zeta eta"
     PaintLog log(*pane);
     const std::vector<std::string> want = {
-        // the text with its search hit
-        "Alpha |02000000|02E7FFFF|clear",
-        "beta|020000FF|02E7FFFF|opaque",
-        " |02000000|02E7FFFF|clear",
-        "gamma|02000000|02E7FFFF|clear",
-        " delta epsilon zeta eta theta.|02000000|02E7FFFF|clear",
-        // links, stored highlights, the mark being made, the selection
-        "gamma|02FF0000|02E7FFFF|clear|u",
-        "delta|02000000|0200FFFF|opaque",
-        "epsilon|02000000|0200FFFF|opaque",
-        "zeta eta|02FF0000|02E6C8DA|opaque",
+        // the text in black with its search hit in red on cream
+        "Alpha |000000",
+        "fill|FFFFE7",
+        "beta|FF0000",
+        " |000000",
+        "gamma|000000",
+        " delta epsilon zeta eta theta.|000000",
+        // links in blue, underlined; stored highlights and the mark being made
+        // in black on yellow; the selection in blue on lavender
+        "gamma|0000FF|u",
+        "fill|FFFF00",
+        "delta|000000",
+        "fill|FFFF00",
+        "epsilon|000000",
+        "fill|DAC8E6",
+        "zeta eta|0000FF",
     };
     EXPECT_EQ(log.Texts(0), want);
 }
@@ -80,7 +110,10 @@ TEST_F(TextPaneTest, AMarkInsideAHighlightErasesOnCream) {
     Show();
     TextPaneProbe::Mark(*pane, 0, 4, 6, TRUE);
     PaintLog log(*pane);
-    EXPECT_EQ(log.Texts(0).back(), "two|02000000|02E7FFFF|opaque");
+    const std::vector<std::string> texts = log.Texts(0);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "fill|FFFFE7");
+    EXPECT_EQ(texts.back(), "two|000000");
 }
 
 TEST_F(TextPaneTest, LoweredTextDropsAQuarterLineExceptForLinks) {
@@ -97,11 +130,11 @@ TEST_F(TextPaneTest, LoweredTextDropsAQuarterLineExceptForLinks) {
     PaintLog log(*pane);
     const int drop = pane->GetLineHeight() / 4;
     std::vector<std::pair<std::string, LONG>> twos; // each "2" drawn, with its top
-    for (const pl::DcCall& c : log.calls)
-        if (c.kind == pl::DcCall::Text && c.text == "2")
-            twos.emplace_back(c.underline          ? "link"
-                              : c.bkMode == OPAQUE ? "selection"
-                                                   : "text",
+    for (const auto& c : log.Calls())
+        if (c.kind == RecordingDevice::Call::Text && c.text == "2")
+            twos.emplace_back(c.underline            ? "link"
+                              : c.colour == 0x0000FF ? "selection"
+                                                     : "text",
                               c.rect.top);
     const std::vector<std::pair<std::string, LONG>> want = {
         {"text", drop}, {"link", 0}, {"selection", drop}};
@@ -124,10 +157,11 @@ TEST_F(TextPaneTest, AHitAcrossALineEndStaysRedOnTheNextLine) {
     ASSERT_LT(pane->GetLine(0).length, 65u);
     const std::vector<std::string> first = log.Texts(0), second = log.Texts(pane->GetLineHeight());
     ASSERT_FALSE(first.empty());
-    EXPECT_NE(first.back().find("|020000FF|"), std::string::npos) << first.back();
-    ASSERT_GE(second.size(), 2u);
-    EXPECT_NE(second[0].find("|020000FF|"), std::string::npos) << second[0];
-    EXPECT_NE(second[1].find("|02000000|"), std::string::npos) << second[1];
+    EXPECT_NE(first.back().find("|FF0000"), std::string::npos) << first.back();
+    ASSERT_GE(second.size(), 3u);
+    EXPECT_EQ(second[0], "fill|FFFFE7");
+    EXPECT_NE(second[1].find("|FF0000"), std::string::npos) << second[1];
+    EXPECT_NE(second[2].find("|000000"), std::string::npos) << second[2];
 }
 
 TEST_F(TextPaneTest, ALinkOverThreeLinesHasHotAreasOnItsFirstAndLastLines) {
@@ -170,8 +204,8 @@ TEST_F(TextPaneTest, PictureBandsAndTheLeadPicture) {
         const CRect lead = TextPaneProbe::LeadPictureRect(*pane);
         EXPECT_EQ(lead, CRect(134, 0, 254, 50)); // centred in the 388 pixels of text
         int pictures = 0;
-        for (const pl::DcCall& c : log.calls)
-            pictures += c.kind == pl::DcCall::Picture;
+        for (const auto& c : log.Calls())
+            pictures += c.kind == RecordingDevice::Call::Picture;
         EXPECT_EQ(pictures, 1);
     }
     // A two-colour picture stands on the pane's cream, its white replaced.
@@ -183,8 +217,8 @@ TEST_F(TextPaneTest, PictureBandsAndTheLeadPicture) {
     pane->Scroll(SB_THUMBTRACK, 3 * pane->GetLineHeight());
     ASSERT_EQ(pane->GetLine(pane->GetTopLine()).length, 0u);
     PaintLog scrolled(*pane);
-    for (const pl::DcCall& c : scrolled.calls)
-        EXPECT_NE(c.kind, pl::DcCall::Picture);
+    for (const auto& c : scrolled.Calls())
+        EXPECT_NE(c.kind, RecordingDevice::Call::Picture);
 }
 
 TEST_F(TextPaneTest, ItemLinesDrawTheirTitleOrSayTheyAreBad) {
@@ -198,10 +232,11 @@ TEST_F(TextPaneTest, ItemLinesDrawTheirTitleOrSayTheyAreBad) {
     MakePane(400, 300);
     Show();
     PaintLog log(*pane);
-    const std::vector<std::string> texts = log.Texts();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0].substr(0, texts[0].find('|')), "A sound");
-    EXPECT_EQ(texts[1].substr(0, texts[1].find('|')), "BAD ICON PARAGRAPH.");
+    std::vector<std::string> texts;
+    for (const auto& c : log.Calls())
+        if (c.kind == RecordingDevice::Call::Text)
+            texts.push_back(c.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"A sound", "BAD ICON PARAGRAPH."}));
     EXPECT_GT(pane->GetItemTitleWidth(0), 0);
     EXPECT_EQ(pane->GetLine(2).kind, 11); // the bad item, after the sound's blank line
 }

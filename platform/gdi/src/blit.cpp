@@ -14,7 +14,7 @@ BOOL Blit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx
     if (needS && (!src || !src->pixels))
         return FALSE;
     Surface* target = dst.Target();
-    if (!target)
+    if (!target && !dst.sink)
         return FALSE;
     bool mirrorX = false, mirrorY = false;
     if (dw < 0) {
@@ -43,6 +43,9 @@ BOOL Blit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx
     }
     if (dw == 0 || dh == 0)
         return TRUE;
+    if (dst.sink)
+        return SinkBlit(dst, dx, dy, dw, dh, needS ? src : nullptr, sx, sy, sw, sh, rop, mirrorX,
+                        mirrorY);
 
     // A source on the destination's own surface is read from a copy, so
     // overlapping copies see the picture as it was.
@@ -147,25 +150,12 @@ static BOOL DcBlit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int s
 
 using namespace pl::gdi;
 
-namespace {
-void NoteCopy(HDC dst, int x, int y, int w, int h) {
-    if (Dc* dc = FindDc(dst); dc && dc->log) {
-        pl::DcCall copy;
-        copy.kind = pl::DcCall::Copy;
-        copy.rect = RECT{x, y, x + w, y + h};
-        NoteDcCall(*dc, copy);
-    }
-}
-} // namespace
-
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
-    NoteCopy(dst, x, y, w, h);
     return DcBlit(dst, x, y, w, h, src, sx, sy, w, h, rop);
 }
 
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                 DWORD rop) {
-    NoteCopy(dst, x, y, w, h);
     return DcBlit(dst, x, y, w, h, src, sx, sy, sw, sh, rop);
 }
 

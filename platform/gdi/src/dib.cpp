@@ -243,12 +243,6 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
                   const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
     Dc* dc = FindDc(hdc);
     Decoded d;
-    if (dc && dc->log) {
-        pl::DcCall picture;
-        picture.kind = pl::DcCall::Picture;
-        picture.rect = RECT{x, y, x + w, y + h};
-        NoteDcCall(*dc, picture);
-    }
     if (!dc || !Decode(info, bits, usage, dc, 0, 0x7FFFFFFF, d))
         return 0;
     int ht = d.pixels.Height();

@@ -22,13 +22,6 @@ int FillRect(HDC hdc, const RECT* rc, HBRUSH hbr) {
     HGDIOBJ b = BrushOf(hbr);
     if (!dc || !rc || !Find<Brush>(b))
         return FALSE;
-    if (dc->log) {
-        pl::DcCall fill;
-        fill.kind = pl::DcCall::Fill;
-        fill.rect = *rc;
-        fill.fill = Find<Brush>(b)->color;
-        NoteDcCall(*dc, fill);
-    }
     FillRegionBrush(*dc, Region(dc->ToSurface(*rc)), b, R2_COPYPEN);
     return TRUE;
 }
