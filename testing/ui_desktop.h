@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -33,13 +34,21 @@ public:
     int monthsSinceUpdate = -1;
     // Takes over a loaded library (freed with the services).
     void UseResolutionLibrary(HMODULE h) { m_hResourceLibrary = h; }
-    // The framework's message boxes are recorded and answered with OK.
-    int DoMessageBox(LPCSTR lpszPrompt, UINT, UINT) override {
+    // The framework's message boxes are recorded and answered with the next
+    // of the answers a test queued, else with OK.
+    int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT) override {
         messages.push_back(lpszPrompt ? lpszPrompt : "");
-        return IDOK;
+        messageTypes.push_back(nType);
+        if (answers.empty())
+            return IDOK;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
     BOOL startScreenOpen = FALSE;
     std::vector<std::string> messages;
+    std::vector<UINT> messageTypes;
+    std::deque<int> answers;
 };
 
 class UiFrame : public CWnd, public IFeatureFrame {
