@@ -77,6 +77,20 @@ void UiDesktop::Advance(UINT ms) {
     pl::user::RunUntilIdle();
 }
 
+int RunModalSteps(const std::function<int()>& run, std::vector<std::function<void()>> steps) {
+    size_t next = 0;
+    pl::user::SetBlockHandler([&] {
+        if (next >= steps.size())
+            return false;
+        steps[next++]();
+        return true;
+    });
+    const int result = run();
+    pl::user::SetBlockHandler(nullptr);
+    EXPECT_EQ(next, steps.size()) << "the loop ended before its last step";
+    return result;
+}
+
 ::testing::AssertionResult UiDesktop::MatchesGolden(const std::string& dir, const std::string& name,
                                                     const RECT& r) {
     const std::string golden = dir + "/golden/" + name + ".png";

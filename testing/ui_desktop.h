@@ -32,6 +32,9 @@ public:
     int GetMonthsSinceLastUpdate() const override { return monthsSinceUpdate; }
     BOOL ispNotConnected = TRUE;
     int monthsSinceUpdate = -1;
+    // The search engine's find in an article, when a test supplies one.
+    IArticleFinder* GetArticleFinder() override { return articleFinder; }
+    IArticleFinder* articleFinder = nullptr;
     // Takes over a loaded library (freed with the services).
     void UseResolutionLibrary(HMODULE h) { m_hResourceLibrary = h; }
     // The framework's message boxes are recorded and answered with the next
@@ -91,6 +94,12 @@ public:
     UiFrame frame;
     int width = 0, height = 0;
 };
+
+// Runs a modal loop (run returns its result) and, each time the loop waits
+// for the reader, the next step: input a step injects is taken by the loop
+// itself, as the reader's is. A loop that ends before the last step fails the
+// test.
+int RunModalSteps(const std::function<int()>& run, std::vector<std::function<void()>> steps);
 
 // A test on a 1024x768 desktop.
 class UiTest : public ::testing::Test {

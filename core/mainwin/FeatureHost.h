@@ -8,6 +8,7 @@
 #include "platform/afx/win/afxwin.h"
 
 class COVAppServices;
+class CReference;
 
 // The media subsystem's audio window as the pop-up audio buttons drive it: a
 // hidden child that plays one audio file and tells its parent with
@@ -18,6 +19,15 @@ public:
     virtual BOOL Create(CWnd* pParent) = 0;
     // 0 when the file plays, 1 when it cannot.
     virtual int Play(LPCTSTR lpszFile) = 0;
+};
+
+// The search engine's find within one article, as the Find window asks it:
+// a new keyword reference to the article carrying the hits (the caller owns
+// it), or NULL when the word does not occur there.
+class IArticleFinder {
+public:
+    virtual ~IArticleFinder() = default;
+    virtual CReference* FindInArticle(const CString& strWord, long nArticleRin) = 0;
 };
 
 class IFeatureApp {
@@ -33,6 +43,8 @@ public:
     // has no online manager.
     virtual BOOL IsIspNotConnected() const { return TRUE; }
     virtual int GetMonthsSinceLastUpdate() const { return -1; }
+    // The search engine's find in an article; NULL while there is none.
+    virtual IArticleFinder* GetArticleFinder() { return nullptr; }
 };
 
 class IFeatureFrame {

@@ -75,20 +75,10 @@ protected:
         dlg.SetDlgItemText(static_cast<int>(id), text);
         dlg.GetDlgItem(D::IDC_GRAPHICS_PRINTING)->SetFocus();
     }
-    // Runs the dialog modally; each time its loop waits for the reader, the
-    // next step runs (input a step injects is taken by the dialog's own loop).
-    int RunModal(COptionsDlg& dlg, std::vector<std::function<void()>> steps) {
-        size_t next = 0;
-        pl::user::SetBlockHandler([&] {
-            if (next >= steps.size() || !dlg.m_hWnd || !dlg.IsWindowVisible())
-                return false;
-            steps[next++]();
-            return true;
-        });
-        const int result = static_cast<int>(dlg.DoModal());
-        pl::user::SetBlockHandler(nullptr);
-        EXPECT_EQ(next, steps.size()) << "the dialog ended before its last step";
-        return result;
+    // Runs the dialog modally with the steps of ov::testing::RunModalSteps.
+    static int RunModal(COptionsDlg& dlg, std::vector<std::function<void()>> steps) {
+        return ov::testing::RunModalSteps([&] { return static_cast<int>(dlg.DoModal()); },
+                                          std::move(steps));
     }
     ov::testing::DriveFixture drives;
 };
