@@ -27,6 +27,11 @@ public:
         return makeAudioWindow ? makeAudioWindow() : nullptr;
     }
     std::function<IAudioWindow*()> makeAudioWindow;
+    // The media subsystem's mini-article view, when a test supplies one.
+    IMiniArticleView* MakeMiniArticleView(BOOL bPassive) override {
+        return makeMiniArticleView ? makeMiniArticleView(bPassive) : nullptr;
+    }
+    std::function<IMiniArticleView*(BOOL)> makeMiniArticleView;
     // The online manager's answers, as a test sets them.
     BOOL IsIspNotConnected() const override { return ispNotConnected; }
     int GetMonthsSinceLastUpdate() const override { return monthsSinceUpdate; }
