@@ -4,6 +4,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/mm/wave_out.h"
 #include "platform/screen/png.h"
+#include "platform/screen/screen.h"
 #include "platform/user/desktop.h"
 
 #include <cstdlib>
@@ -30,6 +31,8 @@ void UiDesktop::Open(int cx, int cy) {
     Close();
     width = cx;
     height = cy;
+    // The system's metrics report the desktop's size too.
+    pl::SetScreenSize(cx, cy);
     pl::SetScreen(std::make_unique<pl::HeadlessScreen>(cx, cy));
     pl::user::Reset();
     pl::clock::UseVirtual(true);
