@@ -255,7 +255,11 @@ void InstallHandlers() {
         Window* w = TopLevel(r);
         if (!w || !r.AtEnd())
             return false;
-        out.I64(SetForegroundWindow(w->hwnd));
+        BOOL done = SetForegroundWindow(w->hwnd);
+        // Asked by another program: this one's screen window comes forward too.
+        if (pl::Screen* screen = AttachedScreen(); done && screen)
+            screen->BringToFront();
+        out.I64(done);
         return true;
     });
     pl::session::SetHandler(kPost, [](Reader& r, Writer&) {

@@ -4,6 +4,7 @@
 #include "platform/kernel/event.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/src/session.h"
+#include "platform/screen/headless_screen.h"
 #include "platform/user/src/xproc.h"
 #include "platform/user/tests/msg_log.h"
 #include "testing/child_process.h"
@@ -107,6 +108,9 @@ TEST_F(CrossProcessTest, SecondProgramFindsTheFirstByTitleAndBringsItsPopupToThe
     EXPECT_EQ(second.Line(), "found popup=Popup iconic=1 front=1");
     EXPECT_FALSE(IsIconic(frame));
     EXPECT_EQ(GetActiveWindow(), popup);
+    auto* screen = dynamic_cast<pl::HeadlessScreen*>(&pl::GetScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->BroughtToFront(), 1) << "the screen's own window comes forward";
 }
 
 TEST_F(CrossProcessTest, AnotherProgramsWindowAnswersQueriesThroughItsHandle) {
