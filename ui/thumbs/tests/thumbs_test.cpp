@@ -5,6 +5,7 @@
 #include "core/data/Reference.h"
 #include "platform/kernel/clock.h"
 #include "testing/ui_desktop.h"
+#include "ui/dib/Dib.h"
 #include "ui/thumbs/MediaListThumbnail.h"
 #include "ui/thumbs/TimelineThumb.h"
 
@@ -220,8 +221,9 @@ TEST_F(Thumbs, ATimelineThumbnailEndsJustBelowItsText) {
     TEXTMETRIC tm{};
     dc.GetTextMetrics(&tm);
     const int line = tm.tmHeight + tm.tmExternalLeading;
-    // Two lines under the 24-pixel icon: 24 + 5 at the top, 10 below.
-    EXPECT_EQ(r, CRect(20, 20, 240, 20 + 29 + 2 * line + 10));
+    // Two lines under the item icon and 5 pixels, 10 below.
+    const int top = static_cast<int>(CDib(CTimelineThumb::kIcon).GetHeight()) + 5;
+    EXPECT_EQ(r, CRect(20, 20, 240, 20 + top + 2 * line + 10));
     EXPECT_EQ(t.GetWidth(), 220);
     EXPECT_EQ(t.GetHeight(), r.Height());
 
@@ -234,7 +236,7 @@ TEST_F(Thumbs, ATimelineThumbnailEndsJustBelowItsText) {
     EXPECT_GT(used, 3 * line);
     EXPECT_LE(tall.LayOut(&dc, CRect(0, 0, 120, 66), FALSE), 66);
     // As many whole lines as the card holds, and the card ends below the last.
-    EXPECT_EQ(tall.GetHeight(), 29 + (105 - 29 - 10) / line * line + 10);
+    EXPECT_EQ(tall.GetHeight(), top + (105 - top - 10) / line * line + 10);
     (void)text;
 
     desk.Run();
