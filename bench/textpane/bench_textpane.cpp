@@ -203,7 +203,12 @@ void OpenToFirstPaint(benchmark::State& st) {
         return st.SkipWithError("no article");
     for (auto _ : st) {
         st.PauseTiming();
-        s.Reset();
+        // What an open leaves: the pane reset, its messages not yet run (running
+        // them would paint, and so lay out, before the clock starts).
+        s.desk.Run();
+        s.pane.ResetForArticle();
+        if (s.pane.GetFormattedSections() != 0)
+            return st.SkipWithError("laid out before the paint was asked for");
         st.ResumeTiming();
         s.pane.Invalidate(FALSE);
         s.pane.UpdateWindow();
