@@ -32,6 +32,7 @@ enum Op : uint16_t {
     kSetForeground,
     kPost,
     kSend,
+    kListWindows,
 };
 
 enum Query : uint8_t { kIsWindow, kIsIconic, kIsVisible, kLastActivePopup, kText, kThreadProcess };
@@ -191,6 +192,18 @@ void InstallHandlers() {
         out.U64(HandleValue(found));
         return true;
     });
+    pl::session::SetHandler(kListWindows, [](Reader& r, Writer& out) {
+        if (!r.AtEnd())
+            return false;
+        std::vector<uint64_t> found;
+        for (Window* c : Desktop()->children)
+            if (!c->destroying)
+                found.push_back(HandleValue(c->hwnd));
+        out.U32(static_cast<uint32_t>(found.size()));
+        for (uint64_t h : found)
+            out.U64(h);
+        return true;
+    });
     pl::session::SetHandler(kWindowQuery, [](Reader& r, Writer& out) {
         Window* w = TopLevel(r);
         uint8_t q = 0;
@@ -308,6 +321,31 @@ HWND RemoteFindWindow(LPCSTR cls, LPCSTR title) {
             return ProxyFor(p, h);
     }
     return nullptr;
+}
+
+std::vector<HWND> RemoteTopLevelWindows() {
+    std::vector<HWND> all;
+    if (!OtherProcessesMayCall())
+        return all;
+    for (const pl::session::Peer& p : pl::session::Peers()) {
+        pl::session::Bytes reply;
+        if (pl::session::Call(p, kListWindows, {}, &reply, kQueryMs) != Status::Ok)
+            continue;
+        Reader r(reply);
+        uint32_t n = 0;
+        if (!r.U32(n) || n > reply.size() / sizeof(uint64_t))
+            continue;
+        std::vector<uint64_t> handles(n);
+        bool whole = true;
+        for (uint64_t& h : handles)
+            whole = whole && r.U64(h) && h != 0;
+        if (!whole || !r.AtEnd())
+            continue;
+        for (uint64_t h : handles)
+            if (HWND proxy = ProxyFor(p, h))
+                all.push_back(proxy);
+    }
+    return all;
 }
 
 BOOL RemoteIsWindow(HWND hwnd) {

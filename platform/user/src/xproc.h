@@ -5,6 +5,7 @@
 #include "platform/base/windef.h"
 
 #include <string>
+#include <vector>
 
 namespace pl::user {
 
@@ -21,6 +22,8 @@ int OtherProcessesFd();
 bool OtherProcessesMayCall();
 
 HWND RemoteFindWindow(LPCSTR cls, LPCSTR title);
+// The top-level windows of the user's other processes, process by process.
+std::vector<HWND> RemoteTopLevelWindows();
 BOOL RemoteIsWindow(HWND hwnd);
 BOOL RemoteIsIconic(HWND hwnd);
 BOOL RemoteIsWindowVisible(HWND hwnd);

@@ -9,6 +9,7 @@
 #include "testing/child_process.h"
 #include "testing/temp_dir.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -127,6 +128,19 @@ TEST_F(CrossProcessTest, AnotherProgramsWindowAnswersQueriesThroughItsHandle) {
     EXPECT_EQ(GetWindowThreadProcessId(h, &pid), static_cast<DWORD>(peer.pid()));
     EXPECT_EQ(pid, static_cast<DWORD>(peer.pid()));
     EXPECT_EQ(GetLastActivePopup(h), h);
+    // A walk of the top-level windows meets this program's first, then the peer's.
+    static std::vector<HWND>* walked;
+    std::vector<HWND> seen;
+    walked = &seen;
+    EXPECT_TRUE(EnumWindows(
+        [](HWND w, LPARAM) {
+            walked->push_back(w);
+            return TRUE;
+        },
+        0));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), FindWindow(nullptr, "Here"));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), h), 1);
 
     EXPECT_TRUE(PostMessage(h, WM_CLOSE, 0, 0));
     EXPECT_EQ(peer.Line(), "closed");
