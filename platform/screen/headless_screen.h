@@ -28,6 +28,7 @@ public:
     void ShowPointer(bool visible) override { pointerVisible_ = visible; }
     void ShowMinimized(bool minimized) override { minimized_ = minimized; }
     bool OpenDocument(const std::string& pathOrUri) override;
+    void BringToFront() override { ++broughtToFront_; }
 
     // Input from another program: lines "move X Y", "down X Y", "up X Y" and
     // "click X Y" (desktop coordinates, left button) read from a FIFO or
@@ -45,6 +46,7 @@ public:
     // The user restores the minimised screen window.
     void InjectRestore();
     bool Minimized() const { return minimized_; }
+    int BroughtToFront() const { return broughtToFront_; }
     // What the program asked the desktop to open, in order.
     std::vector<std::string> OpenedDocuments();
     // A click: button down and up at (x, y).
@@ -83,6 +85,7 @@ private:
     PointerShape pointer_;
     bool pointerVisible_ = true;
     bool minimized_ = false;
+    int broughtToFront_ = 0;
     std::vector<std::string> opened_;
 };
 

@@ -55,6 +55,9 @@ public:
     // file) in the desktop's own program for it (xdg-open); false when that
     // cannot start or the text is neither. The headless screen only records it.
     virtual bool OpenDocument(const std::string& pathOrUri);
+    // Another program asked this one to come to the front: the screen's window
+    // is restored and raised over the desktop's others (headless: counted).
+    virtual void BringToFront() {}
 };
 
 // The desktop size: OV_SCREEN_SIZE=WxH (640x480, 800x600, 1024x768) or the

@@ -1,6 +1,8 @@
 // COleDispatchDriver: calls on another object's IDispatch, and AfxOleInit.
 #include "platform/ole/afxdisp.h"
 
+#include "platform/ole/src/dispatch_base.h"
+
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -121,17 +123,9 @@ void COleDispatchDriver::InvokeHelperV(DISPID id, WORD flags, VARTYPE vtRet, voi
         AfxThrowOleException(E_UNEXPECTED);
     size_t n = paramInfo ? std::strlen(reinterpret_cast<const char*>(paramInfo)) : 0;
     // rgvarg holds the arguments last first.
-    std::vector<VARIANT> args(n);
-    struct Clear {
-        std::vector<VARIANT>& v;
-        ~Clear() {
-            for (auto& a : v)
-                VariantClear(&a);
-        }
-    } clear{args};
+    pl::ole::VariantList args(n);
     for (size_t i = 0; i < n; ++i) {
         VARIANT& a = args[n - 1 - i];
-        VariantInit(&a);
         switch (paramInfo[i]) {
         case VT_BSTR: {
             const char* s = va_arg(list, const char*);

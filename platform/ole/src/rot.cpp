@@ -5,6 +5,7 @@
 
 #include "platform/base/cp1252.h"
 #include "platform/kernel/src/session.h"
+#include "platform/ole/src/dispatch_base.h"
 
 #include <atomic>
 #include <cstring>
@@ -203,14 +204,6 @@ IDispatch* DispatchOf(uint64_t cookie) {
     return static_cast<IDispatch*>(d);
 }
 
-struct Args {
-    std::vector<VARIANT> v;
-    ~Args() {
-        for (auto& a : v)
-            VariantClear(&a);
-    }
-};
-
 bool AnswerInvoke(Reader& r, Writer& out) {
     uint64_t cookie = 0;
     int64_t dispid = 0;
@@ -218,10 +211,9 @@ bool AnswerInvoke(Reader& r, Writer& out) {
     uint32_t count = 0, named = 0;
     if (!r.U64(cookie) || !r.I64(dispid) || !r.U16(flags) || !r.U32(count) || count > kMaxArgs)
         return false;
-    Args args;
-    args.v.resize(count);
-    for (auto& a : args.v)
-        if (!ReadVariant(r, a))
+    VariantList args(count);
+    for (size_t i = 0; i < count; ++i)
+        if (!ReadVariant(r, args[i]))
             return false;
     if (!r.U32(named) || named > count)
         return false;
@@ -241,7 +233,7 @@ bool AnswerInvoke(Reader& r, Writer& out) {
     UINT argErr = 0;
     HRESULT hr = RPC_E_DISCONNECTED; // revoked meanwhile
     if (IDispatch* d = DispatchOf(cookie)) {
-        DISPPARAMS params{args.v.data(), names.data(), count, named};
+        DISPPARAMS params{args.data(), names.data(), count, named};
         try {
             hr = d->Invoke(static_cast<DISPID>(dispid), IID_NULL, 0, flags, &params, &result, &info,
                            &argErr);
@@ -312,22 +304,11 @@ HRESULT FromStatus(Status s) {
 }
 
 // An object registered by another program: each call goes there.
-class RemoteDispatch : public IDispatch {
+class RemoteDispatch : public DispatchBase {
 public:
     RemoteDispatch(pl::session::Peer peer, uint64_t cookie)
         : m_peer(std::move(peer)), m_cookie(cookie) {}
 
-    STDMETHOD(QueryInterface)(REFIID riid, void** out) override {
-        if (!out)
-            return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
-            *out = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
     STDMETHOD_(ULONG, AddRef)() override { return ++m_refs; }
     STDMETHOD_(ULONG, Release)() override {
         ULONG n = --m_refs;
@@ -335,13 +316,6 @@ public:
             delete this;
         return n;
     }
-    STDMETHOD(GetTypeInfoCount)(UINT* count) override {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
         if (!names || !ids || count == 0)
             return E_INVALIDARG;
@@ -415,7 +389,7 @@ public:
     }
 
 private:
-    virtual ~RemoteDispatch() = default;
+    ~RemoteDispatch() override = default;
     pl::session::Peer m_peer;
     uint64_t m_cookie;
     std::atomic<ULONG> m_refs{1};

@@ -122,6 +122,8 @@ HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* src, USHORT, VARTY
             out.boolVal = d != 0 ? VARIANT_TRUE : VARIANT_FALSE;
             break;
         }
+        if (!std::isfinite(d))
+            return DISP_E_OVERFLOW;   // a NaN or an infinity is no integer
         double r = std::nearbyint(d); // to even, as automation rounds
         if (vt == VT_I2) {
             if (r < SHRT_MIN || r > SHRT_MAX)

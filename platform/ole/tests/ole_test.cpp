@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 
@@ -69,6 +70,14 @@ TEST(VariantTest, ConversionsBetweenTheKindsAutomationUses) {
     src = text("70000");
     EXPECT_EQ(VariantChangeType(&out, &src, 0, VT_I2), DISP_E_OVERFLOW);
     VariantClear(&src);
+    // A number that is no integer is refused, not cut.
+    VARIANT nan;
+    VariantInit(&nan);
+    nan.vt = VT_R8;
+    nan.dblVal = std::nan("");
+    EXPECT_EQ(VariantChangeType(&out, &nan, 0, VT_I4), DISP_E_OVERFLOW);
+    nan.dblVal = HUGE_VAL;
+    EXPECT_EQ(VariantChangeType(&out, &nan, 0, VT_I2), DISP_E_OVERFLOW);
     VARIANT b;
     VariantInit(&b);
     b.vt = VT_BOOL;

@@ -616,12 +616,12 @@ BOOL EnumWindows(WNDENUMPROC fn, LPARAM lp) {
     std::vector<HWND> v;
     for (Window* c : Desktop()->children)
         v.push_back(c->hwnd);
-    // Then the other programs' windows, which a program walks to find the
-    // windows of a process it started.
-    for (HWND h : RemoteTopLevelWindows())
-        v.push_back(h);
     for (HWND h : v)
         if (IsWindow(h) && !fn(h, lp))
+            return FALSE;
+    // Then the user's other programs' windows.
+    for (HWND h : RemoteTopLevelWindows())
+        if (!fn(h, lp))
             return FALSE;
     return TRUE;
 }

@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <vector>
 
 namespace pl::user {
 
@@ -42,6 +43,7 @@ enum Query : uint8_t { kIsWindow, kIsIconic, kIsVisible, kLastActivePopup, kText
 constexpr DWORD kQueryMs = 2000;
 constexpr DWORD kHungMs = 5000;
 
+constexpr uint32_t kMaxListed = 4096;
 constexpr uintptr_t kRemoteFirst = 0x40000000;
 constexpr uintptr_t kRemoteLast = 0x7FFFFFFC;
 
@@ -192,18 +194,6 @@ void InstallHandlers() {
         out.U64(HandleValue(found));
         return true;
     });
-    pl::session::SetHandler(kListWindows, [](Reader& r, Writer& out) {
-        if (!r.AtEnd())
-            return false;
-        std::vector<uint64_t> found;
-        for (Window* c : Desktop()->children)
-            if (!c->destroying)
-                found.push_back(HandleValue(c->hwnd));
-        out.U32(static_cast<uint32_t>(found.size()));
-        for (uint64_t h : found)
-            out.U64(h);
-        return true;
-    });
     pl::session::SetHandler(kWindowQuery, [](Reader& r, Writer& out) {
         Window* w = TopLevel(r);
         uint8_t q = 0;
@@ -241,6 +231,18 @@ void InstallHandlers() {
         out.I64(a.value).I64(a.value2).Str(a.text);
         return true;
     });
+    pl::session::SetHandler(kListWindows, [](Reader& r, Writer& out) {
+        if (!r.AtEnd())
+            return false;
+        std::vector<uint64_t> tops;
+        for (Window* c : Desktop()->children)
+            if (!c->destroying && tops.size() < kMaxListed)
+                tops.push_back(HandleValue(c->hwnd));
+        out.U32(static_cast<uint32_t>(tops.size()));
+        for (uint64_t h : tops)
+            out.U64(h);
+        return true;
+    });
     pl::session::SetHandler(kShowWindow, [](Reader& r, Writer& out) {
         Window* w = TopLevel(r);
         uint32_t cmd = 0;
@@ -253,7 +255,11 @@ void InstallHandlers() {
         Window* w = TopLevel(r);
         if (!w || !r.AtEnd())
             return false;
-        out.I64(SetForegroundWindow(w->hwnd));
+        BOOL done = SetForegroundWindow(w->hwnd);
+        // Asked by another program: this one's screen window comes forward too.
+        if (pl::Screen* screen = AttachedScreen(); done && screen)
+            screen->BringToFront();
+        out.I64(done);
         return true;
     });
     pl::session::SetHandler(kPost, [](Reader& r, Writer&) {
@@ -324,28 +330,24 @@ HWND RemoteFindWindow(LPCSTR cls, LPCSTR title) {
 }
 
 std::vector<HWND> RemoteTopLevelWindows() {
-    std::vector<HWND> all;
-    if (!OtherProcessesMayCall())
-        return all;
+    std::vector<HWND> out;
     for (const pl::session::Peer& p : pl::session::Peers()) {
         pl::session::Bytes reply;
         if (pl::session::Call(p, kListWindows, {}, &reply, kQueryMs) != Status::Ok)
             continue;
         Reader r(reply);
         uint32_t n = 0;
-        if (!r.U32(n) || n > reply.size() / sizeof(uint64_t))
+        if (!r.U32(n) || n > kMaxListed)
             continue;
-        std::vector<uint64_t> handles(n);
-        bool whole = true;
-        for (uint64_t& h : handles)
-            whole = whole && r.U64(h) && h != 0;
-        if (!whole || !r.AtEnd())
-            continue;
-        for (uint64_t h : handles)
+        for (uint32_t i = 0; i < n; ++i) {
+            uint64_t h = 0;
+            if (!r.U64(h))
+                break;
             if (HWND proxy = ProxyFor(p, h))
-                all.push_back(proxy);
+                out.push_back(proxy);
+        }
     }
-    return all;
+    return out;
 }
 
 BOOL RemoteIsWindow(HWND hwnd) {
@@ -393,19 +395,22 @@ DWORD RemoteGetWindowThreadProcessId(HWND hwnd, LPDWORD pid) {
     return static_cast<DWORD>(a->value);
 }
 
-BOOL RemoteShowWindow(HWND hwnd, int cmd) {
-    Writer w;
-    w.U32(static_cast<uint32_t>(cmd));
-    auto reply = Ask(hwnd, kShowWindow, w, kHungMs);
+// An action on the window in its own program, answered TRUE or FALSE there.
+static BOOL AskAction(HWND hwnd, uint16_t op, Writer& request) {
+    auto reply = Ask(hwnd, op, request, kHungMs);
     int64_t v = 0;
     return reply && Reader(*reply).I64(v) && v;
 }
 
+BOOL RemoteShowWindow(HWND hwnd, int cmd) {
+    Writer w;
+    w.U32(static_cast<uint32_t>(cmd));
+    return AskAction(hwnd, kShowWindow, w);
+}
+
 BOOL RemoteSetForegroundWindow(HWND hwnd) {
     Writer w;
-    auto reply = Ask(hwnd, kSetForeground, w, kHungMs);
-    int64_t v = 0;
-    return reply && Reader(*reply).I64(v) && v;
+    return AskAction(hwnd, kSetForeground, w);
 }
 
 BOOL RemotePostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

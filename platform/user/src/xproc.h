@@ -22,7 +22,7 @@ int OtherProcessesFd();
 bool OtherProcessesMayCall();
 
 HWND RemoteFindWindow(LPCSTR cls, LPCSTR title);
-// The top-level windows of the user's other processes, process by process.
+// The other programs' top-level windows, program by program, each in its z-order.
 std::vector<HWND> RemoteTopLevelWindows();
 BOOL RemoteIsWindow(HWND hwnd);
 BOOL RemoteIsIconic(HWND hwnd);

@@ -4,12 +4,12 @@
 #include "platform/kernel/event.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/src/session.h"
+#include "platform/screen/headless_screen.h"
 #include "platform/user/src/xproc.h"
 #include "platform/user/tests/msg_log.h"
 #include "testing/child_process.h"
 #include "testing/temp_dir.h"
 
-#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -108,6 +108,9 @@ TEST_F(CrossProcessTest, SecondProgramFindsTheFirstByTitleAndBringsItsPopupToThe
     EXPECT_EQ(second.Line(), "found popup=Popup iconic=1 front=1");
     EXPECT_FALSE(IsIconic(frame));
     EXPECT_EQ(GetActiveWindow(), popup);
+    auto* screen = dynamic_cast<pl::HeadlessScreen*>(&pl::GetScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->BroughtToFront(), 1) << "the screen's own window comes forward";
 }
 
 TEST_F(CrossProcessTest, AnotherProgramsWindowAnswersQueriesThroughItsHandle) {
@@ -128,19 +131,6 @@ TEST_F(CrossProcessTest, AnotherProgramsWindowAnswersQueriesThroughItsHandle) {
     EXPECT_EQ(GetWindowThreadProcessId(h, &pid), static_cast<DWORD>(peer.pid()));
     EXPECT_EQ(pid, static_cast<DWORD>(peer.pid()));
     EXPECT_EQ(GetLastActivePopup(h), h);
-    // A walk of the top-level windows meets this program's first, then the peer's.
-    static std::vector<HWND>* walked;
-    std::vector<HWND> seen;
-    walked = &seen;
-    EXPECT_TRUE(EnumWindows(
-        [](HWND w, LPARAM) {
-            walked->push_back(w);
-            return TRUE;
-        },
-        0));
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), FindWindow(nullptr, "Here"));
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), h), 1);
 
     EXPECT_TRUE(PostMessage(h, WM_CLOSE, 0, 0));
     EXPECT_EQ(peer.Line(), "closed");
@@ -358,9 +348,24 @@ TEST_F(CrossProcessTest, WaitForInputIdleReturnsOnceTheProgramTakesMessages) {
     ASSERT_TRUE(
         CreateProcess(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
     EXPECT_EQ(WaitForInputIdle(pi.hProcess, 20000), 0u);
-    HWND h = FindWindow(nullptr, "Started");
+    // The started program's window, found by its thread among all top-level windows.
+    struct Search {
+        DWORD thread;
+        HWND found = nullptr;
+    } search{pi.dwThreadId};
+    Top("Here");
+    EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            if (GetWindowThreadProcessId(w, nullptr) != s->thread)
+                return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    HWND h = search.found;
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(GetWindowThreadProcessId(h, nullptr), pi.dwThreadId);
+    EXPECT_EQ(h, FindWindow(nullptr, "Started"));
     PostMessage(h, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
     EXPECT_EQ(WaitForInputIdle(pi.hProcess, 1000), static_cast<DWORD>(WAIT_FAILED));

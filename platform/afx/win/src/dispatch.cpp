@@ -1,6 +1,8 @@
 // Automation of command targets: their IDispatch and the dispatch maps behind it.
 #include "platform/afx/win/afx_cmdtarget.h"
 
+#include "platform/ole/src/dispatch_base.h"
+
 #include <cstring>
 #include <cwchar>
 #include <strings.h>
@@ -8,31 +10,13 @@
 
 namespace pl::afx {
 
-class CmdTargetDispatch : public IDispatch {
+class CmdTargetDispatch : public pl::ole::DispatchBase {
 public:
     explicit CmdTargetDispatch(CCmdTarget* owner) : m_owner(owner) {}
-    virtual ~CmdTargetDispatch() = default;
+    ~CmdTargetDispatch() override = default;
 
-    STDMETHOD(QueryInterface)(REFIID riid, void** out) override {
-        if (!out)
-            return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
-            *out = static_cast<IDispatch*>(this);
-            m_owner->ExternalAddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
     STDMETHOD_(ULONG, AddRef)() override { return m_owner->ExternalAddRef(); }
     STDMETHOD_(ULONG, Release)() override { return m_owner->ExternalRelease(); }
-    STDMETHOD(GetTypeInfoCount)(UINT* count) override {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
 
     STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
         if (!names || !ids || count == 0)
@@ -92,16 +76,7 @@ public:
         if (types.size() != n)
             return DISP_E_BADPARAMCOUNT;
         // The arguments in declared order, each as its listed type.
-        std::vector<VARIANT> args(n);
-        for (auto& a : args)
-            VariantInit(&a);
-        struct Clear {
-            std::vector<VARIANT>& v;
-            ~Clear() {
-                for (auto& a : v)
-                    VariantClear(&a);
-            }
-        } clear{args};
+        pl::ole::VariantList args(n);
         for (UINT i = 0; i < n; ++i) {
             const VARIANT& given = params->rgvarg[n - 1 - i];
             auto want = static_cast<VARTYPE>(static_cast<unsigned char>(types[i]));
