@@ -251,13 +251,11 @@ void KwWriter::Start(KwTerm* term) {
     m_used = 0;
 }
 
-// Copies the gathered records into the list's last page, making a page when
-// the list has filled its last one.
-bool KwWriter::Flush() {
+bool KwWriter::Store(const unsigned char* records, uint32_t n) {
     if (!m_term || m_failed)
         return false;
     uint32_t done = 0;
-    while (done < m_used) {
+    while (done < n) {
         uint32_t slot = m_term->count % kKwPageRecords;
         if (slot == 0) {
             VMHANDLE h = VM_alloc(kKwPageRecords * 10, 0);
@@ -274,25 +272,24 @@ bool KwWriter::Flush() {
             kw_out_of_memory();
             return false;
         }
-        uint32_t n = std::min(m_used - done, kKwPageRecords - slot);
-        std::memcpy(page + slot * 10, m_buf + done * 10, static_cast<size_t>(n) * 10);
-        m_term->count += n;
-        done += n;
+        uint32_t part = std::min(n - done, kKwPageRecords - slot);
+        std::memcpy(page + slot * 10, records + static_cast<size_t>(done) * 10,
+                    static_cast<size_t>(part) * 10);
+        m_term->count += part;
+        done += part;
     }
-    m_used = 0;
     return true;
 }
 
-void KwWriter::AppendRun(const unsigned char* records, uint32_t n) {
-    while (n > 0) {
-        if (m_used == KwReader::kWindow && !Flush())
-            return;
-        uint32_t part = std::min(n, KwReader::kWindow - m_used);
-        std::memcpy(m_buf + m_used * 10, records, static_cast<size_t>(part) * 10);
-        m_used += part;
-        records += part * 10;
-        n -= part;
+void KwWriter::AppendLongRun(const unsigned char* records, uint32_t n) {
+    if (m_used && !Flush())
+        return;
+    if (n < KwReader::kWindow) {
+        std::memcpy(m_buf, records, static_cast<size_t>(n) * 10);
+        m_used = n;
+        return;
     }
+    Store(records, n);
 }
 
 void KwWriter::Finish() {
