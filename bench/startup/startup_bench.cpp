@@ -4,13 +4,11 @@
 // the start screen's wait as the original runs it (asking for messages again
 // and again for its second) and as this program runs it (asleep until a
 // message comes).
-#include "authoring/dbwriter/MainDatabaseWriter.h"
 #include "core/mainmenu/MainMenu.h"
-#include "platform/fs/drive_table.h"
 #include "platform/kernel/clock.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
-#include "testing/temp_dir.h"
+#include "testing/program_install.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,29 +32,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A program folder and a disc of their own, for every run of the bench.
-class Installation {
-public:
-    Installation() {
-        const std::string art = OV_RESOURCE_DIR;
-        const std::string c = m_dir / "c", d = m_dir / "d";
-        for (const char* lib : {"ov_res0.dll", "ov_res1.dll", "ov_res2.dll"})
-            ov::testing::WriteHostFile(c + "/OV01K7MS/" + lib,
-                                       ov::testing::ReadHostFile(art + "/" + lib));
-        ov::testing::WriteHostFile(d + "/INFO_DAT/SPLASH.BMP",
-                                   ov::testing::ReadHostFile(art + "/splash.bmp"));
-        ov::authoring::WriteMainDatabase(c + "/OV01K7MS/ov01k7.mdb",
-                                         ov::authoring::GenerateCorpus(200));
-        pl::DriveTable t;
-        t.Set(pl::DriveEntry{'C', c, pl::DriveKind::Fixed, "", ""});
-        t.Set(pl::DriveEntry{'D', d, pl::DriveKind::CdRom, "OV01K7MS", ""});
-        pl::WriteDriveSettings(m_dir / "config/ov01k7ms/drives.ini", t.ToIni());
-        ::mkdir((m_dir / "run").c_str(), 0700);
+// A program folder and a disc of their own, for every run of the bench, and
+// a session folder apart from the user's.
+struct Installation : ov::testing::ProgramInstallation {
+    Installation() : ov::testing::ProgramInstallation(200) {
+        ::mkdir((dir() / "run").c_str(), 0700);
     }
-    std::string Path(const char* sub) const { return m_dir / sub; }
-
-private:
-    ov::testing::TempDir m_dir;
 };
 
 const Installation& Install() {
@@ -74,9 +55,9 @@ Run Start() {
     std::vector<std::string> env = {"OV_SCREEN=headless",
                                     "OV_SCREEN_SIZE=1024x768",
                                     "OV_TRACE=1",
-                                    "XDG_CONFIG_HOME=" + inst.Path("config"),
-                                    "XDG_DATA_HOME=" + inst.Path("data"),
-                                    "XDG_RUNTIME_DIR=" + inst.Path("run")};
+                                    "XDG_CONFIG_HOME=" + inst.ConfigHome(),
+                                    "XDG_DATA_HOME=" + inst.DataHome(),
+                                    "XDG_RUNTIME_DIR=" + inst.dir() / "run"};
     std::vector<char*> envp;
     for (char** e = environ; *e; ++e) {
         const std::string s = *e;
@@ -137,24 +118,18 @@ void Stop(Run& r) {
         ::close(r.err);
 }
 
+// The CPU time of a process, in nanoseconds (the scheduler's own count,
+// finer than the clock ticks of /proc/PID/stat).
 double ProcessCpuSeconds(pid_t pid) {
     char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    std::snprintf(path, sizeof path, "/proc/%d/schedstat", static_cast<int>(pid));
     FILE* f = std::fopen(path, "r");
     if (!f)
         return 0;
-    char line[1024] = {};
-    const bool got = std::fgets(line, sizeof line, f) != nullptr;
+    unsigned long long ns = 0;
+    const bool got = std::fscanf(f, "%llu", &ns) == 1;
     std::fclose(f);
-    if (!got)
-        return 0;
-    // Fields 14 and 15 (user and system ticks) follow the ")" of the name.
-    const char* p = std::strrchr(line, ')');
-    unsigned long utime = 0, stime = 0;
-    if (!p || std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
-                          &stime) != 2)
-        return 0;
-    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return got ? static_cast<double>(ns) / 1e9 : 0;
 }
 
 void BM_ExecToStartScreen(benchmark::State& state) {

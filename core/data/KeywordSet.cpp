@@ -1,6 +1,7 @@
 #include "core/data/KeywordSet.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,9 +102,11 @@ CString KeywordRitFilter(size_t nRits) {
         return "[RIT] = '<none>'";
     std::string filter = "[RIT] In (";
     filter.reserve(filter.size() + nRits * 20);
+    char digits[24];
     for (size_t i = 0; i < nRits; ++i) {
         filter += i ? ", [KeywordRit" : "[KeywordRit";
-        filter += std::to_string(i + 1);
+        const char* end = std::to_chars(digits, digits + sizeof digits, i + 1).ptr;
+        filter.append(digits, static_cast<size_t>(end - digits));
         filter += ']';
     }
     filter += ")";

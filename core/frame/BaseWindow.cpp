@@ -102,7 +102,26 @@ BOOL CBaseWindow::CreateFrame() {
     return Create(cls, title, WS_OVERLAPPEDWINDOW, r, nullptr);
 }
 
+void CBaseWindow::OnClose() {
+    // The creation may be waiting in a disc prompt: the frame goes once it
+    // is whole, not from under its own creation.
+    if (m_bCreating) {
+        m_bCloseWanted = TRUE;
+        return;
+    }
+    CFrameWnd::OnClose();
+}
+
 int CBaseWindow::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    m_bCreating = TRUE;
+    const int result = CreateBands(lpCreateStruct);
+    m_bCreating = FALSE;
+    if (result == 0 && m_bCloseWanted)
+        PostMessage(WM_CLOSE);
+    return result;
+}
+
+int CBaseWindow::CreateBands(LPCREATESTRUCT lpCreateStruct) {
     // The mouse hook and the menu items come with the frame's menus.
     if (Default() == -1)
         return -1;
@@ -242,12 +261,15 @@ COVMainWin* CBaseWindow::CreateMainWin(UINT nId) {
     if (nId != idMediaWin && !LocateDisc(1, 1))
         return nullptr;
     COVMainWin** member = MemberFor(nId);
-    auto maker = m_makers.find(nId);
-    if (!member || maker == m_makers.end()) {
-        // A window this program cannot make, known or not, is refused alike.
+    if (!member) {
         AfxMessageBox("Cannot Create Unknown Main Window ID", MB_OK);
         return nullptr;
     }
+    // A feature window of the table that this program does not have yet is
+    // refused as one whose creation failed: no window, nothing said.
+    auto maker = m_makers.find(nId);
+    if (maker == m_makers.end())
+        return nullptr;
     COVMainWin* win = maker->second.construct();
     *member = win;
     if (!win || !maker->second.create(win, nId == idClearWin ? client : content, this)) {
@@ -259,11 +281,13 @@ COVMainWin* CBaseWindow::CreateMainWin(UINT nId) {
 }
 
 CWnd* CBaseWindow::CreateTabWin(UINT nId) {
-    auto maker = m_tabMakers.find(nId);
-    if ((nId != idSearchTab && nId != idDictionaryTab) || maker == m_tabMakers.end()) {
+    if (nId != idSearchTab && nId != idDictionaryTab) {
         AfxMessageBox("Cannot Create Unknown Tab Window ID", MB_OK);
         return nullptr;
     }
+    auto maker = m_tabMakers.find(nId);
+    if (maker == m_tabMakers.end())
+        return nullptr; // not part of this program yet
     CWnd* tab = maker->second.construct();
     if (!tab)
         return nullptr;
@@ -387,57 +411,37 @@ BOOL CBaseWindow::ShowClearWindow(COLORREF cr) {
 }
 
 void CBaseWindow::ShowSearchTab() {
-    try {
-        if (!LocateDisc(1, 1)) {
-            ToToolbar(TRUE, WM_OV_BUTTON_RELEASED, 0, 1);
-            return;
-        }
-        if (!m_pSearchTab && !CreateTabWin(idSearchTab)) {
-            ToToolbar(TRUE, WM_OV_BUTTON_RELEASED, 0, 1);
-            return;
-        }
-        if (m_pCurrentMainWin && m_pSearchTab->GetParent() != m_pCurrentMainWin)
-            m_pCurrentMainWin->AdoptChild(m_pSearchTab);
-        if (m_bSearchFirstShow) {
-            LayoutTab(m_pCurrentMainWin, m_pSearchTab);
-            m_bSearchFirstShow = FALSE;
-        }
-        if (m_pDictionaryTab && m_pDictionaryTab->m_hWnd)
-            m_pDictionaryTab->ShowWindow(SW_HIDE);
-        if (m_pCurrentMainWin && m_pCurrentMainWin->GetDlgCtrlID() == idArticleWin)
-            m_pCurrentMainWin->SendMessage(WM_OV_TAB_SHOWN, 0, 1);
-        if (m_pSearchTab->m_hWnd && !m_pSearchTab->IsWindowVisible())
-            m_pSearchTab->ShowWindow(SW_SHOW);
-    } catch (CUserException* e) {
-        e->Delete();
-    } catch (CException* e) {
-        e->ReportError();
-        e->Delete();
-    }
+    ShowTab(idSearchTab);
 }
 
 void CBaseWindow::ShowDictionaryTab() {
+    ShowTab(idDictionaryTab);
+}
+
+void CBaseWindow::ShowTab(UINT nId) {
+    const BOOL search = nId == idSearchTab;
+    CWnd*& tab = search ? m_pSearchTab : m_pDictionaryTab;
+    CWnd* other = search ? m_pDictionaryTab : m_pSearchTab;
+    BOOL& firstShow = search ? m_bSearchFirstShow : m_bDictionaryFirstShow;
+    const LPARAM code = search ? 1 : 2;
     try {
-        if (!LocateDisc(1, 1)) {
-            ToToolbar(TRUE, WM_OV_BUTTON_RELEASED, 0, 2);
+        if (!LocateDisc(1, 1) || (!tab && !CreateTabWin(nId))) {
+            // The tab's button does not stay down.
+            ToToolbar(TRUE, WM_OV_BUTTON_RELEASED, 0, code);
             return;
         }
-        if (!m_pDictionaryTab && !CreateTabWin(idDictionaryTab)) {
-            ToToolbar(TRUE, WM_OV_BUTTON_RELEASED, 0, 2);
-            return;
+        if (m_pCurrentMainWin && tab->GetParent() != m_pCurrentMainWin)
+            m_pCurrentMainWin->AdoptChild(tab);
+        if (firstShow) {
+            LayoutTab(m_pCurrentMainWin, tab);
+            firstShow = FALSE;
         }
-        if (m_pCurrentMainWin && m_pDictionaryTab->GetParent() != m_pCurrentMainWin)
-            m_pCurrentMainWin->AdoptChild(m_pDictionaryTab);
-        if (m_bDictionaryFirstShow) {
-            LayoutTab(m_pCurrentMainWin, m_pDictionaryTab);
-            m_bDictionaryFirstShow = FALSE;
-        }
-        if (m_pSearchTab && m_pSearchTab->m_hWnd)
-            m_pSearchTab->ShowWindow(SW_HIDE);
+        if (other && other->m_hWnd)
+            other->ShowWindow(SW_HIDE);
         if (m_pCurrentMainWin && m_pCurrentMainWin->GetDlgCtrlID() == idArticleWin)
-            m_pCurrentMainWin->SendMessage(WM_OV_TAB_SHOWN, 0, 2);
-        if (m_pDictionaryTab->m_hWnd && !m_pDictionaryTab->IsWindowVisible())
-            m_pDictionaryTab->ShowWindow(SW_SHOW);
+            m_pCurrentMainWin->SendMessage(WM_OV_TAB_SHOWN, 0, code);
+        if (tab->m_hWnd && !tab->IsWindowVisible())
+            tab->ShowWindow(SW_SHOW);
     } catch (CUserException* e) {
         e->Delete();
     } catch (CException* e) {

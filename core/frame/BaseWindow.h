@@ -81,6 +81,7 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnClose();
     void OnDestroy();
     void OnSize(UINT nType, int cx, int cy);
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
@@ -135,6 +136,8 @@ private:
     void HideTabs();
     void ToToolbar(BOOL bPost, UINT nMsg, WPARAM wParam, LPARAM lParam);
     void RecordTabsInArticle();
+    int CreateBands(LPCREATESTRUCT lpCreateStruct);
+    void ShowTab(UINT nId);
 
     CWnd* m_pToolbar = nullptr;
     CStatusWnd m_wndStatus;
@@ -159,6 +162,8 @@ private:
     BOOL m_bSearchInArticle = FALSE;
     BOOL m_bDictionaryInArticle = FALSE;
     BOOL m_bFontSizePending = TRUE;
+    BOOL m_bCreating = FALSE;
+    BOOL m_bCloseWanted = FALSE;
     std::map<UINT, FeatureMaker> m_makers;
     std::map<UINT, TabMaker> m_tabMakers;
 };

@@ -5,6 +5,7 @@
 #include "platform/fs/volume.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
+#include "platform/ole/afxdisp.h"
 #include "ui/controls/RollOverButton.h"
 #include "ui/sound/Audio.h"
 
@@ -170,7 +171,9 @@ void COVApp::StartUp() {
             Fail("Orvalen 2001 requires a minimum of 256 colors.\nPlease change the number of "
                  "colors setting.");
     }
-    // OLE comes with the automation object, which this program has not yet.
+    if (!AfxOleInit())
+        Fail("OLE initialization failed.  Make sure that the OLE libraries are the correct "
+             "version.");
     SetProfilePath();
     if (!LoadPalette()) {
         CString text;

@@ -7,8 +7,8 @@
 // The services of subsystems that are not part of the program yet (the
 // search engine, the dictionary search engine, the sticky-note store, the
 // online manager, the thumbnail factory, QuickTime and the automation
-// object) have no member: they are "not present", and the issue that builds
-// each one adds it at its place in the start-up and the shutdown.
+// object, whose class comes with its own issue) have no member: they are "not present", and the
+// issue that builds each one adds it at its place in the start-up and the shutdown.
 #include <memory>
 #include <string>
 

@@ -142,6 +142,9 @@ public:
     // Not MFC: the bytes as a standard string, for the layer's own code.
     const std::string& str() const { return m_s; }
 
+    // A BSTR (platform/ole/oleauto.h) of the text, for automation callers to free.
+    wchar_t* AllocSysString() const;
+
 private:
     std::string m_s;
 };

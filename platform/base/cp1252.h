@@ -15,6 +15,9 @@ char32_t Cp1252ToUnicode(unsigned char byte);
 // The Windows-1252 byte for a code point, or `fallback` when it has none.
 unsigned char UnicodeToCp1252(char32_t cp, unsigned char fallback = '?');
 
+// Appends a code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // Whole strings: Windows-1252 bytes to UTF-8 and back. Malformed UTF-8
 // sequences become `fallback`, one per bad byte.
 std::string Cp1252ToUtf8(std::string_view bytes);

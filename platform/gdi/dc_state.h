@@ -1,6 +1,7 @@
 #pragma once
 // The inside of device contexts and drawing objects, shared by the drawing
 // code and the text renderer. Not for the program's own code.
+#include "platform/gdi/device_sink.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/wingdi.h"
@@ -87,6 +88,7 @@ struct Dc {
     Region visible;            // surface coordinates (device DCs)
     DcState st;
     std::vector<DcState> saved;
+    std::shared_ptr<DeviceSink> sink; // printer DCs: drawing is kept, not rasterised
 
     Surface* Target();    // the surface drawn into, or null
     bool Mono();          // a monochrome bitmap is selected
@@ -125,6 +127,9 @@ void FillSolid(Dc& dc, const RECT& surfaceRect, uint32_t xrgb, int rop2 = R2_COP
 void FillRegionSolid(Dc& dc, const Region& surfaceRegion, uint32_t xrgb, int rop2 = R2_COPYPEN);
 void FillRegionBrush(Dc& dc, const Region& surfaceRegion, HGDIOBJ brush, int rop2);
 void PutPixel(Dc& dc, int x, int y, uint32_t xrgb, int rop2 = R2_COPYPEN);
+// What a pen of the ROP2 mode leaves on white paper; nothing where it
+// leaves the page as it was (a sink cannot read the page back).
+std::optional<uint32_t> OnPaper(int rop2, uint32_t xrgb);
 
 const std::vector<PALETTEENTRY>& DefaultPaletteEntries(); // the 20 static colours
 const std::vector<PALETTEENTRY>& SelectedPalette(Dc& dc);
@@ -149,5 +154,11 @@ BOOL Blit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx
           int sh, DWORD rop);
 
 uint32_t PatternAt(Dc& dc, HGDIOBJ brush, int x, int y, bool& ok);
+
+// Blit onto a sink DC: the source part becomes a picture of its own size.
+BOOL SinkBlit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx, int sy,
+              int sw, int sh, DWORD rop, bool mirrorX, bool mirrorY);
+// A region filled with a patterned or hatched brush, as a picture.
+void SinkBrushFill(Dc& dc, const Region& area, HGDIOBJ brush, int rop2);
 
 } // namespace pl::gdi

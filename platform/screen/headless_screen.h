@@ -6,6 +6,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace pl {
 
@@ -25,6 +27,8 @@ public:
     void SetPointer(const PointerShape& shape) override { pointer_ = shape; }
     void ShowPointer(bool visible) override { pointerVisible_ = visible; }
     void ShowMinimized(bool minimized) override { minimized_ = minimized; }
+    bool OpenDocument(const std::string& pathOrUri) override;
+    void BringToFront() override { ++broughtToFront_; }
 
     // Input from another program: lines "move X Y", "down X Y", "up X Y" and
     // "click X Y" (desktop coordinates, left button) read from a FIFO or
@@ -42,6 +46,9 @@ public:
     // The user restores the minimised screen window.
     void InjectRestore();
     bool Minimized() const { return minimized_; }
+    int BroughtToFront() const { return broughtToFront_; }
+    // What the program asked the desktop to open, in order.
+    std::vector<std::string> OpenedDocuments();
     // A click: button down and up at (x, y).
     void InjectClick(int x, int y, int button = 0);
     uint32_t Pixel(int x, int y) const { return desktop_.Pixel(x, y); }
@@ -78,6 +85,8 @@ private:
     PointerShape pointer_;
     bool pointerVisible_ = true;
     bool minimized_ = false;
+    int broughtToFront_ = 0;
+    std::vector<std::string> opened_;
 };
 
 } // namespace pl

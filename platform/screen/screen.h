@@ -51,6 +51,13 @@ public:
     // The screen's own window minimised (the program's windows are all icons)
     // or shown again (no-op headless, where tests read the state).
     virtual void ShowMinimized(bool minimized) = 0;
+    // Opens a host file (an absolute path) or an address (http, https, mailto,
+    // file) in the desktop's own program for it (xdg-open); false when that
+    // cannot start or the text is neither. The headless screen only records it.
+    virtual bool OpenDocument(const std::string& pathOrUri);
+    // Another program asked this one to come to the front: the screen's window
+    // is restored and raised over the desktop's others (headless: counted).
+    virtual void BringToFront() {}
 };
 
 // The desktop size: OV_SCREEN_SIZE=WxH (640x480, 800x600, 1024x768) or the

@@ -67,3 +67,9 @@ typedef struct tagOFNA {
 BOOL GetOpenFileName(LPOPENFILENAME lpofn);
 BOOL GetSaveFileName(LPOPENFILENAME lpofn);
 DWORD CommDlgExtendedError();
+
+namespace pl {
+// The code CommDlgExtendedError answers next, for the layer's other common
+// dialogs (print).
+void SetCommDlgExtendedError(DWORD code);
+} // namespace pl

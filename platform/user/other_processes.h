@@ -1,5 +1,6 @@
 #pragma once
-// What reaches the windows of the user's other programs. FindWindow,
+// What reaches the windows of the user's other programs. EnumWindows (after
+// this program's own windows), FindWindow,
 // GetLastActivePopup, IsWindow, IsIconic, IsWindowVisible, GetWindowText,
 // GetWindowThreadProcessId, ShowWindow, SetForegroundWindow, PostMessage and
 // SendMessage work on another program's top-level windows too; their handles

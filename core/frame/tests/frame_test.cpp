@@ -99,7 +99,8 @@ TEST_F(Frame, CreationMakesTheBandsAndTheWindowsThatExist) {
     ASSERT_TRUE(frame->GetStatusWnd()->m_hWnd);
     EXPECT_TRUE(frame->GetStatusWnd()->IsWindowVisible());
     // The article window is made at once (asking for disc 1); the blank and
-    // table windows do not exist in this program and are refused.
+    // table windows do not exist in this program and are refused silently,
+    // as windows whose creation failed.
     ASSERT_NE(Win(idArticleWin), nullptr);
     EXPECT_EQ(frame->GetArticleMainWin(), Win(idArticleWin));
     EXPECT_FALSE(Win(idArticleWin)->IsWindowVisible());
@@ -107,8 +108,7 @@ TEST_F(Frame, CreationMakesTheBandsAndTheWindowsThatExist) {
     EXPECT_EQ(frame->GetTableMainWin(), nullptr);
     EXPECT_EQ(frame->GetToolbar(), nullptr);
     EXPECT_EQ(frame->GetSearchTabWin(), nullptr);
-    const std::vector<std::string> refused(2, "Cannot Create Unknown Main Window ID");
-    EXPECT_EQ(desk.app->messages, refused);
+    EXPECT_TRUE(desk.app->messages.empty());
     // The content area lies between the toolbar (none) and the status line.
     CRect client, content, status;
     frame->GetClientRect(&client);
@@ -193,6 +193,38 @@ TEST_F(Frame, ShowingAFeatureWindowHidesTheOldOneAndRunsOnceForTheCurrent) {
     EXPECT_TRUE(desk.app->messages.empty());
     // The media display needs no disc.
     EXPECT_NE(frame->CreateMainWin(idMediaWin), nullptr);
+    // The tab factory knows only the two tabs; this program has neither yet.
+    EXPECT_EQ(frame->CreateTabWin(idSearchTab), nullptr);
+    EXPECT_TRUE(desk.app->messages.empty());
+    EXPECT_EQ(frame->CreateTabWin(idArticleWin), nullptr);
+    EXPECT_EQ(desk.app->messages, std::vector<std::string>{"Cannot Create Unknown Tab Window ID"});
+}
+
+TEST_F(Frame, AClosePostedWhileTheFrameIsBeingMadeWaitsUntilItIsWhole) {
+    // The article window's disc prompt runs a message loop inside the
+    // frame's creation; a close that arrives then must not pull the frame
+    // away from under it.
+    MakeFrame(1024, 768, false);
+    CBaseWindow* f = frame;
+    CBaseWindow::FeatureMaker maker;
+    maker.construct = [f]() -> COVMainWin* {
+        f->PostMessage(WM_CLOSE);
+        MSG m;
+        while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessage(&m);
+        return new TestFeatureWin;
+    };
+    maker.create = [](COVMainWin* w, const RECT& r, CWnd* parent) {
+        return w->Create(nullptr, "feature", r, parent, idArticleWin);
+    };
+    frame->SetFeatureMaker(idArticleWin, maker);
+    ASSERT_TRUE(frame->CreateFrame());
+    const HWND h = frame->m_hWnd;
+    EXPECT_TRUE(::IsWindow(h));
+    EXPECT_NE(frame->GetArticleMainWin(), nullptr);
+    frame = nullptr; // the close, run now, deletes it
+    Run();
+    EXPECT_FALSE(::IsWindow(h));
 }
 
 } // namespace

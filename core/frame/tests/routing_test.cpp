@@ -122,12 +122,13 @@ TEST_F(Routing, StartScreenCommands) {
     frame->SendMessage(WM_OV_MAIN_MENU_COMMAND, 8006, 0);
     EXPECT_EQ(Win(idErascopeWin)->activations, std::vector<int>{1});
     // Brightmark: the article window with 1, then the search tab, which this
-    // program has not: refused as the tab factory refuses.
+    // program has not yet: nothing is shown and nothing said.
     frame->SendMessage(WM_OV_MAIN_MENU_COMMAND, 9040, 0);
     EXPECT_EQ(Win(idArticleWin)->activations, std::vector<int>{1});
     desk.app->messages.clear();
     Run();
-    EXPECT_EQ(desk.app->messages, std::vector<std::string>{"Cannot Create Unknown Tab Window ID"});
+    EXPECT_TRUE(desk.app->messages.empty());
+    EXPECT_EQ(frame->GetSearchTabWin(), nullptr);
     // The media browser opens without an item and without a disc.
     locator->asked.clear();
     frame->SendMessage(WM_OV_MAIN_MENU_COMMAND, 8005, 0);
@@ -139,10 +140,11 @@ TEST_F(Routing, StartScreenCommands) {
     COVMainWin* current = frame->GetCurrentFeatureWin();
     EXPECT_EQ(frame->SendMessage(WM_OV_MAIN_MENU_COMMAND, 8001, 0), 1);
     EXPECT_EQ(frame->GetCurrentFeatureWin(), current);
-    // Wanderlane does not exist here: refused.
+    // Wanderlane does not exist here: refused without a word.
     desk.app->messages.clear();
     frame->SendMessage(WM_OV_MAIN_MENU_COMMAND, 8002, 0);
-    EXPECT_EQ(desk.app->messages, std::vector<std::string>{"Cannot Create Unknown Main Window ID"});
+    EXPECT_TRUE(desk.app->messages.empty());
+    EXPECT_EQ(frame->GetCurrentFeatureWin(), current);
     EXPECT_TRUE(frame->IsWindowEnabled());
 }
 

@@ -2,12 +2,11 @@
 // a virtual X server: splash, fade, start screen (compared with the goldens),
 // a click on Exit, a second copy refused, and another program driving the
 // start screen through a registered message and its named events.
-#include "authoring/dbwriter/MainDatabaseWriter.h"
-#include "platform/fs/drive_table.h"
 #include "platform/kernel/event.h"
 #include "platform/screen/png.h"
 #include "platform/user/other_processes.h"
 #include "platform/user/winuser.h"
+#include "testing/program_install.h"
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
 
@@ -40,18 +39,6 @@ POINT ExitCentre(int cx) {
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string art = OV_RESOURCE_DIR;
-        const std::string c = dir / "c", d = dir / "d";
-        for (const char* lib : {"ov_res0.dll", "ov_res1.dll", "ov_res2.dll"})
-            WriteHostFile(c + "/OV01K7MS/" + lib, ReadHostFile(art + "/" + lib));
-        WriteHostFile(d + "/INFO_DAT/SPLASH.BMP", ReadHostFile(art + "/splash.bmp"));
-        ov::authoring::WriteMainDatabase(c + "/OV01K7MS/ov01k7.mdb",
-                                         ov::authoring::GenerateCorpus(20));
-        pl::DriveTable t;
-        t.Set(pl::DriveEntry{'C', c, pl::DriveKind::Fixed, "", ""});
-        t.Set(pl::DriveEntry{'D', d, pl::DriveKind::CdRom, "OV01K7MS", ""});
-        ASSERT_TRUE(pl::WriteDriveSettings(dir / "config/ov01k7ms/drives.ini", t.ToIni()));
-        ini = c + "/OV01K7MS/ov01k7ms.ini";
         fifo = dir / "input";
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     }
@@ -64,8 +51,8 @@ protected:
     // Starts the program (or, with a wrapper, the program under it).
     pid_t Start(const std::vector<std::pair<std::string, std::string>>& env,
                 const std::string& wrapper = "") {
-        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", install.ConfigHome().c_str(), 1);
+        ::setenv("XDG_DATA_HOME", install.DataHome().c_str(), 1);
         ::setenv("OV_SCREENSHOTS", (dir / "shot").c_str(), 1);
         ::setenv("OV_TRACE", "1", 1);
         for (auto& [k, v] : env)
@@ -122,17 +109,7 @@ protected:
         return nullptr;
     }
     std::string Ini(const char* section, const char* key) {
-        const std::string text = ReadHostFile(ini);
-        const std::string head = std::string("[") + section + "]";
-        size_t at = text.find(head);
-        if (at == std::string::npos)
-            return "";
-        const std::string line = std::string("\n") + key + "=";
-        size_t k = text.find(line, at);
-        if (k == std::string::npos)
-            return "";
-        k += line.size();
-        return text.substr(k, text.find_first_of("\r\n", k) - k);
+        return install.ProfileValue(section, key);
     }
     void Click(POINT p) {
         const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
@@ -153,8 +130,9 @@ protected:
         return ::testing::AssertionFailure() << shot << " differs from the golden " << name;
     }
 
-    ov::testing::TempDir dir;
-    std::string ini, fifo;
+    ov::testing::ProgramInstallation install;
+    const ov::testing::TempDir& dir = install.dir();
+    std::string fifo;
     std::vector<pid_t> pids;
 };
 
@@ -213,7 +191,7 @@ TEST_F(Program, ASecondCopyIsRefusedAndTheFirstComesToTheFront) {
     HANDLE extant = WaitForButtons(first);
     ASSERT_NE(extant, nullptr) << ReadHostFile(dir / "err0");
     ::CloseHandle(extant);
-    // Search Maps: the frame comes up (and says the atlas is not there yet).
+    // Search Maps: the frame comes up (the atlas is not there yet).
     Click({1 + 132 + 120, 1 + 129 + 27});
     HWND frame = WaitForWindow("Orvalen 2001", first);
     ASSERT_NE(frame, nullptr);

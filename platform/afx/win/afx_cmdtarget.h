@@ -1,6 +1,7 @@
 #pragma once
 // CCmdTarget: an object that message maps route commands to; CCmdUI: the
 // update of one command's user interface.
+#include "platform/afx/win/afx_dispmap.h"
 #include "platform/afx/win/afx_msgmap.h"
 
 // OnCmdMsg's nCode for the update pass and for the handler-exists query.
@@ -9,10 +10,15 @@
 
 class CMenu;
 
+namespace pl::afx {
+class CmdTargetDispatch;
+}
+
 class CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
 public:
     CCmdTarget() = default;
+    ~CCmdTarget() override;
     // Routes a command (nCode CN_COMMAND or a notification code) or its
     // update (CN_UPDATE_COMMAND_UI, pExtra the CCmdUI) through the maps.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);
@@ -20,11 +26,31 @@ public:
     void EndWaitCursor();
     void RestoreWaitCursor();
 
+    // Automation: the object's IDispatch, answering through its dispatch map.
+    // The object starts with one reference (its creator's); when the last
+    // reference goes, OnFinalRelease deletes it.
+    void EnableAutomation();
+    LPDISPATCH GetIDispatch(BOOL bAddRef);
+    // The command target behind an IDispatch this framework made, or null.
+    static CCmdTarget* FromIDispatch(LPDISPATCH lpDispatch);
+    DWORD ExternalAddRef();
+    DWORD ExternalRelease();
+    DWORD InternalAddRef();
+    DWORD InternalRelease();
+    virtual void OnFinalRelease();
+    long m_dwRef = 1;
+
 protected:
+    static const AFX_DISPMAP* GetThisDispatchMap();
+    virtual const AFX_DISPMAP* GetDispatchMap() const;
     static const AFX_MSGMAP* PASCAL GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
     friend class CWnd;
     friend struct AfxMapAccess;
+    friend class pl::afx::CmdTargetDispatch;
+
+private:
+    pl::afx::CmdTargetDispatch* m_pDispatch = nullptr; // made by EnableAutomation
 };
 
 struct AfxMapAccess {

@@ -4,6 +4,7 @@
 #include "platform/afx/afx.h"
 #include "platform/font/wintext.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/print/winspool.h"
 #include "platform/user/winuser.h"
 
 #include <typeinfo>
@@ -154,7 +155,16 @@ public:
     int SaveDC();
     BOOL RestoreDC(int nSavedDC);
     int GetDeviceCaps(int nIndex) const;
-    BOOL IsPrinting() const { return FALSE; }
+    // Printer DCs (and DCs a print loop marks) are printing.
+    BOOL IsPrinting() const;
+    BOOL m_bPrinting = FALSE;
+    int StartDoc(LPDOCINFO lpDocInfo);
+    int StartDoc(LPCSTR lpszDocName);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
+    int SetAbortProc(BOOL(CALLBACK* lpfn)(HDC, int));
 
     CGdiObject* SelectStockObject(int nIndex);
     CPen* SelectObject(CPen* pPen);

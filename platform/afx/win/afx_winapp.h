@@ -3,6 +3,10 @@
 // window, the wait cursor and the profile.
 #include "platform/afx/win/afx_cmdline.h"
 #include "platform/afx/win/afx_wnd.h"
+#include "platform/print/winspool.h"
+
+class CDC;
+class CPrintDialog;
 
 class CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
@@ -77,6 +81,18 @@ public:
     CString GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault = nullptr);
     BOOL WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue);
 
+    // The printer the application prints on: DEVMODE and DEVNAMES blocks,
+    // the default printer's until the user picks another (print dialog,
+    // File Print Setup).
+    HGLOBAL m_hDevMode = nullptr;
+    HGLOBAL m_hDevNames = nullptr;
+    int DoPrintDialog(CPrintDialog* pPD);
+    BOOL GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg);
+    void UpdatePrinterSelection(BOOL bForceDefaults);
+    void SelectPrinter(HANDLE hDevNames, HANDLE hDevMode, BOOL bFreeOld = TRUE);
+    BOOL CreatePrinterDC(CDC& dc);
+    void OnFilePrintSetup();
+
     int m_nWaitCursorCount = 0;
     HCURSOR m_hcurWaitCursorRestore = nullptr;
 
@@ -84,6 +100,7 @@ protected:
     CString m_strAppName;
 
 private:
+    void FreePrinterSelection();
     CString m_strExeName;
     CString m_strProfileName;
 };

@@ -203,6 +203,19 @@ struct RealizedFont::Impl {
 };
 
 RealizedFont::RealizedFont() : impl_(std::make_unique<Impl>()) {}
+
+bool RealizedFont::SyntheticBold() const {
+    return impl_->emboldenSynthetic;
+}
+bool RealizedFont::SyntheticItalic() const {
+    return impl_->slantSynthetic;
+}
+unsigned RealizedFont::GlyphIndex(BYTE ch) {
+    return impl_->face ? impl_->IndexOf(ch) : 0;
+}
+char32_t RealizedFont::CharOf(BYTE ch) const {
+    return impl_->symbol ? SymbolToUnicode(ch) : Cp1252ToUnicode(ch);
+}
 RealizedFont::~RealizedFont() {
     if (impl_->face)
         FT_Done_Face(impl_->face);
@@ -298,6 +311,8 @@ RealizedFont* Realize(const LOGFONT& lf) {
         return &f;
     }
     f.impl_->face = face;
+    f.file_ = file;
+    f.faceIndex_ = index;
     TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     TT_HoriHeader* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
     int upem = face->units_per_EM ? face->units_per_EM : 2048;
@@ -312,6 +327,7 @@ RealizedFont* Realize(const LOGFONT& lf) {
                                  static_cast<int>(winAsc + winDesc)));
     ppem = std::min(ppem, 1000);
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem));
+    f.ppem_ = ppem;
     bool faceBold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     bool faceItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     f.impl_->emboldenSynthetic = rq.weight >= 600 && !faceBold;

@@ -30,6 +30,15 @@ public:
     int StrikePos() const { return strikePos_; } // above the baseline
     bool Underline() const { return tm_.tmUnderlined != 0; }
     bool StrikeOut() const { return tm_.tmStruckOut != 0; }
+    // The face file, its em in pixels and the styles made up for it, for
+    // outputs that draw the same glyphs (printing).
+    const std::string& File() const { return file_; }
+    int FaceIndex() const { return faceIndex_; }
+    int PixelSize() const { return ppem_; }
+    bool SyntheticBold() const;
+    bool SyntheticItalic() const;
+    unsigned GlyphIndex(BYTE ch);
+    char32_t CharOf(BYTE ch) const;
 
 private:
     friend RealizedFont* Realize(const LOGFONT& lf);
@@ -37,6 +46,8 @@ private:
     std::unique_ptr<Impl> impl_;
     TEXTMETRIC tm_{};
     std::string face_;
+    std::string file_;
+    int faceIndex_ = 0, ppem_ = 0;
     int ulPos_ = 1, ulThick_ = 1, strikePos_ = 3;
     std::array<int, 256> advance_{};
     std::array<bool, 256> haveAdvance_{};

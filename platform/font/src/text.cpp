@@ -34,8 +34,41 @@ void DrawBar(gdi::Dc& dc, int x0, int x1, int y, int thickness, const RECT* limi
     gdi::FillSolid(dc, r, gdi::Resolve(dc, dc.st.textColor));
 }
 
+// A sink keeps the run with its glyphs, pen positions and face.
+static void SinkRun(gdi::Dc& dc, RealizedFont& f, int x, int baseline, const char* s, int n,
+                    const INT* dx, const RECT* limit, int tabWidth) {
+    gdi::TextRun run;
+    if (gdi::Font* font = gdi::Find<gdi::Font>(dc.st.font))
+        run.font = font->lf;
+    run.face = gdi::RunFace{f.File(), f.FaceIndex(), f.PixelSize(), f.SyntheticBold(),
+                            f.SyntheticItalic()};
+    run.x = x;
+    run.baseline = baseline;
+    run.ascent = f.Metrics().tmAscent;
+    run.descent = f.Metrics().tmDescent;
+    run.text.assign(s, static_cast<size_t>(n));
+    run.color = gdi::Resolve(dc, dc.st.textColor);
+    int pen = x;
+    for (int i = 0; i < n; ++i) {
+        BYTE c = static_cast<BYTE>(s[i]);
+        bool tab = c == '\t' && tabWidth > 0;
+        run.glyphs.push_back(
+            gdi::RunGlyph{f.GlyphIndex(tab ? ' ' : c), tab ? U' ' : f.CharOf(c), pen});
+        pen += tab ? TabAdvance(pen - x, tabWidth) : (dx ? dx[i] : f.Advance(c) + dc.st.charExtra);
+    }
+    run.width = pen - x;
+    Region clip = dc.Clip();
+    if (limit)
+        clip = clip.Intersect(Region(*limit));
+    dc.sink->Text(std::move(run), clip);
+}
+
 void DrawRun(gdi::Dc& dc, RealizedFont& f, int x, int baseline, const char* s, int n, const INT* dx,
              const RECT* limit, int tabWidth) {
+    if (dc.sink) {
+        SinkRun(dc, f, x, baseline, s, n, dx, limit, tabWidth);
+        return;
+    }
     Surface* surf = dc.Target();
     if (!surf)
         return;

@@ -14,7 +14,7 @@ BOOL Blit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx
     if (needS && (!src || !src->pixels))
         return FALSE;
     Surface* target = dst.Target();
-    if (!target)
+    if (!target && !dst.sink)
         return FALSE;
     bool mirrorX = false, mirrorY = false;
     if (dw < 0) {
@@ -43,6 +43,9 @@ BOOL Blit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx
     }
     if (dw == 0 || dh == 0)
         return TRUE;
+    if (dst.sink)
+        return SinkBlit(dst, dx, dy, dw, dh, needS ? src : nullptr, sx, sy, sw, sh, rop, mirrorX,
+                        mirrorY);
 
     // A source on the destination's own surface is read from a copy, so
     // overlapping copies see the picture as it was.

@@ -74,6 +74,8 @@ bool Dc::Mono() {
 const Region& Dc::Clip() {
     Surface* s = Target();
     RECT b = s ? s->Bounds() : RECT{0, 0, 0, 0};
+    if (!s && sink)
+        b = RECT{0, 0, sink->Size().cx, sink->Size().cy};
     // Selecting a bitmap, moving the DC or changing its clip invalidates this.
     if (clipValid_)
         return clip_;
@@ -153,6 +155,22 @@ void SetDeviceDCGeometry(HDC hdc, POINT origin, const Region& visible) {
     dc->origin = origin;
     dc->visible = visible;
     dc->Invalidate();
+}
+
+HDC CreateSinkDC(std::shared_ptr<gdi::DeviceSink> sink) {
+    if (!sink)
+        return nullptr;
+    auto dc = std::make_unique<Dc>();
+    SIZE size = sink->Size();
+    dc->visible = Region(RECT{0, 0, size.cx, size.cy});
+    dc->sink = std::move(sink);
+    dc->st = DefaultState(false);
+    return NewDc(std::move(dc));
+}
+
+gdi::DeviceSink* SinkOf(HDC hdc) {
+    Dc* dc = FindDc(hdc);
+    return dc ? dc->sink.get() : nullptr;
 }
 
 void DeleteDeviceDC(HDC hdc) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace pl::gdi {
 
@@ -60,7 +61,18 @@ uint32_t Rop3(BYTE op, uint32_t p, uint32_t s, uint32_t d) {
     return r & 0xFFFFFF;
 }
 
+std::optional<uint32_t> OnPaper(int rop2, uint32_t c) {
+    uint32_t onBlack = Rop2(rop2, c, 0), onWhite = Rop2(rop2, c, 0xFFFFFF);
+    if (onBlack == 0 && onWhite == 0xFFFFFF)
+        return std::nullopt;
+    return onWhite;
+}
+
 void PutPixel(Dc& dc, int x, int y, uint32_t c, int rop2) {
+    if (dc.sink) {
+        FillSolid(dc, RECT{x, y, x + 1, y + 1}, c, rop2);
+        return;
+    }
     Surface* s = dc.Target();
     if (!s || !dc.Clip().Contains(x, y))
         return;
@@ -69,6 +81,10 @@ void PutPixel(Dc& dc, int x, int y, uint32_t c, int rop2) {
 }
 
 void FillSolid(Dc& dc, const RECT& r, uint32_t c, int rop2) {
+    if (dc.sink) {
+        FillRegionSolid(dc, Region(r), c, rop2);
+        return;
+    }
     Surface* s = dc.Target();
     if (!s || r.left >= r.right || r.top >= r.bottom)
         return;
@@ -87,6 +103,11 @@ void FillSolid(Dc& dc, const RECT& r, uint32_t c, int rop2) {
 
 void FillRegionSolid(Dc& dc, const Region& rgn, uint32_t c, int rop2) {
     Region r = rgn.Intersect(dc.Clip());
+    if (dc.sink) {
+        if (auto paper = OnPaper(rop2, c); paper && !r.Empty())
+            dc.sink->Fill(r, *paper);
+        return;
+    }
     for (const RECT& rc : r.Rects())
         FillSolid(dc, rc, c, rop2);
 }
@@ -161,6 +182,10 @@ void FillRegionBrush(Dc& dc, const Region& rgn, HGDIOBJ brush, int rop2) {
         return;
     if (b->style == BS_SOLID) {
         FillRegionSolid(dc, rgn, Resolve(dc, b->color), rop2);
+        return;
+    }
+    if (dc.sink) {
+        SinkBrushFill(dc, rgn, brush, rop2);
         return;
     }
     Surface* s = dc.Target();
@@ -256,6 +281,12 @@ struct PenPaint {
 
 // Bresenham from a to b, the end point left out as Windows leaves it out.
 static void Line(PenPaint& pen, POINT a, POINT b) {
+    if (Dc& dc = pen.dc; dc.sink) {
+        auto paper = OnPaper(dc.st.rop2, pen.color);
+        if (!pen.null && paper)
+            dc.sink->Line(a, b, pen.width, pen.style, *paper, dc.Clip());
+        return;
+    }
     int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
     int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
     if (dx >= dy) {

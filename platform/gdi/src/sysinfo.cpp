@@ -47,8 +47,12 @@ bool SetDesktopSize(int w, int h) {
 using namespace pl::gdi;
 
 int GetDeviceCaps(HDC hdc, int index) {
-    if (!FindDc(hdc))
+    Dc* dc = FindDc(hdc);
+    if (!dc)
         return 0;
+    if (dc->sink)
+        if (auto v = dc->sink->Caps(index))
+            return *v;
     SIZE s = pl::DesktopSize();
     switch (index) {
     case DRIVERVERSION:

@@ -223,4 +223,15 @@ void HeadlessScreen::AdvanceClock(uint32_t ms) {
         pl::clock::Advance(ms);
 }
 
+bool HeadlessScreen::OpenDocument(const std::string& pathOrUri) {
+    std::lock_guard lock(mutex_);
+    opened_.push_back(pathOrUri);
+    return true;
+}
+
+std::vector<std::string> HeadlessScreen::OpenedDocuments() {
+    std::lock_guard lock(mutex_);
+    return opened_;
+}
+
 } // namespace pl

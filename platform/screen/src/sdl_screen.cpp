@@ -326,6 +326,14 @@ public:
             SDL_RestoreWindow(win_);
     }
 
+    void BringToFront() override {
+        if (lost_)
+            return;
+        if (SDL_GetWindowFlags(win_) & SDL_WINDOW_MINIMIZED)
+            SDL_RestoreWindow(win_);
+        SDL_RaiseWindow(win_);
+    }
+
     SDL_Window* Window() { return win_; }
 
 private:

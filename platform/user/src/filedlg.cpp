@@ -509,3 +509,7 @@ BOOL GetSaveFileName(LPOPENFILENAME o) {
 DWORD CommDlgExtendedError() {
     return g_lastError;
 }
+
+void pl::SetCommDlgExtendedError(DWORD code) {
+    g_lastError = code;
+}

@@ -126,6 +126,18 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON hIcon, int cx, int cy, UINT, HBRUSH
     if (!(flags & DI_NORMAL))
         flags |= DI_NORMAL;
     const auto image = Scaled(src, cx, cy);
+    if (dc->sink) {
+        // A printer keeps the icon as a picture with its transparency.
+        pl::gdi::SinkPicture pic{cx, cy, image->argb};
+        for (uint32_t& p : pic.argb)
+            if ((flags & DI_NORMAL) == DI_MASK)
+                p = (p >> 24) ? 0xFF000000 : 0;
+            else if ((flags & DI_NORMAL) == DI_IMAGE)
+                p |= 0xFF000000;
+        RECT r = dc->ToSurface(RECT{x, y, x + cx, y + cy});
+        dc->sink->Picture(r, std::move(pic), dc->Clip());
+        return TRUE;
+    }
     pl::Surface* target = dc->Target();
     if (!target)
         return FALSE;

@@ -619,6 +619,10 @@ BOOL EnumWindows(WNDENUMPROC fn, LPARAM lp) {
     for (HWND h : v)
         if (IsWindow(h) && !fn(h, lp))
             return FALSE;
+    // Then the user's other programs' windows.
+    for (HWND h : RemoteTopLevelWindows())
+        if (!fn(h, lp))
+            return FALSE;
     return TRUE;
 }
 

@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <vector>
 
 namespace pl::user {
 
@@ -32,6 +33,7 @@ enum Op : uint16_t {
     kSetForeground,
     kPost,
     kSend,
+    kListWindows,
 };
 
 enum Query : uint8_t { kIsWindow, kIsIconic, kIsVisible, kLastActivePopup, kText, kThreadProcess };
@@ -41,6 +43,7 @@ enum Query : uint8_t { kIsWindow, kIsIconic, kIsVisible, kLastActivePopup, kText
 constexpr DWORD kQueryMs = 2000;
 constexpr DWORD kHungMs = 5000;
 
+constexpr uint32_t kMaxListed = 4096;
 constexpr uintptr_t kRemoteFirst = 0x40000000;
 constexpr uintptr_t kRemoteLast = 0x7FFFFFFC;
 
@@ -228,6 +231,18 @@ void InstallHandlers() {
         out.I64(a.value).I64(a.value2).Str(a.text);
         return true;
     });
+    pl::session::SetHandler(kListWindows, [](Reader& r, Writer& out) {
+        if (!r.AtEnd())
+            return false;
+        std::vector<uint64_t> tops;
+        for (Window* c : Desktop()->children)
+            if (!c->destroying && tops.size() < kMaxListed)
+                tops.push_back(HandleValue(c->hwnd));
+        out.U32(static_cast<uint32_t>(tops.size()));
+        for (uint64_t h : tops)
+            out.U64(h);
+        return true;
+    });
     pl::session::SetHandler(kShowWindow, [](Reader& r, Writer& out) {
         Window* w = TopLevel(r);
         uint32_t cmd = 0;
@@ -240,7 +255,11 @@ void InstallHandlers() {
         Window* w = TopLevel(r);
         if (!w || !r.AtEnd())
             return false;
-        out.I64(SetForegroundWindow(w->hwnd));
+        BOOL done = SetForegroundWindow(w->hwnd);
+        // Asked by another program: this one's screen window comes forward too.
+        if (pl::Screen* screen = AttachedScreen(); done && screen)
+            screen->BringToFront();
+        out.I64(done);
         return true;
     });
     pl::session::SetHandler(kPost, [](Reader& r, Writer&) {
@@ -276,13 +295,12 @@ bool IsRemote(HWND hwnd) {
 }
 
 void ServeOtherProcesses() {
-    if (!g_listening) {
-        if (!OnUiThread() || Desktop()->children.empty())
-            return;
+    if (!g_listening && OnUiThread() && !Desktop()->children.empty()) {
         g_listening = true;
         InstallHandlers();
         pl::session::Listen();
     }
+    // Also what others ask of a program that listens for its running objects only.
     pl::session::ServePending();
 }
 
@@ -309,6 +327,27 @@ HWND RemoteFindWindow(LPCSTR cls, LPCSTR title) {
             return ProxyFor(p, h);
     }
     return nullptr;
+}
+
+std::vector<HWND> RemoteTopLevelWindows() {
+    std::vector<HWND> out;
+    for (const pl::session::Peer& p : pl::session::Peers()) {
+        pl::session::Bytes reply;
+        if (pl::session::Call(p, kListWindows, {}, &reply, kQueryMs) != Status::Ok)
+            continue;
+        Reader r(reply);
+        uint32_t n = 0;
+        if (!r.U32(n) || n > kMaxListed)
+            continue;
+        for (uint32_t i = 0; i < n; ++i) {
+            uint64_t h = 0;
+            if (!r.U64(h))
+                break;
+            if (HWND proxy = ProxyFor(p, h))
+                out.push_back(proxy);
+        }
+    }
+    return out;
 }
 
 BOOL RemoteIsWindow(HWND hwnd) {
@@ -356,19 +395,22 @@ DWORD RemoteGetWindowThreadProcessId(HWND hwnd, LPDWORD pid) {
     return static_cast<DWORD>(a->value);
 }
 
-BOOL RemoteShowWindow(HWND hwnd, int cmd) {
-    Writer w;
-    w.U32(static_cast<uint32_t>(cmd));
-    auto reply = Ask(hwnd, kShowWindow, w, kHungMs);
+// An action on the window in its own program, answered TRUE or FALSE there.
+static BOOL AskAction(HWND hwnd, uint16_t op, Writer& request) {
+    auto reply = Ask(hwnd, op, request, kHungMs);
     int64_t v = 0;
     return reply && Reader(*reply).I64(v) && v;
 }
 
+BOOL RemoteShowWindow(HWND hwnd, int cmd) {
+    Writer w;
+    w.U32(static_cast<uint32_t>(cmd));
+    return AskAction(hwnd, kShowWindow, w);
+}
+
 BOOL RemoteSetForegroundWindow(HWND hwnd) {
     Writer w;
-    auto reply = Ask(hwnd, kSetForeground, w, kHungMs);
-    int64_t v = 0;
-    return reply && Reader(*reply).I64(v) && v;
+    return AskAction(hwnd, kSetForeground, w);
 }
 
 BOOL RemotePostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

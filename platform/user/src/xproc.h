@@ -5,6 +5,7 @@
 #include "platform/base/windef.h"
 
 #include <string>
+#include <vector>
 
 namespace pl::user {
 
@@ -21,6 +22,8 @@ int OtherProcessesFd();
 bool OtherProcessesMayCall();
 
 HWND RemoteFindWindow(LPCSTR cls, LPCSTR title);
+// The other programs' top-level windows, program by program, each in its z-order.
+std::vector<HWND> RemoteTopLevelWindows();
 BOOL RemoteIsWindow(HWND hwnd);
 BOOL RemoteIsIconic(HWND hwnd);
 BOOL RemoteIsWindowVisible(HWND hwnd);

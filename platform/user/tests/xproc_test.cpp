@@ -4,24 +4,21 @@
 #include "platform/kernel/event.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/src/session.h"
+#include "platform/screen/headless_screen.h"
 #include "platform/user/src/xproc.h"
 #include "platform/user/tests/msg_log.h"
+#include "testing/child_process.h"
 #include "testing/temp_dir.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace usertest;
 
@@ -38,85 +35,17 @@ void Pump() {
         DispatchMessage(&m);
 }
 
-// One run of xproc_peer, its output read line by line.
-class Peer {
+// One run of xproc_peer; while a test waits for its output this program's
+// message loop answers the other programs (only the UI thread does).
+class Peer : public ov::testing::ChildProcess {
 public:
-    explicit Peer(std::vector<std::string> args, std::vector<std::string> env = {}) {
-        int p[2];
-        EXPECT_EQ(::pipe2(p, O_CLOEXEC), 0);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, p[1], 1);
-        args.insert(args.begin(), XPROC_PEER);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (char** e = environ; *e; ++e) {
-            bool replaced = false;
-            for (auto& mine : env)
-                replaced |= std::strncmp(*e, mine.c_str(), mine.find('=') + 1) == 0;
-            if (!replaced)
-                envp.push_back(*e);
-        }
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        EXPECT_EQ(posix_spawn(&m_pid, XPROC_PEER, &fa, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&fa);
-        ::close(p[1]);
-        m_out = p[0];
-    }
-    ~Peer() {
-        Kill();
-        ::close(m_out);
-    }
-    // The next line it prints, serving this program's message loop meanwhile.
+    explicit Peer(std::vector<std::string> args, std::vector<std::string> env = {})
+        : ChildProcess(XPROC_PEER, std::move(args), std::move(env)) {}
     std::string Line(int ms = 10000) {
-        uint64_t end = RealMs() + static_cast<uint64_t>(ms);
-        for (;;) {
-            if (size_t nl = m_buf.find('\n'); nl != std::string::npos) {
-                std::string line = m_buf.substr(0, nl);
-                m_buf.erase(0, nl + 1);
-                return line;
-            }
-            uint64_t now = RealMs();
-            if (now >= end)
-                return "(nothing)";
-            // Only the UI thread answers the others.
-            bool serve = pl::session::OnServingThread();
-            pollfd fds[2] = {{m_out, POLLIN, 0}, {serve ? pl::session::ServeFd() : -1, POLLIN, 0}};
-            ::poll(fds, 2, static_cast<int>(end - now));
-            if (fds[1].revents)
-                Pump();
-            if (fds[0].revents) {
-                char b[256];
-                ssize_t n = ::read(m_out, b, sizeof b);
-                if (n <= 0)
-                    return "(ended)";
-                m_buf.append(b, static_cast<size_t>(n));
-            }
-        }
+        if (!pl::session::OnServingThread())
+            return ChildProcess::Line(ms);
+        return ChildProcess::Line(ms, pl::session::ServeFd(), Pump);
     }
-    void Kill() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            Wait();
-        }
-    }
-    int Wait() {
-        int status = 0;
-        if (m_pid > 0 && ::waitpid(m_pid, &status, 0) == m_pid)
-            m_pid = -1;
-        return status;
-    }
-    pid_t pid() const { return m_pid; }
-
-private:
-    pid_t m_pid = -1;
-    int m_out = -1;
-    std::string m_buf;
 };
 
 // Until the program's thread sleeps in poll(): for a wait that must have begun.
@@ -179,6 +108,9 @@ TEST_F(CrossProcessTest, SecondProgramFindsTheFirstByTitleAndBringsItsPopupToThe
     EXPECT_EQ(second.Line(), "found popup=Popup iconic=1 front=1");
     EXPECT_FALSE(IsIconic(frame));
     EXPECT_EQ(GetActiveWindow(), popup);
+    auto* screen = dynamic_cast<pl::HeadlessScreen*>(&pl::GetScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->BroughtToFront(), 1) << "the screen's own window comes forward";
 }
 
 TEST_F(CrossProcessTest, AnotherProgramsWindowAnswersQueriesThroughItsHandle) {
@@ -416,9 +348,24 @@ TEST_F(CrossProcessTest, WaitForInputIdleReturnsOnceTheProgramTakesMessages) {
     ASSERT_TRUE(
         CreateProcess(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
     EXPECT_EQ(WaitForInputIdle(pi.hProcess, 20000), 0u);
-    HWND h = FindWindow(nullptr, "Started");
+    // The started program's window, found by its thread among all top-level windows.
+    struct Search {
+        DWORD thread;
+        HWND found = nullptr;
+    } search{pi.dwThreadId};
+    Top("Here");
+    EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            if (GetWindowThreadProcessId(w, nullptr) != s->thread)
+                return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    HWND h = search.found;
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(GetWindowThreadProcessId(h, nullptr), pi.dwThreadId);
+    EXPECT_EQ(h, FindWindow(nullptr, "Started"));
     PostMessage(h, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
     EXPECT_EQ(WaitForInputIdle(pi.hProcess, 1000), static_cast<DWORD>(WAIT_FAILED));

@@ -129,6 +129,7 @@ CWinApp::CWinApp(LPCSTR lpszAppName) {
 }
 
 CWinApp::~CWinApp() {
+    FreePrinterSelection();
     if (g_app == this) {
         g_app = nullptr;
         pl::afx::SetErrorReporter(nullptr);

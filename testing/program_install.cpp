@@ -1,0 +1,37 @@
+#include "testing/program_install.h"
+
+#include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "platform/fs/drive_table.h"
+
+namespace ov::testing {
+
+ProgramInstallation::ProgramInstallation(int nFlagRows) {
+    const std::string art = OV_ART_DIR;
+    const std::string c = m_dir / "c", d = m_dir / "d";
+    for (const char* lib : {"ov_res0.dll", "ov_res1.dll", "ov_res2.dll"})
+        WriteHostFile(c + "/OV01K7MS/" + lib, ReadHostFile(art + "/" + lib));
+    WriteHostFile(d + "/INFO_DAT/SPLASH.BMP", ReadHostFile(art + "/splash.bmp"));
+    ov::authoring::WriteMainDatabase(c + "/OV01K7MS/ov01k7.mdb",
+                                     ov::authoring::GenerateCorpus(nFlagRows));
+    pl::DriveTable t;
+    t.Set(pl::DriveEntry{'C', c, pl::DriveKind::Fixed, "", ""});
+    t.Set(pl::DriveEntry{'D', d, pl::DriveKind::CdRom, "OV01K7MS", ""});
+    pl::WriteDriveSettings(ConfigHome() + "/ov01k7ms/drives.ini", t.ToIni());
+}
+
+std::string ProgramInstallation::ProfileValue(const std::string& section,
+                                              const std::string& key) const {
+    const std::string text = ReadHostFile(ProfilePath());
+    const size_t at = text.find("[" + section + "]");
+    if (at == std::string::npos)
+        return "";
+    const std::string line = "\n" + key + "=";
+    size_t k = text.find(line, at);
+    const size_t next = text.find("\n[", at + 1);
+    if (k == std::string::npos || (next != std::string::npos && k > next))
+        return "";
+    k += line.size();
+    return text.substr(k, text.find_first_of("\r\n", k) - k);
+}
+
+} // namespace ov::testing
