@@ -284,7 +284,7 @@ bool KwWriter::Store(const unsigned char* records, uint32_t n) {
 void KwWriter::AppendLongRun(const unsigned char* records, uint32_t n) {
     if (m_used && !Flush())
         return;
-    if (n < KwReader::kWindow) {
+    if (n < kDirectRun) {
         std::memcpy(m_buf, records, static_cast<size_t>(n) * 10);
         m_used = n;
         return;

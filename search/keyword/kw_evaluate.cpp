@@ -398,7 +398,10 @@ KwTerm* kw_phrase(const std::string& leaf) {
         return SentenceSearch(leaf);
     if (leaf.size() >= 2 && leaf[0] == '"' && leaf.back() == '"')
         return QuotedPhrase(leaf);
-    std::vector<Lane> lanes;
+    // The terms first, and lanes only for a phrase of several: most leaves
+    // are one word.
+    std::pair<KwTerm*, int> found[kMaxPhraseTerms];
+    int terms = 0;
     size_t p = 0;
     int positions = 0, taken = 0;
     while (taken < kMaxPhraseTerms) {
@@ -413,16 +416,20 @@ KwTerm* kw_phrase(const std::string& leaf) {
         ++taken;
         ++positions;
         if (t->state != KW_IGNORED)
-            lanes.push_back(Lane{t, positions - 1, KwReader(), KwRecord(), false});
+            found[terms++] = {t, positions - 1};
         p += len;
     }
-    if (lanes.size() == 1)
-        return lanes[0].term;
-    if (lanes.empty()) {
+    if (terms == 1)
+        return found[0].first;
+    if (terms == 0) {
         KwTerm* t = kw_new_term(leaf.c_str());
         t->state = KW_IGNORED;
         return t;
     }
+    std::vector<Lane> lanes;
+    lanes.reserve(static_cast<size_t>(terms));
+    for (int i = 0; i < terms; ++i)
+        lanes.push_back(Lane{found[i].first, found[i].second, KwReader(), KwRecord(), false});
     return WalkPhrase(lanes, leaf, Match::Window, positions);
 }
 

@@ -99,7 +99,9 @@ public:
     // n records that stand end to end; a long run goes straight into the
     // list's pages.
     void AppendRun(const unsigned char* records, uint32_t n) {
-        if (n <= KwReader::kWindow - m_used) {
+        // A list still short enough to become one object of its size gathers everything.
+        if (n <= KwReader::kWindow - m_used &&
+            (n < kDirectRun || !m_term || m_term->pages.empty())) {
             std::memcpy(m_buf + m_used * 10, records, static_cast<size_t>(n) * 10);
             m_used += n;
         } else {
@@ -120,6 +122,9 @@ public:
     void Finish();
 
 private:
+    // Runs from this length on skip the gathering buffer.
+    static constexpr uint32_t kDirectRun = 64;
+
     bool Flush() { return Store(m_buf, m_used) && (m_used = 0, true); }
     // Copies n records into the list's pages, making pages as it fills them.
     bool Store(const unsigned char* records, uint32_t n);
