@@ -8,7 +8,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "authoring/articles/PictureDrawing.h"
 #include "authoring/articles/TableBlockWriter.h"
+#include "platform/base/cp1252.h"
+#include "platform/font/math_encoding.h"
 
 namespace ov::authoring {
 namespace {
@@ -25,6 +28,17 @@ struct Builder {
     std::map<std::string, size_t> linkIndex;
     ParagraphSource pending; // the paragraph being gathered
     bool gathering = false;
+    // The layout the next paragraph takes ("paragraph:"), and its indents.
+    ParagraphSource layout;
+    int firstIndent = -1, otherIndent = 0;
+    PictureLoader pictures;
+
+    // A new paragraph in the layout asked for.
+    void Begin() {
+        pending = layout;
+        layout = {};
+        gathering = true;
+    }
 
     [[noreturn]] void Fail(const std::string& why) const {
         throw std::runtime_error(name + ":" + std::to_string(line) + ": " + why);
@@ -42,23 +56,35 @@ struct Builder {
         size_t sectionOffset = 0;
         for (const ParagraphSource& p : Section().paragraphs)
             sectionOffset += p.type == 3 ? 0 : p.text.size();
-        std::vector<std::pair<int, std::string>> pieces; // style (-1 plain), text
+        std::vector<std::pair<int, std::string>> pieces; // style (-1 plain), stored bytes
+        auto stored = [&] {
+            size_t n = sectionOffset + pending.text.size();
+            for (auto& piece : pieces)
+                n += piece.second.size();
+            return n;
+        };
         for (size_t i = 0; i < raw.size();) {
             if (raw.compare(i, 2, "[[") == 0) {
                 size_t bar = raw.find('|', i), end = raw.find("]]", i);
                 if (bar == std::string::npos || end == std::string::npos || bar > end)
                     Fail("unclosed link");
                 std::string target = raw.substr(i + 2, bar - i - 2),
-                            shown = raw.substr(bar + 1, end - bar - 1);
+                            shown = pl::Utf8ToCp1252(raw.substr(bar + 1, end - bar - 1));
                 size_t digits = target.find_first_not_of("0123456789");
                 std::string number = target.substr(0, digits),
                             suffix = digits == std::string::npos ? "" : target.substr(digits);
-                if (number.empty() || number.size() > 6)
-                    Fail("link target needs a RIN of up to six digits");
-                std::string link = "ov://" + std::string(6 - number.size(), '0') + number + suffix;
-                size_t at = sectionOffset + pending.text.size();
-                for (auto& piece : pieces)
-                    at += piece.second.size();
+                std::string link;
+                if (target.size() >= 3 &&
+                    std::tolower(static_cast<unsigned char>(target[0])) == 'e' &&
+                    std::tolower(static_cast<unsigned char>(target[1])) == 's' &&
+                    target[2] == ':') {
+                    link = target; // a timeline item: the key from its sixth character on
+                } else {
+                    if (number.empty() || number.size() > 6)
+                        Fail("link target needs a RIN of up to six digits");
+                    link = "ov://" + std::string(6 - number.size(), '0') + number + suffix;
+                }
+                const size_t at = stored();
                 // A position keeps 17 bits of the link's place in its section.
                 if (at > 0x1FFFF)
                     Fail("a link lies past the first 131,071 characters of its section");
@@ -73,20 +99,34 @@ struct Builder {
                                                         length << 25);
                 pieces.push_back({-1, shown});
                 i = end + 2;
+            } else if (raw.compare(i, 2, "{{") == 0) {
+                const size_t end = raw.find("}}", i + 2);
+                if (end == std::string::npos)
+                    Fail("unclosed formula");
+                pieces.push_back({7, MathBytes(raw.substr(i + 2, end - i - 2))});
+                i = end + 2;
+            } else if (raw.compare(i, 2, "{^") == 0 || raw.compare(i, 2, "{_") == 0) {
+                const size_t end = raw.find('}', i + 2);
+                if (end == std::string::npos)
+                    Fail("unclosed raised or lowered text");
+                pieces.push_back(
+                    {raw[i + 1] == '^' ? 4 : 5, pl::Utf8ToCp1252(raw.substr(i + 2, end - i - 2))});
+                i = end + 1;
             } else if (raw[i] == '*' || raw[i] == '_') {
                 size_t end = raw.find(raw[i], i + 1);
                 if (end == std::string::npos)
                     Fail(std::string("unclosed ") + raw[i]);
-                pieces.push_back({raw[i] == '*' ? 0 : 2, raw.substr(i + 1, end - i - 1)});
+                pieces.push_back(
+                    {raw[i] == '*' ? 0 : 2, pl::Utf8ToCp1252(raw.substr(i + 1, end - i - 1))});
                 i = end + 1;
             } else {
-                size_t next = raw.find_first_of("[*_", i + 1);
-                while (next != std::string::npos && raw[next] == '[' &&
-                       raw.compare(next, 2, "[[") != 0)
-                    next = raw.find_first_of("[*_", next + 1);
-                if (next == std::string::npos)
-                    next = raw.size();
-                pieces.push_back({-1, raw.substr(i, next - i)});
+                size_t next = i + 1;
+                while (next < raw.size() &&
+                       !(raw.compare(next, 2, "[[") == 0 || raw.compare(next, 2, "{{") == 0 ||
+                         raw.compare(next, 2, "{^") == 0 || raw.compare(next, 2, "{_") == 0 ||
+                         raw[next] == '*' || raw[next] == '_'))
+                    ++next;
+                pieces.push_back({-1, pl::Utf8ToCp1252(raw.substr(i, next - i))});
                 i = next;
             }
         }
@@ -103,11 +143,49 @@ struct Builder {
         }
     }
 
+    // A formula's UTF-8 signs as bytes of the math face.
+    std::string MathBytes(const std::string& utf8) {
+        std::string out;
+        for (size_t i = 0; i < utf8.size();) {
+            const unsigned char b = static_cast<unsigned char>(utf8[i]);
+            const int n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+            if (n == 0 || i + static_cast<size_t>(n) > utf8.size())
+                Fail("a formula is not UTF-8");
+            char32_t cp = n == 1 ? b : static_cast<char32_t>(b & (0x7F >> n));
+            for (int k = 1; k < n; ++k)
+                cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            const int byte = pl::OrvalenMathByteOf(cp);
+            if (byte < 0)
+                Fail("the math face has no sign U+" + Hex(cp) + " in a formula");
+            out += static_cast<char>(byte);
+            i += static_cast<size_t>(n);
+        }
+        return out;
+    }
+
+    static std::string Hex(char32_t cp) {
+        static const char digits[] = "0123456789ABCDEF";
+        std::string s;
+        for (int shift = 12; shift >= 0; shift -= 4)
+            s += digits[(cp >> shift) & 0xF];
+        return s;
+    }
+
     void EndParagraph() {
         if (!gathering)
             return;
         if (pending.text.empty() && pending.type == 0)
             Fail("empty paragraph");
+        const bool hidden =
+            pending.centred && pending.monospaced && pending.indented && pending.noSpacingAfter;
+        if (pending.indented && !hidden) {
+            const size_t n = Section().paragraphs.size();
+            if (n > 255)
+                Fail("an indented paragraph past the 256th of its section");
+            Section().indents.push_back({static_cast<uint8_t>(n), static_cast<uint8_t>(n),
+                                         static_cast<uint8_t>(firstIndent),
+                                         static_cast<uint8_t>(otherIndent)});
+        }
         Section().paragraphs.push_back(pending);
         pending = {};
         gathering = false;
@@ -145,9 +223,11 @@ constexpr long long kMaxArticleRin = 999999, kMaxMediaRin = 2147483647;
 
 } // namespace
 
-ArticleSource ParseCorpusArticle(const std::string& text, const std::string& name) {
+ArticleSource ParseCorpusArticle(const std::string& text, const std::string& name,
+                                 const PictureLoader& pictures) {
     Builder b;
     b.name = name;
+    b.pictures = pictures;
     b.a.year = 2001;
     std::istringstream in(text);
     std::string raw;
@@ -190,14 +270,15 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
         const size_t colon = line.find(':');
         const std::string key = colon == std::string::npos ? "" : line.substr(0, colon);
         const std::string value = colon == std::string::npos ? "" : Trim(line.substr(colon + 1));
-        const bool keyed = !key.empty() && key.find(' ') == std::string::npos &&
-                           (b.a.sections.empty() || key == "section" || key == "sound" ||
-                            key == "thumbs" || key == "popup-item" || key == "table");
+        const bool keyed =
+            !key.empty() && key.find(' ') == std::string::npos &&
+            (b.a.sections.empty() || key == "section" || key == "sound" || key == "thumbs" ||
+             key == "popup-item" || key == "table" || key == "picture" || key == "paragraph");
         if (!keyed) {
             if (b.a.sections.empty())
                 b.Fail("expected \"key: value\" before the first section");
             if (!b.gathering)
-                b.pending = {};
+                b.Begin();
             if (!b.pending.text.empty())
                 b.AddText(" ");
             b.gathering = true;
@@ -262,13 +343,68 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
             std::istringstream f(value);
             std::string first, count, side;
             f >> first >> count >> side;
-            b.pending = {};
+            b.Begin();
             b.pending.type = side == "left" ? 1 : 2;
             b.pending.itemIndex =
                 static_cast<int>(Number(b, first, 0, 255, "the first thumbnail's media entry"));
             b.pending.thumbnailCount =
                 static_cast<int>(Number(b, count, 1, 65535, "the number of thumbnails"));
             b.gathering = true;
+        } else if (key == "paragraph") {
+            b.EndParagraph();
+            std::istringstream f(value);
+            std::string word;
+            while (f >> word) {
+                if (word == "centred") {
+                    b.layout.centred = true;
+                } else if (word == "mono") {
+                    b.layout.monospaced = true;
+                } else if (word == "nospace") {
+                    b.layout.noSpacingAfter = true;
+                } else if (word == "hidden") {
+                    b.layout.centred = b.layout.monospaced = b.layout.indented =
+                        b.layout.noSpacingAfter = true;
+                } else if (word == "indent") {
+                    std::string first, other;
+                    f >> first >> other;
+                    b.layout.indented = true;
+                    b.firstIndent = static_cast<int>(Number(b, first, 0, 255, "the first indent"));
+                    b.otherIndent = static_cast<int>(Number(b, other, 0, 255, "the other indent"));
+                } else {
+                    b.Fail("a paragraph is centred, mono, indent F O, nospace or hidden, not \"" +
+                           word + "\"");
+                }
+            }
+        } else if (key == "picture") {
+            b.EndParagraph();
+            std::istringstream f(value);
+            std::string name, link, rin;
+            f >> name >> link >> rin;
+            if (!b.pictures)
+                b.Fail("a picture, and no pictures to take it from");
+            ParagraphSource p = b.layout;
+            b.layout = {};
+            p.type = 3;
+            if (link == "link")
+                p.linkNumber =
+                    static_cast<uint32_t>(Number(b, rin, 1, kMaxMediaRin, "a lead picture's rin"));
+            else if (!link.empty())
+                b.Fail("a picture is NAME or NAME link RIN");
+            std::vector<uint8_t> gif;
+            try {
+                gif = b.pictures(name);
+            } catch (const std::runtime_error& e) {
+                b.Fail(e.what());
+            }
+            // The reader finds pictures by the letters GIF; none may stand inside one.
+            for (size_t i = 1; i + 3 <= gif.size(); ++i)
+                if ((gif[i] | 0x20) == 'g' && (gif[i + 1] | 0x20) == 'i' &&
+                    (gif[i + 2] | 0x20) == 'f')
+                    b.Fail("picture " + name +
+                           " holds the letters GIF inside, where a reader would take them for "
+                           "the start of another picture; change the drawing a little");
+            b.a.pictureBlock.insert(b.a.pictureBlock.end(), gif.begin(), gif.end());
+            b.Section().paragraphs.push_back(p);
         } else if (key == "table") {
             b.EndParagraph();
             const uint8_t index = static_cast<uint8_t>(b.a.tables.size());
@@ -306,8 +442,32 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
         }
         a.media = doubled;
         a.popupTitles.clear();
+        // The lead picture's number stands in the first remaining string, from its sixth
+        // character on.
+        for (SectionSource& s : a.sections)
+            for (ParagraphSource& p : s.paragraphs)
+                if (p.type == 3 && p.linkNumber != 0 && a.remainingStrings.empty()) {
+                    p.linkedPicture = true;
+                    a.remainingStrings.push_back("LEAD " + std::to_string(p.linkNumber) +
+                                                 std::string(6, ' '));
+                }
     }
     return a;
+}
+
+PictureLoader CorpusPictures(const std::string& hostFolder) {
+    return [hostFolder](const std::string& name) {
+        if (name.empty() || name.find_first_of("/\\.") != std::string::npos)
+            throw std::runtime_error("a picture is named by letters, digits and dashes");
+        const std::filesystem::path file =
+            std::filesystem::path(hostFolder) / "pictures" / (name + ".pic");
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            throw std::runtime_error("no picture " + file.string());
+        std::stringstream text;
+        text << in.rdbuf();
+        return WriteGif(DrawPicture(text.str(), file.filename().string()));
+    };
 }
 
 std::vector<ArticleSource> ReadCorpus(const std::string& hostFolder) {
@@ -321,7 +481,8 @@ std::vector<ArticleSource> ReadCorpus(const std::string& hostFolder) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        articles.push_back(ParseCorpusArticle(text.str(), file.filename().string()));
+        articles.push_back(
+            ParseCorpusArticle(text.str(), file.filename().string(), CorpusPictures(hostFolder)));
     }
     std::sort(articles.begin(), articles.end(),
               [](const ArticleSource& x, const ArticleSource& y) { return x.rin < y.rin; });

@@ -14,6 +14,13 @@
 //   a blank line ends a paragraph.
 //   sound: 1                                  an item paragraph for media entry 1
 //   thumbs: 0 2 right                         thumbnails of media 0 and 1 beside the next paragraph
+//   picture: columns link 2000461             a picture paragraph: pictures/columns.pic, drawn
+//                                             (PictureDrawing.h); "link" makes it the lead picture
+//   paragraph: centred mono indent 2 4 nospace  the next paragraph's layout: centred, monospaced,
+//                                             indented (first line, other lines, in spaces), no
+//                                             blank line after it; "hidden" hides it
+//   Within text: {{x² ≤ π}} a formula in the math face (UTF-8 signs of its encoding),
+//   {^raised} and {_lowered} text; the rest of the text is UTF-8 and is stored in Windows-1252.
 //   popup-item: 0                             an item paragraph for pop-up 0
 //   table: Rock densities                     a table (and its item paragraph): rows of
 //   Rock | Density                            cells split at '|', the first row the headings,
@@ -21,6 +28,8 @@
 //   end
 //
 // Lines starting with '#' are comments.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,9 +37,17 @@
 
 namespace ov::authoring {
 
-// Throws std::runtime_error naming the file and line on a malformed article.
-ArticleSource ParseCorpusArticle(const std::string& text, const std::string& name = "article");
-// Every *.art file of a host folder, in RIN order.
+// The GIF bytes of a named picture of the corpus.
+using PictureLoader = std::function<std::vector<uint8_t>(const std::string& name)>;
+
+// Throws std::runtime_error naming the file and line on a malformed article
+// (or on a picture when no loader is given).
+ArticleSource ParseCorpusArticle(const std::string& text, const std::string& name = "article",
+                                 const PictureLoader& pictures = {});
+// The pictures of a corpus folder: hostFolder/pictures/<name>.pic, drawn and
+// written as GIF.
+PictureLoader CorpusPictures(const std::string& hostFolder);
+// Every *.art file of a host folder, in RIN order, with its pictures.
 std::vector<ArticleSource> ReadCorpus(const std::string& hostFolder);
 
 } // namespace ov::authoring

@@ -451,7 +451,7 @@ Canvas Painter::Draw(const ArtItem& it) {
     }
     if (it.style == "icon") {
         Canvas c(w, h, named::kWhite);
-        Emblem(c, it.glyph, w / 2.0, h / 2.0, w - 2, Slate(0.3), named::kWhite);
+        Emblem(c, it.glyph, w / 2.0, h / 2.0, std::min(w, h) - 2, Slate(0.3), named::kWhite);
         return c;
     }
     if (it.style == "mark") {

@@ -45,6 +45,8 @@ public:
     LONG GetWidth() const;
     LONG GetHeight() const;
     UINT GetNumColors() const;
+    // The header's count of important colours (0 without a picture).
+    DWORD GetImportantColors() const { return m_pHeader ? m_pHeader->biClrImportant : 0; }
     DWORD GetImageSize() const;
     BITMAPINFOHEADER* GetHeader() const { return m_pHeader; }
     BITMAPINFO* GetBitmapInfo() const { return reinterpret_cast<BITMAPINFO*>(m_pPacked); }

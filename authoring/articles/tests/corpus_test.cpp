@@ -11,6 +11,8 @@
 #include "authoring/articles/ArticleDisc.h"
 #include "authoring/articles/ArticleRecordWriter.h"
 #include "authoring/articles/CorpusReader.h"
+#include "authoring/articles/GifWriter.h"
+#include "authoring/articles/PictureDrawing.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeLocator.h"
 #include "testing/temp_dir.h"
@@ -34,9 +36,12 @@ TEST(Corpus, ArticlesLinkToEachOtherAndHaveTablesAndMedia) {
     EXPECT_GE(media, 30u);
     for (const ArticleSource& a : corpus) {
         EXPECT_FALSE(a.links.empty()) << a.title;
-        for (const LinkSource& l : a.links)
+        for (const LinkSource& l : a.links) {
+            if (l.target.rfind("es:", 0) == 0)
+                continue; // a timeline item, no article
             EXPECT_TRUE(rins.count(std::stoul(l.target.substr(5, 6))))
                 << a.title << " " << l.target;
+        }
         for (const RelatedSource& r : a.related) {
             if (r.kind == 0) {
                 EXPECT_TRUE(rins.count(std::stoul(r.link.substr(5, 6))))
@@ -91,6 +96,69 @@ TEST(Corpus, FieldsOutsideTheirRangeAreRefusedWithTheirLine) {
                 << e.what();
         }
     }
+}
+
+TEST(Corpus, LayoutFormulasRaisedTextPicturesAndTimelineLinks) {
+    auto pictures = [](const std::string& name) {
+        if (name == "plain")
+            return WriteGif(DrawPicture("size 4 4\nfill #ff0000"));
+        throw std::runtime_error("no picture " + name);
+    };
+    ArticleSource a = ParseCorpusArticle(
+        "rin: 5\ntitle: T\nsection: S\nparagraph: centred mono nospace\nOne.\n\n"
+        "paragraph: indent 2 5\nArea {{πr² ≥ 0}}, x{^2} and H{_2}O \u2013 see [[es:Ice age|ice]].\n"
+        "picture: plain link 2000461\nparagraph: hidden\nGone.\n",
+        "t", pictures);
+    const auto& ps = a.sections[0].paragraphs;
+    ASSERT_EQ(ps.size(), 4u);
+    EXPECT_TRUE(ps[0].centred && ps[0].monospaced && ps[0].noSpacingAfter && !ps[0].indented);
+    EXPECT_TRUE(ps[1].indented);
+    ASSERT_EQ(a.sections[0].indents.size(), 1u);
+    EXPECT_EQ(a.sections[0].indents[0].firstParagraph, 1);
+    EXPECT_EQ(a.sections[0].indents[0].firstLineIndent, 2);
+    EXPECT_EQ(a.sections[0].indents[0].otherIndent, 5);
+    // The formula in the math face's bytes, the dash in Windows-1252.
+    EXPECT_EQ(ps[1].text, "Area \xEFr\xC2 \x8F 0, x2 and H2O \x96 see ice.");
+    const std::vector<uint16_t> runs = {5 << 1, 7 << 5 | 7 << 1 | 1, 3 << 1, 1 << 5 | 4 << 1 | 1,
+                                        6 << 1, 1 << 5 | 5 << 1 | 1, 8 << 1, 3 << 1,
+                                        1 << 1};
+    EXPECT_EQ(ps[1].runs, runs);
+    ASSERT_EQ(a.links.size(), 1u);
+    EXPECT_EQ(a.links[0].target, "es:Ice age");
+    EXPECT_EQ(ps[2].type, 3);
+    EXPECT_EQ(ps[2].linkNumber, 2000461u);
+    EXPECT_EQ(std::string(a.pictureBlock.begin(), a.pictureBlock.begin() + 6), "GIF89a");
+    EXPECT_TRUE(ps[3].centred && ps[3].monospaced && ps[3].indented && ps[3].noSpacingAfter);
+
+    // Before 1998 the lead picture's number stands in the first remaining string.
+    ArticleSource old = ParseCorpusArticle(
+        "rin: 5\nedition: 1997\ntitle: T\nsection: S\npicture: plain link 2000461\n", "t",
+        pictures);
+    EXPECT_TRUE(old.sections[0].paragraphs[0].linkedPicture);
+    ASSERT_EQ(old.remainingStrings.size(), 1u);
+    EXPECT_GT(old.remainingStrings[0].size(), 10u);
+    EXPECT_EQ(std::atol(old.remainingStrings[0].c_str() + 5), 2000461);
+
+    for (const char* bad : {"A {{☃}} sign the face lacks.", "An {{open formula.",
+                            "paragraph: sideways\nText.", "picture: missing", "Raised {^open."})
+        EXPECT_THROW(ParseCorpusArticle(std::string("rin: 5\ntitle: T\nsection: S\n") + bad + "\n",
+                                        "t", pictures),
+                     std::runtime_error)
+            << bad;
+    EXPECT_THROW(ParseCorpusArticle("rin: 5\ntitle: T\nsection: S\npicture: plain\n"),
+                 std::runtime_error); // no pictures to take it from
+}
+
+TEST(Corpus, DrawingsAreCheckedLineByLine) {
+    const IndexedPicture p = DrawPicture("size 10 4\nfill #000000\nrect 5 0 5 4 #ffffff");
+    ASSERT_EQ(p.colours.size(), 2u);
+    EXPECT_EQ(p.pixels[0], 0);
+    EXPECT_EQ(p.pixels[9], 1);
+    for (const char* bad : {"fill #000000", "size 0 5", "size 5 5\nfill #12345", "size 5 5\nblob",
+                            "size 5 5\ncolours 2\nfill #000000\nrect 0 0 1 1 #ff0000\n"
+                            "rect 1 1 1 1 #00ff00"})
+        EXPECT_THROW(DrawPicture(bad), std::runtime_error) << bad;
+    EXPECT_THROW(WriteGif(IndexedPicture{}), std::runtime_error);
 }
 
 TEST(Corpus, TheRecordWriterRefusesWhatTheReaderWouldMisread) {

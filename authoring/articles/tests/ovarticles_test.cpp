@@ -82,6 +82,7 @@ std::string Corpus(const ov::testing::TempDir& dir, const std::string& name, int
             text.replace(text.find("title: ") + 7, 1, "Z");
         ov::testing::WriteHostFile(folder + "/" + e.path().filename().string(), text);
     }
+    fs::copy(std::string(OV_ARTICLE_CORPUS) + "/pictures", folder + "/pictures");
     return folder;
 }
 

@@ -1,5 +1,6 @@
 // The ovkeyword tool as a user runs it: its options, its errors, the disc's
 // own articles, and a run killed at random moments.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -232,8 +233,16 @@ TEST(OvKeyword, KilledAtRandomTheFolderHoldsOneWholeSet) {
             f.Drives().Apply();
             ov::testing::FakeLocator locator("O:\\");
             EXPECT_FALSE(f.Start()) << round;
-            EXPECT_EQ(f.messages, std::vector<std::string>{
-                                      ">>> The keyword index files do not belong together"});
+            // One refusal: the stamp check, or the size check when a list of the other build
+            // is already in beside its master.
+            ASSERT_EQ(f.messages.size(), 1u) << round;
+            EXPECT_THAT(
+                f.messages[0],
+                testing::AnyOf(">>> The keyword index files do not belong together",
+                               ">>> The keyword list file does not match its master index",
+                               ">>> The reverse keyword list file does not match its master "
+                               "index"))
+                << round;
             kw_end();
             IndexSetFiles runtime;
             std::string error;

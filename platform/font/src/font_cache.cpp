@@ -4,6 +4,7 @@
 #include "platform/font/wintext.h"
 
 #include "platform/base/cp1252.h"
+#include "platform/font/math_encoding.h"
 #include "platform/font/src/symbol_map.h"
 #include "platform/gdi/dc_state.h"
 #define OV_HOST_LEAK_SUPPRESSIONS
@@ -58,7 +59,7 @@ Library& Lib() {
     return *lib;
 }
 
-enum class Kind { Sans, Serif, Mono, Symbol };
+enum class Kind { Sans, Serif, Mono, Symbol, Math };
 
 struct Request {
     std::string family; // the host family to ask fontconfig for
@@ -103,6 +104,10 @@ Request MapFace(const LOGFONT& lf) {
     } else if (low == "symbol") {
         r.family = "Standard Symbols PS";
         r.kind = Kind::Symbol;
+    } else if (low == "orvalenmath") {
+        // The program's own face for formulas, drawn with a sans face that has the signs.
+        r.family = "DejaVu Sans";
+        r.kind = Kind::Math;
     } else if (!low.empty()) {
         r.family = name.substr(0, low.size());
         r.kind = family == FF_ROMAN ? Kind::Serif : (family == FF_MODERN ? Kind::Mono : Kind::Sans);
@@ -126,6 +131,7 @@ const char* Fallback(Kind k) {
     case Kind::Mono:
         return "Liberation Mono";
     case Kind::Symbol:
+    case Kind::Math:
         return "DejaVu Sans"; // has the Greek letters and the maths signs
     default:
         return "Liberation Sans";
@@ -173,9 +179,12 @@ int Scale(long units, int ppem, int upem) {
 struct RealizedFont::Impl {
     FT_Face face = nullptr;
     bool symbol = false;
+    bool math = false;
     bool emboldenSynthetic = false;
     bool slantSynthetic = false;
     FT_UInt IndexOf(BYTE ch) {
+        if (math)
+            return FT_Get_Char_Index(face, pl::OrvalenMathToUnicode(ch));
         if (!symbol)
             return FT_Get_Char_Index(face, Cp1252ToUnicode(ch));
         // Symbol faces come either with real Unicode (Greek, maths) or keyed by the
@@ -219,6 +228,10 @@ char32_t RealizedFont::CharOf(BYTE ch) const {
 RealizedFont::~RealizedFont() {
     if (impl_->face)
         FT_Done_Face(impl_->face);
+}
+
+bool RealizedFont::Covers(BYTE ch) {
+    return impl_->face && impl_->IndexOf(ch) != 0;
 }
 
 int RealizedFont::Advance(BYTE ch) {
@@ -296,6 +309,7 @@ RealizedFont* Realize(const LOGFONT& lf) {
         !Match(Fallback(rq.kind), rq.weight, rq.italic, false, file, index))
         Match(Fallback(rq.kind), rq.weight, rq.italic, true, file, index);
     f.impl_->symbol = rq.kind == Kind::Symbol;
+    f.impl_->math = rq.kind == Kind::Math;
     f.face_ = std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
 
     TEXTMETRIC& tm = f.tm_;

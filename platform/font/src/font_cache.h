@@ -24,6 +24,8 @@ public:
     // The advance of one Windows-1252 character, in pixels.
     int Advance(BYTE ch);
     const Glyph& GlyphOf(BYTE ch);
+    // Whether the face has a glyph of its own for the character.
+    bool Covers(BYTE ch);
     const std::string& FaceName() const { return face_; }
     int UnderlinePos() const { return ulPos_; } // below the baseline
     int UnderlineThickness() const { return ulThick_; }

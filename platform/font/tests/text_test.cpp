@@ -1,3 +1,5 @@
+#include "platform/font/math_encoding.h"
+#include "platform/font/src/font_cache.h"
 #include "platform/font/wintext.h"
 #include "platform/gdi/device.h"
 
@@ -278,4 +280,27 @@ TEST_F(TextTest, FontFilesAddedByPathAreFoundByFamily) {
     TEXTMETRIC tm;
     ASSERT_TRUE(GetTextMetrics(dc, &tm));
     EXPECT_EQ(tm.tmPitchAndFamily, 0x17);
+}
+
+TEST_F(TextTest, TheMathFaceDrawsEverySignOfItsEncoding) {
+    Use("OrvalenMath", -16);
+    pl::font::RealizedFont* f = pl::font::FontOf(dc);
+    ASSERT_NE(f, nullptr);
+    int signs = 0;
+    for (int b = 0x20; b < 0x100; ++b) {
+        const char32_t sign = pl::OrvalenMathToUnicode(static_cast<unsigned char>(b));
+        if (!sign)
+            continue;
+        ++signs;
+        EXPECT_TRUE(f->Covers(static_cast<BYTE>(b))) << "byte " << b;
+        EXPECT_GT(f->Advance(static_cast<BYTE>(b)), 0) << "byte " << b;
+        EXPECT_EQ(pl::OrvalenMathByteOf(sign), b) << "byte " << b;
+    }
+    EXPECT_EQ(signs, 95 + 128);
+    EXPECT_EQ(pl::OrvalenMathByteOf(U'\u2603'), -1); // a snowman is no sign of the face
+    // The formula bytes draw the signs, not the code page's letters.
+    SetBkMode(dc, TRANSPARENT);
+    const char formula[] = "x\xC2 \x8E \xF0";
+    TextOut(dc, 10, 10, formula, 6);
+    EXPECT_GT(Ink().right, 10);
 }

@@ -24,8 +24,9 @@ void CALLBACK Record(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
     std::lock_guard lock(c->mutex);
     c->at.push_back(pl::clock::NowMs());
     c->threads.push_back(std::this_thread::get_id());
-    if (c->killOnCall && c->at.size() == c->killOnCall)
+    if (c->killOnCall && c->at.size() == c->killOnCall) {
         EXPECT_EQ(timeKillEvent(id), static_cast<MMRESULT>(MMSYSERR_NOERROR));
+    }
 }
 
 class MmTimerTest : public ::testing::Test {

@@ -1,0 +1,352 @@
+// The article text pane on the headless desktop with a long article (200
+// sections, about 180,000 characters, styled runs, links, centred headings,
+// 20 pictures and search hits): what the reader waits for when an article opens (the first 7
+// sections laid out, and that with the first paint), one idle step, the whole
+// article laid out, a full paint with hits and a selection, and a scroll by
+// one line with its repaint. The peer is the same article broken into lines
+// by measuring every character with the layer's text extent, the plain way
+// that the pane's estimate from one character's width avoids; the counters
+// give text-extent calls per laid-out character for both.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "articles/data/ArticleServices.h"
+#include "articles/textpane/ArticleTextPane.h"
+#include "authoring/articles/ArticleDisc.h"
+#include "authoring/articles/GifWriter.h"
+#include "authoring/articles/PictureDrawing.h"
+#include "core/data/Reference.h"
+#include "testing/drive_fixture.h"
+#include "testing/fakes/FakeLocator.h"
+#include "testing/temp_dir.h"
+#include "testing/ui_desktop.h"
+
+using namespace ov::authoring;
+
+namespace {
+
+// Prose from a small vocabulary: sections of two or three paragraphs, a
+// centred heading each, bold and italic words, a link every few sentences,
+// and a picture of the sample corpus in every tenth section.
+ArticleSource LongArticle() {
+    const std::vector<uint8_t> picture = WriteGif(DrawPicture(
+        ov::testing::ReadHostFile(std::string(OV_ARTICLE_CORPUS) + "/pictures/columns.pic")));
+    static const char* const words[] = {
+        "rock",    "lava",    "the",   "of",      "basalt",  "cools",     "slowly", "into",
+        "columns", "a",       "river", "carries", "sand",    "and",       "mud",    "to",
+        "sea",     "where",   "delta", "grows",   "in",      "layers",    "over",   "many",
+        "years",   "granite", "forms", "deep",    "beneath", "mountains", "which",  "rise"};
+    ArticleSource a;
+    a.rin = 100900;
+    a.title = "A long article";
+    uint32_t x = 2001;
+    auto next = [&x] { return (x = x * 1103515245u + 12345u) >> 16; };
+    for (int s = 0; s < 200; ++s) {
+        SectionSource section;
+        section.title = "Section " + std::to_string(s + 1);
+        ParagraphSource heading;
+        heading.centred = true;
+        heading.text = "SECTION " + std::to_string(s + 1);
+        heading.runs = {static_cast<uint16_t>(heading.text.size() << 5 | 0 << 1 | 1)};
+        section.paragraphs.push_back(heading);
+        size_t at = heading.text.size();
+        if (s % 10 == 0) {
+            ParagraphSource p;
+            p.type = 3;
+            section.paragraphs.push_back(p);
+            a.pictureBlock.insert(a.pictureBlock.end(), picture.begin(), picture.end());
+        }
+        for (int p = 0; p < 2 + s % 2; ++p) {
+            ParagraphSource para;
+            while (para.text.size() < 360) {
+                const std::string w = words[next() % (sizeof words / sizeof *words)];
+                const uint32_t roll = next() % 40;
+                const int style = roll == 0 ? 0 : roll == 1 ? 2 : -1; // bold, italic, plain
+                if (roll == 2) {
+                    const uint32_t position = static_cast<uint32_t>(s) |
+                                              static_cast<uint32_t>(at + para.text.size()) << 8 |
+                                              static_cast<uint32_t>(w.size()) << 25;
+                    if (a.links.empty())
+                        a.links.push_back({"ov://100002", {}});
+                    a.links[0].positions.push_back(position);
+                }
+                const std::string piece = w + (next() % 9 == 0 ? ". " : " ");
+                if (style < 0) {
+                    if (!para.runs.empty() && (para.runs.back() & 1) == 0 &&
+                        (para.runs.back() >> 1) + piece.size() < 0x7FFF)
+                        para.runs.back() =
+                            static_cast<uint16_t>(((para.runs.back() >> 1) + piece.size()) << 1);
+                    else
+                        para.runs.push_back(static_cast<uint16_t>(piece.size() << 1));
+                } else {
+                    para.runs.push_back(static_cast<uint16_t>(w.size() << 5 | style << 1 | 1));
+                    para.runs.push_back(static_cast<uint16_t>((piece.size() - w.size()) << 1));
+                }
+                para.text += piece;
+            }
+            at += para.text.size();
+            section.paragraphs.push_back(para);
+        }
+        a.sections.push_back(section);
+    }
+    return a;
+}
+
+class Host : public CWnd, public IArticlePaneHost {
+public:
+    CArticleDocument* GetDocument() const override { return document.get(); }
+    BOOL IsFindActive() const override { return TRUE; }
+    void CopySelection() override {}
+    void Refresh(BOOL) override {}
+    TextPaneNeighbours GetNeighbours() const override { return {}; }
+    std::unique_ptr<CArticleDocument> document;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_USER + 12)
+            delete reinterpret_cast<CString*>(lParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class StoreReference : public CReference {
+public:
+    StoreReference(DWORD location, DWORD blocks) { SetRomLocation(100900, location, blocks); }
+    CString GetFileName() override { return "D:\\INFO_DAT\\ov.dat"; }
+};
+
+struct Scene {
+    ov::testing::UiDesktop desk;
+    ov::testing::DriveFixture drives;
+    std::unique_ptr<ov::testing::FakeLocator> locator;
+    Host host;
+    CArticleTextPane pane;
+    long characters = 0;
+    bool ok = false;
+
+    Scene() {
+        desk.Open(1024, 768);
+        locator = std::make_unique<ov::testing::FakeLocator>("D:\\INFO_DAT\\");
+        ov::articles::Services().log = [](const std::string& line) {
+            std::fprintf(stderr, "bench_textpane: %s\n", line.c_str());
+        };
+        DocumentServices().createReference = [](long rin) { return new CReference(rin, ""); };
+        const ArticleSource article = LongArticle();
+        for (const SectionSource& s : article.sections)
+            for (const ParagraphSource& p : s.paragraphs)
+                characters += static_cast<long>(p.text.size());
+        const ArticleDiscResult disc = WriteArticleDisc({article}, drives.discRoot() + "/INFO_DAT");
+        auto* ref = new StoreReference(static_cast<DWORD>(disc.links[0].location),
+                                       static_cast<DWORD>(disc.links[0].blockCount));
+        auto* hits = new CHitList;
+        for (int s = 0; s < 200; s += 3)
+            hits->Add(CTextLocation(s, 30, 8));
+        ref->SetPositionList(hits);
+        host.document = std::make_unique<CArticleDocument>();
+        ok = host.document->Load(ref) &&
+             host.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "bench", WS_POPUP | WS_VISIBLE,
+                           CRect(0, 0, 1024, 768), nullptr, 0) &&
+             pane.Create(CRect(320, 70, 1014, 768), &host, 1);
+        desk.app->m_pMainWnd = &host;
+        pane.ShowWindow(SW_SHOW);
+        desk.Run();
+    }
+    ~Scene() {
+        desk.Run();
+        pane.DestroyWindow();
+        host.DestroyWindow();
+        host.document.reset();
+        desk.app->m_pMainWnd = &desk.frame;
+        locator.reset();
+        DocumentServices() = {};
+        desk.Close();
+    }
+    // Laid out anew from the start, nothing drawn.
+    void Reset() {
+        pane.ResetForArticle();
+        desk.Run();
+    }
+    long LaidOutCharacters() const {
+        long n = 0;
+        for (int i = 0; i < pane.GetLineCount(); ++i)
+            if (pane.GetLine(i).IsText())
+                n += static_cast<long>(pane.GetLine(i).length);
+        return n;
+    }
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+void FormatFirst7Sections(benchmark::State& st) {
+    Scene& s = TheScene();
+    if (!s.ok)
+        return st.SkipWithError("no article");
+    for (auto _ : st) {
+        st.PauseTiming();
+        s.pane.ResetForArticle();
+        st.ResumeTiming();
+        s.pane.FormatSections(TRUE, FALSE, -1);
+    }
+    st.counters["lines"] = s.pane.GetLineCount();
+}
+
+void OpenToFirstPaint(benchmark::State& st) {
+    Scene& s = TheScene();
+    if (!s.ok)
+        return st.SkipWithError("no article");
+    for (auto _ : st) {
+        st.PauseTiming();
+        s.Reset();
+        st.ResumeTiming();
+        s.pane.Invalidate(FALSE);
+        s.pane.UpdateWindow();
+        if (s.pane.GetFormattedSections() != 7)
+            return st.SkipWithError("laid out before the paint");
+    }
+    st.counters["sections"] = s.pane.GetFormattedSections();
+}
+
+void IdleStep(benchmark::State& st) {
+    Scene& s = TheScene();
+    if (!s.ok)
+        return st.SkipWithError("no article");
+    s.Reset();
+    s.pane.FormatSections(TRUE, FALSE, -1);
+    for (auto _ : st) {
+        if (s.pane.GetFormattedSections() >= 200) {
+            st.PauseTiming();
+            s.pane.ResetForArticle();
+            s.pane.FormatSections(TRUE, FALSE, -1);
+            st.ResumeTiming();
+        }
+        s.pane.FormatSections(TRUE, FALSE, -2);
+    }
+}
+
+void FormatWholeArticle(benchmark::State& st) {
+    Scene& s = TheScene();
+    if (!s.ok)
+        return st.SkipWithError("no article");
+    long long calls = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        s.pane.ResetForArticle();
+        const long long before = s.pane.GetExtentCalls();
+        st.ResumeTiming();
+        s.pane.FormatSections(TRUE, FALSE, 200);
+        calls = s.pane.GetExtentCalls() - before;
+    }
+    const long laidOut = s.LaidOutCharacters();
+    st.counters["lines"] = s.pane.GetLineCount();
+    st.counters["extents/char"] = static_cast<double>(calls) / static_cast<double>(laidOut);
+    st.SetItemsProcessed(st.iterations() * laidOut);
+}
+
+// The peer: every character measured on its own, lines broken after the
+// last space that fits, in the same fonts on the same layout context.
+void MeasureEveryCharacter(benchmark::State& st) {
+    Scene& s = TheScene();
+    if (!s.ok)
+        return st.SkipWithError("no article");
+    CArticleDocument& doc = *s.host.document;
+    CRect client;
+    s.pane.GetClientRect(&client);
+    const int width = std::max<int>(client.right - 12, 300);
+    long long calls = 0, lines = 0, laidOut = 0;
+    for (auto _ : st) {
+        CClientDC dc(&s.pane);
+        calls = lines = laidOut = 0;
+        for (int n = 0; n < doc.GetSectionCount(); ++n) {
+            std::unique_ptr<CArticleSection> section(doc.GetSection(n));
+            for (int p = 0; p < section->GetParagraphCount(); ++p) {
+                std::unique_ptr<CParagraph> para(section->GetParagraph(p));
+                const char* text = para->GetTextPosition();
+                const long length = static_cast<long>(para->GetTextLength());
+                const long start = static_cast<long>(text - section->GetText());
+                long lineStart = 0, lastSpace = -1;
+                int x = 0;
+                for (long i = 0; i < length; ++i) {
+                    long run = 0, runStart = 0;
+                    while (run < section->GetRunCount()) {
+                        const WORD w = section->GetRun(static_cast<int>(run));
+                        const long len = (w & 1) ? (w >> 5) : (w >> 1);
+                        if (start + i < runStart + len) {
+                            dc.SelectObject(s.pane.GetRunFont(w));
+                            break;
+                        }
+                        runStart += len;
+                        ++run;
+                    }
+                    x += dc.GetTextExtent(text + i, 1).cx;
+                    ++calls;
+                    if (text[i] == ' ')
+                        lastSpace = i;
+                    if (x > width && lastSpace > lineStart) {
+                        ++lines;
+                        lineStart = lastSpace + 1;
+                        i = lastSpace;
+                        x = 0;
+                    }
+                }
+                laidOut += length;
+                ++lines;
+            }
+        }
+        dc.SelectObject(s.pane.GetFont(0));
+    }
+    st.counters["lines"] = static_cast<double>(lines);
+    st.counters["extents/char"] = static_cast<double>(calls) / static_cast<double>(laidOut);
+    st.SetItemsProcessed(st.iterations() * laidOut);
+}
+
+void FullPaintWithHitsAndSelection(benchmark::State& st) {
+    Scene& s = TheScene();
+    if (!s.ok)
+        return st.SkipWithError("no article");
+    s.Reset();
+    s.pane.Invalidate(FALSE);
+    s.pane.UpdateWindow();
+    // A picture's band in view, and everything selected: every layer draws every line.
+    s.pane.Scroll(SB_THUMBTRACK, 20 * s.pane.GetLineHeight());
+    s.pane.ToggleSelectAll();
+    s.desk.Run();
+    for (auto _ : st) {
+        s.pane.Invalidate(FALSE);
+        s.pane.UpdateWindow();
+    }
+    s.pane.ClearSelection();
+}
+
+void ScrollOneLine(benchmark::State& st) {
+    Scene& s = TheScene();
+    if (!s.ok)
+        return st.SkipWithError("no article");
+    s.Reset();
+    s.pane.Invalidate(FALSE);
+    s.pane.UpdateWindow();
+    s.pane.Scroll(SB_THUMBTRACK, 40 * s.pane.GetLineHeight());
+    s.desk.Run();
+    bool down = true;
+    for (auto _ : st) {
+        s.pane.Scroll(down ? SB_LINEDOWN : SB_LINEUP, 0);
+        down = !down;
+    }
+}
+
+} // namespace
+
+BENCHMARK(FormatFirst7Sections)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenToFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(IdleStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(FormatWholeArticle)->Unit(benchmark::kMillisecond);
+BENCHMARK(MeasureEveryCharacter)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullPaintWithHitsAndSelection)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScrollOneLine)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
