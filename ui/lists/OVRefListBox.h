@@ -25,10 +25,20 @@ public:
     // The list icon of a media type, 0 for none.
     static int IconForMediaType(DWORD dwMediaType);
 
+    // Prints the list on a printer the reader picks: nKind 1 a topic search,
+    // any other a word search; the query heads every page.
+    void PrintList(CString strQuery, int nKind);
+    // The printed icon (a program bitmap) of a media type, 0 for none.
+    static UINT PrintIconForMediaType(DWORD dwMediaType);
+    // Page positions are in units of a 4887 by 6391 page.
+    enum { kPageUnitsX = 4887, kPageUnitsY = 6391 };
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // One page from the reference after nLast; answers the last one it handled.
+    int PrintPage(CDC* pDC, int nLast, const CString& strQuery);
     DECLARE_MESSAGE_MAP()
 
     CReferenceList* m_pList = nullptr;

@@ -1,8 +1,12 @@
 // The search result list: a reference list as an outline, the first article,
 // the keys it passes on and the request to open a double-clicked hit.
+#include "platform/print/print.h"
+#include "testing/run_program.h"
+#include "testing/temp_dir.h"
 #include "testing/ui_desktop.h"
 #include "ui/lists/OVRefListBox.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -157,6 +161,218 @@ TEST_F(RefList, ADoubleClickAsksToOpenAndOnlyEscAndF2GoToTheTab) {
     EXPECT_EQ(std::get<1>(tab.got[1]), static_cast<WPARAM>(VK_ESCAPE));
     EXPECT_EQ(std::get<0>(tab.got[2]), static_cast<UINT>(WM_KEYUP));
     EXPECT_EQ(std::get<1>(tab.got[3]), static_cast<WPARAM>(VK_F2));
+}
+
+// Printing: a recording printer answers the print dialog (no scheduler of
+// the machine's is asked), pages are read back as the printer got them.
+class RefListPrint : public RefList {
+protected:
+    void SetUp() override {
+        RefList::SetUp();
+        setenv("CUPS_SERVER", (temp / "no-scheduler.sock").c_str(), 1);
+        recorder = std::make_unique<pl::print::RecordingPrinter>();
+        pl::print::ClearPrintDialogLog();
+    }
+    void TearDown() override {
+        desk.app->COVAppServices::WriteProfileString("Orvalen 2001", "LPL", nullptr);
+        desk.app->COVAppServices::WriteProfileString("Orvalen 2001", "MP", nullptr);
+        recorder.reset();
+        RefList::TearDown();
+    }
+    // The printable area of the recorder's Letter page at 300 dpi, and the
+    // page units scaled to it.
+    static constexpr int kWidth = 2400, kHeight = 3150;
+    static int X(int units) { return units * kWidth / COVRefListBox::kPageUnitsX; }
+    static int Y(int units) { return units * kHeight / COVRefListBox::kPageUnitsY; }
+    void Print(const char* query, int kind, pl::print::PrintDialogAnswer answer = {}) {
+        pl::print::AnswerNextPrintDialog(answer);
+        list.PrintList(query, kind);
+        desk.Run();
+    }
+    // The texts of a page with where they start.
+    struct Text {
+        std::string text;
+        int x, top, bottom, width;
+    };
+    static std::vector<Text> TextsOf(const pl::print::Page& page) {
+        std::vector<Text> out;
+        for (const auto* t : page.Texts())
+            out.push_back(
+                {t->run.text, t->run.x, t->Top(), t->run.baseline + t->run.descent, t->run.width});
+        return out;
+    }
+    static const Text* Find(const std::vector<Text>& texts, const std::string& text) {
+        for (const Text& t : texts)
+            if (t.text == text)
+                return &t;
+        return nullptr;
+    }
+    ov::testing::TempDir temp;
+    std::unique_ptr<pl::print::RecordingPrinter> recorder;
+};
+
+TEST_F(RefListPrint, OnePageInThePagesUnits) {
+    auto* refs = new CReferenceList;
+    Add(refs, 0, "Volcanoes", 0, 0);
+    Add(refs, 100005, "Lava", 3, OV_MEDIA_ARTICLE);
+    Add(refs, 100006,
+        "Magma, the molten rock beneath the crust of the Earth from which every igneous rock "
+        "forms, rising through cracks and chambers until it cools",
+        3, OV_MEDIA_ARTICLE);
+    Add(refs, 2000461, "A column of basalt", 3, OV_MEDIA_PICTURE);
+    Add(refs, 102, "A sub-entry is not printed", 2, OV_MEDIA_ARTICLE);
+    Add(refs, 0,
+        "Unbrokenwordthatistoowidetofitanylineofthepagewhateverfontitisprintedinatall"
+        "becauseitgoesonandonandonwithoutasinglebreak",
+        0, 0);
+    list.SetReferenceList(refs);
+    Print("lava flows", 1);
+    ASSERT_EQ(recorder->Documents().size(), 1u);
+    const auto& doc = recorder->Documents()[0];
+    EXPECT_EQ(doc.name, "Orvalen Multimedia Encyclopedia Topic Search");
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const std::vector<Text> texts = TextsOf(doc.pages[0]);
+
+    // Header, centred: the query in capitals.
+    const Text* header = Find(texts, "Printed from Orvalen");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->top, Y(100));
+    EXPECT_NEAR(header->x + header->width / 2, kWidth / 2, 1);
+    const Text* query = Find(texts, "LAVA FLOWS");
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->top, Y(200));
+    EXPECT_NEAR(query->x + query->width / 2, kWidth / 2, 1);
+
+    // The heading's box is 160 units (x-scaled) from the top of the list; an
+    // article that fits stands at 700 units; a picture hit at 880 with its
+    // icon at 700.
+    const int box = X(160);
+    const Text* heading = Find(texts, "Volcanoes");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->x, X(500));
+    EXPECT_LE(heading->bottom, Y(500) + box);
+    EXPECT_GE(heading->bottom, Y(500) + box - 3);
+    const Text* lava = Find(texts, "Lava");
+    ASSERT_NE(lava, nullptr);
+    EXPECT_EQ(lava->x, X(700));
+    EXPECT_GT(lava->top, heading->bottom);
+    // A split article title: the first line from 600, the rest from 650.
+    int magmaFirst = -1, magmaRest = 0;
+    for (const Text& t : texts) {
+        if (t.text.rfind("Magma,", 0) == 0)
+            magmaFirst = t.x;
+        else if (t.x == X(650))
+            ++magmaRest;
+    }
+    EXPECT_EQ(magmaFirst, X(600));
+    EXPECT_GE(magmaRest, 1);
+    const Text* picture = Find(texts, "A column of basalt");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->x, X(880));
+    const auto pictures = doc.pages[0].Pictures();
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0]->dst.left, X(700));
+    EXPECT_EQ(pictures[0]->dst.right - pictures[0]->dst.left, box);
+    EXPECT_EQ(Find(texts, "A sub-entry is not printed"), nullptr);
+    // A heading with no blank: an empty first line, the whole title wrapped below from 550.
+    bool unbroken = false;
+    for (const Text& t : texts)
+        if (t.text.rfind("Unbrokenword", 0) == 0) {
+            unbroken = true;
+            EXPECT_EQ(t.x, X(550));
+        }
+    EXPECT_TRUE(unbroken);
+    // The footer near the bottom.
+    EXPECT_GT(texts.back().top, kHeight - Y(100) - 2);
+}
+
+TEST_F(RefListPrint, PagesFollowOneAnotherAndStopAtTheLimit) {
+    auto* refs = new CReferenceList;
+    for (int i = 0; i < 130; ++i)
+        Add(refs, 100100 + i, ("Article number " + std::to_string(i)).c_str(), 3, OV_MEDIA_ARTICLE);
+    list.SetReferenceList(refs);
+    Print("river", 0);
+    ASSERT_EQ(recorder->Documents().size(), 1u);
+    const auto& doc = recorder->Documents()[0];
+    EXPECT_EQ(doc.name, "Orvalen Multimedia Encyclopedia Word Search");
+    ASSERT_GE(doc.pages.size(), 3u);
+    // Every article once, in order, each page below the header and above the footer.
+    int next = 0;
+    for (const auto& page : doc.pages)
+        for (const Text& t : TextsOf(page))
+            if (t.text.rfind("Article number ", 0) == 0) {
+                EXPECT_EQ(t.text, "Article number " + std::to_string(next));
+                EXPECT_GE(t.top, Y(500));
+                EXPECT_LE(t.bottom, kHeight - Y(500));
+                ++next;
+            }
+    EXPECT_EQ(next, 130);
+    const size_t all = doc.pages.size();
+
+    desk.app->COVAppServices::WriteProfileString("Orvalen 2001", "LPL", "Y");
+    desk.app->COVAppServices::WriteProfileString("Orvalen 2001", "MP", "2");
+    Print("river", 0);
+    ASSERT_EQ(recorder->Documents().size(), 2u);
+    EXPECT_EQ(recorder->Documents()[1].pages.size(), 2u);
+    // A page limit only counts when LPL says so.
+    desk.app->COVAppServices::WriteProfileString("Orvalen 2001", "LPL", "n");
+    Print("river", 0);
+    ASSERT_EQ(recorder->Documents().size(), 3u);
+    EXPECT_EQ(recorder->Documents()[2].pages.size(), all);
+}
+
+TEST_F(RefListPrint, NothingForOneItemOrACancelledDialog) {
+    auto* refs = new CReferenceList;
+    Add(refs, 100005, "Lava", 3, OV_MEDIA_ARTICLE);
+    list.SetReferenceList(refs);
+    list.PrintList("lava", 1);
+    EXPECT_TRUE(pl::print::PrintDialogLog().empty()) << "no dialog for a single item";
+    Add(refs, 100006, "Magma", 3, OV_MEDIA_ARTICLE);
+    list.SetReferenceList(nullptr);
+    auto* two = new CReferenceList;
+    Add(two, 100005, "Lava", 3, OV_MEDIA_ARTICLE);
+    Add(two, 100006, "Magma", 3, OV_MEDIA_ARTICLE);
+    list.SetReferenceList(two);
+    pl::print::PrintDialogAnswer cancel;
+    cancel.result = IDCANCEL;
+    Print("lava", 1, cancel);
+    EXPECT_EQ(pl::print::PrintDialogLog().size(), 1u);
+    EXPECT_TRUE(recorder->Documents().empty());
+}
+
+TEST_F(RefListPrint, PrintedToAPdfFileTheListReadsBack) {
+    auto* refs = new CReferenceList;
+    Add(refs, 0, "Volcanoes", 0, 0);
+    Add(refs, 100005, "Lava", 3, OV_MEDIA_ARTICLE);
+    Add(refs, 2000461, "A column of basalt", 3, OV_MEDIA_PICTURE);
+    list.SetReferenceList(refs);
+    pl::print::PrintDialogAnswer toFile;
+    toFile.printer = pl::print::kFilePrinterName;
+    toFile.file = temp / "results.pdf";
+    Print("volcano", 1, toFile);
+    ASSERT_TRUE(ov::testing::HostFileExists(temp / "results.pdf"));
+    const ov::testing::ProgramRun text =
+        ov::testing::RunProgram(OV_PDFTOTEXT, {"-layout", temp / "results.pdf", "-"}, temp.path());
+    ASSERT_EQ(text.code, 0) << text.err;
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text.out + "\n") {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        const size_t a = line.find_first_not_of(" \f"), b = line.find_last_not_of(" \r");
+        if (a != std::string::npos)
+            lines.push_back(line.substr(a, b - a + 1));
+        line.clear();
+    }
+    ASSERT_GE(lines.size(), 6u) << text.out;
+    EXPECT_EQ(lines[0], "Printed from Orvalen");
+    EXPECT_EQ(lines[1], "VOLCANO");
+    EXPECT_EQ(lines[2], "Volcanoes");
+    EXPECT_EQ(lines[3], "Lava");
+    EXPECT_EQ(lines[4], "A column of basalt");
+    EXPECT_NE(lines.back().find("All rights reserved."), std::string::npos);
 }
 
 } // namespace
