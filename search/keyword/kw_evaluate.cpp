@@ -297,15 +297,6 @@ KwTerm* Combine(const QueryOperator& op, KwTerm* a, KwTerm* b, const std::string
     }
 }
 
-uint32_t RawPosition(const unsigned char* r) {
-    return static_cast<uint32_t>(r[6]) | static_cast<uint32_t>(r[7]) << 8 |
-           static_cast<uint32_t>(r[8]) << 16 | static_cast<uint32_t>(r[9]) << 24;
-}
-uint32_t RawLocation(const unsigned char* r) {
-    return static_cast<uint32_t>(r[2]) | static_cast<uint32_t>(r[3]) << 8 |
-           static_cast<uint32_t>(r[4]) << 16 | static_cast<uint32_t>(r[5]) << 24;
-}
-
 // AND over whole articles: every record of both lists in the documents they
 // share, in reading order. The lists leapfrog by document, so only the pages
 // the walk lands on are read, and records go to the result as they stand in
@@ -315,9 +306,8 @@ KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
     KwWriter w(t);
     KwReader ra(a), rb(b);
     KwSpan x(ra), y(rb);
-    bool wrote = false;
-    uint16_t lastDoc = 0;
-    uint32_t lastLocation = 0;
+    // The place last written, as document and location (none yet: no document is 0).
+    uint64_t last = 0;
     while (!x.End() && !y.End() && !w.Failed()) {
         uint16_t da = x.Doc(), db = y.Doc();
         if (da < db) {
@@ -328,23 +318,59 @@ KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
             y.SkipToDoc(da);
             continue;
         }
-        // Both in one document: merge its two runs; on a tie the second list
-        // goes first, and records in the same place are written once.
-        const uint16_t doc = da;
-        for (;;) {
-            bool inA = !x.End() && x.Doc() == doc, inB = !y.End() && y.Doc() == doc;
-            if (!inA && !inB)
+        // Both in one document: merge its records, a window at a time, straight
+        // into the writer's space; on a tie the second list goes first, and
+        // records in the same place are written once.
+        const uint64_t end = (static_cast<uint64_t>(da) + 1) << 32;
+        for (bool more = true; more;) {
+            uint32_t room = 0;
+            unsigned char* out = w.Space(room);
+            if (!out)
                 break;
-            bool takeA = inA && (!inB || RawPosition(x.At()) < RawPosition(y.At()));
-            KwSpan& s = takeA ? x : y;
-            uint32_t location = RawLocation(s.At());
-            if (!(wrote && doc == lastDoc && location == lastLocation)) {
-                w.Append(s.At());
-                wrote = true;
-                lastDoc = doc;
-                lastLocation = location;
+            uint32_t i = 0, j = 0, k = 0;
+            auto put = [&](const unsigned char* r) {
+                uint64_t place = static_cast<uint64_t>(kw_doc(r)) << 32 | kw_location(r);
+                std::memcpy(out + 10 * k, r, 10);
+                k += place != last ? 1 : 0;
+                last = place;
+            };
+            if (!x.End() && !y.End()) {
+                const unsigned char* pa = x.At();
+                const unsigned char* pb = y.At();
+                const uint32_t la = x.Left(), lb = y.Left();
+                while (i < la && j < lb && k < room) {
+                    const unsigned char* qa = pa + 10 * i;
+                    const unsigned char* qb = pb + 10 * j;
+                    uint64_t ka = kw_order(qa), kb = kw_order(qb);
+                    bool takeA = ka < kb;
+                    if ((takeA ? ka : kb) >= end) {
+                        more = false;
+                        break;
+                    }
+                    put(takeA ? qa : qb);
+                    i += takeA ? 1 : 0;
+                    j += takeA ? 0 : 1;
+                }
+            } else {
+                // One list has ended: the rest of the other's run in the document.
+                KwSpan& s = x.End() ? y : x;
+                uint32_t& n = x.End() ? j : i;
+                const unsigned char* p = s.At();
+                const uint32_t l = s.Left();
+                more = !s.End();
+                while (n < l && k < room) {
+                    if (kw_order(p + 10 * n) >= end) {
+                        more = false;
+                        break;
+                    }
+                    put(p + 10 * n++);
+                }
             }
-            s.Take(1);
+            w.Commit(k);
+            if (i)
+                x.Take(i);
+            if (j)
+                y.Take(j);
         }
     }
     w.Finish();

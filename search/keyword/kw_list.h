@@ -18,6 +18,7 @@
 class KwReader {
 public:
     static constexpr uint32_t kWindow = 256; // records
+    static constexpr uint32_t kSkipWindow = 32;
 
     explicit KwReader(KwTerm* term = nullptr) : m_term(term) {}
     ~KwReader() { Release(); }
@@ -71,7 +72,8 @@ private:
     uint32_t m_n = 0;
     bool m_failed = false;
     uint32_t m_winFirst = 0, m_winCount = 0;
-    long m_page = -1; // the pinned page of the cursor form
+    bool m_skipped = false; // the next window is the first after a skip
+    long m_page = -1;       // the pinned page of the cursor form
     VMHANDLE m_handle = 0;
     const unsigned char* m_base = nullptr;
     unsigned char m_win[kWindow * 10];
