@@ -76,6 +76,9 @@ public:
     std::function<CWnd*(COVMainWin*)> mediaItemDisplay;
     // Sets the colour the blank window paints; the articles subsystem answers it.
     std::function<void(COVMainWin*, COLORREF)> setClearColour;
+    // Runs the History window over the back list (File/History); the
+    // articles subsystem answers it.
+    std::function<void(CWayBackList&)> runHistoryWindow;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
@@ -120,6 +123,7 @@ protected:
     void OnShowMediaWin();
     void OnGoBack();
     void OnGoForward();
+    void OnShowHistory();
     DECLARE_MESSAGE_MAP()
 
 private:
