@@ -418,3 +418,36 @@ TEST_F(Titles640, ATitleTooWideShrinksToTheFirstHeightThatFits) {
 }
 
 } // namespace
+
+namespace {
+
+// A medium that has to be downloaded first.
+class CMissingItem : public CReference {
+public:
+    explicit CMissingItem(long nRin) : CReference(nRin, "") {}
+    BOOL IsAvailable() override { return FALSE; }
+};
+
+TEST_F(ArticleWindowTest, RequestsArrivingWhileALoadRunsAreDropped) {
+    int downloads = 0;
+    DocumentServices().createReference = [](long rin) { return new CMissingItem(rin); };
+    // The download lets messages run: the reader clicks on meanwhile.
+    DocumentServices().downloadReference = [&](CReference&) {
+        if (downloads++ == 0) {
+            frame->SendMessage(WM_USER + 1, 8001, reinterpret_cast<LPARAM>(Ref(100004)));
+            frame->SendMessage(WM_USER + 26, 8001, reinterpret_cast<LPARAM>(Ref(100005)));
+            Win()->SendMessage(WM_USER + 7, 0,
+                               reinterpret_cast<LPARAM>(new CArticleStateObj(Ref(100006))));
+        }
+        return TRUE;
+    };
+    OpenThroughFrame(100001);
+    EXPECT_GT(downloads, 0);
+    EXPECT_EQ(OpenTitle(), "Basalt");
+    EXPECT_EQ(BackTitles(), Titles{"Basalt"});
+    EXPECT_FALSE(Win()->IsLoading());
+    OpenThroughFrame(100004);
+    EXPECT_EQ(OpenTitle(), "Volcano");
+}
+
+} // namespace
