@@ -275,6 +275,10 @@ CModalStopWnd::CModalStopWnd() {
         AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_WAIT), nullptr, nullptr);
     CreateEx(WS_EX_TRANSPARENT, cls, "Stop Window", WS_POPUP | WS_VISIBLE, r,
              main && main->m_hWnd ? main : nullptr, 0);
+    // The pop-ups it made while being created go above it, as owned windows do.
+    for (CWnd* w : {static_cast<CWnd*>(&m_statusBar), static_cast<CWnd*>(&m_stopButton)})
+        if (w->m_hWnd)
+            w->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 CModalStopWnd::~CModalStopWnd() {

@@ -6,6 +6,8 @@
 #include "testing/drive_fixture.h"
 #include "testing/input_script.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <functional>
 
 namespace frametest {
@@ -333,6 +335,74 @@ TEST_F(Commands, ExitPaintsTheDesktopOverTheFrameAndEndsIt) {
     desk.app->m_pMainWnd = nullptr;
     Run();
     EXPECT_EQ(desk.Pixel(r.left + 5, r.top + 5), ::GetSysColor(COLOR_BACKGROUND));
+}
+
+// Pictures of the frame to look at, when OV_SCREENSHOT_DIR names a folder.
+void Shot(ov::testing::UiDesktop& desk, const char* name) {
+    if (const char* dir = std::getenv("OV_SCREENSHOT_DIR"))
+        desk.Screen().SavePng(std::string(dir) + "/" + name + ".png");
+}
+
+POINT ItemCentre(HWND hWnd, HMENU menu, UINT item) {
+    RECT r{};
+    EXPECT_TRUE(::GetMenuItemRect(hWnd, menu, item, &r)) << item;
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void Letter(pl::HeadlessScreen& screen, char c, bool alt = false) {
+    if (alt)
+        screen.InjectKey(VK_MENU, true);
+    screen.InjectKey(static_cast<UINT>(std::toupper(c)), true);
+    screen.InjectChar(static_cast<BYTE>(c));
+    screen.InjectKey(static_cast<UINT>(std::toupper(c)), false);
+    if (alt)
+        screen.InjectKey(VK_MENU, false);
+}
+
+TEST_F(Commands, TheMenuOpensUnderTheRestingPointerAndIsChosenByMouseAndByKeys) {
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->ShowMainWin(idAtlasWin, FALSE);
+    Run();
+    Shot(desk, "frame");
+    // The ToolKit rolled down under its button, and up again.
+    COVToolbar* toolbar = frame->GetToolbar();
+    for (int pass = 0; pass < 2; ++pass) {
+        toolbar->SendMessage(WM_COMMAND, COVToolbar::idToolKit, 0);
+        for (int i = 0; i < 30 && frame->GetToolkit()->IsAnimating(); ++i)
+            desk.Advance(15);
+        if (pass == 0)
+            Shot(desk, "frame_toolkit");
+    }
+    const HWND h = frame->m_hWnd;
+    HMENU bar = ::GetMenu(h);
+    HMENU edit = ::GetSubMenu(bar, 1);
+    pl::HeadlessScreen& screen = desk.Screen();
+    HWND popup = nullptr;
+    ov::testing::RunStepsWhileWaiting(
+        {[&] {
+             popup = ::FindWindow(MAKEINTRESOURCE(32768), nullptr);
+             EXPECT_TRUE(popup && ::IsWindowVisible(popup));
+             // The items as their rules have it.
+             EXPECT_TRUE(::GetMenuState(edit, ID_OV_EDIT_COPY, MF_BYCOMMAND) & MF_GRAYED);
+             EXPECT_TRUE(::GetMenuState(edit, ID_OV_EDIT_FIND, MF_BYCOMMAND) & MF_GRAYED);
+             Shot(desk, "frame_menu_open");
+             Letter(screen, 'o'); // "F&ont size"
+         },
+         [&] { Letter(screen, 'l'); }}); // "&Large"
+    // Resting on "&Edit" is enough: no click.
+    const POINT at = ItemCentre(h, bar, 1);
+    screen.InjectMouseMove(at.x, at.y);
+    Run();
+    EXPECT_NE(popup, nullptr);
+    EXPECT_EQ(desk.app->GetProfileInt("Screen", "Font Size", -1), 2u);
+    // Off the bar, then by keys alone: Alt+E, font size, small.
+    screen.InjectMouseMove(at.x, at.y + 200);
+    Run();
+    ov::testing::RunStepsWhileWaiting({[&] { Letter(screen, 'o'); }, [&] { Letter(screen, 's'); }});
+    Letter(screen, 'e', true);
+    Run();
+    EXPECT_EQ(desk.app->GetProfileInt("Screen", "Font Size", -1), 0u);
+    EXPECT_TRUE(::GetMenuState(edit, ID_OV_FONT_SMALL, MF_BYCOMMAND) & MF_CHECKED);
 }
 
 } // namespace
