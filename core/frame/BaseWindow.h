@@ -84,13 +84,15 @@ public:
     std::function<CWnd*(COVMainWin*)> mediaItemDisplay;
     // Sets the colour the blank window paints; the articles subsystem answers it.
     std::function<void(COVMainWin*, COLORREF)> setClearColour;
+    // Runs the History window over the back list (File/History); the
+    // articles subsystem answers it.
+    std::function<void(CWayBackList&)> runHistoryWindow;
 
     // The windows of other subsystems that menu commands run; a command
     // whose window this program does not have does nothing.
     struct CommandWindows {
         std::function<INT_PTR(CWnd*)> options;     // 40038, modal
         std::function<CObject*(CWnd*, long)> find; // 9008: the reference found, or null
-        std::function<void(CWnd*)> history;        // 9015, modal
         std::function<CWnd*()> stickyList;         // 9017: made, the frame runs it
         std::function<void(CWnd*)> about;          // 9021, modal
     };
@@ -166,6 +168,7 @@ protected:
     LRESULT OnRecentTitles(WPARAM wParam, LPARAM lParam);
     LRESULT OnStartProgram(WPARAM wParam, LPARAM lParam);
     LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+    void OnShowHistory();
     DECLARE_MESSAGE_MAP()
 
 private:

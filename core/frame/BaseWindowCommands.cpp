@@ -58,7 +58,7 @@ const CBaseWindow::CommandRow* CBaseWindow::FindCommand(UINT nId) {
     static const CommandRow rows[] = {
         {ID_OV_FILE_SAVE_AS, ID_OV_EDIT_COPY},
         {ID_OV_EDIT_SELECT_ALL, ID_OV_ONLINE_DISCONNECT},
-        {ID_OV_ONLINE_CONFIGURE, ID_OV_FILE_HISTORY},
+        {ID_OV_ONLINE_CONFIGURE, ID_OV_ONLINE_CONFIGURE},
         {ID_OV_TOOLS_STICKY_LIST, ID_OV_TOOLS_CLEAR_HIGHLIGHTS},
         {ID_OV_HELP_ABOUT, ID_OV_HELP_ABOUT},
         {ID_OV_HELP_BRIGHTMARK, ID_OV_HELP_BRIGHTMARK},
@@ -258,10 +258,6 @@ void CBaseWindow::RunMenuCommand(UINT nId) {
     case ID_OV_ONLINE_DOWNLOAD_DIR:
         if (m_pOnline)
             m_pOnline->DeleteDownloadedFiles();
-        break;
-    case ID_OV_FILE_HISTORY:
-        if (commandWindows.history)
-            commandWindows.history(this);
         break;
     case ID_OV_TOOLS_STICKY_LIST:
         if (commandWindows.stickyList)
