@@ -35,6 +35,8 @@ namespace {
 
 constexpr COLORREF kBackground = PALETTEINDEX(56);
 constexpr COLORREF kPanel = PALETTEINDEX(30);
+// The panel is dark: its labels are in the caption's light text colour.
+constexpr COLORREF kPanelText = PALETTEINDEX(10);
 constexpr LPCTSTR kOperators[] = {"and", "or", "not"};
 constexpr LPCTSTR kScopes[] = {" SENTENCE ", " PARAGRAPH ", " SUB-HEADING ", " ARTICLE "};
 
@@ -124,7 +126,7 @@ BOOL CSearchTabWin::Create(CWnd* pFrame, CPoint ptPosition) {
     m_ptPosition = ptPosition;
     const CRect r(ptPosition, CSize(kWidth, kHeight));
     return CGenericTabWin::Create(nullptr, "Search by Topic", WS_CHILD | WS_CLIPSIBLINGS, r, pFrame,
-                                  idSearchTab, 0);
+                                  static_cast<UINT>(idSearchTab), 0u);
 }
 
 CSearchTabWin* CSearchTabWin::GetSearchTab() {
@@ -233,6 +235,7 @@ BOOL CSearchTabWin::CreateControls() {
     m_pWordsOption->SetFont(&m_kindFont, FALSE);
     m_pScopeOption->SetBkColor(kPanel);
     m_pWordsOption->SetBkColor(kPanel);
+    m_pWordsOption->SetTextColor(kPanelText);
     m_pScopeOption->SetCheck(TRUE);
 
     CRect client;
@@ -321,7 +324,7 @@ void CSearchTabWin::OnPaint() {
 
     CFont* oldFont = dc.SelectObject(&m_labelFont);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetTextColor(kPanelText);
     CRect entry;
     CWnd* field = m_bWordMode ? static_cast<CWnd*>(m_pWords[0].get()) : m_pTopicEntry.get();
     field->GetWindowRect(&entry);
@@ -331,7 +334,6 @@ void CSearchTabWin::OnPaint() {
     if (m_bWordMode)
         dc.TextOut(m_rectFilter.left, m_rectFilter.top, "FIND WITHIN:");
     dc.SelectObject(oldFont);
-    SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // ---- layout ----
@@ -473,11 +475,9 @@ void CSearchTabWin::LayoutWordMode(int edge, int width) {
     m_pScopeList->MoveWindow(edge + 22, y, width - 26, CDropDownCombo::BoxHeight);
     y += CDropDownCombo::BoxHeight + 3;
     CSize words;
-    m_pWordsOption->SetWindowPos(nullptr, 0, 0, 80, 14, SWP_NOMOVE | SWP_NOZORDER);
     m_pWordsOption->CalcSize(&words);
-    m_pWordCount->MoveWindow(edge + 22, y, 26, 18);
-    m_pWordsOption->MoveWindow(edge + 4, y + 2, 16, 14);
-    m_pWordsOption->MoveWindow(edge + 4, y + 2, words.cx + 48, 14);
+    m_pWordsOption->MoveWindow(edge + 4, y + 2, words.cx, 14);
+    m_pWordCount->MoveWindow(edge + 8 + words.cx, y, 26, 18);
     y += 18 + 5;
     m_pGo->SetWindowPos(nullptr, right - ButtonWidth(m_pGo.get()) - 4, y, 0, 0,
                         SWP_NOSIZE | SWP_NOZORDER);
@@ -504,8 +504,11 @@ void CSearchTabWin::FocusEntry(BOOL bSelectAll) {
 
 void CSearchTabWin::OnShowWindow(BOOL bShow, UINT nStatus) {
     CGenericTabWin::OnShowWindow(bShow, nStatus);
-    if (bShow)
-        FocusEntry(TRUE);
+    if (!bShow)
+        return;
+    // Over the feature window it is shown in.
+    SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    FocusEntry(TRUE);
 }
 
 void CSearchTabWin::CloseDropLists(CDropDownCombo* pKeep) {
@@ -571,7 +574,7 @@ BOOL CSearchTabWin::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CSearchTabWin::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
-    if (nm && static_cast<int>(nm->code) == NM_CLICK) {
+    if (nm && nm->code == static_cast<UINT>(NM_CLICK)) {
         switch (wParam) {
         case idFirstOperator:
             CloseDropLists(m_pOperators[0].get());
@@ -788,6 +791,9 @@ void CSearchTabWin::ShowNoHits() {
     CMessageBoxWin box(m_bWordMode ? "No Matches Found." : "No Topics Found.",
                        m_bWordMode ? "WORD SEARCH" : "TOPIC SEARCH", at);
     box.DoModal();
+    // The reader goes on typing where he was.
+    if (::IsWindow(m_hWnd) && IsWindowVisible())
+        FocusEntry(FALSE);
 }
 
 void CSearchTabWin::OpenCurrentHit() {
@@ -831,7 +837,9 @@ void CSearchTabWin::SwitchMode(BOOL bFromButton) {
         m_strCarried = CutBeforeOperator(static_cast<LPCTSTR>(m_strCarried)).c_str();
     Layout();
     FocusEntry(FALSE);
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    // The pane first, then its controls over it.
+    RedrawWindow(nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     if (bFromButton)
         Go(FALSE);
     m_bSwitching = FALSE;

@@ -20,7 +20,9 @@ public:
         queries.emplace_back(pszQuery);
         topics.push_back(bTopic);
         for (const FakeHit& h : results) {
-            auto* ref = new CReference(h.rin, h.title);
+            auto* ref = new CReference;
+            ref->SetRin(h.rin);
+            ref->SetTitle(h.title);
             ref->SetMediaType(h.type);
             ref->SetOutlineLevel(h.level);
             pResults->Add(ref);

@@ -74,8 +74,8 @@ TEST(SpellCheck, LongQueriesAndManyWordsAreKept) {
     std::string query;
     for (int i = 0; i < 30; ++i) {
         std::string w = "WORD";
-        for (int k = 0; k < 6; ++k)
-            w += static_cast<char>('A' + (i + k * 7) % 26);
+        w += static_cast<char>('A' + i / 10);
+        w += static_cast<char>('A' + i % 10);
         source.suggestions[w] = {w + "S"};
         query += w + " ";
     }

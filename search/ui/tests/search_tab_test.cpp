@@ -45,8 +45,10 @@ protected:
         tab->SetWindowPos(nullptr, 10, 16, 292, 700, SWP_NOZORDER);
         tab->ShowWindow(SW_SHOW);
         desk.Run();
+        AnswerMessages();
     }
     void TearDown() override {
+        desk.Run();
         pl::user::SetBlockHandler(nullptr);
         tab.reset();
         for (auto& m : desk.frame.userMessages)
@@ -133,7 +135,6 @@ TEST_F(SearchTab, AFirstHitThatIsAMapIsNotOpenedButPickingItGoesToTheAtlas) {
 }
 
 TEST_F(SearchTab, NothingFoundSaysSoBesideTheTabInEachMode) {
-    AnswerMessages();
     Type("zzz");
     Key(VK_RETURN);
     Click(tab->GetSwitchButton());
@@ -173,7 +174,6 @@ TEST_F(SearchTab, WordModeBuildsItsQueryAndHandsTheScopeToTheParser) {
 }
 
 TEST_F(SearchTab, SwitchingCarriesTheWordQueryBeforeItsOperatorIntoTopicMode) {
-    AnswerMessages();
     Click(tab->GetSwitchButton());
     Type("sandy");
     Click(tab->GetWordEdit(1));
@@ -222,7 +222,6 @@ TEST_F(SearchTab, KindButtonsAllAndTheLastReleasedOne) {
 }
 
 TEST_F(SearchTab, TheTypeMaskMessageRefiltersTheShownHitsWithTheirHeadings) {
-    AnswerMessages();
     searcher.results = {{0, "Glass", 0, 0},
                         {1001, "Obsidian", OV_MEDIA_ARTICLE, 3},
                         {4020019, "Lava flow", OV_MEDIA_VIDEO, 3},
