@@ -4,6 +4,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/mm/wave_out.h"
 #include "platform/screen/png.h"
+#include "platform/screen/screen.h"
 #include "platform/user/desktop.h"
 
 #include <cstdlib>
@@ -30,6 +31,8 @@ void UiDesktop::Open(int cx, int cy) {
     Close();
     width = cx;
     height = cy;
+    // The system's metrics report the desktop's size too.
+    pl::SetScreenSize(cx, cy);
     pl::SetScreen(std::make_unique<pl::HeadlessScreen>(cx, cy));
     pl::user::Reset();
     pl::clock::UseVirtual(true);
@@ -75,6 +78,20 @@ void UiDesktop::Run() {
 void UiDesktop::Advance(UINT ms) {
     pl::user::AdvanceTime(ms);
     pl::user::RunUntilIdle();
+}
+
+int RunModalSteps(const std::function<int()>& run, std::vector<std::function<void()>> steps) {
+    size_t next = 0;
+    pl::user::SetBlockHandler([&] {
+        if (next >= steps.size())
+            return false;
+        steps[next++]();
+        return true;
+    });
+    const int result = run();
+    pl::user::SetBlockHandler(nullptr);
+    EXPECT_EQ(next, steps.size()) << "the loop ended before its last step";
+    return result;
 }
 
 ::testing::AssertionResult UiDesktop::MatchesGolden(const std::string& dir, const std::string& name,

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -26,20 +27,36 @@ public:
         return makeAudioWindow ? makeAudioWindow() : nullptr;
     }
     std::function<IAudioWindow*()> makeAudioWindow;
+    // The media subsystem's mini-article view, when a test supplies one.
+    IMiniArticleView* MakeMiniArticleView(BOOL bPassive) override {
+        return makeMiniArticleView ? makeMiniArticleView(bPassive) : nullptr;
+    }
+    std::function<IMiniArticleView*(BOOL)> makeMiniArticleView;
     // The online manager's answers, as a test sets them.
     BOOL IsIspNotConnected() const override { return ispNotConnected; }
     int GetMonthsSinceLastUpdate() const override { return monthsSinceUpdate; }
     BOOL ispNotConnected = TRUE;
     int monthsSinceUpdate = -1;
+    // The search engine's find in an article, when a test supplies one.
+    IArticleFinder* GetArticleFinder() override { return articleFinder; }
+    IArticleFinder* articleFinder = nullptr;
     // Takes over a loaded library (freed with the services).
     void UseResolutionLibrary(HMODULE h) { m_hResourceLibrary = h; }
-    // The framework's message boxes are recorded and answered with OK.
-    int DoMessageBox(LPCSTR lpszPrompt, UINT, UINT) override {
+    // The framework's message boxes are recorded and answered with the next
+    // of the answers a test queued, else with OK.
+    int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT) override {
         messages.push_back(lpszPrompt ? lpszPrompt : "");
-        return IDOK;
+        messageTypes.push_back(nType);
+        if (answers.empty())
+            return IDOK;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
     BOOL startScreenOpen = FALSE;
     std::vector<std::string> messages;
+    std::vector<UINT> messageTypes;
+    std::deque<int> answers;
 };
 
 class UiFrame : public CWnd, public IFeatureFrame {
@@ -82,6 +99,12 @@ public:
     UiFrame frame;
     int width = 0, height = 0;
 };
+
+// Runs a modal loop (run returns its result) and, each time the loop waits
+// for the reader, the next step: input a step injects is taken by the loop
+// itself, as the reader's is. A loop that ends before the last step fails the
+// test.
+int RunModalSteps(const std::function<int()>& run, std::vector<std::function<void()>> steps);
 
 // A test on a 1024x768 desktop.
 class UiTest : public ::testing::Test {

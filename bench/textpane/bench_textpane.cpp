@@ -9,6 +9,8 @@
 // give text-extent calls per laid-out character for both.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -203,7 +205,12 @@ void OpenToFirstPaint(benchmark::State& st) {
         return st.SkipWithError("no article");
     for (auto _ : st) {
         st.PauseTiming();
-        s.Reset();
+        // What an open leaves: the pane reset, its messages not yet run (running
+        // them would paint, and so lay out, before the clock starts).
+        s.desk.Run();
+        s.pane.ResetForArticle();
+        if (s.pane.GetFormattedSections() != 0)
+            return st.SkipWithError("laid out before the paint was asked for");
         st.ResumeTiming();
         s.pane.Invalidate(FALSE);
         s.pane.UpdateWindow();
@@ -219,6 +226,7 @@ void IdleStep(benchmark::State& st) {
         return st.SkipWithError("no article");
     s.Reset();
     s.pane.FormatSections(TRUE, FALSE, -1);
+    double slowest = 0;
     for (auto _ : st) {
         if (s.pane.GetFormattedSections() >= 200) {
             st.PauseTiming();
@@ -226,8 +234,18 @@ void IdleStep(benchmark::State& st) {
             s.pane.FormatSections(TRUE, FALSE, -1);
             st.ResumeTiming();
         }
-        s.pane.FormatSections(TRUE, FALSE, -2);
+        // The tenth-call step: the data folder looked for, one section laid out.
+        const int before = s.pane.GetFormattedSections();
+        const auto t0 = std::chrono::steady_clock::now();
+        s.pane.OnIdle(5);
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - t0)
+                                        .count());
+        if (s.pane.GetFormattedSections() != before + 1)
+            return st.SkipWithError("the idle step laid out no section");
     }
+    // The goal is for every step: a section with a picture decodes it.
+    st.counters["slowest_ms"] = slowest;
 }
 
 void FormatWholeArticle(benchmark::State& st) {

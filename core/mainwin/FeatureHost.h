@@ -8,6 +8,7 @@
 #include "platform/afx/win/afxwin.h"
 
 class COVAppServices;
+class CReference;
 
 // The media subsystem's audio window as the pop-up audio buttons drive it: a
 // hidden child that plays one audio file and tells its parent with
@@ -20,6 +21,28 @@ public:
     virtual int Play(LPCTSTR lpszFile) = 0;
 };
 
+// The media subsystem's mini-article view: a scrolling pane that lays out the
+// program's small article markup ("<P></P>" between paragraphs). A passive
+// view follows no links and looks nothing up. Deleting it destroys its window.
+class IMiniArticleView {
+public:
+    virtual ~IMiniArticleView() = default;
+    virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID) = 0;
+    virtual void SetBackgroundColor(COLORREF cr) = 0;
+    // Replaces the text and shows it from the top.
+    virtual int SetText(const CString& strText) = 0;
+    virtual CWnd* GetWindow() = 0;
+};
+
+// The search engine's find within one article, as the Find window asks it:
+// a new keyword reference to the article carrying the hits (the caller owns
+// it), or NULL when the word does not occur there.
+class IArticleFinder {
+public:
+    virtual ~IArticleFinder() = default;
+    virtual CReference* FindInArticle(const CString& strWord, long nArticleRin) = 0;
+};
+
 class IFeatureApp {
 public:
     virtual ~IFeatureApp() = default;
@@ -28,11 +51,18 @@ public:
     virtual BOOL IsStartScreenOpen() const = 0;
     // A new audio window of the media subsystem; NULL while there is none.
     virtual IAudioWindow* MakeAudioWindow() { return nullptr; }
+    // A new mini-article view of the media subsystem; NULL while there is none.
+    virtual IMiniArticleView* MakeMiniArticleView(BOOL bPassive) {
+        (void)bPassive;
+        return nullptr;
+    }
     // The online manager's connection flag and the months since the last
     // update; TRUE (no connection) and -1 (never updated) while the program
     // has no online manager.
     virtual BOOL IsIspNotConnected() const { return TRUE; }
     virtual int GetMonthsSinceLastUpdate() const { return -1; }
+    // The search engine's find in an article; NULL while there is none.
+    virtual IArticleFinder* GetArticleFinder() { return nullptr; }
 };
 
 class IFeatureFrame {

@@ -1,8 +1,8 @@
-// ov_artgen MANIFEST_DIR OUT_DIR
-// Draws every picture of the manifest and writes the three screen-size
-// libraries (ov_res0.dll, ov_res1.dll, ov_res2.dll), the program's own
-// resource image (program_resources.pe), a C++ source that compiles that
-// image into the program (program_resources.cpp) and the disc's splash.bmp.
+// ov_artgen MANIFEST_DIR OUT_DIR [WORLD_MAP]
+// Draws every picture of the manifest, makes its world maps from WORLD_MAP, and writes the three
+// screen-size libraries (ov_res0.dll, ov_res1.dll, ov_res2.dll), the program's own resource image
+// (program_resources.pe), a C++ source that compiles that image into the program
+// (program_resources.cpp) and the disc's splash.bmp.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -18,6 +18,7 @@
 #include "resources/art/Palettes.h"
 #include "resources/art/Sounds.h"
 #include "resources/art/ToolArgs.h"
+#include "resources/art/WorldMap.h"
 
 namespace {
 
@@ -26,11 +27,13 @@ using ovart::ArtItem;
 using Bytes = std::vector<uint8_t>;
 
 const char kUsage[] =
-    "usage: ov_artgen MANIFEST_DIR OUT_DIR\n"
+    "usage: ov_artgen MANIFEST_DIR OUT_DIR [WORLD_MAP]\n"
     "Draws the pictures of the resource manifest in MANIFEST_DIR and writes into the\n"
     "existing folder OUT_DIR: ov_res0.dll, ov_res1.dll, ov_res2.dll (the screen-size\n"
     "resource libraries), program_resources.pe and program_resources.cpp (the program's\n"
-    "own resources) and splash.bmp. Files are replaced whole or not at all.\n";
+    "own resources) and splash.bmp. Files are replaced whole or not at all.\n"
+    "WORLD_MAP is an equirectangular JPEG picture of the Earth, from which the maps of\n"
+    "the manifest's maps.txt are made; it is needed when that file lists any.\n";
 
 ovres::IconImage IconFor(const std::string& glyph, int size) {
     // Drawn on a marker colour that no emblem uses; what keeps it is see-through.
@@ -95,8 +98,26 @@ Bytes BmpFile(const Bytes& dib) {
     return bmp;
 }
 
+// The world maps of the manifest, from one picture.
+void AddMaps(ovres::PeResourceWriter& prog, const ovart::Manifest& m, const std::string& worldMap) {
+    if (m.maps.empty())
+        return;
+    if (worldMap.empty())
+        throw std::runtime_error("maps.txt lists world maps but no world map picture was given");
+    ovart::RgbImage picture;
+    std::string error;
+    if (!ovart::ReadJpeg(worldMap, &picture, &error))
+        throw std::runtime_error(error);
+    for (const ovart::MapEntry& e : m.maps) {
+        ovres::IndexedImage image;
+        ovres::ColourTable table;
+        ovart::Quantise(ovart::ScaleByArea(picture, e.width, e.height), e.colours, &image, &table);
+        prog.Add(2, static_cast<uint16_t>(e.id), ovres::MakeDib8(image, table, false));
+    }
+}
+
 // Every output, drawn in memory first.
-std::map<std::string, Bytes> Render(const ovart::Manifest& m) {
+std::map<std::string, Bytes> Render(const ovart::Manifest& m, const std::string& worldMap) {
     // Without the faces the pictures would lose their lettering without a word.
     const ovart::Canvas probe(1, 1);
     for (const char* face : {ovart::kSans, ovart::kSerif, ovart::kDialog})
@@ -121,6 +142,7 @@ std::map<std::string, Bytes> Render(const ovart::Manifest& m) {
     for (const ArtItem& it : m.program)
         prog.Add(2, static_cast<uint16_t>(it.id),
                  ovres::MakeDib8(painter.Paint(it), colours, true));
+    AddMaps(prog, m, worldMap);
     AddIcons(prog, m.icons);
     ovres::AddStrings(prog, m.strings);
     prog.Add(4, 264, ovres::MakeMenuTemplate(m.menu));
@@ -173,7 +195,8 @@ bool WriteAll(const fs::path& dir, const std::map<std::string, Bytes>& files, st
 } // namespace
 
 int main(int argc, char** argv) {
-    if (const auto exit = ovart::UsageExit(argc, argv, 2, kUsage))
+    const int positional = argc == 4 ? 3 : 2;
+    if (const auto exit = ovart::UsageExit(argc, argv, positional, kUsage))
         return *exit;
     const fs::path out = argv[2];
     std::error_code ec;
@@ -184,7 +207,8 @@ int main(int argc, char** argv) {
     try {
         ovart::Manifest m;
         std::string error;
-        if (!m.Read(argv[1], &error) || !WriteAll(out, Render(m), &error)) {
+        if (!m.Read(argv[1], &error) ||
+            !WriteAll(out, Render(m, argc == 4 ? argv[3] : ""), &error)) {
             std::fprintf(stderr, "ov_artgen: %s\n", error.c_str());
             return 1;
         }

@@ -274,6 +274,22 @@ bool Manifest::Read(const std::string& folder, std::string* error) {
         }
         current->items.push_back(it);
     }
+    lines.clear();
+    if (!Lines(folder + "/maps.txt", &lines, error))
+        return false;
+    for (const std::string& l : lines) {
+        if (Skip(l))
+            continue;
+        std::istringstream in(l);
+        MapEntry m;
+        in >> m.id >> m.width >> m.height >> m.colours;
+        if (!in || m.id <= 0 || m.id >= 7000 || m.width < 2 || m.height < 2 || m.width > 4096 ||
+            m.height > 4096 || m.colours < 2 || m.colours > 256) {
+            *error = "bad map line: " + l;
+            return false;
+        }
+        maps.push_back(m);
+    }
     return true;
 }
 

@@ -16,6 +16,13 @@ struct IconEntry {
     std::string glyph;
 };
 
+// A bitmap of the program made from the world map picture.
+struct MapEntry {
+    int id = 0;
+    int width = 0, height = 0;
+    int colours = 0;
+};
+
 struct Manifest {
     std::vector<ArtItem> library[3]; // per size class
     std::map<int, Placement> layout[3];
@@ -24,6 +31,7 @@ struct Manifest {
     std::map<uint16_t, std::string> strings;
     std::vector<ovres::MenuItem> menu;
     std::map<uint16_t, ovres::DialogTemplate> dialogs;
+    std::vector<MapEntry> maps;
 
     // Reads every file of the folder; false with a message on the first fault.
     bool Read(const std::string& folder, std::string* error);

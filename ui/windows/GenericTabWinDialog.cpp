@@ -18,6 +18,9 @@ BOOL CGenericTabWinDialog::OnInitDialog() {
 }
 
 void CGenericTabWinDialog::EnableMainWindow() {
+    // A dialog run from inside another leaves the main window to the outer one.
+    if (!m_bOwnerWasEnabled)
+        return;
     if (CWnd* main = AfxGetMainWnd()) {
         main->EnableWindow(TRUE);
         main->SetActiveWindow();
@@ -32,13 +35,14 @@ BOOL CGenericTabWinDialog::Create(LPCTSTR, LPCTSTR lpszWindowName, DWORD, const 
     m_nIconID = 0;
     if (!m_pOwner)
         m_pOwner = AfxGetMainWnd();
+    m_bOwnerWasEnabled = !m_pOwner || m_pOwner->IsWindowEnabled();
     if (m_pOwner)
         m_pOwner->EnableWindow(FALSE);
     const BOOL made = CreateEx(WS_EX_DLGMODALFRAME, name, lpszWindowName, WS_POPUP | WS_CAPTION,
                                rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                                AfxHwndOf(m_pOwner), nullptr);
     if (!made) {
-        if (m_pOwner) {
+        if (m_pOwner && m_bOwnerWasEnabled) {
             m_pOwner->EnableWindow(TRUE);
             m_pOwner->SetActiveWindow();
         }

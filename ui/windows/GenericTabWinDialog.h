@@ -20,7 +20,7 @@ public:
     CWnd* GetOwnerWindow() const { return m_pOwner; }
 
 protected:
-    static void EnableMainWindow();
+    void EnableMainWindow();
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
@@ -30,4 +30,5 @@ protected:
 
     CString m_strTitle;
     CWnd* m_pOwner = nullptr;
+    BOOL m_bOwnerWasEnabled = TRUE;
 };

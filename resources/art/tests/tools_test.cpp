@@ -54,7 +54,7 @@ TEST(Tools, AnswerHelpWithTheirUsageAndRefuseBadArgumentsOnStderr) {
         EXPECT_NE(help.out.find("usage:"), std::string::npos);
         EXPECT_TRUE(help.err.empty());
         for (const std::string& args : {std::string(), std::string(" one"),
-                                        std::string(" --bogus x"), std::string(" a b c")}) {
+                                        std::string(" --bogus x"), std::string(" a b c d")}) {
             const Outcome bad = RunIn(dir, tool + args);
             EXPECT_NE(bad.status, 0) << args;
             EXPECT_NE(bad.err.find("usage:"), std::string::npos) << args;
@@ -78,7 +78,20 @@ TEST(Tools, TheGeneratorDrawsTheSameBytesEveryRunAndWritesNothingOnError) {
     EXPECT_NE(r.err.find("cannot read"), std::string::npos);
     EXPECT_TRUE(Listing(out).empty());
 
+    // The manifest's world maps need the picture they are made from.
     r = RunIn(dir, kArtGen + " " OV_MANIFEST_DIR " " + out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no world map picture"), std::string::npos);
+    r = RunIn(dir, kArtGen + " " OV_MANIFEST_DIR " " + out + " " + (dir / "none.jpg"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("none.jpg"), std::string::npos);
+    ov::testing::WriteHostFile(dir / "broken.jpg", "\xff\xd8\xff\xe0 not a picture");
+    r = RunIn(dir, kArtGen + " " OV_MANIFEST_DIR " " + out + " " + (dir / "broken.jpg"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("broken.jpg"), std::string::npos);
+    EXPECT_TRUE(Listing(out).empty());
+
+    r = RunIn(dir, kArtGen + " " OV_MANIFEST_DIR " " + out + " " OV_WORLD_MAP);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> files = {"ov_res0.dll",          "ov_res1.dll",
                                             "ov_res2.dll",          "program_resources.cpp",

@@ -1,0 +1,159 @@
+// The globe turning on a 1024x768 desktop: frames per second of one step of
+// the turn (the view angles set, the globe drawn into its view and the view
+// copied into the window), for the largest globe (a 600x600 view, radius 255)
+// and the distance calculator's largest (400x400). Beside it, the same frame
+// from a straightforward renderer that works out every pixel's place with
+// floating-point trigonometry, over the same map and the same view.
+#include "platform/screen/headless_screen.h"
+#include "platform/user/desktop.h"
+#include "ui/globe/Globe.h"
+#include "ui/palette/GlbeDIB.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+bool OvRegisterProgramResources();
+
+namespace {
+
+constexpr UINT kWorldMap = 240;
+
+struct Scene {
+    CWnd window;
+    CGlobe globe;
+    CRect view;
+    bool ok = false;
+    explicit Scene(int size) {
+        pl::SetScreen(std::make_unique<pl::HeadlessScreen>(1024, 768));
+        pl::user::Reset();
+        ok = window.CreateEx(0, AfxRegisterWndClass(0), "globe", WS_POPUP | WS_VISIBLE,
+                             CRect(0, 0, 1024, 768), nullptr, 0);
+        if (!ok)
+            return;
+        globe.LoadMap(kWorldMap);
+        view = CRect(CPoint((1024 - size) / 2, (768 - size) / 2), CSize(size, size));
+        CClientDC dc(&window);
+        globe.CreateViewBitmap(&dc, &view, RGB(0, 0, 40));
+        ok = globe.GetRadius() > 2 && globe.GetMapSize().cx > 0;
+    }
+    ~Scene() {
+        window.DestroyWindow();
+        CWnd::DeleteTempMap();
+        CDC::DeleteTempMap();
+        CGdiObject::DeleteTempMap();
+        pl::user::Reset();
+    }
+};
+
+void Ours(benchmark::State& st) {
+    Scene scene(static_cast<int>(st.range(0)));
+    if (!scene.ok) {
+        st.SkipWithError("no globe");
+        return;
+    }
+    CClientDC dc(&scene.window);
+    int lon = 0;
+    for (auto _ : st) {
+        lon = lon >= 179 ? -180 : lon + 1;
+        scene.globe.SetViewAngles(20, lon);
+        scene.globe.RenderView();
+        scene.globe.Draw(&dc);
+    }
+    st.counters["fps"] =
+        benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The peer: each pixel's place by the inverse orthographic projection in
+// doubles (a square root, two arc functions, sines and cosines of the view),
+// then the map pixel there; the view bitmap and the copy as ours.
+void Trigonometric(benchmark::State& st) {
+    Scene scene(static_cast<int>(st.range(0)));
+    if (!scene.ok) {
+        st.SkipWithError("no globe");
+        return;
+    }
+    const CSize map = scene.globe.GetMapSize();
+    const int mapRow = map.cx * 4;
+    std::vector<uint8_t> mapBits(static_cast<size_t>(mapRow) * map.cy);
+    ::GetBitmapBits(scene.globe.GetMapPicture()->GetBitmapHandle(),
+                    static_cast<LONG>(mapBits.size()), mapBits.data());
+    CBitmap& viewBitmap = scene.globe.GetViewBitmap();
+    BITMAP bm{};
+    viewBitmap.GetObject(sizeof bm, &bm);
+    std::vector<uint8_t> viewBits(static_cast<size_t>(bm.bmWidthBytes) * bm.bmHeight);
+    viewBitmap.GetBitmapBits(static_cast<DWORD>(viewBits.size()), viewBits.data());
+    const int R = scene.globe.GetRadius();
+    const int cx = (bm.bmWidth - 1) / 2, cy = (bm.bmHeight - 1) / 2;
+    CClientDC dc(&scene.window);
+    CDC mem;
+    mem.CreateCompatibleDC(&dc);
+    const double pi = 3.14159265359;
+    int lon = 0;
+    for (auto _ : st) {
+        lon = lon >= 179 ? -180 : lon + 1;
+        const double f = 20 * pi / 180, l = lon * pi / 180;
+        const double sf = std::sin(f), cf = std::cos(f), sl = std::sin(l), cl = std::cos(l);
+        for (int y = -(R - 1); y <= R - 1; ++y) {
+            const int h = static_cast<int>(std::sqrt(static_cast<double>(R * R - y * y)) - 0.5);
+            uint8_t* out = &viewBits[static_cast<size_t>(cy + y) * bm.bmWidthBytes +
+                                     static_cast<size_t>(cx - h) * 4];
+            for (int x = -h; x <= h; ++x, out += 4) {
+                const double z = std::sqrt(static_cast<double>(R * R - x * x - y * y));
+                const double u = z * cf + y * sf;
+                const double w = y * cf - z * sf;
+                const double lat = -std::asin(std::clamp(w / R, -1.0, 1.0));
+                const double lo = std::atan2(u * sl + x * cl, u * cl - x * sl);
+                const int col =
+                    std::clamp(static_cast<int>((lo + pi) / (2 * pi) * map.cx), 0, map.cx - 1);
+                const int row =
+                    std::clamp(static_cast<int>((pi / 2 - lat) / pi * map.cy), 0, map.cy - 1);
+                std::memcpy(out, &mapBits[static_cast<size_t>(row) * mapRow + col * 4], 4);
+            }
+        }
+        viewBitmap.SetBitmapBits(static_cast<DWORD>(viewBits.size()), viewBits.data());
+        CBitmap* old = mem.SelectObject(&viewBitmap);
+        dc.BitBlt(scene.view.left, scene.view.top, bm.bmWidth, bm.bmHeight, &mem, 0, 0, SRCCOPY);
+        mem.SelectObject(old);
+        benchmark::DoNotOptimize(viewBits.data());
+    }
+    st.counters["fps"] =
+        benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The tables are filled once a map: what opening the distance calculator costs.
+void LoadMap(benchmark::State& st) {
+    pl::SetScreen(std::make_unique<pl::HeadlessScreen>(1024, 768));
+    pl::user::Reset();
+    for (auto _ : st) {
+        CGlobe globe;
+        globe.LoadMap(kWorldMap);
+        benchmark::DoNotOptimize(&globe);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!OvRegisterProgramResources()) {
+        std::fprintf(stderr, "bench_globe: the program's resources are missing\n");
+        return 1;
+    }
+    for (int size : {600, 400}) {
+        benchmark::RegisterBenchmark("GlobeFrame/ours", Ours)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("GlobeFrame/trigonometric", Trigonometric)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("GlobeLoadMap", LoadMap)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

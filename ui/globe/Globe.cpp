@@ -1,0 +1,287 @@
+#include "ui/globe/Globe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/frame/FeatureWindowId.h"
+#include "core/mainwin/PaletteSelector.h"
+#include "ui/palette/GlbeDIB.h"
+#include "ui/palette/PaletteMainWin.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265359;
+constexpr double kHalfPi = 1.570796326795;
+// Table indices run from -kOffset; the largest square a pixel can ask for is
+// (R + 1)^2 + R^2 - R^2 = 65536 (a shift's floor can round a coordinate one
+// away from zero), so the root table reaches a little past it.
+constexpr int kOffset = 256;
+constexpr int kSpan = 2 * kOffset + 1;
+constexpr int kSqrtSize = 65536 + 512;
+constexpr int kLatColumns = 256;
+
+int BytesPerPixel(int bitsPerPixel) {
+    switch (bitsPerPixel) {
+    case 8:
+        return 1;
+    case 16:
+        return 2;
+    case 24:
+        return 3;
+    default:
+        return 4;
+    }
+}
+
+// The angle of (r, c) from the axis, for a column of 0 straight up or down.
+double AngleOrPole(double r, double c, bool atan2Form) {
+    if (c == 0)
+        return r < 1 ? -kHalfPi : kHalfPi;
+    return atan2Form ? std::atan2(r, c) : std::atan(r / c);
+}
+
+void Report(LPCTSTR pszText) {
+    AfxMessageBox(pszText, MB_OK);
+}
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(CGlobe, CObject)
+
+CGlobe::CGlobe() = default;
+
+CGlobe::~CGlobe() {
+    delete mMapDibPtr;
+    delete[] mMapDataPtr;
+    delete[] mViewDataPtr;
+}
+
+int CGlobe::GetRadius() const {
+    const int cx = (m_nViewWidth - 1) / 2;
+    const int cy = (m_nViewHeight - 1) / 2;
+    return std::min({cx, cy, static_cast<int>(kMaxRadius)});
+}
+
+void CGlobe::LoadMap(UINT nResourceId) {
+    CWaitCursor wait;
+    delete mMapDibPtr;
+    mMapDibPtr = nullptr;
+    delete[] mMapDataPtr;
+    mMapDataPtr = nullptr;
+    m_nMapWidth = m_nMapHeight = m_nMapRowBytes = 0;
+    m_nMapBitsPixel = 0;
+
+    mMapDibPtr = new CGlbeDIB(nResourceId);
+    BITMAP bm{};
+    HBITMAP hBMTemp = mMapDibPtr->GetBitmapHandle();
+    if (!hBMTemp || !::GetObject(hBMTemp, sizeof(BITMAP), &bm))
+        Report("CGlobe::LoadMap, ::GetObject(hBMTemp, sizeof(BITMAP), &bm), #1, failed.");
+    m_nMapWidth = static_cast<int>(mMapDibPtr->GetWidth());
+    m_nMapHeight = static_cast<int>(mMapDibPtr->GetHeight());
+    m_nMapBitsPixel = bm.bmBitsPixel;
+    m_nMapRowBytes = (m_nMapWidth * m_nMapBitsPixel + 31) / 32 * 4;
+    const LONG mapSize = static_cast<LONG>(m_nMapRowBytes) * m_nMapHeight;
+    if (m_nMapWidth <= 0 || m_nMapHeight <= 0 || mapSize <= 0) {
+        Report("CGlobe::LoadMap, mMapDataPtr = new BYTE[] failed.");
+        m_nMapWidth = m_nMapHeight = 0;
+        return;
+    }
+    mMapDataPtr = new BYTE[static_cast<size_t>(mapSize)]();
+    if (!hBMTemp || ::GetBitmapBits(hBMTemp, mapSize, mMapDataPtr) != mapSize)
+        Report("CGlobe::LoadMap, ::GetBitmapBits(mMapDibPtr->GetBitmapHandle(), mapSize, "
+               "mMapDataPtr);, #2, failed.");
+    FillTables();
+}
+
+void CGlobe::FillTables() {
+    m_pSqrt.reset(new unsigned short[kSqrtSize]);
+    m_pSqrt[0] = 0;
+    for (int i = 1; i < kSqrtSize; ++i)
+        m_pSqrt[i] = static_cast<unsigned short>(std::sqrt(static_cast<double>(i)) - 0.5);
+
+    const double kx = m_nMapWidth / 6.28318530718;
+    const double ky = m_nMapHeight / 3.14159265359;
+    m_pLongitude.reset(new unsigned short[static_cast<size_t>(kSpan) * kSpan]);
+    for (int r = -kOffset; r <= kOffset; ++r)
+        for (int c = -kOffset; c <= kOffset; ++c) {
+            const int col = static_cast<int>(kx * AngleOrPole(r, c, true)) + m_nMapWidth / 2;
+            m_pLongitude[static_cast<size_t>(r + kOffset) * kSpan + (c + kOffset)] =
+                static_cast<unsigned short>(std::clamp(col, 0, m_nMapWidth - 1));
+        }
+    m_pLatitude.reset(new unsigned short[static_cast<size_t>(kSpan) * kLatColumns]);
+    for (int r = -kOffset; r <= kOffset; ++r)
+        for (int c = 0; c < kLatColumns; ++c) {
+            const int row = static_cast<int>(ky * AngleOrPole(r, c, false)) + m_nMapHeight / 2;
+            m_pLatitude[static_cast<size_t>(r + kOffset) * kLatColumns + c] =
+                static_cast<unsigned short>(std::clamp(row, 0, m_nMapHeight - 1));
+        }
+}
+
+void CGlobe::CreateViewBitmap(CDC* pDC, const RECT* pRect, COLORREF crBackground) {
+    delete[] mViewDataPtr;
+    mViewDataPtr = nullptr;
+    mViewBitmap.DeleteObject();
+    m_rectView = pRect ? CRect(pRect) : CRect();
+    m_nViewWidth = m_rectView.Width();
+    m_nViewHeight = m_rectView.Height();
+    m_nViewRowBytes = m_nViewDataSize = 0;
+    m_nViewBitsPixel = 0;
+    m_crBackground = crBackground;
+    if (!pDC || !mViewBitmap.CreateCompatibleBitmap(pDC, m_nViewWidth, m_nViewHeight))
+        Report("CGlobe::CreateViewBitmap, mViewBitmap.CreateCompatibleBitmap() failed.");
+    BITMAP bm{};
+    if (!mViewBitmap.GetSafeHandle() || !mViewBitmap.GetObject(sizeof(BITMAP), &bm)) {
+        Report("CGlobe::CreateViewBitmap, ::GetObject((HBITMAP)mViewBitmap, sizeof(BITMAP), &bm) "
+               "failed.");
+        return;
+    }
+    m_nViewRowBytes = bm.bmWidthBytes;
+    m_nViewBitsPixel = bm.bmBitsPixel;
+    m_nViewDataSize = m_nViewRowBytes * m_nViewHeight;
+    if (m_nViewDataSize <= 0) {
+        Report("CGlobe::CreateViewBitmap, mViewDataPtr = NULL.");
+        return;
+    }
+    mViewDataPtr = new BYTE[static_cast<size_t>(m_nViewDataSize)]();
+    CDC mem;
+    if (mem.CreateCompatibleDC(pDC)) {
+        CBitmap* old = mem.SelectObject(&mViewBitmap);
+        CAppPaletteSelector sel(&mem, TRUE);
+        mem.FillSolidRect(0, 0, m_nViewWidth, m_nViewHeight, crBackground);
+        mem.SelectObject(old);
+    }
+    mViewBitmap.GetBitmapBits(static_cast<DWORD>(m_nViewDataSize), mViewDataPtr);
+}
+
+void CGlobe::SetViewAngles(int nLatitude, int nLongitude) {
+    m_dLatitude = nLatitude * kPi / 180;
+    m_dLongitude = nLongitude * kPi / 180;
+}
+
+void CGlobe::RenderView() {
+    const int R = GetRadius();
+    if (!mMapDataPtr || !mViewDataPtr || !mViewBitmap.GetSafeHandle() || !m_pSqrt || R < 2)
+        return;
+    // The map and the view share the display's format; a map of another
+    // format would be read at the wrong stride.
+    if (m_nMapBitsPixel != m_nViewBitsPixel)
+        return;
+    const int cx = (m_nViewWidth - 1) / 2;
+    const int cy = (m_nViewHeight - 1) / 2;
+    const int bytes = BytesPerPixel(m_nViewBitsPixel);
+    const int Cl = static_cast<short>(std::cos(m_dLongitude) * 256);
+    const int Sl = static_cast<short>(std::sin(m_dLongitude) * 256);
+    const int Cp = static_cast<short>(std::cos(m_dLatitude) * 256);
+    const int Sp = static_cast<short>(std::sin(m_dLatitude) * 256);
+    const unsigned short* sqrtTable = m_pSqrt.get();
+    const unsigned short* lonTable = m_pLongitude.get() + kOffset * kSpan + kOffset;
+    const unsigned short* latTable = m_pLatitude.get() + kOffset * kLatColumns;
+    const int RR = R * R;
+    for (int y = R - 1; y >= -(R - 1); --y) {
+        const int h = static_cast<int>(std::sqrt(static_cast<double>(RR - y * y)) - 0.5);
+        BYTE* out = mViewDataPtr + static_cast<size_t>(cy + y) * m_nViewRowBytes +
+                    static_cast<size_t>(cx - h) * bytes;
+        const int yS = y * Sp, yC = y * Cp;
+        for (int x = -h; x <= h; ++x, out += bytes) {
+            const int z = sqrtTable[RR - y * y - x * x];
+            const int u = (yS + z * Cp) >> 8;
+            const int w = (yC - z * Sp) >> 8;
+            const int p = (u * Cl - x * Sl) >> 8;
+            const int q = (u * Sl + x * Cl) >> 8;
+            const int col = lonTable[q * kSpan + p];
+            const int row = latTable[w * kLatColumns + sqrtTable[u * u + x * x]];
+            const BYTE* in = mMapDataPtr + static_cast<size_t>(row) * m_nMapRowBytes +
+                             static_cast<size_t>(col) * bytes;
+            switch (bytes) {
+            case 1:
+                *out = *in;
+                break;
+            case 2:
+                std::memcpy(out, in, 2);
+                break;
+            case 3:
+                std::memcpy(out, in, 3);
+                break;
+            default:
+                std::memcpy(out, in, 4);
+                break;
+            }
+        }
+    }
+    mViewBitmap.SetBitmapBits(static_cast<DWORD>(m_nViewDataSize), mViewDataPtr);
+}
+
+void CGlobe::Draw(CDC* pDC) {
+    if (!pDC || !mViewBitmap.GetSafeHandle() || !mMapDibPtr)
+        return;
+    CAppPaletteRealizer realizer(pDC, mMapDibPtr->GetPalette(), TRUE);
+    CDC mem;
+    if (!mem.CreateCompatibleDC(pDC))
+        return;
+    CBitmap* old = mem.SelectObject(&mViewBitmap);
+    pDC->BitBlt(m_rectView.left, m_rectView.top, m_nViewWidth, m_nViewHeight, &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(old);
+}
+
+double CGlobe::GetLongitudeAt(POINT pt) const {
+    const int R = GetRadius();
+    if (R < 2)
+        return 0;
+    const double y = std::clamp<int>(pt.y, -(R - 1), R - 1);
+    const int h = static_cast<int>(std::sqrt(static_cast<double>(R * R) - y * y) - 0.5);
+    const double x = std::clamp<int>(pt.x, -h, h);
+    const double z = std::sqrt(std::max(0.0, R * R - x * x - y * y));
+    const double u = z * std::cos(m_dLatitude) + y * std::sin(m_dLatitude);
+    const double p = u * std::cos(m_dLongitude) - x * std::sin(m_dLongitude);
+    const double q = u * std::sin(m_dLongitude) + x * std::cos(m_dLongitude);
+    const double angle = p == 0 ? (q <= 0 ? -kHalfPi : kHalfPi) : std::atan2(q, p);
+    return angle * 180 / kPi;
+}
+
+double CGlobe::GetLatitudeAt(POINT pt) const {
+    const int R = GetRadius();
+    if (R < 2)
+        return 0;
+    const double y = std::clamp<int>(pt.y, -(R - 1), R - 1);
+    const int h = static_cast<int>(std::sqrt(static_cast<double>(R * R) - y * y) - 0.5);
+    const double x = std::clamp<int>(pt.x, -h, h);
+    const double z = std::sqrt(std::max(0.0, R * R - x * x - y * y));
+    const double u = z * std::cos(m_dLatitude) + y * std::sin(m_dLatitude);
+    const double d = std::sqrt(u * u + x * x);
+    const double w = y * std::cos(m_dLatitude) - z * std::sin(m_dLatitude);
+    const double angle = d == 0 ? (w <= 0 ? -kHalfPi : kHalfPi) : std::atan(w / d);
+    return -(angle * 180) / kPi;
+}
+
+BOOL CGlobe::GeoToView(int nLatitude, int nLongitude, POINT* pPoint) const {
+    const int R = GetRadius();
+    if (R < 2 || !pPoint)
+        return FALSE;
+    const double a = nLatitude * kPi / 180.0;
+    const double b = nLongitude * kPi / 180.0;
+    const double X = R * std::cos(a) * std::cos(b);
+    const double Y = R * std::cos(a) * std::sin(b);
+    const double Z = R * std::sin(a);
+    const double X1 = X * std::cos(m_dLongitude) + Y * std::sin(m_dLongitude);
+    const double Y1 = -X * std::sin(m_dLongitude) + Y * std::cos(m_dLongitude);
+    const double depth = X1 * std::cos(m_dLatitude) + Z * std::sin(m_dLatitude);
+    const double vertical = Z * std::cos(m_dLatitude) - X1 * std::sin(m_dLatitude);
+    if (depth < 0)
+        return FALSE;
+    // Rounded, not cut towards the centre: a place is drawn on the pixel it falls in.
+    pPoint->x = static_cast<LONG>(std::lround(Y1));
+    pPoint->y = static_cast<LONG>(std::lround(-vertical));
+    return TRUE;
+}
+
+CPalette* CGlobe::GetPalette() {
+    CWnd* main = AfxGetMainWnd();
+    CWnd* atlas = main ? main->GetDlgItem(idAtlasWin) : nullptr;
+    auto* owner =
+        atlas ? dynamic_cast<CPaletteMainWin*>(CWnd::FromHandlePermanent(atlas->m_hWnd)) : nullptr;
+    CPalette* pMediaPal = owner ? owner->GetPalette() : nullptr;
+    if (!pMediaPal)
+        Report("CGlobe::GetPalette, pMediaPal is NULL.");
+    return pMediaPal;
+}
