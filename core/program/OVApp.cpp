@@ -2,6 +2,7 @@
 
 #include "core/mainmenu/MainMenuWnd.h"
 #include "core/mainmenu/NewEditionReminderDlg.h"
+#include "core/options/OptionsDlg.h"
 #include "platform/fs/volume.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
@@ -39,6 +40,7 @@ COVApp::COVApp() : m_pUIImpl(std::make_unique<CAppWindowsUI>()) {
         CWnd* current = frame ? frame->GetCurrentMainWin() : nullptr;
         return current ? current->m_hWnd : nullptr;
     };
+    m_pUIImpl->optionsDialog = [this] { return RunOptionsDialog() != FALSE; };
     m_pPreviousServices = GetDataServices();
     SetDataServices(this);
     m_pPreviousMessageBox = SetMessageBoxService(m_pUIImpl.get());
@@ -52,6 +54,11 @@ COVApp::~COVApp() {
     delete m_pReferenceFactory;
     delete m_pAudio;
     delete m_pDatabase;
+}
+
+BOOL COVApp::RunOptionsDialog() {
+    COptionsDlg dlg(nullptr);
+    return dlg.DoModal() == IDOK;
 }
 
 CBaseWindow* COVApp::GetMainWindow() const {

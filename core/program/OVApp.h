@@ -63,6 +63,9 @@ protected:
     virtual void OnSplashShown() {}
     virtual void OnStartScreenWaiting() {}
     virtual void OnFrameShown() {}
+    // The Options dialog, without a parent, when disc 1 or the screen-size
+    // library cannot be found; TRUE when the reader left it with OK.
+    virtual BOOL RunOptionsDialog();
     void ApplyProfilePath(const CString& strPath) override;
 
 private:

@@ -32,8 +32,9 @@ BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString);
 
 namespace pl::profile {
 // A number that stays the same between two calls only while the profile file
-// (named as for GetPrivateProfileString) has not changed; it costs one stat()
-// of the file. A caller that keeps values read from the file asks it to know
-// when they may be stale. 0 when the name has no host path.
+// (named as for GetPrivateProfileString) has not changed. A caller that keeps
+// values read from the file asks it to know when they may be stale. Our own
+// writes show at once; a change by another program within 20 ms, since an
+// answer is reused that long. 0 when the name has no host path.
 unsigned long long ProfileFileGeneration(LPCSTR lpFileName);
 } // namespace pl::profile

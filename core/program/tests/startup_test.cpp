@@ -10,6 +10,7 @@
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
 #include "testing/drive_fixture.h"
+#include "testing/ui_desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,23 @@ public:
     int choiceArgument = 0;
     bool waited = false;
     AtlasWin* atlas = nullptr;
+    // What the reader does in the Options dialog: Cancel unless told.
+    std::function<void(HWND)> inOptions;
+    std::vector<std::string> optionsShown; // the caption each time it opened
 
 protected:
+    BOOL RunOptionsDialog() override {
+        return ov::testing::RunModalSteps([this] { return COVApp::RunOptionsDialog(); }, {[this] {
+                                              HWND dlg = ::GetActiveWindow();
+                                              char caption[64] = {};
+                                              ::GetWindowText(dlg, caption, sizeof caption);
+                                              optionsShown.push_back(caption);
+                                              if (inOptions)
+                                                  inOptions(dlg);
+                                              else
+                                                  ::PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+                                          }});
+    }
     BOOL QueryFreeSpace(LPCTSTR, ULONGLONG* pFree) override {
         *pFree = freeBytes;
         return TRUE;
@@ -212,6 +228,25 @@ TEST_F(StartUp, WrongDiscThenTheRightOne) {
     EXPECT_FALSE(Start());
     EXPECT_EQ(App().messages, std::vector<std::string>{"Please insert Disc 1."});
     EXPECT_TRUE(App().waited);
+}
+
+TEST_F(StartUp, WithoutTheDiscTheOptionsDialogOpensAndOkSearchesAgain) {
+    drives.AddDrive('D', pl::DriveKind::CdRom, "SOMEDISC");
+    drives.Apply();
+    App().answer = [](const std::string&) { return IDCANCEL; };
+    App().inOptions = [this](HWND dlg) {
+        // The reader puts the disc in while the dialog is open and presses OK.
+        drives.AddDrive('D', pl::DriveKind::CdRom, "OV01K7MS");
+        drives.Apply();
+        ::PostMessage(dlg, WM_COMMAND, IDOK, 0);
+    };
+    EXPECT_FALSE(Start()); // the reader chose Exit at the start screen
+    EXPECT_EQ(App().optionsShown, std::vector<std::string>{"Options"});
+    EXPECT_EQ(App().messages, std::vector<std::string>{"Please insert Disc 1."});
+    EXPECT_TRUE(App().waited);
+    // The dialog wrote its settings.
+    EXPECT_EQ(Ini("Orvalen 2001", "PAA"), "y");
+    EXPECT_EQ(Ini("Orvalen 2001", "SNL"), "C:\\OV01K7MS\\");
 }
 
 TEST_F(StartUp, AMissingLibraryIsCopiedFromTheDisc) {

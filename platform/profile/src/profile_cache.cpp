@@ -208,4 +208,8 @@ bool WriteProfileFile(const std::string& hostPath, const IniText& ini, mode_t mo
     return true;
 }
 
+unsigned long long GenerationCounter() {
+    return g_generation.load();
+}
+
 } // namespace pl::profile

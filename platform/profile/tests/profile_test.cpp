@@ -277,3 +277,14 @@ TEST_F(ProfileTest, TemporariesOfKilledWritersAreRemovedAndNoOthers) {
         EXPECT_EQ(ov::testing::HostFileExists(c.name), !c.removed) << c.name;
     EXPECT_TEXT_EQ("[A]\r\nk=v\r\n", ReadHostFile(path));
 }
+
+TEST_F(ProfileTest, TheGenerationMovesWithOurOwnWritesAtOnce) {
+    // The locator asks before each article; back-to-back answers may be reused, our writes never.
+    const unsigned long long first = pl::profile::ProfileFileGeneration(kFile);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(pl::profile::ProfileFileGeneration(kFile), first);
+    ASSERT_TRUE(WritePrivateProfileString("Files", "DataDir", "d:\\", kFile));
+    const unsigned long long second = pl::profile::ProfileFileGeneration(kFile);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(pl::profile::ProfileFileGeneration(kFile), second);
+}
