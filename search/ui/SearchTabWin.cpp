@@ -205,8 +205,8 @@ BOOL CSearchTabWin::CreateControls() {
     for (int i = 0; i < 9; ++i) {
         auto& k = m_kinds[i];
         k.button = std::make_unique<CRadioButton>();
-        if (!k.button->Create(kKindSpecs[i].text, WS_CHILD | BS_CHECKBOX, CRect(0, 0, 60, 14),
-                              this, k.id))
+        if (!k.button->Create(kKindSpecs[i].text, WS_CHILD | BS_CHECKBOX, CRect(0, 0, 60, 14), this,
+                              k.id))
             return FALSE;
         k.button->SetFont(&m_kindFont, FALSE);
         k.button->SetBkColor(kBackground);

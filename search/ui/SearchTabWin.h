@@ -143,9 +143,7 @@ private:
     void PostToFrame(UINT nMsg, WPARAM wParam, LPARAM lParam);
     CReferenceList*& ModeResults() { return m_bWordMode ? m_pWordResults : m_pTopicResults; }
     CString& ModeQuery() { return m_bWordMode ? m_strWordQuery : m_strTopicQuery; }
-    const CString& OtherModeQuery() const {
-        return m_bWordMode ? m_strTopicQuery : m_strWordQuery;
-    }
+    const CString& OtherModeQuery() const { return m_bWordMode ? m_strTopicQuery : m_strWordQuery; }
 
     ITabSearcher* m_pSearcher;
     ISpellSource* m_pSpell;

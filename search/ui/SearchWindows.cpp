@@ -10,12 +10,11 @@ void RegisterSearchWindows(CBaseWindow& frame, CSearchEngine* pEngine) {
     // The link lives as long as the frame's makers, past the tab itself.
     auto link = std::make_shared<CSearchEngineLink>(pEngine);
     const BOOL hasEngine = pEngine != nullptr;
-    frame.SetTabMaker(idSearchTab,
-                      {[link, hasEngine]() -> CWnd* {
-                           return new CSearchTabWin(hasEngine ? link.get() : nullptr,
-                                                    hasEngine ? link.get() : nullptr);
-                       },
-                       [](CWnd* tab, CPoint at, CWnd* parent) {
-                           return static_cast<CSearchTabWin*>(tab)->Create(parent, at);
-                       }});
+    frame.SetTabMaker(idSearchTab, {[link, hasEngine]() -> CWnd* {
+                                        return new CSearchTabWin(hasEngine ? link.get() : nullptr,
+                                                                 hasEngine ? link.get() : nullptr);
+                                    },
+                                    [](CWnd* tab, CPoint at, CWnd* parent) {
+                                        return static_cast<CSearchTabWin*>(tab)->Create(parent, at);
+                                    }});
 }

@@ -152,12 +152,13 @@ BOOL CSpellCheckDlg::OnInitDialog() {
         m_font.CreateFontIndirect(&lf);
     }
     const DWORD button = WS_CHILD | BS_OWNERDRAW;
-    if (m_btnGo.Create("Go", button, CRect(client.Width() - 95, 25, client.Width() - 15, 49),
-                       this, IDOK) &&
+    if (m_btnGo.Create("Go", button, CRect(client.Width() - 95, 25, client.Width() - 15, 49), this,
+                       IDOK) &&
         m_btnGo.LoadImages(513, 512, 0, 0))
         m_btnGo.SizeToContent();
-    if (m_btnCancel.Create("Cancel", button, CRect(client.Width() - 95, 50, client.Width() - 15, 74),
-                           this, IDCANCEL) &&
+    if (m_btnCancel.Create("Cancel", button,
+                           CRect(client.Width() - 95, 50, client.Width() - 15, 74), this,
+                           IDCANCEL) &&
         m_btnCancel.LoadImages(511, 510, 0, 0))
         m_btnCancel.SizeToContent();
     m_edit.Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, CRect(10, 25, client.Width() - 110, 49),

@@ -223,8 +223,8 @@ TEST_F(ControlTest, ExtendedSelectionTakesOneItemByClickAndAddsWithControl) {
     };
     auto selected = [&] {
         int items[3] = {};
-        const int n = static_cast<int>(
-            SendMessage(lb, LB_GETSELITEMS, 3, reinterpret_cast<LPARAM>(items)));
+        const int n =
+            static_cast<int>(SendMessage(lb, LB_GETSELITEMS, 3, reinterpret_cast<LPARAM>(items)));
         return std::vector<int>(items, items + n);
     };
     click(0, 0);

@@ -84,8 +84,8 @@ TEST(SpellCheck, LongQueriesAndManyWordsAreKept) {
     EXPECT_EQ(Collected(query.c_str(), source).size(), 30u);
     CString q(query.c_str());
     const CString longReplacement(std::string(200, 'Z').c_str());
-    EXPECT_TRUE(CSpellCheckDlg::ReplaceWord(q, source.suggestions.begin()->first.c_str(),
-                                            longReplacement));
+    EXPECT_TRUE(
+        CSpellCheckDlg::ReplaceWord(q, source.suggestions.begin()->first.c_str(), longReplacement));
     EXPECT_GE(q.Find(longReplacement), 0);
 }
 
@@ -137,8 +137,7 @@ TEST_F(SearchDialogs, TheSpellCheckReplacesTheChosenSuggestionOnGo) {
                // The second suggestion, from the list.
                ClickLine(&dlg.GetSuggestionList(), 1, false);
            },
-           [&] { Click(&dlg.GetGoButton()); },
-           [&] { Click(&dlg.GetGoButton()); }});
+           [&] { Click(&dlg.GetGoButton()); }, [&] { Click(&dlg.GetGoButton()); }});
     EXPECT_TRUE(dlg.RunSpellCheck(query));
     EXPECT_EQ(placed.TopLeft(), CPoint(300, 40));
     EXPECT_EQ(firstText, "Words that match: OBSIDAN");
@@ -192,8 +191,7 @@ TEST_F(SearchDialogs, TheWildcardListReportsTheChosenWordsAndClearsTheText) {
                stayedOpen = dlg.m_hWnd && dlg.IsWindowVisible();
                ClickLine(dlg.GetWordList(), 0, false);
            },
-           [&] { ClickLine(dlg.GetWordList(), 2, true); },
-           [&] { Click(dlg.GetAcceptButton()); }});
+           [&] { ClickLine(dlg.GetWordList(), 2, true); }, [&] { Click(dlg.GetAcceptButton()); }});
     EXPECT_EQ(dlg.DoModal(), 1);
     EXPECT_EQ(placed, CRect(250, 30, 250 + 208, 30 + 276));
     EXPECT_EQ(items, 3);
@@ -217,10 +215,10 @@ TEST_F(SearchDialogs, TheWildcardListTakesMoreWordsThanTheOldTextAndSelectionLim
     CWildDlg dlg;
     dlg.SetWords(text.data(), flags.data());
     Steps({[&] {
-               CListBox* list = dlg.GetWordList();
-               list->SendMessage(LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 699));
-               Click(dlg.GetAcceptButton());
-           }});
+        CListBox* list = dlg.GetWordList();
+        list->SendMessage(LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 699));
+        Click(dlg.GetAcceptButton());
+    }});
     EXPECT_EQ(dlg.DoModal(), 1);
     EXPECT_EQ(std::count(flags.begin(), flags.end(), 1u), 700);
 }

@@ -103,7 +103,8 @@ protected:
 };
 
 TEST_F(SearchTab, TypedTopicAndEnterSearchesAndPostsTheFirstArticleOnce) {
-    searcher.results = {{0, "Volcanic glass", 0, 0}, {1001, "Obsidian", OV_MEDIA_ARTICLE, 3},
+    searcher.results = {{0, "Volcanic glass", 0, 0},
+                        {1001, "Obsidian", OV_MEDIA_ARTICLE, 3},
                         {1002, "Glass", OV_MEDIA_ARTICLE, 3}};
     Type("obsidian");
     Key(VK_RETURN);
