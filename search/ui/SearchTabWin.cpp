@@ -4,9 +4,9 @@
 #include "core/frame/BaseWindow.h"
 #include "core/frame/FeatureWindowId.h"
 #include "core/mainwin/PaletteSelector.h"
-#include "platform/kernel/muldiv.h"
 #include "search/common/QueryCut.h"
 #include "search/keyword/query_parser.h"
+#include "search/ui/SearchFont.h"
 #include "search/ui/SpellCheckDlg.h"
 #include "ui/windows/MessageBoxWin.h"
 
@@ -58,15 +58,6 @@ constexpr KindSpec kKindSpecs[9] = {
     {"ATLAS", CSearchTabWin::idKindAtlas, 128, OV_MEDIA_MAP},
     {"BUBBLE VIEWS", CSearchTabWin::idKindBubbles, 0x200, OV_MEDIA_BUBBLE},
 };
-
-BOOL MakeFont(CFont& font, CWnd* pWnd, int nWeight) {
-    CClientDC dc(pWnd);
-    LOGFONT lf{};
-    lf.lfHeight = -MulDiv(8, dc.GetDeviceCaps(LOGPIXELSY), 72);
-    lf.lfWeight = nWeight;
-    std::strncpy(lf.lfFaceName, "Arial", LF_FACESIZE - 1);
-    return font.CreateFontIndirect(&lf);
-}
 
 BOOL MakeDibButton(std::unique_ptr<CDibButton>& button, CWnd* pParent, UINT nId, CPoint at,
                    UINT nUp, UINT nDown, BOOL bVisible) {
@@ -157,8 +148,8 @@ int CSearchTabWin::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 BOOL CSearchTabWin::CreateControls() {
     if (COVAppServices* app = OVGetAppServices())
         m_nMargin = app->GetScreenWidth() > 640 ? 12 : 3;
-    if (!MakeFont(m_labelFont, this, 700) || !MakeFont(m_kindFont, this, 400) ||
-        !MakeFont(m_entryFont, this, 700) || !m_background.CreateSolidBrush(kBackground))
+    if (!MakeSearchFont(m_labelFont, this, 700) || !MakeSearchFont(m_kindFont, this, 400) ||
+        !MakeSearchFont(m_entryFont, this, 700) || !m_background.CreateSolidBrush(kBackground))
         return FALSE;
 
     if (!MakeDibButton(m_pGo, this, idGo, CPoint(102, 87), 515, 514, TRUE) ||

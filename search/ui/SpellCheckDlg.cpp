@@ -1,9 +1,9 @@
 #include "search/ui/SpellCheckDlg.h"
 
 #include "core/mainwin/PaletteSelector.h"
-#include "platform/kernel/muldiv.h"
 #include "search/keyword/keyword.h"
 #include "search/keyword/query_parser.h"
+#include "search/ui/SearchFont.h"
 
 #include <cstring>
 
@@ -143,14 +143,7 @@ BOOL CSpellCheckDlg::OnInitDialog() {
     GetClientRect(&client);
     m_rectText = CRect(10, 10, client.Width() - 10, 24);
 
-    {
-        CClientDC dc(this);
-        LOGFONT lf{};
-        lf.lfHeight = -MulDiv(8, dc.GetDeviceCaps(LOGPIXELSY), 72);
-        lf.lfWeight = 400;
-        std::strncpy(lf.lfFaceName, "MS Sans Serif", LF_FACESIZE - 1);
-        m_font.CreateFontIndirect(&lf);
-    }
+    MakeSearchFont(m_font, this, 400, "MS Sans Serif");
     const DWORD button = WS_CHILD | BS_OWNERDRAW;
     if (m_btnGo.Create("Go", button, CRect(client.Width() - 95, 25, client.Width() - 15, 49), this,
                        IDOK) &&

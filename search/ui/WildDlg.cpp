@@ -1,7 +1,7 @@
 #include "search/ui/WildDlg.h"
 
 #include "core/mainwin/PaletteSelector.h"
-#include "platform/kernel/muldiv.h"
+#include "search/ui/SearchFont.h"
 #include "search/ui/SearchTabWin.h"
 
 #include <cstring>
@@ -56,14 +56,7 @@ BOOL CWildDlg::OnInitDialog() {
                          CRect(7, 27, 201, 200), this, idWordList))
         m_pList.reset();
     SetWindowPos(nullptr, m_x, m_y, kWidth, kHeight, SWP_NOZORDER);
-    {
-        CClientDC dc(this);
-        LOGFONT lf{};
-        lf.lfHeight = -MulDiv(8, dc.GetDeviceCaps(LOGPIXELSY), 72);
-        lf.lfWeight = 700;
-        std::strncpy(lf.lfFaceName, "Arial", LF_FACESIZE - 1);
-        m_font.CreateFontIndirect(&lf);
-    }
+    MakeSearchFont(m_font, this, 700);
     m_nWords = 0;
     if (m_pList && m_pszWords) {
         m_pList->DeleteAllItems();

@@ -6,6 +6,7 @@
 #include "search/ui/SpellCheckDlg.h"
 #include "search/ui/WildDlg.h"
 #include "search/ui/tests/fake_search.h"
+#include "testing/input_script.h"
 #include "testing/ui_desktop.h"
 
 #include <gtest/gtest.h>
@@ -110,17 +111,6 @@ protected:
         if (control)
             desk.Screen().InjectKey(VK_CONTROL, false);
     }
-    // Runs the steps in turn each time the modal loop waits.
-    void Steps(std::vector<std::function<void()>> steps) {
-        auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-        auto next = std::make_shared<size_t>(0);
-        pl::user::SetBlockHandler([shared, next] {
-            if (*next >= shared->size())
-                return false;
-            (*shared)[(*next)++]();
-            return true;
-        });
-    }
 };
 
 TEST_F(SearchDialogs, TheSpellCheckReplacesTheChosenSuggestionOnGo) {
@@ -130,14 +120,15 @@ TEST_F(SearchDialogs, TheSpellCheckReplacesTheChosenSuggestionOnGo) {
     CString query("Obsidan and glas");
     CString firstText, firstEdit;
     CRect placed;
-    Steps({[&] {
-               dlg.GetWindowRect(&placed);
-               firstText = dlg.GetText();
-               dlg.GetReplacementEdit().GetWindowText(firstEdit);
-               // The second suggestion, from the list.
-               ClickLine(&dlg.GetSuggestionList(), 1, false);
-           },
-           [&] { Click(&dlg.GetGoButton()); }, [&] { Click(&dlg.GetGoButton()); }});
+    ov::testing::RunStepsWhileWaiting({[&] {
+                                           dlg.GetWindowRect(&placed);
+                                           firstText = dlg.GetText();
+                                           dlg.GetReplacementEdit().GetWindowText(firstEdit);
+                                           // The second suggestion, from the list.
+                                           ClickLine(&dlg.GetSuggestionList(), 1, false);
+                                       },
+                                       [&] { Click(&dlg.GetGoButton()); },
+                                       [&] { Click(&dlg.GetGoButton()); }});
     EXPECT_TRUE(dlg.RunSpellCheck(query));
     EXPECT_EQ(placed.TopLeft(), CPoint(300, 40));
     EXPECT_EQ(firstText, "Words that match: OBSIDAN");
@@ -151,7 +142,7 @@ TEST_F(SearchDialogs, CancelLeavesTheQueryAsTypedAndKnownWordsShowNoDialog) {
     {
         CSpellCheckDlg dlg(CPoint(300, 40), &desk.frame, source);
         CString query("obsidan");
-        Steps({[&] { Click(&dlg.GetCancelButton()); }});
+        ov::testing::RunStepsWhileWaiting({[&] { Click(&dlg.GetCancelButton()); }});
         EXPECT_FALSE(dlg.RunSpellCheck(query));
         EXPECT_EQ(query, "obsidan");
     }
@@ -179,19 +170,20 @@ TEST_F(SearchDialogs, TheWildcardListReportsTheChosenWordsAndClearsTheText) {
     std::string first;
     bool cleared = false, stayedOpen = false;
     CRect placed;
-    Steps({[&] {
-               dlg.GetWindowRect(&placed);
-               items = dlg.GetWordList()->GetItemCount();
-               first = static_cast<LPCTSTR>(
-                   dlg.GetWordList()->GetItemText(dlg.GetWordList()->GetItemAt(0)));
-               cleared = std::all_of(words, words + sizeof words - 1, [](char c) { return !c; });
-               Click(dlg.GetAcceptButton()); // nothing chosen yet
-           },
-           [&] {
-               stayedOpen = dlg.m_hWnd && dlg.IsWindowVisible();
-               ClickLine(dlg.GetWordList(), 0, false);
-           },
-           [&] { ClickLine(dlg.GetWordList(), 2, true); }, [&] { Click(dlg.GetAcceptButton()); }});
+    ov::testing::RunStepsWhileWaiting(
+        {[&] {
+             dlg.GetWindowRect(&placed);
+             items = dlg.GetWordList()->GetItemCount();
+             first = static_cast<LPCTSTR>(
+                 dlg.GetWordList()->GetItemText(dlg.GetWordList()->GetItemAt(0)));
+             cleared = std::all_of(words, words + sizeof words - 1, [](char c) { return !c; });
+             Click(dlg.GetAcceptButton()); // nothing chosen yet
+         },
+         [&] {
+             stayedOpen = dlg.m_hWnd && dlg.IsWindowVisible();
+             ClickLine(dlg.GetWordList(), 0, false);
+         },
+         [&] { ClickLine(dlg.GetWordList(), 2, true); }, [&] { Click(dlg.GetAcceptButton()); }});
     EXPECT_EQ(dlg.DoModal(), 1);
     EXPECT_EQ(placed, CRect(250, 30, 250 + 208, 30 + 276));
     EXPECT_EQ(items, 3);
@@ -214,7 +206,7 @@ TEST_F(SearchDialogs, TheWildcardListTakesMoreWordsThanTheOldTextAndSelectionLim
     std::vector<DWORD> flags(700, 0);
     CWildDlg dlg;
     dlg.SetWords(text.data(), flags.data());
-    Steps({[&] {
+    ov::testing::RunStepsWhileWaiting({[&] {
         CListBox* list = dlg.GetWordList();
         list->SendMessage(LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 699));
         Click(dlg.GetAcceptButton());
@@ -228,7 +220,7 @@ TEST_F(SearchDialogs, CancelEndsTheWildcardListWithTwo) {
     DWORD flags[2] = {0, 0};
     CWildDlg dlg;
     dlg.SetWords(words, flags);
-    Steps({[&] { Click(dlg.GetCancelButton()); }});
+    ov::testing::RunStepsWhileWaiting({[&] { Click(dlg.GetCancelButton()); }});
     EXPECT_EQ(dlg.DoModal(), 2);
     EXPECT_EQ(flags[0] + flags[1], 0u);
 }
