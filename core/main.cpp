@@ -4,6 +4,8 @@
 //                             prefix-frame.png as each comes up
 //   OV_EXIT_AFTER_MS=n        ends the program after n milliseconds
 //   OV_TRACE=1                reports the start screen's coming up on stderr
+#include "articles/window/ArticleWindows.h"
+#include "core/frame/BaseWindow.h"
 #include "core/mainmenu/MainMenu.h"
 #include "core/program/OVApp.h"
 #include "platform/kernel/environment.h"
@@ -68,6 +70,12 @@ public:
     }
 
 protected:
+    // The frame's factory makes the feature windows the program has.
+    CBaseWindow* MakeFrame() override {
+        CBaseWindow* frame = COVApp::MakeFrame();
+        RegisterArticleWindows(*frame);
+        return frame;
+    }
     void OnSplashShown() override {
         if (!m_shots.empty() && MainMenuSplashShown())
             SaveDesktop(m_shots + "-splash.png");

@@ -24,6 +24,8 @@ LRESULT UiFrame::ShowMainWin(UINT nId, BOOL) {
 LRESULT UiFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message >= WM_USER && message < 0x8000)
         userMessages.emplace_back(message, wParam, lParam);
+    if (message == WM_COMMAND)
+        commands.push_back(LOWORD(wParam));
     return CWnd::WindowProc(message, wParam, lParam);
 }
 

@@ -76,6 +76,8 @@ public:
     std::vector<std::tuple<UINT, WPARAM, LPARAM>> userMessages;
     LRESULT showAnswer = TRUE;
     int collapses = 0;
+    // The commands (WM_COMMAND's low word) the frame received, in order.
+    std::vector<UINT> commands;
 };
 
 // One desktop; Open replaces whatever the last test left.

@@ -189,6 +189,8 @@ private:
     void CreateFonts(int nPointSize);
     void DeleteFonts();
     void PostStatus(CString* pText);
+    // Lays out what Find Next needs to see of a long article (the view stays).
+    void LayOutForFindNext(CHitList& hits, int nVisible);
     // The line table grown to hold index nLine; FALSE past kMaxLines.
     bool EnsureLine(int nLine);
     void ClearLines();

@@ -157,6 +157,32 @@ void CArticleTextPane::ScrollToItem(int nKind, int nValue) {
     OnVScroll(SB_THUMBTRACK, static_cast<UINT>(top * m_nLineHeight), nullptr);
 }
 
+// Find Next reads the line table, and idle time may not have laid out all of
+// a long article yet: one section at a time, as idle time does (the view
+// stays), lay out as far as the first hit past the view's section and a
+// window of lines past the view, so that no hit is passed over and the end
+// of the article is its real end.
+void CArticleTextPane::LayOutForFindNext(CHitList& hits, int nVisible) {
+    const int sections = Document()->GetSectionCount();
+    if (m_nFormattedSections >= sections)
+        return;
+    int hitSection = -1;
+    if (m_nLineCount > 0) {
+        const int from = GetLine(std::min(m_nTopLine + 1 + nVisible / 4, m_nLineCount - 1)).section;
+        for (long i = 0; i < hits.GetSize() && hitSection < 0; ++i)
+            if (hits.GetAt(i)->GetSection() > from)
+                hitSection = hits.GetAt(i)->GetSection();
+    }
+    int linesWanted = m_nTopLine + 2 * nVisible + 2;
+    while (m_nFormattedSections < sections &&
+           (m_nFormattedSections <= hitSection || m_nLineCount < linesWanted)) {
+        FormatSections(TRUE, FALSE, -2);
+        // A window of lines below the hit's section, so the view need not stop short of it.
+        if (m_nFormattedSections == hitSection + 1)
+            linesWanted = std::max(linesWanted, m_nLineCount + nVisible);
+    }
+}
+
 void CArticleTextPane::FindNext() {
     IArticlePaneHost* host = Host();
     CArticleDocument* doc = Document();
@@ -169,6 +195,7 @@ void CArticleTextPane::FindNext() {
     CRect client;
     GetClientRect(&client);
     const int v = client.Height() / m_nLineHeight;
+    LayOutForFindNext(*hits, v);
     if (m_nLineCount <= v)
         return;
     static const char kPassedEnd[] = "Find Next passed the end of the article";

@@ -128,13 +128,15 @@ int CBaseWindow::CreateBands(LPCREATESTRUCT lpCreateStruct) {
     (void)lpCreateStruct;
     CRect client;
     GetClientRect(&client);
-    if (m_pToolbar) {
+    if (!m_wndToolbar.Create(this))
+        return -1;
+    {
         static const int heights[3] = {50, 58, 76};
         const int sc = SizeClass();
         CRect tb;
-        m_pToolbar->GetWindowRect(&tb);
-        m_pToolbar->MoveWindow(0, 0, client.Width(),
-                               sc >= 0 && sc <= 2 ? heights[sc] : tb.Height());
+        m_wndToolbar.GetWindowRect(&tb);
+        m_wndToolbar.MoveWindow(0, 0, client.Width(),
+                                sc >= 0 && sc <= 2 ? heights[sc] : tb.Height());
     }
     if (!m_wndStatus.Create(this))
         return -1;
@@ -166,12 +168,12 @@ void CBaseWindow::GetContentRect(CRect& rc) {
     CRect client;
     GetClientRect(&client);
     int top = 0;
-    if (m_pToolbar && m_pToolbar->m_hWnd) {
+    if (m_wndToolbar.m_hWnd) {
         CRect tb;
-        m_pToolbar->GetWindowRect(&tb);
+        m_wndToolbar.GetWindowRect(&tb);
         top = tb.Height();
-        m_pToolbar->MoveWindow(0, 0, client.Width(), top, TRUE);
-        m_pToolbar->UpdateWindow();
+        m_wndToolbar.MoveWindow(0, 0, client.Width(), top, TRUE);
+        m_wndToolbar.UpdateWindow();
     }
     int statusHeight = 0;
     if (m_wndStatus.m_hWnd) {
@@ -382,12 +384,28 @@ LRESULT CBaseWindow::ShowMainWin(UINT nId, BOOL bNoTabRestore) {
 }
 
 void CBaseWindow::ToToolbar(BOOL bPost, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    if (!m_pToolbar || !m_pToolbar->m_hWnd)
+    if (!m_wndToolbar.m_hWnd)
         return;
     if (bPost)
-        m_pToolbar->PostMessage(nMsg, wParam, lParam);
+        m_wndToolbar.PostMessage(nMsg, wParam, lParam);
     else
-        m_pToolbar->SendMessage(nMsg, wParam, lParam);
+        m_wndToolbar.SendMessage(nMsg, wParam, lParam);
+}
+
+void CBaseWindow::CollapseToolkit() {
+    if (CToolkit* kit = GetToolkit(); kit && kit->m_hWnd)
+        kit->Collapse();
+}
+
+void CBaseWindow::StopMediaForHome() {
+    if (m_pMedia && m_pMedia->m_hWnd)
+        if (auto* media = dynamic_cast<IMediaDisplayWindow*>(m_pMedia))
+            media->StopMedia();
+    if (m_pArticle && m_pArticle->m_hWnd)
+        if (auto* article = dynamic_cast<IArticleWindow*>(m_pArticle)) {
+            article->CancelFilmStripScroll();
+            article->StopTextSound();
+        }
 }
 
 void CBaseWindow::HideTabs() {

@@ -6,12 +6,14 @@
 #include <map>
 
 #include "core/data/WayBackList.h"
+#include "core/frame/FeatureQueries.h"
 #include "core/frame/FeatureWindowId.h"
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/OVMainWin.h"
+#include "core/toolbar/OVToolbar.h"
 #include "ui/windows/StatusWnd.h"
 
-class CBaseWindow : public CFrameWnd, public IFeatureFrame {
+class CBaseWindow : public CFrameWnd, public IFeatureFrame, public IToolbarFrame {
     DECLARE_DYNAMIC(CBaseWindow)
 public:
     // How the factory makes one kind of feature window: construct makes the
@@ -58,21 +60,25 @@ public:
     COVMainWin* GetPlusMainWin() const { return m_pPlus; }
     COVMainWin* GetClearWin() const { return m_pClear; }
     COVMainWin* GetWanderlaneMainWin(BOOL bCreate);
-    CWnd* GetSearchTabWin() const { return m_pSearchTab; }
-    CWnd* GetDictionaryTabWin() const { return m_pDictionaryTab; }
-    // The toolbar is not part of this program yet: NULL.
-    CWnd* GetToolbar() const { return m_pToolbar; }
+    CWnd* GetSearchTabWin() const override { return m_pSearchTab; }
+    CWnd* GetDictionaryTabWin() const override { return m_pDictionaryTab; }
+    COVToolbar* GetToolbar() { return &m_wndToolbar; }
+    CToolkit* GetToolkit() const { return m_wndToolbar.GetToolkit(); }
     CStatusWnd* GetStatusWnd() { return &m_wndStatus; }
     CWayBackList* GetBackList() { return &m_backList; }
     CWayBackList* GetForwardList() { return &m_forwardList; }
     int GetActivationArgument() const { return m_nActivationArg; }
-    void CollapseToolkit() override {}
+    void CollapseToolkit() override;
+    void StopMediaForHome() override;
 
     // The media display's item child, which Back and Forward drop first; the
     // media subsystem answers it.
     std::function<CWnd*(COVMainWin*)> mediaItemDisplay;
     // Sets the colour the blank window paints; the articles subsystem answers it.
     std::function<void(COVMainWin*, COLORREF)> setClearColour;
+    // Runs the History window over the back list (File/History); the
+    // articles subsystem answers it.
+    std::function<void(CWayBackList&)> runHistoryWindow;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
@@ -117,6 +123,7 @@ protected:
     void OnShowMediaWin();
     void OnGoBack();
     void OnGoForward();
+    void OnShowHistory();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -139,7 +146,7 @@ private:
     int CreateBands(LPCREATESTRUCT lpCreateStruct);
     void ShowTab(UINT nId);
 
-    CWnd* m_pToolbar = nullptr;
+    COVToolbar m_wndToolbar;
     CStatusWnd m_wndStatus;
     COVMainWin* m_pCurrentMainWin = nullptr;
     COVMainWin* m_pArticle = nullptr;

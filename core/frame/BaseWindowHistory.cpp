@@ -70,6 +70,11 @@ void CBaseWindow::OnGoForward() {
     win->SendMessage(WM_OV_RESTORE_STATE, 0, reinterpret_cast<LPARAM>(next));
 }
 
+void CBaseWindow::OnShowHistory() {
+    if (runHistoryWindow)
+        runHistoryWindow(m_backList);
+}
+
 LRESULT CBaseWindow::OnRestoreState(WPARAM wParam, LPARAM lParam) {
     auto* state = reinterpret_cast<COVStateObj*>(lParam);
     COVMainWin* win = FindOrMake(static_cast<UINT>(wParam));

@@ -224,17 +224,21 @@ void CGlobe::Draw(CDC* pDC) {
     mem.SelectObject(old);
 }
 
-double CGlobe::GetLongitudeAt(POINT pt) const {
-    const int R = GetRadius();
-    if (R < 2)
-        return 0;
+CGlobe::DiscPoint CGlobe::OnDisc(POINT pt, int R) const {
     const double y = std::clamp<int>(pt.y, -(R - 1), R - 1);
     const int h = static_cast<int>(std::sqrt(static_cast<double>(R * R) - y * y) - 0.5);
     const double x = std::clamp<int>(pt.x, -h, h);
     const double z = std::sqrt(std::max(0.0, R * R - x * x - y * y));
-    const double u = z * std::cos(m_dLatitude) + y * std::sin(m_dLatitude);
-    const double p = u * std::cos(m_dLongitude) - x * std::sin(m_dLongitude);
-    const double q = u * std::sin(m_dLongitude) + x * std::cos(m_dLongitude);
+    return {x, y, z, z * std::cos(m_dLatitude) + y * std::sin(m_dLatitude)};
+}
+
+double CGlobe::GetLongitudeAt(POINT pt) const {
+    const int R = GetRadius();
+    if (R < 2)
+        return 0;
+    const DiscPoint at = OnDisc(pt, R);
+    const double p = at.u * std::cos(m_dLongitude) - at.x * std::sin(m_dLongitude);
+    const double q = at.u * std::sin(m_dLongitude) + at.x * std::cos(m_dLongitude);
     const double angle = p == 0 ? (q <= 0 ? -kHalfPi : kHalfPi) : std::atan2(q, p);
     return angle * 180 / kPi;
 }
@@ -243,11 +247,7 @@ double CGlobe::GetLatitudeAt(POINT pt) const {
     const int R = GetRadius();
     if (R < 2)
         return 0;
-    const double y = std::clamp<int>(pt.y, -(R - 1), R - 1);
-    const int h = static_cast<int>(std::sqrt(static_cast<double>(R * R) - y * y) - 0.5);
-    const double x = std::clamp<int>(pt.x, -h, h);
-    const double z = std::sqrt(std::max(0.0, R * R - x * x - y * y));
-    const double u = z * std::cos(m_dLatitude) + y * std::sin(m_dLatitude);
+    const auto [x, y, z, u] = OnDisc(pt, R);
     const double d = std::sqrt(u * u + x * x);
     const double w = y * std::cos(m_dLatitude) - z * std::sin(m_dLatitude);
     const double angle = d == 0 ? (w <= 0 ? -kHalfPi : kHalfPi) : std::atan(w / d);

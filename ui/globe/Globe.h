@@ -53,6 +53,12 @@ public:
 
 private:
     void FillTables();
+    // A point of the view clamped onto the disc: across, down, its depth
+    // towards the viewer and the depth once tilted by the latitude.
+    struct DiscPoint {
+        double x, y, z, u;
+    };
+    DiscPoint OnDisc(POINT pt, int R) const;
 
     CGlbeDIB* mMapDibPtr = nullptr;
     int m_nMapWidth = 0;

@@ -182,6 +182,31 @@ TEST_F(ScrollTest, FindNextGoesFromHitToHitAndSaysWhenItWraps) {
     EXPECT_EQ(LastStatus(), wrapped);
 }
 
+TEST_F(ScrollTest, FindNextLaysOutAsFarAsTheNextHitBeforeItWraps) {
+    // Opened at the first hit, the pane has laid out up to section 10 only.
+    auto* hits = new CHitList;
+    for (int s : {3, 25})
+        hits->Add(CTextLocation(s, 8, 4));
+    Open(Sections(30), hits);
+    host.findActive = TRUE;
+    ASSERT_EQ(pane->GetFormattedSections(), 10);
+    // From the end of what is laid out, too: that is not the article's end.
+    pane->Scroll(SB_THUMBTRACK, 1000 * 17);
+    const int top = pane->GetTopLine();
+    host.Forget();
+    pane->FindNext();
+    desk.Run();
+    EXPECT_GT(pane->GetFormattedSections(), 25);
+    EXPECT_EQ(pane->GetLine(pane->GetTopLine() + 10 / 4).section, 25);
+    EXPECT_EQ(LastStatus(), "");
+    EXPECT_GT(pane->GetTopLine(), top);
+    host.Forget();
+    pane->FindNext();
+    desk.Run();
+    EXPECT_EQ(pane->GetLine(pane->GetTopLine() + 10 / 4).section, 3);
+    EXPECT_EQ(LastStatus(), "Find Next passed the end of the article");
+}
+
 TEST_F(ScrollTest, ASingleHitAlwaysWrapsAndAShortArticleDoesNothing) {
     auto* hits = new CHitList;
     hits->Add(CTextLocation(15, 0, 7));

@@ -106,15 +106,21 @@ TEST_F(Frame, CreationMakesTheBandsAndTheWindowsThatExist) {
     EXPECT_FALSE(Win(idArticleWin)->IsWindowVisible());
     EXPECT_EQ(frame->GetClearWin(), nullptr);
     EXPECT_EQ(frame->GetTableMainWin(), nullptr);
-    EXPECT_EQ(frame->GetToolbar(), nullptr);
     EXPECT_EQ(frame->GetSearchTabWin(), nullptr);
     EXPECT_TRUE(desk.app->messages.empty());
-    // The content area lies between the toolbar (none) and the status line.
-    CRect client, content, status;
+    // The toolbar across the top, as high as the screen class wants (76 at 1024).
+    ASSERT_TRUE(frame->GetToolbar()->m_hWnd);
+    CRect client, content, status, toolbar;
     frame->GetClientRect(&client);
+    frame->GetToolbar()->GetWindowRect(&toolbar);
+    frame->ScreenToClient(&toolbar);
+    EXPECT_EQ(toolbar, CRect(0, 0, client.Width(), 76));
+    ASSERT_NE(frame->GetToolkit(), nullptr);
+    EXPECT_EQ(frame->GetToolkit()->GetParent(), frame) << "the panel is the frame's child";
+    // The content area lies between the toolbar and the status line.
     frame->GetContentRect(content);
     frame->GetStatusWnd()->GetWindowRect(&status);
-    EXPECT_EQ(content, CRect(0, 0, client.Width(), client.Height() - status.Height()));
+    EXPECT_EQ(content, CRect(0, 76, client.Width(), client.Height() - status.Height()));
     // Nothing covers it yet: it shows the blank colour.
     CPoint mid = content.CenterPoint();
     frame->ClientToScreen(&mid);

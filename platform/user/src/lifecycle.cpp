@@ -27,12 +27,19 @@ void OnWindowDestroyed(Window* w) {
     }
 }
 
+namespace {
+// The last RunUntilIdle stopped at a quit it left waiting.
+bool g_stoppedAtQuit = false;
+} // namespace
+
 int RunUntilIdle() {
     int n = 0;
     MSG m;
+    g_stoppedAtQuit = false;
     while (Peek(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(m.wParam));
+            g_stoppedAtQuit = true;
             break;
         }
         TranslateMessage(&m);
@@ -57,6 +64,14 @@ void AdvanceTime(uint32_t ms) {
         }
         pl::clock::Advance(static_cast<uint32_t>(*due > now ? *due - now : 0));
         RunUntilIdle();
+        if (g_stoppedAtQuit) {
+            // Nothing is handled once the program is told to end: the timers
+            // that fall due meanwhile would be waited for for ever.
+            now = pl::clock::NowMs();
+            if (end > now)
+                pl::clock::Advance(static_cast<uint32_t>(end - now));
+            return;
+        }
     }
 }
 

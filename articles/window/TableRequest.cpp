@@ -1,0 +1,3 @@
+#include "articles/window/TableRequest.h"
+
+IMPLEMENT_DYNAMIC(CTableRequest, CObject)

@@ -1,0 +1,96 @@
+#include "articles/window/tests/ArticleWindowFixture.h"
+
+#include "articles/data/ArticleServices.h"
+#include "articles/window/ArticleWindows.h"
+#include "authoring/articles/ArticleDisc.h"
+#include "authoring/articles/CorpusReader.h"
+#include "core/data/Reference.h"
+
+namespace ov::testing {
+
+void ArticleWindowTest::Open(SIZE size) {
+    desk.Open(size.cx, size.cy);
+    drives = std::make_unique<DriveFixture>();
+    services = std::make_unique<FakeDataServices>();
+    // The frame asks for disc 1 (kind 1); articles live in the store (kind 11).
+    services->folders[1] = "D:\\INFO_DAT\\";
+    services->folders[11] = "D:\\INFO_DAT\\";
+    corpus = ov::authoring::ReadCorpus(OV_ARTICLE_CORPUS);
+    const ov::authoring::ArticleDiscResult disc =
+        ov::authoring::WriteArticleDisc(corpus, drives->discRoot() + "/INFO_DAT");
+    for (const auto& e : disc.links)
+        services->AddRomLink(e.rin, "1001", static_cast<DWORD>(e.location),
+                             static_cast<DWORD>(e.blockCount));
+    ov::articles::Services().log = [](const std::string&) {};
+    frame = new CBaseWindow;
+    RegisterArticleWindows(*frame);
+    desk.app->m_pMainWnd = frame;
+    ASSERT_TRUE(frame->CreateFrame());
+    // As the program shows it.
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    desk.Run();
+    ASSERT_NE(Win(), nullptr);
+}
+
+void ArticleWindowTest::TearDown() {
+    desk.Run();
+    if (frame && frame->m_hWnd)
+        frame->DestroyWindow();
+    frame = nullptr;
+    desk.app->m_pMainWnd = nullptr;
+    DocumentServices() = {};
+    ov::articles::Services() = {};
+    services.reset();
+    drives.reset();
+    desk.Close();
+}
+
+CArticleMainWin* ArticleWindowTest::Win() const {
+    return frame ? dynamic_cast<CArticleMainWin*>(frame->GetArticleMainWin()) : nullptr;
+}
+
+CReference* ArticleWindowTest::Ref(long rin, CHitList* positions) {
+    auto* ref = new CReference(rin, "");
+    if (positions)
+        ref->SetPositionList(positions);
+    return ref;
+}
+
+void ArticleWindowTest::RunIdle() {
+    desk.Run();
+    // The application's idle time, as the program's loop gives it.
+    for (LONG n = 0; Win() && Win()->OnIdle(n) && n < 1000; ++n) {
+    }
+    desk.Run();
+}
+
+void ArticleWindowTest::OpenThroughFrame(CReference* pRef, UINT nMsg) {
+    frame->PostMessage(nMsg, CArticleMainWin::kWindowId, reinterpret_cast<LPARAM>(pRef));
+    RunIdle();
+}
+
+std::vector<std::string> ArticleWindowTest::BackTitles() {
+    std::vector<std::string> out;
+    CWayBackList* back = frame->GetBackList();
+    for (POSITION pos = back->GetHeadPosition(); pos;)
+        if (auto* state = static_cast<COVStateObj*>(back->GetNext(pos)))
+            out.emplace_back(state->GetText());
+    return out;
+}
+
+void ArticleWindowTest::Command(UINT nId) {
+    frame->SendMessage(WM_COMMAND, nId, 0);
+    RunIdle();
+}
+
+std::string ArticleWindowTest::OpenTitle() const {
+    CArticleDocument* doc = Win() ? Win()->GetDocument() : nullptr;
+    return doc && doc->IsLoaded() && doc->GetTitle() ? doc->GetTitle() : "";
+}
+
+CPoint ArticleWindowTest::OnDesktop(CPoint paneClient) const {
+    Pane()->ClientToScreen(&paneClient);
+    return paneClient;
+}
+
+} // namespace ov::testing
