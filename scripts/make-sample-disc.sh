@@ -3,8 +3,9 @@
 # Builds the sample disc 1 under BUILD_DIR/sample-disc and points drive D: of
 # the program's drive table at it. The content tools of the other modules join
 # in once they are built: the article store and link table, the keyword index
-# and the main database (which, as an installation would, also goes into the
-# program folder when none is there yet).
+# with its title table, the subject index and the main database (the title
+# table and the database also go into the program folder, as an installation
+# would put them there).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build=${1:?usage: make-sample-disc.sh BUILD_DIR}
@@ -25,6 +26,10 @@ if [[ -x "$build/authoring/keyword/ovkeyword" ]]; then
   echo "make-sample-disc: keyword index"
   "$build/authoring/keyword/ovkeyword" --disc "$disc"
 fi
+if [[ -x "$build/authoring/subject/ovsubject" ]]; then
+  echo "make-sample-disc: subject index"
+  "$build/authoring/subject/ovsubject" --disc "$disc"
+fi
 if [[ -x "$build/authoring/dbwriter/ovdbwriter" ]]; then
   echo "make-sample-disc: main database"
   if [[ -n "$(ls -A authoring/corpus/db 2>/dev/null)" ]]; then
@@ -36,6 +41,16 @@ if [[ -x "$build/authoring/dbwriter/ovdbwriter" ]]; then
   if [[ -n "$program" && ! -e "$program/ov01k7.mdb" ]]; then
     mkdir -p "$program"
     cp "$disc/INFO_DAT/OV01K7.MDB" "$program/ov01k7.mdb"
+  fi
+fi
+# The title table is read from the program folder, where an installation puts
+# it; it numbers the documents of this disc's index, so it goes in every time.
+if [[ -f "$disc/INFO_DAT/TITLELNK.DAT" ]]; then
+  program=$("$ovdisc" --print-program-folder)
+  if [[ -n "$program" ]]; then
+    mkdir -p "$program"
+    cp "$disc/INFO_DAT/TITLELNK.DAT" "$program/TITLELNK.DAT.new"
+    mv "$program/TITLELNK.DAT.new" "$program/TITLELNK.DAT"
   fi
 fi
 echo "make-sample-disc: disc 1 is $disc"

@@ -2,6 +2,9 @@
 
 #include "authoring/dbwriter/MainDatabaseWriter.h"
 #include "platform/fs/drive_table.h"
+#include "search/testing/SearchDisc.h"
+
+#include <stdexcept>
 
 namespace ov::testing {
 
@@ -13,6 +16,9 @@ ProgramInstallation::ProgramInstallation(int nFlagRows) {
     WriteHostFile(d + "/INFO_DAT/SPLASH.BMP", ReadHostFile(art + "/splash.bmp"));
     ov::authoring::WriteMainDatabase(c + "/OV01K7MS/ov01k7.mdb",
                                      ov::authoring::GenerateCorpus(nFlagRows));
+    std::string error;
+    if (!WriteSearchFiles(d, c + "/OV01K7MS", SmallSearchContent(), &error))
+        throw std::runtime_error("cannot write the search files: " + error);
     pl::DriveTable t;
     t.Set(pl::DriveEntry{'C', c, pl::DriveKind::Fixed, "", ""});
     t.Set(pl::DriveEntry{'D', d, pl::DriveKind::CdRom, "OV01K7MS", ""});

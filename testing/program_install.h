@@ -1,7 +1,8 @@
 #pragma once
 // The program as a reader installs it, in a folder of its own: drive C: with
-// the program folder (the three screen-size libraries and a main database)
-// and disc 1 on D: (with its splash picture), and the drive table that a
+// the program folder (the three screen-size libraries, a main database and
+// the title table) and disc 1 on D: (with its splash picture and the search
+// files), and the drive table that a
 // program started with XDG_CONFIG_HOME = ConfigHome() reads.
 #include "testing/temp_dir.h"
 

@@ -121,7 +121,7 @@ KeywordDocument KeywordDocumentFromRecord(ArticleRecord& record, uint16_t number
 }
 
 bool ReadDiscDocuments(const std::string& infoDat, std::vector<KeywordDocument>& docs,
-                       std::string* error) {
+                       std::string* error, std::vector<DiscArticleTitles>* titles) {
     std::string folder = infoDat;
     if (!folder.empty() && folder.back() != '\\')
         folder += '\\';
@@ -175,6 +175,14 @@ bool ReadDiscDocuments(const std::string& infoDat, std::vector<KeywordDocument>&
             break;
         }
         docs.push_back(KeywordDocumentFromRecord(*record, static_cast<uint16_t>(i + 1)));
+        if (titles) {
+            DiscArticleTitles t;
+            t.rin = runs[i].rin;
+            t.title = record->title ? record->title : "";
+            for (const char* table : record->tableTitles)
+                t.tableTitles.emplace_back(table ? table : "");
+            titles->push_back(std::move(t));
+        }
     }
     services = saved;
     SetMessageBoxService(savedBox);

@@ -11,10 +11,19 @@
 
 namespace ov::authoring {
 
+// What the title table takes of each article: its RIN, title and the titles
+// of its tables.
+struct DiscArticleTitles {
+    long rin = 0;
+    std::string title;
+    std::vector<std::string> tableTitles;
+};
+
 // infoDat: the disc's data folder as a Windows path ("D:\INFO_DAT\"). False
-// with a reason when the table or an article cannot be read.
+// with a reason when the table or an article cannot be read. With titles,
+// each document's titles beside it.
 bool ReadDiscDocuments(const std::string& infoDat, std::vector<KeywordDocument>& docs,
-                       std::string* error);
+                       std::string* error, std::vector<DiscArticleTitles>* titles = nullptr);
 
 // The text paragraphs of a parsed record's sections (pictures hold no text)
 // and the text items of its tables.

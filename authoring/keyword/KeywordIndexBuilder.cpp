@@ -212,8 +212,8 @@ std::map<std::string, std::vector<KeywordOccurrence>> KeywordIndexBuilder::Posti
     return out;
 }
 
-bool KeywordIndexBuilder::Write(const std::string& folder, std::string* error,
-                                IndexSetFiles* files) const {
+bool KeywordIndexBuilder::Write(const std::string& folder, std::string* error, IndexSetFiles* files,
+                                std::vector<IndexSetFile> alongside) const {
     auto fail = [&](const std::string& why) {
         if (error)
             *error = why;
@@ -272,6 +272,8 @@ bool KeywordIndexBuilder::Write(const std::string& folder, std::string* error,
         {"KWMST.NDX", std::move(fw.master)},      {"REVKWMST.NDX", std::move(rv.master)},
         {"OCCURENC.LST", std::move(occurrences)}, {"dropword.lst", std::move(stop)},
     };
+    for (IndexSetFile& f : alongside)
+        setFiles.push_back(std::move(f));
     IndexSetFiles runtime;
     return InstallIndexSet(folder, setFiles, files ? *files : runtime, error);
 }

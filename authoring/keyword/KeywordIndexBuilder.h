@@ -12,6 +12,7 @@
 
 #include "authoring/keyword/IndexSetFiles.h"
 #include "authoring/keyword/KeywordDocument.h"
+#include "authoring/keyword/KeywordIndexSet.h"
 
 namespace ov::authoring {
 
@@ -46,9 +47,11 @@ public:
 
     // Writes the six files into a folder (a Windows path; it must exist) as
     // one set, through `files` (the runtime's file calls when null); false
-    // with a reason on failure, the folder's old set then untouched.
-    bool Write(const std::string& windowsFolder, std::string* error,
-               IndexSetFiles* files = nullptr) const;
+    // with a reason on failure, the folder's old set then untouched. Files
+    // that belong with the index (the title table that numbers its
+    // documents) go into the same set after them.
+    bool Write(const std::string& windowsFolder, std::string* error, IndexSetFiles* files = nullptr,
+               std::vector<IndexSetFile> alongside = {}) const;
 
     // Every stored keyword with its occurrences, sorted by document and position.
     std::map<std::string, std::vector<KeywordOccurrence>> Postings() const;

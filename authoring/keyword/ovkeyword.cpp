@@ -13,6 +13,8 @@
 #include "authoring/keyword/DiscArticles.h"
 #include "authoring/keyword/KeywordCorpus.h"
 #include "authoring/keyword/KeywordIndexBuilder.h"
+#include "authoring/title/TitleLinkWriter.h"
+#include "authoring/title/TitledCorpus.h"
 #include "platform/fs/drive_table.h"
 #include "search/keyword/kw_text.h"
 
@@ -27,7 +29,10 @@ const char kUsage[] =
     "                 [--stopwords FILE]\n"
     "\n"
     "Writes the full-text index (KEYWORD.LST, KEYWORD.REV, KWMST.NDX, REVKWMST.NDX,\n"
-    "OCCURENC.LST, dropword.lst) as one set: a run that is stopped leaves the old set.\n"
+    "OCCURENC.LST, dropword.lst) and the title table TITLELNK.DAT that numbers its\n"
+    "documents (an article, then each of its tables) as one set: a run that is\n"
+    "stopped leaves the old set. A plain-text corpus numbers its documents itself and\n"
+    "gets no title table.\n"
     "  --disc DISC        the articles of the disc folder DISC, read back from its\n"
     "                     INFO_DAT/OV.DAT as ROM_LINK.DAT names them; the index goes\n"
     "                     into DISC/INFO_DAT\n"
@@ -158,41 +163,53 @@ int Run(int argc, char** argv) {
 
     std::string target, shown;
     std::vector<KeywordDocument> docs;
+    // Documents with titles are numbered by the title table they go into.
+    std::vector<TitledDocument> titled;
+    bool titles = true;
     if (!disc.empty()) {
         std::string root = ExistingFolder("--disc", disc);
         ExistingFolder("--disc", root + "/INFO_DAT");
         PointDrive('D', root);
         target = "D:\\INFO_DAT\\";
         shown = root + "/INFO_DAT";
-        if (!ReadDiscDocuments(target, docs, &error))
+        std::vector<DiscArticleTitles> named;
+        if (!ReadDiscDocuments(target, docs, &error, &named))
             return Fail(error);
+        for (size_t i = 0; i < docs.size(); ++i)
+            titled.push_back({static_cast<uint32_t>(named[i].rin), named[i].title,
+                              named[i].tableTitles, std::move(docs[i])});
     } else {
         std::string root = ExistingFolder("--out", out);
         if (generate) {
-            docs = GenerateKeywordCorpus(shape);
+            titled = GenerateTitledCorpus(shape);
         } else {
             std::error_code ec;
             if (fs::is_directory(corpus, ec)) {
-                auto articles = ReadCorpus(corpus);
-                if (articles.size() > 65535)
-                    return Fail("the corpus holds more than 65,535 articles");
-                for (size_t i = 0; i < articles.size(); ++i)
-                    docs.push_back(
-                        KeywordDocumentFromArticle(articles[i], static_cast<uint16_t>(i + 1)));
+                titled = TitledDocumentsFromArticles(ReadCorpus(corpus));
             } else if (!ReadKeywordCorpus(corpus, docs, &error)) {
                 return Fail(error);
+            } else {
+                titles = false;
             }
         }
         PointDrive('O', root);
         target = "O:\\";
         shown = root;
     }
+    std::vector<IndexSetFile> alongside;
+    if (titles) {
+        TitleLinkLayout layout;
+        if (!LayOutTitleLinks(titled, layout, &error))
+            return Fail(error);
+        docs = std::move(layout.documents);
+        alongside.push_back({"TITLELNK.DAT", std::move(layout.bytes)});
+    }
     KeywordIndexBuilder builder;
     if (!stopFile.empty())
         builder.SetStopWords(stopWords);
     for (const KeywordDocument& d : docs)
         builder.Add(d);
-    if (!builder.Write(target, &error))
+    if (!builder.Write(target, &error, nullptr, std::move(alongside)))
         return Fail("cannot write the index into " + shown + ": " + error);
     if (size_t overfull = builder.OverfullKeywords())
         std::fprintf(stderr,

@@ -131,6 +131,10 @@ void CReference::LoadRomLink(long nRin) {
     RomLinkRecord rec = {};
     if (!services || !services->GetRomLinkRecord(nRin, &rec))
         return;
+    ApplyRomLink(rec);
+}
+
+void CReference::ApplyRomLink(const RomLinkRecord& rec) {
     // A digit outside the tables (disc 9, or no digit at all) gives mask or type 0.
     static const DWORD kDiscMasks[] = {0, 1, 2, 4, 8, 16, 32, 64, 128};
     static const DWORD kMediaTypesByDigit[] = {

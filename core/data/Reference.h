@@ -6,6 +6,7 @@
 class CHitList;
 class CReferenceList;
 class CTextLocation;
+struct RomLinkRecord;
 
 // Media types, one bit each; 0 is a heading in a reference list.
 enum : DWORD {
@@ -54,6 +55,10 @@ public:
 
     void Reset();
     void LoadRomLink(long nRin);
+    // The RIN, storage, disc, media type and linked-media mark of a resource
+    // link record (what LoadRomLink fills; the search completes its own
+    // references from the table with it).
+    void ApplyRomLink(const RomLinkRecord& rec);
 
     void GetTitle(CString& strTitle) const { strTitle = m_strTitle; }
     const CString& GetTitle() const { return m_strTitle; }

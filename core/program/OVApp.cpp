@@ -7,6 +7,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
 #include "platform/ole/afxdisp.h"
+#include "search/engine/SearchEngine.h"
 #include "ui/controls/RollOverButton.h"
 #include "ui/sound/Audio.h"
 
@@ -51,6 +52,7 @@ COVApp::~COVApp() {
         SetDataServices(m_pPreviousServices);
     if (GetMessageBoxService() == m_pUIImpl.get())
         SetMessageBoxService(m_pPreviousMessageBox);
+    delete m_pSearchEngine;
     delete m_pReferenceFactory;
     delete m_pAudio;
     delete m_pDatabase;
@@ -87,9 +89,9 @@ int COVApp::GetIdleState() {
     return g_nIdleState;
 }
 
-BOOL COVApp::GetRomLinkRecord(long, RomLinkRecord*) {
-    // The resource link table is the search engine's, which is not here yet.
-    return FALSE;
+BOOL COVApp::GetRomLinkRecord(long nRin, RomLinkRecord* pOut) {
+    // The resource link table is the search engine's.
+    return m_pSearchEngine ? m_pSearchEngine->GetRomLinkRecord(nRin, pOut) : FALSE;
 }
 
 CReference* COVApp::CreateOnlineReference(const CRin&, LPCTSTR) {
@@ -213,6 +215,14 @@ void COVApp::StartUp() {
     OpenMainMenu(5, 15, FALSE);
     OnSplashShown();
     BeginWaitCursor();
+    // The thumbnail factory comes with the media subsystem.
+    m_pSearchEngine = new CSearchEngine;
+    if (!m_pSearchEngine->Initialize()) {
+        CString text;
+        if (!text.LoadString(101))
+            text = "Search Engine Initialization Failure.";
+        Fail(text, MB_OK | MB_ICONEXCLAMATION);
+    }
     m_pReferenceFactory = new CReferenceFactory;
     {
         CNewEditionReminderDlg reminder(GetMainMenu());
@@ -316,6 +326,8 @@ int COVApp::ExitInstance() {
         ::TranslateMessage(&msg);
         ::DispatchMessage(&msg);
     }
+    delete m_pSearchEngine;
+    m_pSearchEngine = nullptr;
     delete m_pReferenceFactory;
     m_pReferenceFactory = nullptr;
     SetWavePlayer(nullptr);

@@ -22,6 +22,7 @@
 #include "platform/afx/win/afxwin.h"
 
 class CAudio;
+class CSearchEngine;
 
 class COVApp : public CWinApp, public COVAppServices, public IFeatureApp, public CDataServices {
 public:
@@ -37,6 +38,7 @@ public:
 
     CBaseWindow* GetMainWindow() const;
     CReferenceFactory* GetReferenceFactory() const { return m_pReferenceFactory; }
+    CSearchEngine* GetSearchEngine() const { return m_pSearchEngine; }
     COVDatabase* GetDatabase() override { return m_pDatabase; }
     IWavePlayer* GetWavePlayer() const;
     CPalette* GetPalette() const;
@@ -74,6 +76,7 @@ private:
 
     std::unique_ptr<CAppWindowsUI> m_pUIImpl;
     CReferenceFactory* m_pReferenceFactory = nullptr;
+    CSearchEngine* m_pSearchEngine = nullptr;
     CAudio* m_pAudio = nullptr;
     COVDatabase* m_pDatabase = nullptr;
     LPCSTR m_pszFrameworkProfile = nullptr;

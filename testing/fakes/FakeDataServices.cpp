@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "search/romlink/RomLinkTable.h"
+
 namespace ov::testing {
 
 CFakeOnlineReference::CFakeOnlineReference(const CRin& rin, LPCTSTR pszFileName,
@@ -54,20 +56,12 @@ void FakeDataServices::AddRomLink(long nRin, const char* pszDigits, DWORD dwBloc
 BOOL FakeDataServices::GetRomLinkRecord(long nRin, RomLinkRecord* pOut) {
     if (!searchEngine || !tableLoaded)
         return FALSE;
-    auto it = romLinks.find(nRin);
-    if (it == romLinks.end()) {
-        // The default item of the number's range, as the search engine answers.
-        const long fallback = nRin < 1000000   ? 1
-                              : nRin < 3000000 ? 1000001
-                              : nRin < 4010000 ? 3000001
-                              : nRin < 4020000 ? 4010001
-                                               : 4020001;
-        it = romLinks.find(fallback);
-        if (it == romLinks.end())
-            return FALSE;
-    }
-    *pOut = it->second;
-    return TRUE;
+    std::vector<RomLinkRecord> records;
+    for (const auto& [rin, rec] : romLinks)
+        records.push_back(rec);
+    CRomLinkTable table;
+    table.SetRecords(std::move(records));
+    return table.Lookup(nRin, pOut);
 }
 
 BOOL FakeDataServices::LocateDataFile(std::string& strFolder, int nKind, int nDisc, BOOL) {

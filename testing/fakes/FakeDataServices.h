@@ -42,8 +42,10 @@ public:
     FakeDataServices(const FakeDataServices&) = delete;
     FakeDataServices& operator=(const FakeDataServices&) = delete;
 
-    // The resource link table; an item the table lacks gets its range's default
-    // item (1, 1000001, 3000001, 4010001 or 4020001) when that one is listed.
+    // The resource link table, answered by the search engine's own table: an
+    // item the table lacks gets its range's default item (20, 2000461,
+    // 3000258, 4010010, 4020019 or, for the QuickTime VR class, 4040006),
+    // all zeros when that one is not listed either.
     bool searchEngine = true;
     bool tableLoaded = true;
     std::map<long, RomLinkRecord> romLinks;

@@ -18,6 +18,8 @@
 #include "authoring/keyword/DiscArticles.h"
 #include "authoring/keyword/KeywordCorpus.h"
 #include "authoring/keyword/KeywordIndexSet.h"
+#include "authoring/title/TitleLinkWriter.h"
+#include "authoring/title/TitledCorpus.h"
 #include "search/keyword/tests/kw_fixture.h"
 #include "testing/fakes/FakeLocator.h"
 
@@ -123,7 +125,20 @@ TEST(OvKeyword, DiscIndexesTheArticlesOfItsOwnStore) {
     WriteArticleDisc(mine, dir / "disc/INFO_DAT");
     Outcome o = RunTool(dir, {"--disc", dir / "disc"});
     ASSERT_EQ(o.code, 0) << o.err;
-    EXPECT_NE(o.out.find("3 documents"), std::string::npos) << o.out;
+    // The documents are numbered by the title table that goes with them: an
+    // article, then each of its tables.
+    TitleLinkLayout layout;
+    ASSERT_TRUE(LayOutTitleLinks(TitledDocumentsFromArticles(mine), layout, nullptr));
+    EXPECT_NE(o.out.find(std::to_string(layout.documents.size()) + " documents"), std::string::npos)
+        << o.out;
+    EXPECT_EQ(ov::testing::ReadHostFile(dir / "disc/INFO_DAT/TITLELNK.DAT"), layout.bytes);
+    uint16_t second = 0; // the document of the second article
+    for (const KeywordDocument& d : layout.documents)
+        if (layout.bytes.compare(d.number * 16u, 4, reinterpret_cast<const char*>(&mine[1].rin),
+                                 4) == 0 &&
+            layout.bytes[d.number * 16u + 4] == 0 && layout.bytes[d.number * 16u + 5] == 0)
+            second = d.number;
+    ASSERT_NE(second, 0);
 
     KwFixture f;
     fs::create_directories(f.IndexHostFolder());
@@ -133,7 +148,7 @@ TEST(OvKeyword, DiscIndexesTheArticlesOfItsOwnStore) {
     ASSERT_TRUE(f.Start());
     KwTerm* t = kw_search("quokkas");
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(kw_records(t)[0].doc, 2);
+    EXPECT_EQ(kw_records(t)[0].doc, second);
     // A word of the built-in corpus that none of the three holds is not found.
     KeywordIndexBuilder all, three;
     for (size_t i = 0; i < articles.size(); ++i)

@@ -35,8 +35,8 @@ class ReferenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         services.AddRomLink(123456, "1012", 0x1234, 7); // disc 1, article, linked media, disc 2
-        services.AddRomLink(1, "1001", 10, 1);          // the articles' default item
-        services.AddRomLink(4010001, "2101", 20, 2);    // the animations' default item
+        services.AddRomLink(20, "1001", 10, 1);         // the articles' default item
+        services.AddRomLink(4010010, "2101", 20, 2);    // the animations' default item
         services.AddRomLink(3000050, "9601", 30, 3);    // disc digit 9: no mask in the table
         services.folders = {{11, "D:\\INFO_DAT\\"}, {4, "D:\\MOVIES\\"}, {3, "D:\\MOVIES\\"},
                             {6, "D:\\SOUNDS\\"},    {10, "D:\\SIMS\\"},  {5, "D:\\PHOTO\\"}};
@@ -59,7 +59,7 @@ TEST_F(ReferenceTest, CompletedFromTheResourceLinkTable) {
 
     // No record: the range's default item, its own number included.
     CReference missing(4015555, "");
-    EXPECT_EQ(missing.GetRin(), 4010001);
+    EXPECT_EQ(missing.GetRin(), 4010010);
     EXPECT_EQ(missing.GetMediaType(), 0x200u);
     EXPECT_EQ(missing.GetDiscMask(), 2u);
 

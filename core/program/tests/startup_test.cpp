@@ -9,6 +9,8 @@
 #include "platform/profile/profile.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
+#include "search/engine/SearchEngine.h"
+#include "search/testing/SearchDisc.h"
 #include "testing/drive_fixture.h"
 #include "testing/ui_desktop.h"
 
@@ -101,6 +103,10 @@ protected:
         drives.File('D', "INFO_DAT/SPLASH.BMP", ReadFile(art + "/splash.bmp"));
         ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb",
                                          ov::authoring::GenerateCorpus(20));
+        std::string error;
+        ASSERT_TRUE(ov::testing::WriteSearchFiles(drives.discRoot(), drives.programFolder(),
+                                                  ov::testing::SmallSearchContent(), &error))
+            << error;
         iniPath = drives.programFolder() + "/ov01k7ms.ini";
     }
     void TearDown() override {
@@ -197,6 +203,14 @@ INSTANTIATE_TEST_SUITE_P(
                   kNoLibrary},
                  true,
                  false,
+                 false},
+        FailCase{"NoSubjectIndex",
+                 [](auto&, auto&, ov::testing::DriveFixture& d) {
+                     fs::remove(d.discRoot() + "/INFO_DAT/MASTER.NDX");
+                 },
+                 {">>> Error opening master index file", "Search Engine Initialization Failure."},
+                 true,
+                 true,
                  false},
         FailCase{"NoDatabase",
                  [](auto&, auto&, ov::testing::DriveFixture& d) {
@@ -296,8 +310,11 @@ TEST_F(StartUp, AChoiceOpensTheFrameThenIdleF1AndShutdown) {
     EXPECT_NE(App().GetWavePlayer(), nullptr);
     EXPECT_NE(App().GetPalette(), nullptr);
     EXPECT_EQ(App().GetScreenSizeClass(), 2);
+    ASSERT_NE(App().GetSearchEngine(), nullptr);
+    EXPECT_TRUE(App().GetSearchEngine()->IsInitialized());
     RomLinkRecord rec;
-    EXPECT_FALSE(GetDataServices()->GetRomLinkRecord(1, &rec));
+    ASSERT_TRUE(GetDataServices()->GetRomLinkRecord(100002, &rec));
+    EXPECT_EQ(rec.nRin, 100002);
     EXPECT_EQ(GetDataServices()->GetDatabase(), App().GetDatabase());
 
     // Idle: a first call asks for more; then the feature windows are asked

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "articles/data/HitList.h"
+#include "core/data/TPReference.h"
+#include "search/engine/SearchEngine.h"
+#include "search/subject/SubjectIndex.h"
+#include "search/testing/SearchDisc.h"
+#include "search/title/KWReference.h"
+#include "search/title/TitleLinkSearch.h"
+
+using ov::authoring::SubjectHeadingSource;
+using ov::authoring::TitledDocument;
+
+namespace {
+
+TitledDocument Doc(uint32_t rin, const std::string& title, const std::string& text) {
+    TitledDocument d;
+    d.rin = rin;
+    d.title = title;
+    d.document.sections = {{0, {text}}};
+    return d;
+}
+
+class SearchEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content.documents = {Doc(100001, "Basalt", "Basalt is a dark volcanic rock."),
+                             Doc(100002, "Granite", "Granite is a light rock of the crust."),
+                             Doc(100003, "Obsidian", "Obsidian is volcanic glass, a rock.")};
+        content.headings = {{"Rocks", "", 0, {{100001, 0, 0, "Basalt"}, {100002, 0, 0, "Granite"}}},
+                            {"Volcanoes", "", 0, {{100003, 0, 0, "Obsidian"}}}};
+    }
+    void Write() {
+        std::string error;
+        ASSERT_TRUE(disc.Write(content, &error)) << error;
+    }
+    std::vector<std::string> Titles(CReferenceList& list) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.GetCount(); ++i)
+            out.push_back(std::string(list.GetAt(i)->GetTitle()));
+        return out;
+    }
+
+    ov::testing::SearchDiscContent content;
+    ov::testing::SearchDisc disc;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(SearchEngine, InitializesItsPartsAndTheTable) {
+    Write();
+    CSearchEngine engine;
+    RomLinkRecord r = {};
+    EXPECT_FALSE(engine.GetRomLinkRecord(100001, &r));
+    ASSERT_TRUE(engine.Initialize());
+    EXPECT_TRUE(engine.IsInitialized());
+    EXPECT_FALSE(engine.IsSearching());
+    ASSERT_TRUE(engine.GetRomLinkRecord(100002, &r));
+    EXPECT_EQ(r.nRin, 100002);
+    ASSERT_TRUE(engine.GetRomLinkRecord(2999999, &r));
+    EXPECT_EQ(r.nRin, 2000461);
+    ASSERT_NE(engine.GetRomLinkTable(), nullptr);
+}
+
+TEST_F(SearchEngine, ATopicSearchFindingHeadingsDoesNotSearchTitles) {
+    Write();
+    CSearchEngine engine;
+    ASSERT_TRUE(engine.Initialize());
+    CReferenceList results;
+    engine.Search("rocks", &results, TRUE);
+    EXPECT_EQ(Titles(results), (Names{"Rocks", "Basalt", "Granite"}));
+    EXPECT_EQ(results.GetAt(0)->GetOutlineLevel(), 0);
+    EXPECT_EQ(results.GetAt(1)->GetOutlineLevel(), 3);
+    // Every reference arrives as a plain one with the same fields (its kind
+    // too) and its own copy of the positions.
+    EXPECT_EQ(results.GetAt(1)->GetKind(), CReference::kindTopic);
+    EXPECT_EQ(dynamic_cast<CTPReference*>(results.GetAt(1)), nullptr);
+    ASSERT_NE(results.GetAt(1)->GetPositionList(), nullptr);
+    EXPECT_EQ(results.GetAt(1)->GetRin(), 100001);
+}
+
+TEST_F(SearchEngine, ATopicSearchWithoutHeadingsReturnsTheTitleHits) {
+    Write();
+    CSearchEngine engine;
+    ASSERT_TRUE(engine.Initialize());
+    CReferenceList results;
+    engine.Search("volcanic", &results, TRUE);
+    EXPECT_EQ(Titles(results), (Names{"Basalt", "Obsidian"}));
+    EXPECT_TRUE(engine.IsTopicMode());
+    EXPECT_EQ(results.GetAt(0)->GetPositionList()->GetSize(), 1);
+}
+
+TEST_F(SearchEngine, AWordSearchRunsTheTitleSearchAlone) {
+    Write();
+    CSearchEngine engine;
+    ASSERT_TRUE(engine.Initialize());
+    CReferenceList results;
+    engine.Search("rock", &results, FALSE);
+    EXPECT_EQ(Titles(results), (Names{"Basalt", "Granite", "Obsidian"}));
+    EXPECT_FALSE(engine.IsTopicMode());
+}
+
+TEST_F(SearchEngine, ATitleHitAlreadyAmongTheTopicsIsListedOnce) {
+    Write();
+    CSearchEngine engine;
+    ASSERT_TRUE(engine.Initialize());
+    auto topics = std::make_unique<CReferenceList>();
+    engine.GetSubjectIndex()->Search("rocks", topics.get());
+    std::unique_ptr<CReferenceList> flat(engine.FlattenSubjectHits(topics.release()));
+    CReferenceList titles;
+    engine.GetTitleSearch()->Search("rock", &titles, FALSE);
+    CReferenceList results;
+    engine.MergeResults(&results, flat.get(), &titles);
+    EXPECT_EQ(Titles(results), (Names{"Rocks", "Basalt", "Granite", "Obsidian"}));
+}
+
+TEST_F(SearchEngine, SearchTitlesAndFindInArticleLeaveTheTabSyntaxSet) {
+    Write();
+    CSearchEngine engine;
+    ASSERT_TRUE(engine.Initialize());
+    CObList list;
+    engine.SearchTitles("granite", &list);
+    EXPECT_TRUE(engine.GetTabSyntax());
+    ASSERT_EQ(list.GetCount(), 1);
+    delete static_cast<CReference*>(list.RemoveHead());
+    std::unique_ptr<CKWReference> found(engine.FindInArticle("glass", 100003));
+    EXPECT_TRUE(engine.GetTabSyntax());
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetRin(), 100003);
+    EXPECT_EQ(engine.FindInArticle("glass", 100001), nullptr);
+}
+
+TEST_F(SearchEngine, AMissingPartFailsTheStartAndASearchTriesAgain) {
+    Write();
+    ov::testing::RemoveTree(disc.Drives().discRoot() + "/INFO_DAT/ROM_LINK.DAT");
+    CSearchEngine engine;
+    EXPECT_FALSE(engine.Initialize());
+    EXPECT_FALSE(engine.IsInitialized());
+    CReferenceList results;
+    engine.Search("rocks", &results, TRUE);
+    EXPECT_EQ(results.GetCount(), 0);
+    Write();
+    engine.Search("rocks", &results, TRUE);
+    EXPECT_TRUE(engine.IsInitialized());
+    EXPECT_EQ(results.GetCount(), 3);
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+#include "search/romlink/RomLinkTable.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "core/app/DataFileKind.h"
+#include "core/services/DataFileLocatorService.h"
+#include "core/services/MessageBoxService.h"
+#include "search/common/DisplayErrorMessage.h"
+
+const long CRomLinkTable::kDefaultRins[kDefaults] = {20,      2000461, 3000258,
+                                                     4010010, 4020019, 4040006};
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '|' || c == '\r' || c == '\n';
+}
+
+// A whole decimal number of a field within [lo, hi].
+bool Number(const std::string& token, long long lo, long long hi, long long& value) {
+    if (token.empty() || token.size() > 20)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtoll(token.c_str(), &end, 10);
+    return *end == '\0' && errno != ERANGE && value >= lo && value <= hi;
+}
+
+} // namespace
+
+BOOL CRomLinkTable::Parse(const char* pText, size_t nLength, std::vector<RomLinkRecord>& records,
+                          std::string* pProblem) {
+    records.clear();
+    size_t p = 0;
+    int field = 0;
+    RomLinkRecord rec = {};
+    auto fail = [&](const std::string& why) {
+        if (pProblem)
+            *pProblem = why;
+        records.clear();
+        return FALSE;
+    };
+    while (p < nLength) {
+        while (p < nLength && IsSeparator(pText[p]))
+            ++p;
+        if (p >= nLength)
+            break;
+        size_t end = p;
+        while (end < nLength && !IsSeparator(pText[end]))
+            ++end;
+        const std::string token(pText + p, end - p);
+        p = end;
+        if (field == 0 && records.size() == kMaxRecords) {
+            OVMessageBox("Romlink.dat exceeds MAX_ROMRECORDS.", nullptr,
+                         MB_OK | MB_ICONEXCLAMATION);
+            AfxThrowUserException();
+        }
+        long long v = 0;
+        const std::string where = "record " + std::to_string(records.size() + 1);
+        switch (field) {
+        case 0:
+            if (!Number(token, INT32_MIN, INT32_MAX, v))
+                return fail(where + ": \"" + token + "\" is no resource number");
+            rec.nRin = static_cast<INT32>(v);
+            break;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+            if (!Number(token, 0, 9, v))
+                return fail(where + ": \"" + token + "\" is no digit");
+            (&rec.chDisc)[field - 1] = static_cast<char>('0' + v);
+            break;
+        case 5:
+            // The low 24 bits are the location, as the table stores it.
+            if (!Number(token, INT32_MIN, INT32_MAX, v))
+                return fail(where + ": \"" + token + "\" is no block number");
+            rec.dwLocation = (rec.dwLocation & 0xFF000000u) | (static_cast<DWORD>(v) & 0xFFFFFF);
+            break;
+        default:
+            if (!Number(token, INT32_MIN, INT32_MAX, v))
+                return fail(where + ": \"" + token + "\" is no block count");
+            rec.dwLocation = (rec.dwLocation & 0xFFFFFF) | (static_cast<DWORD>(v) & 0xFF) << 24;
+            break;
+        }
+        if (++field == 7) {
+            records.push_back(rec);
+            rec = RomLinkRecord{};
+            field = 0;
+        }
+    }
+    if (field != 0)
+        records.push_back(rec);
+    // Looking up halves the table, which only works in order; a table
+    // written out of order is put in order rather than answered wrongly.
+    std::stable_sort(
+        records.begin(), records.end(),
+        [](const RomLinkRecord& a, const RomLinkRecord& b) { return a.nRin < b.nRin; });
+    return TRUE;
+}
+
+BOOL CRomLinkTable::Load() {
+    std::string folder;
+    if (!OVLocateDataFile(folder, kindArticleStore, 1, TRUE))
+        AfxThrowUserException();
+    if (!folder.empty() && folder.back() != '\\')
+        folder += '\\';
+    const CString path = CString(folder.c_str()) + "ROM_LINK.DAT";
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &error)) {
+        error.ReportError();
+        return FALSE;
+    }
+    std::vector<RomLinkRecord> records;
+    std::string problem;
+    try {
+        const DWORD length = file.GetLength();
+        std::unique_ptr<char[]> text(new char[static_cast<size_t>(length) + 1]);
+        if (file.Read(text.get(), length) != length) {
+            file.Close();
+            DisplayErrorMessage("Cannot read ROM_LINK.DAT");
+            return FALSE;
+        }
+        text[length] = '\0';
+        file.Close();
+        if (!Parse(text.get(), length, records, &problem) || records.empty()) {
+            const std::string why = "ROM_LINK.DAT is damaged: " +
+                                    (problem.empty() ? std::string("it holds no record") : problem);
+            DisplayErrorMessage(why.c_str());
+            return FALSE;
+        }
+    } catch (CFileException* e) {
+        e->ReportError();
+        e->Delete();
+        return FALSE;
+    }
+    SetRecords(std::move(records));
+    return TRUE;
+}
+
+void CRomLinkTable::SetRecords(std::vector<RomLinkRecord> records) {
+    std::stable_sort(
+        records.begin(), records.end(),
+        [](const RomLinkRecord& a, const RomLinkRecord& b) { return a.nRin < b.nRin; });
+    m_records = std::move(records);
+    m_bLoaded = TRUE;
+    FillDefaults();
+}
+
+void CRomLinkTable::FillDefaults() {
+    // Each is looked up as any RIN is; one the table lacks takes the default
+    // already filled for its range, or zeros.
+    for (RomLinkRecord& d : m_defaults)
+        d = RomLinkRecord{};
+    for (int i = 0; i < kDefaults; ++i) {
+        RomLinkRecord found = {};
+        Lookup(kDefaultRins[i], &found);
+        m_defaults[i] = found;
+    }
+}
+
+const RomLinkRecord* CRomLinkTable::Find(long nRin) const {
+    auto it = std::lower_bound(
+        m_records.begin(), m_records.end(), nRin,
+        [](const RomLinkRecord& r, long rin) { return static_cast<long>(r.nRin) < rin; });
+    return it != m_records.end() && it->nRin == nRin ? &*it : nullptr;
+}
+
+int CRomLinkTable::DefaultFor(long nRin) {
+    if (nRin < 1000000)
+        return 0;
+    if (nRin < 3000000)
+        return 1;
+    if (nRin < 4010000)
+        return 2;
+    if (nRin < 4020000)
+        return 3;
+    // The QuickTime VR class has its own representative item.
+    if (nRin >= 4040000 && nRin < 4050000)
+        return 5;
+    return 4;
+}
+
+BOOL CRomLinkTable::Lookup(long nRin, RomLinkRecord* pOut) const {
+    if (!pOut)
+        return TRUE;
+    if (const RomLinkRecord* r = Find(nRin))
+        *pOut = *r;
+    else
+        *pOut = m_defaults[DefaultFor(nRin)];
+    return TRUE;
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "search/romlink/RomLinkTable.h"
+#include "testing/drive_fixture.h"
+#include "testing/fakes/FakeDataServices.h"
+
+namespace {
+
+std::string Line(long rin, const char* digits, long block, int count) {
+    return std::to_string(rin) + "|" + digits[0] + "|" + digits[1] + "|" + digits[2] + "|" +
+           digits[3] + "|" + std::to_string(block) + "|" + std::to_string(count) + "\r\n";
+}
+
+std::vector<RomLinkRecord> Parsed(const std::string& text) {
+    std::vector<RomLinkRecord> out;
+    std::string problem;
+    EXPECT_TRUE(CRomLinkTable::Parse(text.data(), text.size(), out, &problem)) << problem;
+    return out;
+}
+
+TEST(RomLinkParse, SevenFieldsMakeARecordWhateverSeparatesThem) {
+    const std::string lines = Line(100001, "1001", 7, 3) + Line(2000461, "1301", 0x123456, 255);
+    const std::string oneLine = "100001|1|0|0|1|7|3|2000461|1|3|0|1|1193046|255";
+    const std::string runs = "\r\n100001||1|0|0|1\n\n7|3\r\r2000461|1|3|0|1|1193046|255|\n";
+    for (const std::string& text : {lines, oneLine, runs}) {
+        auto r = Parsed(text);
+        ASSERT_EQ(r.size(), 2u) << text;
+        EXPECT_EQ(r[0].nRin, 100001);
+        EXPECT_EQ(std::string(&r[0].chDisc, 4), "1001");
+        EXPECT_EQ(r[0].dwLocation, 7u | 3u << 24);
+        EXPECT_EQ(r[1].nRin, 2000461);
+        EXPECT_EQ(std::string(&r[1].chDisc, 4), "1301");
+        EXPECT_EQ(r[1].dwLocation, 0x123456u | 255u << 24);
+    }
+}
+
+TEST(RomLinkParse, LocationAndCountKeepTheirLowBits) {
+    auto r = Parsed("5|1|0|0|1|16777217|257");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].dwLocation, 1u | 1u << 24);
+}
+
+TEST(RomLinkParse, ARecordCutShortByTheEndKeepsZeroBytes) {
+    auto r = Parsed("100001|1|0|0|1|7|3\r\n100002|1|0");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].nRin, 100002);
+    EXPECT_EQ(r[1].chDisc, '1');
+    EXPECT_EQ(r[1].chMediaType, '0');
+    EXPECT_EQ(r[1].chLinked, 0);
+    EXPECT_EQ(r[1].chDiscNumber, 0);
+    EXPECT_EQ(r[1].dwLocation, 0u);
+}
+
+TEST(RomLinkParse, ATableOutOfOrderIsPutInOrder) {
+    auto r = Parsed(Line(300, "1001", 3, 1) + Line(100, "1001", 1, 1) + Line(200, "1001", 2, 1));
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].nRin, 100);
+    EXPECT_EQ(r[1].nRin, 200);
+    EXPECT_EQ(r[2].nRin, 300);
+}
+
+TEST(RomLinkParse, AFieldThatIsNoNumberIsRefusedWithItsRecord) {
+    for (const char* text : {"100001|1|0|0|1|7|3|12x|1|0|0|1|7|3", "100001|1|A|0|1|7|3",
+                             "100001|10|0|0|1|7|3", "99999999999|1|0|0|1|7|3"}) {
+        std::vector<RomLinkRecord> out;
+        std::string problem;
+        EXPECT_FALSE(CRomLinkTable::Parse(text, std::strlen(text), out, &problem)) << text;
+        EXPECT_NE(problem.find("record"), std::string::npos) << problem;
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+TEST(RomLinkParse, ThirtyThousandRecordsLoadAndOneMoreStops) {
+    ov::testing::FakeDataServices app;
+    std::string text;
+    for (int i = 1; i <= 30000; ++i)
+        text += Line(i, "1001", i, 1);
+    EXPECT_EQ(Parsed(text).size(), 30000u);
+    EXPECT_TRUE(app.messages.empty());
+    text += Line(30001, "1001", 1, 1);
+    std::vector<RomLinkRecord> out;
+    bool thrown = false;
+    try {
+        CRomLinkTable::Parse(text.data(), text.size(), out, nullptr);
+    } catch (CUserException* e) {
+        e->Delete();
+        thrown = true;
+    }
+    EXPECT_TRUE(thrown);
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].first, "Romlink.dat exceeds MAX_ROMRECORDS.");
+    EXPECT_EQ(app.messages[0].second, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+}
+
+RomLinkRecord Record(long rin, const char* digits, DWORD block) {
+    RomLinkRecord r = {};
+    r.nRin = static_cast<INT32>(rin);
+    std::memcpy(&r.chDisc, digits, 4);
+    r.dwLocation = block | 1u << 24;
+    return r;
+}
+
+class RomLinkLookup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        table.SetRecords({Record(20, "1001", 20), Record(100001, "1001", 1),
+                          Record(2000461, "1301", 2), Record(3000258, "1601", 3),
+                          Record(4010010, "1101", 4), Record(4020019, "1201", 5),
+                          Record(4040006, "1701", 6), Record(4999999, "1201", 9)});
+    }
+    long Rin(long asked) {
+        RomLinkRecord r = {};
+        EXPECT_TRUE(table.Lookup(asked, &r));
+        return r.nRin;
+    }
+    CRomLinkTable table;
+};
+
+TEST_F(RomLinkLookup, FindsTheFirstAndTheLastRecord) {
+    EXPECT_EQ(Rin(20), 20);
+    EXPECT_EQ(Rin(4999999), 4999999);
+}
+
+TEST_F(RomLinkLookup, AMissingNumberTakesTheDefaultItemOfItsRange) {
+    const std::pair<long, long> cases[] = {
+        {-5, 20},           {999999, 20},       {1000000, 2000461}, {2999999, 2000461},
+        {3000000, 3000258}, {4009999, 3000258}, {4010000, 4010010}, {4019999, 4010010},
+        {4020000, 4020019}, {4030001, 4020019}, {4039999, 4020019}, {4040000, 4040006},
+        {4049999, 4040006}, {4050000, 4020019}, {5000000, 4020019}, {10100001, 4020019},
+    };
+    for (auto [asked, answered] : cases)
+        EXPECT_EQ(Rin(asked), answered) << asked;
+}
+
+TEST_F(RomLinkLookup, TheDefaultRecordIsCopiedWhole) {
+    RomLinkRecord r = {};
+    table.Lookup(4045555, &r);
+    EXPECT_EQ(std::string(&r.chDisc, 4), "1701");
+    EXPECT_EQ(r.dwLocation & 0xFFFFFF, 6u);
+}
+
+TEST(RomLinkLoad, ReadsTheTableFromTheArticleStoreFolder) {
+    ov::testing::DriveFixture drives;
+    ov::testing::FakeDataServices app;
+    app.folders[11] = "D:\\INFO_DAT\\";
+    drives.File('D', "INFO_DAT/ROM_LINK.DAT", Line(20, "1001", 1, 2) + Line(100001, "1001", 3, 4));
+    CRomLinkTable table;
+    ASSERT_TRUE(table.Load());
+    EXPECT_TRUE(table.IsLoaded());
+    EXPECT_EQ(table.GetSize(), 24u);
+    EXPECT_EQ(table.GetDefaultRecord(0).nRin, 20);
+    EXPECT_EQ(table.GetDefaultRecord(1).nRin, 0); // 2000461 is not listed
+}
+
+TEST(RomLinkLoad, AMissingFileIsReportedAndFails) {
+    ov::testing::DriveFixture drives;
+    ov::testing::FakeDataServices app;
+    app.folders[11] = "D:\\INFO_DAT\\";
+    CRomLinkTable table;
+    EXPECT_FALSE(table.Load());
+    EXPECT_FALSE(table.IsLoaded());
+    ASSERT_EQ(ov::testing::FakeDataServices::Reports().size(), 1u);
+    EXPECT_NE(ov::testing::FakeDataServices::Reports()[0].find("ROM_LINK.DAT"), std::string::npos)
+        << ov::testing::FakeDataServices::Reports()[0];
+}
+
+TEST(RomLinkLoad, ADamagedTableIsRefusedWithAMessage) {
+    ov::testing::DriveFixture drives;
+    ov::testing::FakeDataServices app;
+    app.folders[11] = "D:\\INFO_DAT\\";
+    drives.File('D', "INFO_DAT/ROM_LINK.DAT", "20|1|0|0|1|x|2");
+    CRomLinkTable table;
+    EXPECT_FALSE(table.Load());
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].first.rfind("ROM_LINK.DAT is damaged: record 1", 0), 0u)
+        << app.messages[0].first;
+}
+
+TEST(RomLinkLoad, NoDiscIsTheUserException) {
+    ov::testing::DriveFixture drives;
+    ov::testing::FakeDataServices app;
+    app.refuseDisc = true;
+    app.folders[11] = "D:\\INFO_DAT\\";
+    CRomLinkTable table;
+    bool thrown = false;
+    try {
+        table.Load();
+    } catch (CUserException* e) {
+        e->Delete();
+        thrown = true;
+    }
+    EXPECT_TRUE(thrown);
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#pragma once
+// The title search: runs the keyword engine on a query and turns its result,
+// sorted by document, into ranked references: one per document that holds
+// hits (the hits become its position list), the best 100 by number of hits,
+// each article followed by its table documents. TITLELNK.DAT gives every
+// document's article, parent and title: document n's record at n × 16.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/afx/afx.h"
+#include "search/title/KWReference.h"
+
+class CHitList;
+class CRomLinkTable;
+struct KwTerm;
+
+class CTitleLinkSearch {
+public:
+    enum { kRanked = 100, kNoDocument = 65535 };
+
+    // A ranked document, or a table document of a group.
+    struct TitleHit {
+        DWORD first = 0, hits = 0, total = 0;
+        DWORD word1 = 0, word2 = 0;
+        WORD swap = 0;
+        LONG articleKey = -1;
+        DWORD parent = 0;
+        DWORD document = kNoDocument;
+        std::unique_ptr<CHitList> positions;
+    };
+
+    // References are completed from pTable (owned by the search engine).
+    explicit CTitleLinkSearch(const CRomLinkTable* pTable = nullptr);
+    ~CTitleLinkSearch();
+    CTitleLinkSearch(const CTitleLinkSearch&) = delete;
+    CTitleLinkSearch& operator=(const CTitleLinkSearch&) = delete;
+
+    // Starts the keyword engine and reads TITLELNK.DAT from the program
+    // folder; once (FALSE when already opened).
+    BOOL Open();
+    BOOL IsOpen() const { return m_bOpened; }
+    // Appends the ranked references of a query: in the search tab's syntax
+    // (each wildcard's words chosen first) or the plain one.
+    void Search(LPCTSTR pszQuery, CObList* pOut, BOOL bTabSyntax);
+    // A new reference to the article with the positions of the text in it
+    // (the caller owns it), or NULL when the text does not occur there.
+    CKWReference* FindInArticle(const CString& strText, long nArticleRin);
+
+    // The ranking of the last result into pOut.
+    void Rank(CObList* pOut);
+    void MakeReferences(std::vector<TitleHit>& table, CObList* pOut, size_t nCount);
+    BOOL FillReference(TitleHit& entry, CKWReference* pRef, long nRin);
+    void ClearTables();
+    WORD ReadParentNumber(DWORD nDocument);
+
+    // The last result term and the ranked and overflow tables (tests).
+    KwTerm* GetResult() const { return m_pResult; }
+    void SetResult(KwTerm* pTerm) { m_pResult = pTerm; }
+
+private:
+    // Document n's record: article key, parent and title; false (after the
+    // message, once a search) when it lies outside the file.
+    bool ReadRecord(DWORD nDocument, DWORD& key, WORD& parent, std::string* title);
+    void Insert(size_t at, TitleHit&& hit);
+    void FillFromRecord(CKWReference& ref, TitleHit& entry, DWORD key, const std::string& title);
+
+    const CRomLinkTable* m_pTable;
+    BOOL m_bOpened = FALSE;
+    BOOL m_bFileOpen = FALSE;
+    bool m_bReadErrorShown = false;
+    KwTerm* m_pResult = nullptr;
+    std::string m_titles; // TITLELNK.DAT
+    std::vector<TitleHit> m_ranked, m_overflow;
+};
