@@ -10,6 +10,7 @@
 #include "core/frame/BaseWindow.h"
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/PaletteSelector.h"
+#include "core/toolbar/OVToolbar.h"
 #include "ui/dib/Dib.h"
 #include "ui/windows/GenericTabWin.h"
 
@@ -87,7 +88,15 @@ CBaseWindow* CArticleMainWin::Frame() const {
 }
 
 int CArticleMainWin::ToolbarLimit() const {
-    return 1014;
+    CBaseWindow* frame = Frame();
+    auto* toolbar = frame ? dynamic_cast<COVToolbar*>(frame->GetToolbar()) : nullptr;
+    return toolbar && toolbar->GetRightGroupLeft() > 10 ? toolbar->GetRightGroupLeft() - 10 : 1014;
+}
+
+void CArticleMainWin::EnableToolkit() {
+    CBaseWindow* frame = Frame();
+    if (CToolkit* toolkit = frame ? frame->GetToolkit() : nullptr)
+        toolkit->EnableButtons(TRUE, GetArticleRin() < kLocalRinLimit, TRUE, TRUE, TRUE);
 }
 
 int CArticleMainWin::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -390,12 +399,18 @@ void CArticleMainWin::Refresh(BOOL bShowPanes) {
     UpdateWindow();
 }
 
+int CArticleMainWin::CToolbarTabs::HitTestTabButton(HWND hWnd) {
+    return m_pToolbar ? m_pToolbar->HitTestTabButton(hWnd) : -1;
+}
+
 TextPaneNeighbours CArticleMainWin::GetNeighbours() const {
     TextPaneNeighbours n;
     if (CBaseWindow* frame = Frame()) {
         n.dictionary = dynamic_cast<IDictionaryLookUp*>(frame->GetDictionaryTabWin());
         n.search = dynamic_cast<ISearchQueryTarget*>(frame->GetSearchTabWin());
-        n.toolbar = dynamic_cast<ITabButtons*>(frame->GetToolbar());
+        m_toolbarTabs.m_pToolbar = dynamic_cast<COVToolbar*>(frame->GetToolbar());
+        if (m_toolbarTabs.m_pToolbar)
+            n.toolbar = &m_toolbarTabs;
     }
     return n;
 }

@@ -19,6 +19,7 @@
 class CReference;
 class COVStateObj;
 class CBaseWindow;
+class COVToolbar;
 
 class CArticleMainWin : public COVMainWin, public IArticlePaneHost {
     DECLARE_DYNAMIC(CArticleMainWin)
@@ -57,9 +58,7 @@ public:
 
     // The frame's slots.
     void Print() override { PrintSelection(); }
-    // File Print stays off until the print selection window is part of the
-    // program: there is nothing to choose from yet.
-    BOOL CanPrint() override { return FALSE; }
+    BOOL CanPrint() override { return TRUE; }
     void Copy() override { CopySelection(); }
     void OnUpdateCopy(CCmdUI* pCmdUI) override;
     void OnActivateMainWin(BOOL bActivate) override;
@@ -172,6 +171,16 @@ private:
     CBaseWindow* Frame() const;
     // The text pane's right-hand limit on screens wider than 1026 pixels.
     int ToolbarLimit() const;
+    // The ToolKit's buttons for the article shown.
+    void EnableToolkit();
+
+    // The toolbar's Search and Dictionary buttons as the text pane knows them.
+    class CToolbarTabs : public ITabButtons {
+    public:
+        int HitTestTabButton(HWND hWnd) override;
+        COVToolbar* m_pToolbar = nullptr;
+    };
+    mutable CToolbarTabs m_toolbarTabs;
 
     CArticleDocument* m_pDocument = nullptr;
     int m_nOpenTab = kTabNone;

@@ -10,6 +10,7 @@
 #include "articles/window/TableRequest.h"
 #include "core/data/Reference.h"
 #include "core/frame/BaseWindow.h"
+#include "ui/printsel/PrintSelectionWnd.h"
 
 BOOL CArticleMainWin::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
@@ -189,7 +190,37 @@ LRESULT CArticleMainWin::OnSaveAs(WPARAM, LPARAM) {
 }
 
 void CArticleMainWin::PrintSelection() {
-    // The print selection window comes with the dialogs.
+    CPrintSelectionWnd choice;
+    // Only what can be printed now is offered.
+    choice.m_bRelatedCdRom = m_pRelated && m_pRelatedButton && m_pRelatedButton->IsWindowEnabled();
+    choice.m_bRelatedOnline = m_pOnline && m_pOnlineButton && m_pOnlineButton->IsWindowEnabled();
+    std::unique_ptr<CString> selected(
+        m_pTextPane && m_pTextPane->m_hWnd ? m_pTextPane->GetSelectedText(10) : nullptr);
+    choice.m_bSelectedParagraphs = selected && !selected->IsEmpty();
+    CWnd* current = nullptr;
+    if (IFeatureFrame* frame = OVGetFrame())
+        current = frame->GetCurrentMainWin();
+    auto visibleChild = [current](int nId) -> CWnd* {
+        CWnd* child = current && current->m_hWnd ? current->GetDlgItem(nId) : nullptr;
+        return child && child->IsWindowVisible() ? child : nullptr;
+    };
+    CWnd* results = visibleChild(8007);
+    choice.m_bSearchResults = results && results->SendMessage(WM_USER + 28, 0, 0) != 0;
+    choice.m_bDictionary = visibleChild(8008) != nullptr;
+    const INT_PTR bits = choice.DoModal();
+    if (bits == 0 || bits == IDCANCEL)
+        return;
+    // The text pane prints the article's parts itself.
+    for (const DWORD part :
+         {CPrintSelectionWnd::kEntireArticle, CPrintSelectionWnd::kCurrentSection,
+          CPrintSelectionWnd::kCurrentPage, CPrintSelectionWnd::kSelectedParagraphs})
+        if ((bits & part) && m_pTextPane && m_pTextPane->m_hWnd)
+            m_pTextPane->SendMessage(WM_USER + 19, 0, static_cast<LPARAM>(part));
+    // The outline, related and online tabs and the dictionary print with
+    // their features, which this program does not have yet.
+    if (bits & CPrintSelectionWnd::kSearchResults)
+        if (CBaseWindow* frame = Frame(); frame && frame->GetSearchTabWin())
+            frame->GetSearchTabWin()->SendMessage(WM_USER + 24, 0, 0);
 }
 
 LRESULT CArticleMainWin::OnPaneItem(WPARAM wParam, LPARAM lParam) {

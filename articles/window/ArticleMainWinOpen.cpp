@@ -151,13 +151,14 @@ BOOL CArticleMainWin::OpenArticle(CReference* pRef) {
         return FALSE;
     }
     SetDocument(std::move(doc));
+    EnableToolkit();
     if (m_pTextPane && m_pTextPane->m_hWnd) {
         m_pTextPane->CheckHighlightDates();
         Invalidate(FALSE);
         m_pTextPane->Invalidate(FALSE);
         m_pTextPane->EnableWindow(TRUE);
     }
-    // The ToolKit's buttons and the side panes' contents come with them.
+    // The side panes' contents come with their features.
     return TRUE;
 }
 
@@ -323,6 +324,7 @@ void CArticleMainWin::RestoreLayout(UINT nId, int nKind) {
     }
     CReference* shown = m_pDocument->GetReference();
     std::unique_ptr<CReference> clone(shown ? shown->Clone() : nullptr);
+    EnableToolkit();
     if (clone && !first && HasTablePosition(*clone))
         clone->SetPositionList(nullptr);
     PushState(static_cast<WPARAM>(nKind), clone.release());

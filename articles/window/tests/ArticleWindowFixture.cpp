@@ -8,6 +8,24 @@
 
 namespace ov::testing {
 
+void CTabbedArticleWin::CreateTabPanes() {
+    UINT id = 300;
+    for (CWnd** pane : {&m_pOutline, &m_pRelated, &m_pOnline}) {
+        auto* w = new CWnd;
+        w->Create(AfxRegisterWndClass(0), "tab",
+                  WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_THICKFRAME, GetTabRect(), this,
+                  id++);
+        *pane = w;
+    }
+}
+
+void CTabbedArticleWin::ShowUpdatePane() {
+    m_pUpdate = new CWnd;
+    m_pUpdate->Create(AfxRegisterWndClass(0), "ARTICLE UPDATE",
+                      WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CAPTION | WS_THICKFRAME,
+                      GetLowerTabRect(), this, 310);
+}
+
 void ArticleWindowTest::Open(SIZE size) {
     desk.Open(size.cx, size.cy);
     drives = std::make_unique<DriveFixture>();
@@ -24,6 +42,12 @@ void ArticleWindowTest::Open(SIZE size) {
     ov::articles::Services().log = [](const std::string&) {};
     frame = new CBaseWindow;
     RegisterArticleWindows(*frame);
+    if (withTabs)
+        frame->SetFeatureMaker(idArticleWin,
+                               {[]() -> COVMainWin* { return new CTabbedArticleWin; },
+                                [](COVMainWin* w, const RECT& r, CWnd* p) {
+                                    return static_cast<CArticleMainWin*>(w)->Create(r, p);
+                                }});
     desk.app->m_pMainWnd = frame;
     ASSERT_TRUE(frame->CreateFrame());
     // As the program shows it.

@@ -18,6 +18,17 @@
 
 namespace ov::testing {
 
+// The article window with plain stand-ins for the tab panes that later
+// features bring, and an update pane on demand.
+class CTabbedArticleWin : public CArticleMainWin {
+public:
+    void ShowUpdatePane();
+    CWnd* GetUpdatePane() const { return m_pUpdate; }
+
+protected:
+    void CreateTabPanes() override;
+};
+
 class ArticleWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { Open(ScreenSize()); }
@@ -49,6 +60,8 @@ protected:
     std::unique_ptr<FakeDataServices> services;
     CBaseWindow* frame = nullptr;
     std::vector<ov::authoring::ArticleSource> corpus;
+    // Set before Open: the frame makes a CTabbedArticleWin.
+    bool withTabs = false;
 };
 
 } // namespace ov::testing

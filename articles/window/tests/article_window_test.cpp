@@ -6,9 +6,13 @@
 #include "articles/data/HitList.h"
 #include "articles/window/ArticleStateObj.h"
 #include "articles/window/TableRequest.h"
+#include "authoring/articles/ArticleRecordWriter.h"
+#include "authoring/articles/CorpusReader.h"
 #include "core/data/Reference.h"
+#include "core/data/Rin.h"
 #include "platform/user/desktop.h"
 #include "testing/temp_dir.h"
+#include "ui/printsel/PrintSelectionWnd.h"
 
 #include <unistd.h>
 
@@ -247,6 +251,203 @@ TEST(MonthlyArticle, IsNamedAfterTheYearAndMonth) {
     EXPECT_STREQ(CArticleMainWin::MonthlyArticleName(2001, 3), "kx201903");
     EXPECT_STREQ(CArticleMainWin::MonthlyArticleName(2001, 12), "kx201912");
     EXPECT_STREQ(CArticleMainWin::MonthlyArticleName(2010, 1), "kx210901");
+}
+
+} // namespace
+
+namespace {
+
+class Tabs : public ArticleWindowTest {
+protected:
+    void SetUp() override {
+        withTabs = true;
+        ArticleWindowTest::SetUp();
+        OpenThroughFrame(100001);
+    }
+    CTabbedArticleWin* Tabbed() const { return static_cast<CTabbedArticleWin*>(Win()); }
+    bool Shown(int tab) const { return Win()->GetTabPane(tab)->IsWindowVisible() != FALSE; }
+    bool Checked(int tab) const { return Win()->GetTabButton(tab)->IsChecked() != FALSE; }
+    void Press(UINT id) {
+        Win()->SendMessage(WM_COMMAND, id, 0);
+        desk.Run();
+    }
+};
+
+TEST_F(Tabs, TheOutlineButtonOpensAndClosesItsTab) {
+    // With their panes the buttons show, at the class's places.
+    CRollOverButton* outline = Win()->GetTabButton(CArticleMainWin::kTabOutline);
+    ASSERT_TRUE(outline->IsWindowVisible());
+    CRect r;
+    outline->GetWindowRect(&r);
+    Win()->ScreenToClient(&r);
+    EXPECT_EQ(r.TopLeft(), CPoint(320, 42));
+    EXPECT_EQ(r.Size(), CSize(180, 23));
+
+    Press(CArticleMainWin::ID_OUTLINE);
+    EXPECT_EQ(Win()->GetOpenTab(), CArticleMainWin::kTabOutline);
+    EXPECT_TRUE(Shown(0));
+    EXPECT_TRUE(Checked(0));
+    EXPECT_EQ(CWnd::GetFocus(), Win()->GetTabPane(0));
+    Press(CArticleMainWin::ID_OUTLINE);
+    EXPECT_EQ(Win()->GetOpenTab(), CArticleMainWin::kTabNone);
+    EXPECT_FALSE(Shown(0));
+    for (int tab : {0, 1, 3})
+        EXPECT_FALSE(Checked(tab)) << tab;
+    EXPECT_EQ(CWnd::GetFocus(), Pane());
+
+    // One tab at a time.
+    Press(CArticleMainWin::ID_RELATED);
+    Press(CArticleMainWin::ID_ONLINE);
+    EXPECT_FALSE(Shown(1));
+    EXPECT_FALSE(Checked(1));
+    EXPECT_TRUE(Shown(3));
+    EXPECT_TRUE(Checked(3));
+}
+
+TEST_F(Tabs, TheUpdatePaneGoesWithTheRelatedTabAndStaysWithTheOnlineTab) {
+    Tabbed()->ShowUpdatePane();
+    Press(CArticleMainWin::ID_ONLINE);
+    EXPECT_NE(Tabbed()->GetUpdatePane(), nullptr);
+    Press(CArticleMainWin::ID_RELATED);
+    EXPECT_EQ(Tabbed()->GetUpdatePane(), nullptr);
+    Tabbed()->ShowUpdatePane();
+    Win()->SendMessage(WM_USER + 15, 0, 0);
+    EXPECT_EQ(Tabbed()->GetUpdatePane(), nullptr);
+    EXPECT_EQ(Win()->GetOpenTab(), CArticleMainWin::kTabNone);
+    for (int tab : {0, 1, 3})
+        EXPECT_FALSE(Shown(tab) || Checked(tab)) << tab;
+}
+
+TEST_F(Tabs, AnArticleOpenedOverTheRelatedTabShowsTheOutline) {
+    Press(CArticleMainWin::ID_RELATED);
+    OpenThroughFrame(100004);
+    EXPECT_EQ(OpenTitle(), "Volcano");
+    EXPECT_EQ(Win()->GetOpenTab(), CArticleMainWin::kTabOutline);
+    EXPECT_TRUE(Shown(0));
+    EXPECT_FALSE(Shown(1));
+}
+
+TEST_F(ArticleWindowTest, ThePrintWindowOffersWhatCanBePrinted) {
+    OpenThroughFrame(100004);
+    EXPECT_TRUE(Win()->CanPrint());
+    std::vector<std::vector<BOOL>> offered;
+    auto printOnce = [&] {
+        bool done = false;
+        pl::user::SetBlockHandler([&] {
+            auto* choice =
+                dynamic_cast<CPrintSelectionWnd*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+            if (done || !choice)
+                return false;
+            done = true;
+            offered.push_back({choice->m_bRelatedCdRom, choice->m_bSelectedParagraphs,
+                               choice->m_bRelatedOnline, choice->m_bSearchResults,
+                               choice->m_bDictionary});
+            CRect r;
+            choice->GetCancelButton()->GetWindowRect(&r);
+            desk.Screen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
+            return true;
+        });
+        Win()->Print();
+        pl::user::SetBlockHandler(nullptr);
+        desk.Run();
+    };
+    printOnce();
+    Win()->SendMessage(WM_USER + 54, 0, 0); // select all
+    printOnce();
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0], (std::vector<BOOL>{FALSE, FALSE, FALSE, FALSE, FALSE}));
+    EXPECT_EQ(offered[1], (std::vector<BOOL>{FALSE, TRUE, FALSE, FALSE, FALSE}));
+    EXPECT_EQ(OpenTitle(), "Volcano");
+}
+
+} // namespace
+
+namespace {
+
+class Titles640 : public ArticleWindowTest {
+protected:
+    SIZE ScreenSize() const override { return SIZE{640, 480}; }
+    // An article of one section with that title, downloaded as a .rcv file.
+    void OpenTitled(const std::string& title) {
+        const std::string text =
+            "rin: 100900\nedition: 2001\ntitle: " + title + "\nsection: One\nSome words.\n";
+        const std::vector<uint8_t> bytes =
+            ov::authoring::WriteArticleRecord(ov::authoring::ParseCorpusArticle(text, "titled"));
+        const std::string name = "t" + std::to_string(++files) + ".rcv";
+        drives->File('C', "OV01K7MS/DOWNLOAD/" + name, std::string(bytes.begin(), bytes.end()));
+        CReference* ref = services->CreateOnlineReference(CRin(100900 + files), name.c_str());
+        ref->SetMediaType(OV_MEDIA_ARTICLE);
+        Win()->SendMessage(WM_USER + 1, 0, reinterpret_cast<LPARAM>(ref));
+        Win()->Invalidate();
+        RunIdle();
+        ASSERT_EQ(OpenTitle(), title);
+    }
+    int Width(const std::string& text, int height) {
+        CClientDC dc(Win());
+        CFont font;
+        font.CreateFont(height, 0, 0, 0, 600, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN,
+                        "Times New Roman");
+        CFont* old = dc.SelectObject(&font);
+        const int cx = dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx;
+        dc.SelectObject(old);
+        return cx;
+    }
+    int files = 0;
+};
+
+TEST_F(Titles640, ATitleTooWideShrinksToTheFirstHeightThatFits) {
+    OpenTitled("Basalt");
+    EXPECT_EQ(Win()->GetTitleHeight(), 32);
+    const std::string word = "Pneumonoultramicroscopicsilicovolcanoconiosis";
+    OpenTitled(word);
+    const int room = Win()->GetTitleRect().Width();
+    const int h = Win()->GetTitleHeight();
+    EXPECT_LT(h, 32);
+    EXPECT_EQ((32 - h) % 4, 0);
+    EXPECT_LE(Width(word, h), room);
+    EXPECT_GT(Width(word, h + 4), room);
+    // Nothing fits: the smallest.
+    OpenTitled(word + word + word);
+    EXPECT_EQ(Win()->GetTitleHeight(), 12);
+    // Words wrap and shrink until two lines fit, ending where one line ends.
+    OpenTitled("The long and winding history of the volcanic islands of the southern ocean");
+    EXPECT_LT(Win()->GetTitleHeight(), 32);
+    EXPECT_GT(Win()->GetTitleRect().top, 4);
+    EXPECT_EQ(BackTitles().size(), 4u);
+}
+
+} // namespace
+
+namespace {
+
+// A medium that has to be downloaded first.
+class CMissingItem : public CReference {
+public:
+    explicit CMissingItem(long nRin) : CReference(nRin, "") {}
+    BOOL IsAvailable() override { return FALSE; }
+};
+
+TEST_F(ArticleWindowTest, RequestsArrivingWhileALoadRunsAreDropped) {
+    int downloads = 0;
+    DocumentServices().createReference = [](long rin) { return new CMissingItem(rin); };
+    // The download lets messages run: the reader clicks on meanwhile.
+    DocumentServices().downloadReference = [&](CReference&) {
+        if (downloads++ == 0) {
+            frame->SendMessage(WM_USER + 1, 8001, reinterpret_cast<LPARAM>(Ref(100004)));
+            frame->SendMessage(WM_USER + 26, 8001, reinterpret_cast<LPARAM>(Ref(100005)));
+            Win()->SendMessage(WM_USER + 7, 0,
+                               reinterpret_cast<LPARAM>(new CArticleStateObj(Ref(100006))));
+        }
+        return TRUE;
+    };
+    OpenThroughFrame(100001);
+    EXPECT_GT(downloads, 0);
+    EXPECT_EQ(OpenTitle(), "Basalt");
+    EXPECT_EQ(BackTitles(), Titles{"Basalt"});
+    EXPECT_FALSE(Win()->IsLoading());
+    OpenThroughFrame(100004);
+    EXPECT_EQ(OpenTitle(), "Volcano");
 }
 
 } // namespace
