@@ -2,8 +2,9 @@
 // and at 60,000 documents: Xapian's matcher (Enquire with boolean weights),
 // and Xapian's posting lists walked directly (PostingIterator with skip_to for
 // AND and NOT, a merge for OR, position lists for proximity and phrases).
-// p50 and p99 latency of single terms, AND, OR, NOT, proximity and phrase
-// queries, and the time to build each index. Every query is answered in full
+// p50 and p99 latency over the queries (each by the median of its ten passes)
+// of single terms, AND, OR, NOT, proximity and phrase queries, and the time to
+// build each index. Every query is answered in full
 // (every matching document; ours also every hit position) and from a cold
 // term cache, so no side answers from a cache of results.
 #include <benchmark/benchmark.h>
@@ -63,13 +64,31 @@ struct World {
 // Owned here so its temporary folders (indexes, peer databases, swap) go at exit.
 std::unique_ptr<World> g_world;
 
+// The latencies of one side and class, in the order the queries ran. A
+// percentile is taken over the queries, each by the median of its passes, so
+// a pass that another process on a shared machine held up moves nothing;
+// every side is measured the same way.
 struct Latencies {
     std::vector<double> us;
-    double Percentile(double p) {
-        if (us.empty())
+    size_t queries = 0;
+    double Percentile(double p) const {
+        std::vector<double> per;
+        size_t passes = queries ? us.size() / queries : 0;
+        if (passes < 2 || std::getenv("OV_BENCH_EVERY_PASS")) { // each pass a sample of its own
+            per = us;
+        } else {
+            for (size_t q = 0; q < queries; ++q) {
+                std::vector<double> runs;
+                for (size_t k = 0; k < passes; ++k)
+                    runs.push_back(us[k * queries + q]);
+                std::nth_element(runs.begin(), runs.begin() + long(passes / 2), runs.end());
+                per.push_back(runs[passes / 2]);
+            }
+        }
+        if (per.empty())
             return 0;
-        std::sort(us.begin(), us.end());
-        return us[std::min(us.size() - 1, size_t(p * double(us.size())))];
+        std::sort(per.begin(), per.end());
+        return per[std::min(per.size() - 1, size_t(p * double(per.size())))];
     }
 };
 Latencies g_results[kSizeCount][kSides][kClasses];
@@ -189,6 +208,7 @@ void BM_Ours(benchmark::State& state) {
     Load(size);
     auto& qs = Built(size).queries[cls];
     Latencies& lat = g_results[size][Ours][cls];
+    lat.queries = qs.size();
     size_t i = 0, hits = 0;
     for (auto _ : state) {
         kw_clear_terms();
@@ -216,6 +236,7 @@ void BM_Xapian(benchmark::State& state) {
     Corpus& c = Built(size);
     auto& qs = c.queries[cls];
     Latencies& lat = g_results[size][Matcher][cls];
+    lat.queries = qs.size();
     if (!c.peer) {
         state.SkipWithError("no peer");
         return;
@@ -310,6 +331,7 @@ void BM_Direct(benchmark::State& state) {
     Corpus& c = Built(size);
     auto& qs = c.queries[cls];
     Latencies& lat = g_results[size][Direct][cls];
+    lat.queries = qs.size();
     if (!c.peer) {
         state.SkipWithError("no peer");
         return;
@@ -328,7 +350,7 @@ void BM_Direct(benchmark::State& state) {
 } // namespace
 
 // Ten passes over the 300 queries of a class, so a moment of load on a shared
-// machine moves the percentiles little.
+// machine moves the percentiles little (each query counts by its median pass).
 constexpr int kIterations = 3000;
 
 int main(int argc, char** argv) {

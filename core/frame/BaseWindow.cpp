@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/app/OVAppServices.h"
+#include "core/frame/EraglassDispatch.h"
 #include "core/services/DataFileLocatorService.h"
 #include "platform/res/module_table.h"
 
@@ -68,7 +69,6 @@ void CBaseWindow::SetTabMaker(UINT nId, TabMaker maker) {
 }
 
 BOOL CBaseWindow::PreCreateWindow(CREATESTRUCT& cs) {
-    // The frame's menu belongs with its commands, which come later.
     return CFrameWnd::PreCreateWindow(cs);
 }
 
@@ -99,7 +99,7 @@ BOOL CBaseWindow::CreateFrame() {
     }
     CWinApp* app = AfxGetApp();
     LPCTSTR title = app && app->m_pszAppName ? app->m_pszAppName : "Orvalen 2001";
-    return Create(cls, title, WS_OVERLAPPEDWINDOW, r, nullptr);
+    return Create(cls, title, WS_OVERLAPPEDWINDOW, r, nullptr, MAKEINTRESOURCE(IDR_OV_FRAME_MENU));
 }
 
 void CBaseWindow::OnClose() {
@@ -109,6 +109,8 @@ void CBaseWindow::OnClose() {
         m_bCloseWanted = TRUE;
         return;
     }
+    PaintDesktopOverFrame();
+    ShowWindow(SW_HIDE);
     CFrameWnd::OnClose();
 }
 
@@ -122,10 +124,16 @@ int CBaseWindow::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 int CBaseWindow::CreateBands(LPCREATESTRUCT lpCreateStruct) {
-    // The mouse hook and the menu items come with the frame's menus.
     if (Default() == -1)
         return -1;
     (void)lpCreateStruct;
+    InstallMenuHook();
+    if (HMENU menu = ::GetMenu(m_hWnd)) {
+        const int size = ProfileInt(kScreen, "Font Size", SizeClass());
+        if (size >= 0 && size <= 2)
+            ::CheckMenuItem(menu, ID_OV_FONT_SMALL + static_cast<UINT>(size),
+                            MF_BYCOMMAND | MF_CHECKED);
+    }
     CRect client;
     GetClientRect(&client);
     if (!m_wndToolbar.Create(this))
@@ -546,6 +554,13 @@ void CBaseWindow::OnDestroy() {
         WriteProfileInt(kScreen, "top", wp.rcNormalPosition.top);
         WriteProfileInt(kScreen, "right", wp.rcNormalPosition.right);
         WriteProfileInt(kScreen, "bottom", wp.rcNormalPosition.bottom);
+    }
+    RemoveMenuHook();
+    {
+        // A timeline viewer that runs with its automation object goes too.
+        CEraglassDispatch viewer;
+        if (viewer.AttachRunning())
+            viewer.Close();
     }
     m_pCurrentMainWin = nullptr;
     for (COVMainWin** w : {&m_pArticle, &m_pClear, &m_pWanderlane, &m_pAtlas, &m_pErascope,

@@ -8,12 +8,18 @@
 #include "core/data/WayBackList.h"
 #include "core/frame/FeatureQueries.h"
 #include "core/frame/FeatureWindowId.h"
+#include "core/frame/MenuCommands.h"
+#include "core/frame/ProcessRecord.h"
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/OVMainWin.h"
+#include "core/toolbar/ModalStopWnd.h"
 #include "core/toolbar/OVToolbar.h"
 #include "ui/windows/StatusWnd.h"
 
-class CBaseWindow : public CFrameWnd, public IFeatureFrame, public IToolbarFrame {
+class CBaseWindow : public CFrameWnd,
+                    public IFeatureFrame,
+                    public IToolbarFrame,
+                    public IStopWindowFrame {
     DECLARE_DYNAMIC(CBaseWindow)
 public:
     // How the factory makes one kind of feature window: construct makes the
@@ -65,6 +71,8 @@ public:
     COVToolbar* GetToolbar() { return &m_wndToolbar; }
     CToolkit* GetToolkit() const { return m_wndToolbar.GetToolkit(); }
     CStatusWnd* GetStatusWnd() { return &m_wndStatus; }
+    CWnd* GetToolbarWnd() override { return &m_wndToolbar; }
+    CWnd* GetStatusLineWnd() override { return &m_wndStatus; }
     CWayBackList* GetBackList() { return &m_backList; }
     CWayBackList* GetForwardList() { return &m_forwardList; }
     int GetActivationArgument() const { return m_nActivationArg; }
@@ -80,7 +88,40 @@ public:
     // articles subsystem answers it.
     std::function<void(CWayBackList&)> runHistoryWindow;
 
+    // The windows of other subsystems that menu commands run; a command
+    // whose window this program does not have does nothing.
+    struct CommandWindows {
+        std::function<INT_PTR(CWnd*)> options;     // 40038, modal
+        std::function<CObject*(CWnd*, long)> find; // 9008: the reference found, or null
+        std::function<CWnd*()> stickyList;         // 9017: made, the frame runs it
+        std::function<void(CWnd*)> about;          // 9021, modal
+    };
+    CommandWindows commandWindows;
+    void SetOnlineManager(IOnlineManager* pOnline) { m_pOnline = pOnline; }
+    IOnlineManager* GetOnlineManager() const { return m_pOnline; }
+    // 9004: the frame's area filled with the desktop colour, hidden, destroyed.
+    void OnFileExit();
+    void OnToolsNotepad();
+    void OnToolsWordProcessor();
+    LRESULT OnTaskcraft(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStartEraglass(WPARAM wParam, LPARAM lParam);
+    // The programs the frame started last, by what they are.
+    enum Program {
+        kNotepad,
+        kWordProcessor,
+        kReport,
+        kChart,
+        kTimeline,
+        kWebPage,
+        kQuiz,
+        kMillennium,
+        kEraglass,
+        kProgramCount
+    };
+    const CProcessRecord& GetProcessRecord(Program which) const { return m_programs[which]; }
+
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 
     // "CBaseWindow:InitCloud", posted by the frame to itself once it is made.
     static UINT s_nInitCloudMsg;
@@ -123,6 +164,10 @@ protected:
     void OnShowMediaWin();
     void OnGoBack();
     void OnGoForward();
+    // Menus and programs.
+    LRESULT OnRecentTitles(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStartProgram(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
     void OnShowHistory();
     DECLARE_MESSAGE_MAP()
 
@@ -145,6 +190,26 @@ private:
     void RecordTabsInArticle();
     int CreateBands(LPCREATESTRUCT lpCreateStruct);
     void ShowTab(UINT nId);
+    // The menu commands (BaseWindowCommands.cpp).
+    struct CommandRow;
+    static const CommandRow* FindCommand(UINT nId);
+    void RunMenuCommand(UINT nId);
+    void UpdateMenuCommand(UINT nId, CCmdUI* pCmdUI);
+    void OnFontSize(UINT nId);
+    void OnFind();
+    void OnOptions();
+    void OnFeatureActivation(UINT nId, LPARAM lArg);
+    BOOL IsLocked() const;
+    IArticleWindow* Article() const;
+    BOOL DictionaryDecides() const;
+    void PaintDesktopOverFrame();
+    void InstallMenuHook();
+    void RemoveMenuHook();
+    static LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam);
+    // Program starts (BaseWindowPrograms.cpp).
+    BOOL BringForwardIfRunning(const CProcessRecord& record);
+    BOOL StartFromFolder(Program which, int nKind, LPCTSTR pszFile, BOOL bInProgramFolder,
+                         LPCTSTR pszFailure);
 
     COVToolbar m_wndToolbar;
     CStatusWnd m_wndStatus;
@@ -173,4 +238,10 @@ private:
     BOOL m_bCloseWanted = FALSE;
     std::map<UINT, FeatureMaker> m_makers;
     std::map<UINT, TabMaker> m_tabMakers;
+    IOnlineManager* m_pOnline = nullptr;
+    CProcessRecord m_programs[kProgramCount];
+    BOOL m_bStartingEraglass = FALSE;
+    HHOOK m_hMouseHook = nullptr;
+    int m_nLastMenuItem = -1;
+    BOOL m_bMenuJustClicked = FALSE;
 };

@@ -442,3 +442,9 @@ LRESULT COVToolbar::OnFeatureActivated(WPARAM wParam, LPARAM) {
     m_nLatched = button;
     return 0;
 }
+
+void COVToolbar::GetStopImages(UINT& nUp, UINT& nPressed, UINT& nRollOver) {
+    nUp = Spec(idStop).up;
+    nPressed = Spec(idStop).selected;
+    nRollOver = Spec(idStop).hover;
+}

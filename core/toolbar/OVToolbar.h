@@ -43,6 +43,8 @@ public:
     int GetRightGroupLeft() const { return m_nRightLeft; }
     // The button shown pressed for a feature window; 0 for none.
     static UINT LatchFor(UINT nFeatureId);
+    // The Stop button's up, pressed and roll-over bitmaps.
+    static void GetStopImages(UINT& nUp, UINT& nPressed, UINT& nRollOver);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -65,6 +65,7 @@ KwReader& KwReader::operator=(KwReader&& o) noexcept {
         m_failed = o.m_failed;
         m_winFirst = o.m_winFirst;
         m_winCount = o.m_winCount;
+        m_skipped = o.m_skipped;
         std::memcpy(m_win, o.m_win, static_cast<size_t>(m_winCount) * 10);
         m_page = o.m_page;
         m_handle = o.m_handle;
@@ -82,6 +83,7 @@ void KwReader::Reset(KwTerm* term) {
     m_n = 0;
     m_failed = false;
     m_winFirst = m_winCount = 0;
+    m_skipped = false;
 }
 
 // The page of a list in memory: read again when it was dropped; null (after
@@ -118,7 +120,10 @@ const unsigned char* KwReader::Fill() {
         return nullptr;
     uint32_t pageEnd = std::min(m_term->count, (page + 1) * kKwPageRecords);
     m_winFirst = m_n;
-    m_winCount = std::min(kWindow, pageEnd - m_n);
+    // Right after a skip a walk mostly wants a few records before it skips
+    // again: a short window then, and full ones while it reads on.
+    m_winCount = std::min(m_skipped ? kSkipWindow : kWindow, pageEnd - m_n);
+    m_skipped = false;
     std::memcpy(m_win, p + (m_n % kKwPageRecords) * 10, static_cast<size_t>(m_winCount) * 10);
     return m_win;
 }
@@ -190,33 +195,58 @@ void KwReader::SkipToDoc(uint16_t doc) {
         if (at < end || end >= m_term->count)
             return;
     }
-    uint32_t pages = static_cast<uint32_t>(m_term->pages.size());
-    uint32_t page = m_n / kKwPageRecords;
-    if (m_term->state == KW_READ) {
-        // Step over whole pages by their first documents before looking inside one.
-        uint32_t q = page;
-        while (q + 1 < pages && kw_page_first_doc(m_term, q + 1) < doc)
-            ++q;
-        if (q > page)
-            m_n = q * kKwPageRecords;
-        page = q;
-    } else {
-        // A page's last record tells whether the answer lies beyond it.
-        while (page + 1 < pages) {
-            uint32_t last = std::min(m_term->count, (page + 1) * kKwPageRecords) - 1;
-            if (DocAt(last) >= doc || m_failed)
-                break;
-            m_n = ++page * kKwPageRecords;
-        }
+    // The documents a page holds, judged by the last window (0: unknown).
+    uint32_t span = 0;
+    if (m_winCount > 1) {
+        const unsigned char* last = m_win + (m_winCount - 1) * 10;
+        uint32_t docs = static_cast<uint32_t>(last[0] | last[1] << 8) -
+                        static_cast<uint32_t>(m_win[0] | m_win[1] << 8);
+        span = docs * kKwPageRecords / m_winCount;
     }
-    if (AtEnd())
-        return;
-    const unsigned char* p = Page(page);
-    if (!p || AtEnd())
-        return; // an unreadable page stops the walk there, a damaged one shortens the list
-    uint32_t first = page * kKwPageRecords;
-    uint32_t e = std::min(m_term->count, first + kKwPageRecords) - first;
-    m_n = first + FirstAtLeast(p, m_n - first, e, doc);
+    m_skipped = true;
+    uint32_t pages = static_cast<uint32_t>(m_term->pages.size());
+    for (;;) {
+        uint32_t page = m_n / kKwPageRecords;
+        if (m_term->state == KW_READ) {
+            // Step over whole pages by their first documents before looking
+            // inside one. A page's load tells the next page's first document, so
+            // where the answer most likely lies on this page, loading it beats
+            // asking the file.
+            uint32_t q = page;
+            while (q + 1 < pages) {
+                uint16_t next = m_term->pageFirstDoc[q + 1];
+                uint16_t here = m_term->pageFirstDoc[q];
+                if (!next && span && here && here < doc && static_cast<uint32_t>(doc - here) < span)
+                    break;
+                if ((next ? next : kw_page_first_doc(m_term, q + 1)) >= doc)
+                    break;
+                ++q;
+            }
+            if (q > page)
+                m_n = q * kKwPageRecords;
+            page = q;
+        } else {
+            // A page's last record tells whether the answer lies beyond it.
+            while (page + 1 < pages) {
+                uint32_t last = std::min(m_term->count, (page + 1) * kKwPageRecords) - 1;
+                if (DocAt(last) >= doc || m_failed)
+                    break;
+                m_n = ++page * kKwPageRecords;
+            }
+        }
+        if (AtEnd())
+            return;
+        const unsigned char* p = Page(page);
+        if (!p || AtEnd())
+            return; // an unreadable page stops it there, a damaged one shortens the list
+        uint32_t first = page * kKwPageRecords;
+        uint32_t e = std::min(m_term->count, first + kKwPageRecords) - first;
+        m_n = first + FirstAtLeast(p, m_n - first, e, doc);
+        // Past this page only when a guess above stopped on a page too early.
+        if (m_n < first + e || AtEnd() || page + 1 >= pages || m_term->state != KW_READ ||
+            (m_term->pageFirstDoc[page + 1] && m_term->pageFirstDoc[page + 1] >= doc))
+            return;
+    }
 }
 
 const unsigned char* KwReader::Address(uint32_t n) {
@@ -251,13 +281,11 @@ void KwWriter::Start(KwTerm* term) {
     m_used = 0;
 }
 
-// Copies the gathered records into the list's last page, making a page when
-// the list has filled its last one.
-bool KwWriter::Flush() {
+bool KwWriter::Store(const unsigned char* records, uint32_t n) {
     if (!m_term || m_failed)
         return false;
     uint32_t done = 0;
-    while (done < m_used) {
+    while (done < n) {
         uint32_t slot = m_term->count % kKwPageRecords;
         if (slot == 0) {
             VMHANDLE h = VM_alloc(kKwPageRecords * 10, 0);
@@ -274,25 +302,24 @@ bool KwWriter::Flush() {
             kw_out_of_memory();
             return false;
         }
-        uint32_t n = std::min(m_used - done, kKwPageRecords - slot);
-        std::memcpy(page + slot * 10, m_buf + done * 10, static_cast<size_t>(n) * 10);
-        m_term->count += n;
-        done += n;
+        uint32_t part = std::min(n - done, kKwPageRecords - slot);
+        std::memcpy(page + slot * 10, records + static_cast<size_t>(done) * 10,
+                    static_cast<size_t>(part) * 10);
+        m_term->count += part;
+        done += part;
     }
-    m_used = 0;
     return true;
 }
 
-void KwWriter::AppendRun(const unsigned char* records, uint32_t n) {
-    while (n > 0) {
-        if (m_used == KwReader::kWindow && !Flush())
-            return;
-        uint32_t part = std::min(n, KwReader::kWindow - m_used);
-        std::memcpy(m_buf + m_used * 10, records, static_cast<size_t>(part) * 10);
-        m_used += part;
-        records += part * 10;
-        n -= part;
+void KwWriter::AppendLongRun(const unsigned char* records, uint32_t n) {
+    if (m_used && !Flush())
+        return;
+    if (n < kDirectRun) {
+        std::memcpy(m_buf, records, static_cast<size_t>(n) * 10);
+        m_used = n;
+        return;
     }
+    Store(records, n);
 }
 
 void KwWriter::Finish() {

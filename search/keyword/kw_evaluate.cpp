@@ -297,18 +297,6 @@ KwTerm* Combine(const QueryOperator& op, KwTerm* a, KwTerm* b, const std::string
     }
 }
 
-uint16_t RawDoc(const unsigned char* r) {
-    return static_cast<uint16_t>(r[0] | r[1] << 8);
-}
-uint32_t RawPosition(const unsigned char* r) {
-    return static_cast<uint32_t>(r[6]) | static_cast<uint32_t>(r[7]) << 8 |
-           static_cast<uint32_t>(r[8]) << 16 | static_cast<uint32_t>(r[9]) << 24;
-}
-uint32_t RawLocation(const unsigned char* r) {
-    return static_cast<uint32_t>(r[2]) | static_cast<uint32_t>(r[3]) << 8 |
-           static_cast<uint32_t>(r[4]) << 16 | static_cast<uint32_t>(r[5]) << 24;
-}
-
 // AND over whole articles: every record of both lists in the documents they
 // share, in reading order. The lists leapfrog by document, so only the pages
 // the walk lands on are read, and records go to the result as they stand in
@@ -317,50 +305,72 @@ KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
     KwTerm* t = kw_new_term(name.c_str());
     KwWriter w(t);
     KwReader ra(a), rb(b);
-    bool wrote = false;
-    uint16_t lastDoc = 0;
-    uint32_t lastLocation = 0;
-    // Records in the same place are written once.
-    auto put = [&](const unsigned char* r) {
-        uint16_t doc = RawDoc(r);
-        uint32_t location = RawLocation(r);
-        if (wrote && doc == lastDoc && location == lastLocation)
-            return;
-        w.Append(r);
-        wrote = true;
-        lastDoc = doc;
-        lastLocation = location;
-    };
-    const unsigned char* x = ra.Raw();
-    const unsigned char* y = rb.Raw();
-    while (x && y && !w.Failed()) {
-        uint16_t da = RawDoc(x), db = RawDoc(y);
-        if (da != db) {
-            // The side behind catches up: a few records in its window first,
-            // as the next document is often close, then a search.
-            KwReader& r = da < db ? ra : rb;
-            const unsigned char* p = da < db ? x : y;
-            uint16_t target = da < db ? db : da;
-            uint32_t left = r.LeftInWindow(), k = 0, near = left < 8 ? left : 8;
-            while (k < near && RawDoc(p + 10 * k) < target)
-                ++k;
-            r.Skip(k);
-            if (k == near)
-                r.SkipToDoc(target);
-            (da < db ? x : y) = r.Raw();
+    KwSpan x(ra), y(rb);
+    // The place last written, as document and location (none yet: no document is 0).
+    uint64_t last = 0;
+    while (!x.End() && !y.End() && !w.Failed()) {
+        uint16_t da = x.Doc(), db = y.Doc();
+        if (da < db) {
+            x.SkipToDoc(db);
             continue;
         }
-        // Both in one document: merge its two runs; on a tie the second list goes first.
-        const uint16_t doc = da;
-        for (;;) {
-            bool inA = x && RawDoc(x) == doc, inB = y && RawDoc(y) == doc;
-            if (!inA && !inB)
+        if (db < da) {
+            y.SkipToDoc(da);
+            continue;
+        }
+        // Both in one document: merge its records, a window at a time, straight
+        // into the writer's space; on a tie the second list goes first, and
+        // records in the same place are written once.
+        const uint64_t end = (static_cast<uint64_t>(da) + 1) << 32;
+        for (bool more = true; more;) {
+            uint32_t room = 0;
+            unsigned char* out = w.Space(room);
+            if (!out)
                 break;
-            bool takeA = inA && (!inB || RawPosition(x) < RawPosition(y));
-            put(takeA ? x : y);
-            KwReader& r = takeA ? ra : rb;
-            r.Next();
-            (takeA ? x : y) = r.Raw();
+            uint32_t i = 0, j = 0, k = 0;
+            auto put = [&](const unsigned char* r) {
+                uint64_t place = static_cast<uint64_t>(kw_doc(r)) << 32 | kw_location(r);
+                std::memcpy(out + 10 * k, r, 10);
+                k += place != last ? 1 : 0;
+                last = place;
+            };
+            if (!x.End() && !y.End()) {
+                const unsigned char* pa = x.At();
+                const unsigned char* pb = y.At();
+                const uint32_t la = x.Left(), lb = y.Left();
+                while (i < la && j < lb && k < room) {
+                    const unsigned char* qa = pa + 10 * i;
+                    const unsigned char* qb = pb + 10 * j;
+                    uint64_t ka = kw_order(qa), kb = kw_order(qb);
+                    bool takeA = ka < kb;
+                    if ((takeA ? ka : kb) >= end) {
+                        more = false;
+                        break;
+                    }
+                    put(takeA ? qa : qb);
+                    i += takeA ? 1 : 0;
+                    j += takeA ? 0 : 1;
+                }
+            } else {
+                // One list has ended: the rest of the other's run in the document.
+                KwSpan& s = x.End() ? y : x;
+                uint32_t& n = x.End() ? j : i;
+                const unsigned char* p = s.At();
+                const uint32_t l = s.Left();
+                more = !s.End();
+                while (n < l && k < room) {
+                    if (kw_order(p + 10 * n) >= end) {
+                        more = false;
+                        break;
+                    }
+                    put(p + 10 * n++);
+                }
+            }
+            w.Commit(k);
+            if (i)
+                x.Take(i);
+            if (j)
+                y.Take(j);
         }
     }
     w.Finish();
@@ -414,7 +424,10 @@ KwTerm* kw_phrase(const std::string& leaf) {
         return SentenceSearch(leaf);
     if (leaf.size() >= 2 && leaf[0] == '"' && leaf.back() == '"')
         return QuotedPhrase(leaf);
-    std::vector<Lane> lanes;
+    // The terms first, and lanes only for a phrase of several: most leaves
+    // are one word.
+    std::pair<KwTerm*, int> found[kMaxPhraseTerms];
+    int terms = 0;
     size_t p = 0;
     int positions = 0, taken = 0;
     while (taken < kMaxPhraseTerms) {
@@ -429,16 +442,20 @@ KwTerm* kw_phrase(const std::string& leaf) {
         ++taken;
         ++positions;
         if (t->state != KW_IGNORED)
-            lanes.push_back(Lane{t, positions - 1, KwReader(), KwRecord(), false});
+            found[terms++] = {t, positions - 1};
         p += len;
     }
-    if (lanes.size() == 1)
-        return lanes[0].term;
-    if (lanes.empty()) {
+    if (terms == 1)
+        return found[0].first;
+    if (terms == 0) {
         KwTerm* t = kw_new_term(leaf.c_str());
         t->state = KW_IGNORED;
         return t;
     }
+    std::vector<Lane> lanes;
+    lanes.reserve(static_cast<size_t>(terms));
+    for (int i = 0; i < terms; ++i)
+        lanes.push_back(Lane{found[i].first, found[i].second, KwReader(), KwRecord(), false});
     return WalkPhrase(lanes, leaf, Match::Window, positions);
 }
 
@@ -523,31 +540,15 @@ KwTerm* kw_and(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::st
 
 namespace {
 
-// Copies the records of r from where it stands up to (not into) document
-// `until` (0: to the end), window by window.
-void CopyUntil(KwReader& r, KwWriter& w, uint32_t until) {
-    for (const unsigned char* p = r.Raw(); p && !w.Failed(); p = r.Raw()) {
-        uint32_t n = r.LeftInWindow(), k = 0;
-        if (until == 0)
-            k = n;
-        else
-            while (k < n && kw_doc(p + 10 * k) < until)
-                ++k;
-        w.AppendRun(p, k);
-        r.Skip(k);
-        if (k < n)
-            return;
-    }
-}
-
-// Passes over r's records in document doc.
-void SkipDoc(KwReader& r, uint16_t doc) {
-    for (const unsigned char* p = r.Raw(); p; p = r.Raw()) {
-        uint32_t n = r.LeftInWindow(), k = 0;
-        while (k < n && kw_doc(p + 10 * k) == doc)
-            ++k;
-        r.Skip(k);
-        if (k < n)
+// Copies the records of x from where it stands up to (not into) document
+// `until` (0: to the end), a window's run at a time.
+void CopyUntil(KwSpan& x, KwWriter& w, uint32_t until) {
+    while (!x.End() && !w.Failed()) {
+        uint32_t n = until == 0 ? x.Left() : x.RunBelowDoc(static_cast<uint16_t>(until));
+        bool more = n == x.Left();
+        w.AppendRun(x.At(), n);
+        x.Take(n);
+        if (!more)
             return;
     }
 }
@@ -557,26 +558,22 @@ KwTerm* NotInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
     KwTerm* t = kw_new_term(name.c_str());
     KwWriter w(t);
     KwReader ra(a), rb(b);
-    const unsigned char* x = ra.Raw();
-    while (x && !kw_walk_broken(ra, rb, w)) {
-        uint16_t doc = kw_doc(x);
-        const unsigned char* y = rb.Raw();
-        if (y && kw_doc(y) < doc) {
-            rb.SkipToDoc(doc);
-            y = rb.Raw();
-        }
+    KwSpan x(ra), y(rb);
+    while (!x.End() && !kw_walk_broken(ra, rb, w)) {
+        uint16_t doc = x.Doc();
+        if (!y.End() && y.Doc() < doc)
+            y.SkipToDoc(doc);
         if (rb.Failed())
             break;
-        if (!y) {
-            CopyUntil(ra, w, 0);
+        if (y.End()) {
+            CopyUntil(x, w, 0);
             break;
         }
-        uint16_t other = kw_doc(y);
+        uint16_t other = y.Doc();
         if (other == doc)
-            SkipDoc(ra, doc);
+            x.SkipPastDoc(doc);
         else
-            CopyUntil(ra, w, other);
-        x = ra.Raw();
+            CopyUntil(x, w, other);
     }
     w.Finish();
     return t;
@@ -594,32 +591,30 @@ KwTerm* kw_not(KwTerm* a, KwTerm* b, int level, uint32_t distance, const std::st
     KwTerm* t = kw_new_term(name.c_str());
     KwWriter w(t);
     KwReader ra(a), rb(b);
+    KwSpan x(ra), y(rb);
     const int shift = kShift[level];
-    const unsigned char* x = ra.Raw();
-    while (x && !kw_walk_broken(ra, rb, w)) {
-        const unsigned char* y = rb.Raw();
-        if (!y) {
+    while (!x.End() && !kw_walk_broken(ra, rb, w)) {
+        if (y.End()) {
             if (!rb.Failed())
-                CopyUntil(ra, w, 0);
+                CopyUntil(x, w, 0);
             break;
         }
-        uint16_t dx = kw_doc(x), dy = kw_doc(y);
+        uint16_t dx = x.Doc(), dy = y.Doc();
         if (dy > dx) {
-            CopyUntil(ra, w, dy); // documents without B
+            CopyUntil(x, w, dy); // documents without B
         } else if (dy < dx) {
-            rb.SkipToDoc(dx);
+            y.SkipToDoc(dx);
         } else {
-            uint32_t kx = kw_position(x) >> shift, ky = kw_position(y) >> shift;
+            uint32_t kx = kw_position(x.At()) >> shift, ky = kw_position(y.At()) >> shift;
             if ((kx > ky ? kx - ky : ky - kx) < distance) {
-                ra.Next(); // near an occurrence of B: dropped
+                x.Take(1); // near an occurrence of B: dropped
             } else if (kx >= ky + distance) {
-                rb.Next();
+                y.Take(1);
             } else {
-                w.Append(x);
-                ra.Next();
+                w.Append(x.At());
+                x.Take(1);
             }
         }
-        x = ra.Raw();
     }
     w.Finish();
     return t;
@@ -635,35 +630,26 @@ KwTerm* kw_or(KwTerm* a, KwTerm* b, const std::string& name) {
     KwTerm* t = kw_new_term(name.c_str());
     KwWriter w(t);
     KwReader ra(a), rb(b);
-    const unsigned char* x = ra.Raw();
-    const unsigned char* y = rb.Raw();
-    while (x && y) {
-        // Window against window into the writer's room, without a branch on
-        // the order of the records: the smaller goes out, and its side steps
-        // on (both sides on a pair in one place, which goes out once).
-        uint32_t room = 0;
-        unsigned char* out = w.Space(room);
-        if (!out)
-            break;
-        const uint32_t nx = ra.LeftInWindow(), ny = rb.LeftInWindow();
-        uint32_t i = 0, j = 0, k = 0;
-        while (i < nx && j < ny && k < room) {
-            const unsigned char* p = x + 10 * i;
-            const unsigned char* q = y + 10 * j;
-            uint64_t kp = kw_order(p), kq = kw_order(q);
-            std::memcpy(out + 10 * k, kp <= kq ? p : q, 10);
-            ++k;
-            i += kp <= kq;
-            j += kq <= kp;
+    KwSpan x(ra), y(rb);
+    while (!x.End() && !y.End() && !w.Failed()) {
+        // The side in front gives its run of records below the other's
+        // current one; a pair in one place goes out once.
+        uint64_t kx = kw_order(x.At()), ky = kw_order(y.At());
+        if (kx == ky) {
+            w.Append(x.At());
+            x.Take(1);
+            y.Take(1);
+            continue;
         }
-        w.Commit(k);
-        ra.Skip(i);
-        rb.Skip(j);
-        x = ra.Raw();
-        y = rb.Raw();
+        KwSpan& s = kx < ky ? x : y;
+        const uint64_t bound = kx < ky ? ky : kx;
+        uint32_t n = kw_run_length(s.At(), s.Left(),
+                                   [bound](const unsigned char* r) { return kw_order(r) < bound; });
+        w.AppendRun(s.At(), n);
+        s.Take(n);
     }
     if (!ra.Failed() && !rb.Failed())
-        CopyUntil(x ? ra : rb, w, 0);
+        CopyUntil(x.End() ? y : x, w, 0);
     w.Finish();
     return t;
 }

@@ -10,11 +10,15 @@
 // A page that cannot be had ends the walk: the reader stands at its end with
 // Failed() set (or the writer keeps what it has), the engine's out-of-memory
 // message is shown once for the search, and the operation gives up.
+#include <algorithm>
+#include <cstring>
+
 #include "search/keyword/keyword.h"
 
 class KwReader {
 public:
     static constexpr uint32_t kWindow = 256; // records
+    static constexpr uint32_t kSkipWindow = 32;
 
     explicit KwReader(KwTerm* term = nullptr) : m_term(term) {}
     ~KwReader() { Release(); }
@@ -68,7 +72,8 @@ private:
     uint32_t m_n = 0;
     bool m_failed = false;
     uint32_t m_winFirst = 0, m_winCount = 0;
-    long m_page = -1; // the pinned page of the cursor form
+    bool m_skipped = false; // the next window is the first after a skip
+    long m_page = -1;       // the pinned page of the cursor form
     VMHANDLE m_handle = 0;
     const unsigned char* m_base = nullptr;
     unsigned char m_win[kWindow * 10];
@@ -93,8 +98,18 @@ public:
         kw_encode(r, b);
         Append(b);
     }
-    // n records that stand end to end.
-    void AppendRun(const unsigned char* records, uint32_t n);
+    // n records that stand end to end; a long run goes straight into the
+    // list's pages.
+    void AppendRun(const unsigned char* records, uint32_t n) {
+        // A list still short enough to become one object of its size gathers everything.
+        if (n <= KwReader::kWindow - m_used &&
+            (n < kDirectRun || !m_term || m_term->pages.empty())) {
+            std::memcpy(m_buf + m_used * 10, records, static_cast<size_t>(n) * 10);
+            m_used += n;
+        } else {
+            AppendLongRun(records, n);
+        }
+    }
     // Room for `room` records at the returned place, which Commit(k) takes
     // the first k of; null when a page could not be had.
     unsigned char* Space(uint32_t& room) {
@@ -109,7 +124,13 @@ public:
     void Finish();
 
 private:
-    bool Flush();
+    // Runs from this length on skip the gathering buffer.
+    static constexpr uint32_t kDirectRun = 64;
+
+    bool Flush() { return Store(m_buf, m_used) && (m_used = 0, true); }
+    // Copies n records into the list's pages, making pages as it fills them.
+    bool Store(const unsigned char* records, uint32_t n);
+    void AppendLongRun(const unsigned char* records, uint32_t n);
 
     KwTerm* m_term = nullptr;
     bool m_failed = false;
@@ -133,6 +154,90 @@ inline uint32_t kw_position(const unsigned char* r) {
 inline uint64_t kw_order(const unsigned char* r) {
     return static_cast<uint64_t>(kw_doc(r)) << 32 | kw_position(r);
 }
+
+// The first of the n records at p that fails `below` (n when all pass): a
+// few steps one by one, as the answer is often close, then a gallop and
+// halving. `below` must hold for a prefix of the records only.
+template <class Below> uint32_t kw_run_length(const unsigned char* p, uint32_t n, Below below) {
+    uint32_t k = 0;
+    for (; k < n && k < 4; ++k)
+        if (!below(p + 10 * k))
+            return k;
+    if (k == n)
+        return n;
+    uint32_t lo = k - 1, step = 4, hi = k; // below(lo) holds
+    while (hi < n && below(p + 10 * hi)) {
+        lo = hi;
+        step *= 2;
+        hi = lo + step;
+    }
+    hi = std::min(hi, n);
+    while (hi - lo > 1) {
+        uint32_t mid = lo + (hi - lo) / 2;
+        if (below(p + 10 * mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return hi;
+}
+
+// A reader's window as a plain pointer and count, so a walk steps through
+// records without calls; a window's end loads the next one.
+class KwSpan {
+public:
+    explicit KwSpan(KwReader& r) : m_r(r) { Load(); }
+    bool End() const { return m_p == nullptr; }
+    const unsigned char* At() const { return m_p; }
+    uint32_t Left() const { return m_left; }
+    uint16_t Doc() const { return kw_doc(m_p); }
+    // Moves k records on (k <= Left()).
+    void Take(uint32_t k) {
+        m_r.Skip(k);
+        m_p += 10 * k;
+        m_left -= k;
+        if (m_left == 0)
+            Load();
+    }
+    // Moves on to the first record whose document is at least doc.
+    void SkipToDoc(uint16_t doc) {
+        uint32_t k =
+            kw_run_length(m_p, m_left, [doc](const unsigned char* r) { return kw_doc(r) < doc; });
+        if (k < m_left) {
+            Take(k);
+            return;
+        }
+        m_r.Skip(k);
+        m_r.SkipToDoc(doc);
+        Load();
+    }
+    // Moves past the records of document doc.
+    void SkipPastDoc(uint16_t doc) {
+        while (!End()) {
+            uint32_t k = kw_run_length(m_p, m_left,
+                                       [doc](const unsigned char* r) { return kw_doc(r) <= doc; });
+            bool more = k == m_left;
+            Take(k);
+            if (!more)
+                return;
+        }
+    }
+    // Records of the window from the current one whose document is below doc.
+    uint32_t RunBelowDoc(uint16_t doc) const {
+        return kw_run_length(m_p, m_left,
+                             [doc](const unsigned char* r) { return kw_doc(r) < doc; });
+    }
+
+private:
+    void Load() {
+        m_p = m_r.Raw();
+        m_left = m_p ? m_r.LeftInWindow() : 0;
+    }
+
+    KwReader& m_r;
+    const unsigned char* m_p = nullptr;
+    uint32_t m_left = 0;
+};
 
 // True when a walk must give up: one of its readers or its writer failed.
 inline bool kw_walk_broken(const KwReader& a, const KwReader& b, const KwWriter& w) {

@@ -312,6 +312,107 @@ bool Settle(std::string& text, std::string (*once)(const std::string&)) {
     return false;
 }
 
+// The text's operator word at [b, e) with its count, if the token is one.
+bool OperatorWord(const std::string& t, size_t b, size_t e, QueryOperator& op) {
+    for (const UserOperator& u : kUserOperators) {
+        if (u.symbol || u.text[0] != t[b] || e - b < u.length ||
+            t.compare(b, u.length, u.text) != 0)
+            continue;
+        size_t j = b + u.length;
+        unsigned count = ReadCount(t, j);
+        if (j != e)
+            continue;
+        op.code = u.code;
+        op.count = count;
+        return true;
+    }
+    return false;
+}
+
+// A query of plain words with at most one operator word among them, and none
+// of the characters that make groups, quotes, symbols or scopes, comes out of
+// the three phases as itself, or as the left words, the operator's final
+// symbol and count, and the right words in parentheses: written here
+// directly, without the rewrites. False for every other query.
+bool ParsePlain(const std::string& t, std::string& out) {
+    for (char c : t) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || u == 0xEC || u == 0xED || std::strchr("()\"&!|/[]", c))
+            return false;
+    }
+    size_t opBegin = 0, opEnd = 0;
+    QueryOperator op;
+    int found = 0;
+    // An operator word stands between blanks, never first or last.
+    for (size_t b = t.find(' '); b != std::string::npos;) {
+        while (b < t.size() && t[b] == ' ')
+            ++b;
+        size_t e = t.find(' ', b);
+        if (e == std::string::npos)
+            break;
+        QueryOperator o;
+        if (OperatorWord(t, b, e, o)) {
+            if (++found > 1)
+                return false;
+            op = o;
+            opBegin = b;
+            opEnd = e;
+        }
+        b = e;
+    }
+    if (found == 0) {
+        out = t;
+        return true;
+    }
+    static const char* const andFamily[6] = {"!", "&w", "&s", "&p", "&h", "&a"};
+    static const char* const notFamily[6] = {"&", "!w", "!s", "!p", "!h", "!a"};
+    const char* symbol = kSymbols[op.code];
+    if (op.code == QOP_AND)
+        symbol = andFamily[g_scope];
+    else if (op.code == QOP_NOT)
+        symbol = notFamily[g_scope];
+    size_t leftEnd = opBegin, rightBegin = opEnd;
+    while (t[leftEnd - 1] == ' ')
+        --leftEnd;
+    while (t[rightBegin] == ' ')
+        ++rightBegin;
+    out.assign(t, 0, leftEnd);
+    out += symbol;
+    if (op.code != QOP_OR)
+        out += Num(op.count);
+    out += '(';
+    out.append(t, rightBegin, std::string::npos);
+    out += ')';
+    return true;
+}
+
+BOOL Parse(const char* query, std::string& out, bool direct) {
+    out.clear();
+    g_parsing = true;
+    g_reported = false;
+    g_failed = false;
+    std::string text = query ? query : "";
+    if (text.size() > kMaxQueryLength) {
+        ReportQueryError("The query is too long. Please use at most 2047 characters.");
+    } else {
+        text = StripQuery(kw_upper(text));
+        std::string plain;
+        if (direct && ParsePlain(text, plain)) {
+            text = std::move(plain);
+        } else {
+            text = RewriteOperators(text);
+            if (!g_failed && Settle(text, NormaliseOnce))
+                Settle(text, FoldScopesOnce);
+        }
+    }
+    bool ok = !g_failed;
+    g_parsing = false;
+    g_reported = true;
+    if (ok)
+        out = text;
+    return ok ? TRUE : FALSE;
+}
+
 } // namespace
 
 const char* QuerySymbol(int code) {
@@ -429,23 +530,9 @@ BOOL SplitScope(const std::string& text, int& index, unsigned& count, std::strin
 }
 
 BOOL ParseQuery(const char* query, std::string& out) {
-    out.clear();
-    g_parsing = true;
-    g_reported = false;
-    g_failed = false;
-    std::string text = query ? query : "";
-    if (text.size() > kMaxQueryLength) {
-        ReportQueryError("The query is too long. Please use at most 2047 characters.");
-    } else {
-        text = StripQuery(kw_upper(text));
-        text = RewriteOperators(text);
-        if (!g_failed && Settle(text, NormaliseOnce))
-            Settle(text, FoldScopesOnce);
-    }
-    bool ok = !g_failed;
-    g_parsing = false;
-    g_reported = true;
-    if (ok)
-        out = text;
-    return ok ? TRUE : FALSE;
+    return Parse(query, out, true);
+}
+
+BOOL ParseQueryByRewrites(const char* query, std::string& out) {
+    return Parse(query, out, false);
 }

@@ -46,6 +46,9 @@ constexpr size_t kMaxQueryLength = 2047;
 constexpr size_t kMaxRewriteLength = 65536;
 
 BOOL ParseQuery(const char* query, std::string& out);
+// ParseQuery through the three rewrites always, also where it can write the
+// result directly (to check the one against the other).
+BOOL ParseQueryByRewrites(const char* query, std::string& out);
 BOOL SplitAtUserOperator(const std::string& text, QueryOperator& op, std::string& left,
                          std::string& right);
 BOOL SplitAtOperator(const std::string& text, QueryOperator& op, std::string& left,

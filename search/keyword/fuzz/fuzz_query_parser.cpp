@@ -1,6 +1,7 @@
 // The reader types the query: any text must be rewritten into the engine's
 // form or refused with a message, and the engine's form must come apart
-// again the way evaluation takes it.
+// again the way evaluation takes it. A query the parser writes directly must
+// come out as the rewrites would have written it.
 #include "core/services/MessageBoxService.h"
 #include "search/keyword/query_parser.h"
 
@@ -41,9 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string query(reinterpret_cast<const char*>(data), size);
     query.resize(query.find('\0') == std::string::npos ? size : query.find('\0'));
     SetQueryScope(1 + static_cast<int>(size % 5));
-    std::string form;
-    if (ParseQuery(query.c_str(), form))
+    std::string form, rewritten;
+    BOOL ok = ParseQuery(query.c_str(), form);
+    if (ok)
         Walk(form, 0);
+    if (ParseQueryByRewrites(query.c_str(), rewritten) != ok || (ok && rewritten != form))
+        __builtin_trap();
     QueryOperator op;
     std::string left, right;
     SplitAtUserOperator(query, op, left, right);

@@ -13,6 +13,7 @@
 #include "authoring/keyword/KeywordCorpus.h"
 #include "kw_fixture.h"
 #include "kw_reference.h"
+#include "search/keyword/kw_list.h"
 
 using namespace ov::authoring;
 
@@ -422,6 +423,9 @@ const EvalCase kEvalCases[] = {
     {"article_and",
      "red anda blue",
      {{2, 0}, {2, 100}, {3, 0}, {3, 0}}}, // the second red is in the table
+    {"article_and_of_a_word_with_itself_gives_each_once",
+     "fox anda fox",
+     {{1, 1}, {1, 100}, {2, 2}, {3, 1}}},
     {"article_not", "fox nota blue", {{1, 1}, {1, 100}}},
     {"sentence_not_keeps_other_sentences", "fox not jumps", {{1, 100}, {2, 2}, {3, 1}}},
     {"or_with_stop_word", "blue or the", {{2, 100}, {3, 0}}},
@@ -499,6 +503,56 @@ TEST(KwEngine, ListsAreNotCutShort) {
         return x.doc != y.doc ? x.doc < y.doc : x.position < y.position;
     }));
     EXPECT_EQ(list.back().doc, 32768) << "each list ends at its 65,535th record";
+    EXPECT_TRUE(f.messages.empty());
+}
+
+// Skips through a list whose density changes sharply: a page guessed from the
+// density so far to hold the document sought may end before it.
+TEST(KwEngine, SkipsThroughListsOfUnevenDensityMissNothing) {
+    KwFixture f;
+    KeywordIndexBuilder b;
+    auto inBurst = [](int d) { return d >= 6000 && d < 6400; };
+    for (int d = 1; d <= 12000; ++d) {
+        std::string text = "plain";
+        for (int i = 0; i < (inBurst(d) ? 30 : 1); ++i)
+            text += " dense";
+        if (d <= 30 || d == 6300 || d % 997 == 0 || (inBurst(d) && d % 7 == 0))
+            text += " sparse";
+        b.Add(KeywordDocument{static_cast<uint16_t>(d), {KeywordSection{0, {text + "."}}}});
+    }
+    f.Write(b);
+    ASSERT_TRUE(f.Start());
+    kwref::RefEngine ref{b.Postings(), {}};
+    Ref dense = ref.Word("DENSE"), sparse = ref.Word("SPARSE");
+    const std::pair<const char*, Ref> cases[] = {
+        {"dense anda sparse", RefEngine::And(dense, sparse, 5, 0)},
+        {"sparse anda dense", RefEngine::And(sparse, dense, 5, 0)},
+        {"dense nota sparse", RefEngine::Not(dense, sparse, 5, 0)},
+        {"dense and sparse", RefEngine::And(dense, sparse, 2, 1)},
+        {"dense not sparse", RefEngine::Not(dense, sparse, 2, 1)},
+    };
+    for (const auto& [query, want] : cases) {
+        kw_clear_terms();
+        KwTerm* t = kw_search(query);
+        ASSERT_NE(t, nullptr) << query;
+        EXPECT_TRUE(SameList(EngineList(t), want.list))
+            << query << ": " << t->count << " records, expected " << want.list.size();
+    }
+    // A reader's skip stands on the first record of the document sought,
+    // however far it goes: from the sparse start into the burst and beyond.
+    kw_clear_terms();
+    KwTerm* t = kw_search("dense");
+    ASSERT_NE(t, nullptr);
+    KwReader r(t);
+    for (uint16_t doc : {10, 20, 30, 6300, 6301, 6399, 6400, 11990}) {
+        r.SkipToDoc(doc);
+        ASSERT_FALSE(r.AtEnd()) << doc;
+        EXPECT_EQ(r.Current().doc, doc);
+        const auto& want = dense.list;
+        auto first =
+            std::find_if(want.begin(), want.end(), [&](const auto& o) { return o.doc == doc; });
+        EXPECT_EQ(r.Position(), static_cast<uint32_t>(first - want.begin())) << doc;
+    }
     EXPECT_TRUE(f.messages.empty());
 }
 

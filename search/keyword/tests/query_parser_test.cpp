@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
+#include <random>
 
 #include <string>
 #include <vector>
@@ -129,6 +131,40 @@ TEST(QueryParserSplit, UserOperatorGivesCountAndParts) {
     EXPECT_FALSE(SplitAtOperator("A\xEC"
                                  "B",
                                  op, l, r));
+}
+
+// Queries of words and operator words, written directly, read as the three
+// rewrites read them: random mixes of words that are operators, words that
+// only begin like one, counts, blanks, and now and then a character that
+// sends the query through the rewrites after all.
+TEST(QueryParserDirect, PlainQueriesGiveWhatTheRewritesGive) {
+    const char* const pieces[] = {
+        "cat",    "DOG",    "and",   "And",   "or",     "not",      "nota",      "anda", "andw5",
+        "near",   "nears3", "andes", "order", "notw",   "without",  "and12",     "or7",  "ANDP255",
+        "and300", "a.b",    "it's",  "3.5",   "NEARW2", "withouth", "\xe9t\xe9", "x",    "nearwx",
+        "(",      "\"",     "&",     "/t",    "dog)",   "\t",       "a|b",       "[x]",
+    };
+    std::mt19937 rng(11);
+    int plain = 0;
+    for (int i = 0; i < 4000; ++i) {
+        std::string q(rng() % 3, ' ');
+        int words = 1 + static_cast<int>(rng() % 5);
+        for (int k = 0; k < words; ++k) {
+            size_t n = std::size(pieces) - (rng() % 4 ? 8 : 0); // mostly plain pieces
+            q += pieces[rng() % n];
+            q += std::string(1 + rng() % 2, ' ');
+        }
+        int scope = 1 + static_cast<int>(rng() % 5);
+        SetQueryScope(scope);
+        std::string direct, rewritten;
+        BOOL a = ParseQuery(q.c_str(), direct);
+        BOOL b = ParseQueryByRewrites(q.c_str(), rewritten);
+        SetQueryScope(2);
+        ASSERT_EQ(a, b) << q;
+        ASSERT_EQ(direct, rewritten) << "query [" << q << "] at scope " << scope;
+        plain += q.find_first_of("(\"&/\t|[") == std::string::npos;
+    }
+    EXPECT_GT(plain, 1000);
 }
 
 } // namespace
