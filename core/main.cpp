@@ -11,6 +11,7 @@
 #include "platform/kernel/environment.h"
 #include "platform/screen/png.h"
 #include "platform/screen/screen.h"
+#include "search/ui/SearchWindows.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,7 @@ protected:
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
         RegisterArticleWindows(*frame);
+        RegisterSearchWindows(*frame, GetSearchEngine());
         return frame;
     }
     void OnSplashShown() override {

@@ -123,8 +123,7 @@ void CRadioButton::DrawWhole(CDC* pDC, const CRect& item) {
             m_nIndicatorWidth = m_nIndicatorHeight = item.Height();
         }
     }
-    if (!IsWindowEnabled())
-        pDC->SetTextColor(PALETTEINDEX(7));
+    pDC->SetTextColor(IsWindowEnabled() ? m_crText : PALETTEINDEX(7));
     DrawIndicator(pDC, item);
     CString text;
     GetWindowText(text);

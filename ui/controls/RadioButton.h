@@ -19,6 +19,8 @@ public:
     using CWnd::Create;
     void CalcSize(CSize* pSize);
     void SetBkColor(COLORREF cr);
+    // The colour of the text while the button is enabled (black at first).
+    void SetTextColor(COLORREF cr) { m_crText = cr; }
     BOOL GetCheck() const { return m_bRadioChecked; }
     // No repaint: callers invalidate.
     void SetCheck(BOOL bChecked) { m_bRadioChecked = bChecked; }
@@ -44,6 +46,7 @@ protected:
     BOOL m_bRadioChecked = FALSE;
     CBrush* m_pBkBrush;
     BOOL m_bWideIndent = FALSE;
+    COLORREF m_crText = RGB(0, 0, 0);
     CFont* m_pFont = nullptr; // owned; an owner that hands one over leaves it here
     CPoint m_ptCreate;
 };

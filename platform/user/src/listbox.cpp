@@ -303,17 +303,19 @@ void Delete(HWND h, int i) {
     Redraw(h);
 }
 
-void Select(HWND h, int i, bool notify) {
+// bToggle: Ctrl held, which adds to or takes from an extended selection.
+void Select(HWND h, int i, bool notify, bool bToggle = false) {
     ListState& s = States()[h];
     DWORD style = StyleOf(h);
     bool changed;
     if (Multi(style)) {
         changed = !s.items[static_cast<size_t>(i)].selected;
-        if (style & LBS_EXTENDEDSEL)
+        const bool toggle = (style & LBS_MULTIPLESEL) || bToggle;
+        if ((style & LBS_EXTENDEDSEL) && !bToggle)
             for (auto& it : s.items)
                 it.selected = false;
         s.items[static_cast<size_t>(i)].selected =
-            (style & LBS_MULTIPLESEL) ? !s.items[static_cast<size_t>(i)].selected : true;
+            toggle ? !s.items[static_cast<size_t>(i)].selected : true;
         changed = true;
     } else {
         changed = s.cur != i;
@@ -435,7 +437,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                 Notify(h, LBN_DBLCLK);
             return 0;
         }
-        Select(h, i, true);
+        Select(h, i, true, (style & LBS_EXTENDEDSEL) && (wp & MK_CONTROL));
         if (IsWindow(h)) {
             States()[h].tracking = true;
             SetCapture(h);

@@ -207,6 +207,35 @@ TEST_F(ControlTest, OwnerDrawVariableListMeasuresEachItemAndPlacesThem) {
     EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), 2); // scrolled so the last item shows whole
 }
 
+TEST_F(ControlTest, ExtendedSelectionTakesOneItemByClickAndAddsWithControl) {
+    HWND lb = CreateWindowEx(0, "LISTBOX", "",
+                             WS_CHILD | WS_VISIBLE | LBS_HASSTRINGS | LBS_MULTIPLESEL |
+                                 LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT,
+                             10, 10, 150, 90, parent, nullptr, nullptr, nullptr);
+    for (const char* s : {"one", "two", "three"})
+        SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    RECT r[3];
+    for (int i = 0; i < 3; ++i)
+        SendMessage(lb, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r[i]));
+    auto click = [&](int i, WPARAM keys) {
+        SendMessage(lb, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(5, r[i].top + 1));
+        SendMessage(lb, WM_LBUTTONUP, keys, MAKELPARAM(5, r[i].top + 1));
+    };
+    auto selected = [&] {
+        int items[3] = {};
+        const int n =
+            static_cast<int>(SendMessage(lb, LB_GETSELITEMS, 3, reinterpret_cast<LPARAM>(items)));
+        return std::vector<int>(items, items + n);
+    };
+    click(0, 0);
+    click(2, 0);
+    EXPECT_EQ(selected(), std::vector<int>{2});
+    click(0, MK_CONTROL);
+    EXPECT_EQ(selected(), (std::vector<int>{0, 2}));
+    click(2, MK_CONTROL);
+    EXPECT_EQ(selected(), std::vector<int>{0});
+}
+
 TEST_F(ControlTest, SortedListsAndAutoButtons) {
     HWND lb = CreateWindowEx(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_HASSTRINGS,
                              10, 10, 150, 60, parent, nullptr, nullptr, nullptr);
