@@ -9,7 +9,9 @@
 #include "platform/kernel/process.h"
 #include "platform/ole/afxdisp.h"
 #include "search/engine/SearchEngine.h"
+#include "ui/about/CreditsWin.h"
 #include "ui/controls/RollOverButton.h"
+#include "ui/find/FindWin.h"
 #include "ui/sound/Audio.h"
 
 namespace {
@@ -123,7 +125,22 @@ BOOL COVApp::QueryFreeSpace(LPCTSTR pszRoot, ULONGLONG* pFree) {
 
 CBaseWindow* COVApp::MakeFrame() {
     // No feature window of the program exists yet: the factory refuses each.
-    return new CBaseWindow;
+    auto* frame = new CBaseWindow;
+    // The dialogs behind the frame's Options, Find and About commands.
+    frame->commandWindows.options = [](CWnd* pParent) -> INT_PTR {
+        COptionsDlg dlg(pParent);
+        return dlg.DoModal();
+    };
+    frame->commandWindows.find = [](CWnd*, long nRin) -> CObject* {
+        CFindWin find;
+        find.SetArticleRin(nRin);
+        return find.DoModal() == IDCANCEL ? nullptr : find.GetFoundReference();
+    };
+    frame->commandWindows.about = [](CWnd*) {
+        CCreditsWin about;
+        about.DoModal();
+    };
+    return frame;
 }
 
 void COVApp::Fail(LPCTSTR pszMessage, UINT nType) {

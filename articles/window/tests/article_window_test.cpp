@@ -174,6 +174,12 @@ TEST_F(ArticleWindowTest, CopySaveAsAndThePaneMessages) {
     Win()->SendMessage(WM_USER + 53, 0, 0);
     desk.Run();
     EXPECT_EQ(desk.app->messages, std::vector<std::string>{"Error writing file.  File not saved."});
+    // Nor on the disc.
+    pl::user::AnswerNextFileDialog("D:\\volcano.txt");
+    Win()->SendMessage(WM_USER + 53, 0, 0);
+    desk.Run();
+    EXPECT_EQ(desk.app->messages.size(), 2u);
+    EXPECT_FALSE(HostFileExists(drives->discRoot() + "/volcano.txt"));
 
     // Font size: laid out again in the smaller face.
     const int height = Pane()->GetLineHeight();
