@@ -9,6 +9,7 @@
 #include "platform/kernel/process.h"
 #include "platform/ole/afxdisp.h"
 #include "search/engine/SearchEngine.h"
+#include "search/title/KWReference.h"
 #include "ui/about/CreditsWin.h"
 #include "ui/controls/RollOverButton.h"
 #include "ui/find/FindWin.h"
@@ -32,6 +33,19 @@ void FreeTemporaryObjects() {
 CPalette* PaletteOf(HPALETTE h) {
     return h ? CPalette::FromHandle(h) : nullptr;
 }
+
+// The Find window's question put to the search engine the program has now.
+class CEngineArticleFinder : public IArticleFinder {
+public:
+    explicit CEngineArticleFinder(const COVApp& app) : m_app(app) {}
+    CReference* FindInArticle(const CString& strWord, long nArticleRin) override {
+        CSearchEngine* engine = m_app.GetSearchEngine();
+        return engine ? engine->FindInArticle(strWord, nArticleRin) : nullptr;
+    }
+
+private:
+    const COVApp& m_app;
+};
 
 } // namespace
 
@@ -59,6 +73,14 @@ COVApp::~COVApp() {
     delete m_pReferenceFactory;
     delete m_pAudio;
     delete m_pDatabase;
+}
+
+IArticleFinder* COVApp::GetArticleFinder() {
+    if (!m_pSearchEngine)
+        return nullptr;
+    if (!m_pArticleFinder)
+        m_pArticleFinder = std::make_unique<CEngineArticleFinder>(*this);
+    return m_pArticleFinder.get();
 }
 
 BOOL COVApp::RunOptionsDialog() {
