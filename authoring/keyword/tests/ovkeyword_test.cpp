@@ -248,16 +248,18 @@ TEST(OvKeyword, KilledAtRandomTheFolderHoldsOneWholeSet) {
             f.Drives().Apply();
             ov::testing::FakeLocator locator("O:\\");
             EXPECT_FALSE(f.Start()) << round;
-            // One refusal: the stamp check, or the size check when a list of the other build
-            // is already in beside its master.
-            ASSERT_EQ(f.messages.size(), 1u) << round;
-            EXPECT_THAT(
-                f.messages[0],
-                testing::AnyOf(">>> The keyword index files do not belong together",
-                               ">>> The keyword list file does not match its master index",
-                               ">>> The reverse keyword list file does not match its master "
-                               "index"))
-                << round;
+            // Refused: by the stamp check, or by the size check of each list of the other build
+            // that is already in beside its master.
+            ASSERT_FALSE(f.messages.empty()) << round;
+            EXPECT_LE(f.messages.size(), 2u) << round;
+            for (const std::string& m : f.messages) {
+                EXPECT_THAT(
+                    m, testing::AnyOf(">>> The keyword index files do not belong together",
+                                      ">>> The keyword list file does not match its master index",
+                                      ">>> The reverse keyword list file does not match its master "
+                                      "index"))
+                    << round;
+            }
             kw_end();
             IndexSetFiles runtime;
             std::string error;
