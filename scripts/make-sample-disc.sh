@@ -53,4 +53,11 @@ if [[ -f "$disc/INFO_DAT/TITLELNK.DAT" ]]; then
     mv "$program/TITLELNK.DAT.new" "$program/TITLELNK.DAT"
   fi
 fi
+# The short help that F1 and Help opens, beside the program as an installation
+# puts it.
+program=$("$ovdisc" --print-program-folder)
+if [[ -n "$program" && ! -e "$program/ov01k7ms.htm" ]]; then
+  mkdir -p "$program"
+  cp resources/help/ov01k7ms.htm "$program/ov01k7ms.htm"
+fi
 echo "make-sample-disc: disc 1 is $disc"

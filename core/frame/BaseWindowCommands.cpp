@@ -35,14 +35,15 @@ BOOL HelpAllowed() {
     return app && app->IsHelpEnabled() && !(feature && feature->IsStartScreenOpen());
 }
 
-// The help file beside the program: its name with ".HLP".
+// The help file beside the program: its name with ".htm", a page the desktop's
+// browser shows, each topic an anchor named by its context number.
 CString HelpFile() {
     CWinApp* app = AfxGetApp();
     if (app && app->m_pszHelpFilePath)
         return app->m_pszHelpFilePath;
     COVAppServices* services = OVGetAppServices();
     CString folder = services ? services->GetProgramFolder() : CString();
-    return folder + (app && app->m_pszExeName ? app->m_pszExeName : "ov01k7ms") + ".HLP";
+    return folder + (app && app->m_pszExeName ? app->m_pszExeName : "ov01k7ms") + ".htm";
 }
 
 } // namespace

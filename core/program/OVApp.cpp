@@ -1,4 +1,5 @@
 #include "core/program/OVApp.h"
+#include "core/automation/OrvalenApplication.h"
 
 #include "core/mainmenu/MainMenuWnd.h"
 #include "core/mainmenu/NewEditionReminderDlg.h"
@@ -254,6 +255,9 @@ void COVApp::StartUp() {
         Fail(nullptr);
     }
     EndWaitCursor();
+    // Other programs can drive the encyclopedia from now on.
+    m_pAutomation = new COrvalenApplication;
+    m_pAutomation->Register();
     const int max = static_cast<int>(CWinApp::GetProfileInt("Screen", "max", 1));
     frame->ShowWindow(m_nCmdShow == SW_SHOWNORMAL && max != 0 ? SW_SHOWMAXIMIZED : m_nCmdShow);
     frame->SetActiveWindow();
@@ -325,6 +329,11 @@ int COVApp::ExitInstance() {
             continue;
         ::TranslateMessage(&msg);
         ::DispatchMessage(&msg);
+    }
+    if (m_pAutomation) {
+        m_pAutomation->Revoke();
+        m_pAutomation->ExternalRelease();
+        m_pAutomation = nullptr;
     }
     delete m_pSearchEngine;
     m_pSearchEngine = nullptr;

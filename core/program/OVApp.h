@@ -6,9 +6,9 @@
 //
 // The services of subsystems that are not part of the program yet (the
 // search engine, the dictionary search engine, the sticky-note store, the
-// online manager, the thumbnail factory, QuickTime and the automation
-// object, whose class comes with its own issue) have no member: they are "not present", and the
-// issue that builds each one adds it at its place in the start-up and the shutdown.
+// online manager, the thumbnail factory and QuickTime) have no member: they are "not
+// present", and the issue that builds each one adds it at its place in the start-up and the
+// shutdown. The automation object is registered once the frame exists.
 #include <memory>
 #include <string>
 
@@ -22,6 +22,7 @@
 #include "platform/afx/win/afxwin.h"
 
 class CAudio;
+class COrvalenApplication;
 class CSearchEngine;
 
 class COVApp : public CWinApp, public COVAppServices, public IFeatureApp, public CDataServices {
@@ -78,6 +79,7 @@ private:
     CReferenceFactory* m_pReferenceFactory = nullptr;
     CSearchEngine* m_pSearchEngine = nullptr;
     CAudio* m_pAudio = nullptr;
+    COrvalenApplication* m_pAutomation = nullptr;
     COVDatabase* m_pDatabase = nullptr;
     LPCSTR m_pszFrameworkProfile = nullptr;
     BOOL m_bFrameworkProfileSaved = FALSE;

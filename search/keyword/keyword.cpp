@@ -125,6 +125,10 @@ const unsigned char* KwReader::Fill() {
     m_winCount = std::min(m_skipped ? kSkipWindow : kWindow, pageEnd - m_n);
     m_skipped = false;
     std::memcpy(m_win, p + (m_n % kKwPageRecords) * 10, static_cast<size_t>(m_winCount) * 10);
+    // The page's last window: this walk is done with the page, which can go
+    // before pages not read yet (a result being built, say).
+    if (m_winFirst + m_winCount == pageEnd)
+        VM_age(m_term->pages[page]);
     return m_win;
 }
 
@@ -267,8 +271,11 @@ const unsigned char* KwReader::Address(uint32_t n) {
 }
 
 void KwReader::Release() {
-    if (m_base)
+    if (m_base) {
+        // A cursor walks on: the page it leaves goes before pages not read yet.
         VM_unfreeze(m_handle);
+        VM_age(m_handle);
+    }
     m_base = nullptr;
     m_handle = 0;
     m_page = -1;

@@ -181,6 +181,18 @@ void lru_push(VMHANDLE h) {
         s.oldest = h;
 }
 
+void lru_push_oldest(VMHANDLE h) {
+    State& s = S();
+    Descriptor& d = D(h);
+    d.older = 0;
+    d.newer = s.oldest;
+    if (s.oldest)
+        D(s.oldest).older = h;
+    s.oldest = h;
+    if (!s.newest)
+        s.newest = h;
+}
+
 template <class F> void ForEachLive(F f) {
     State& s = S();
     for (int t = 0; t < kTables && s.tables[t]; ++t)
@@ -631,6 +643,14 @@ void VM_unfreeze(VMHANDLE h) {
         return;
     if (--d->pins == 0 && (d->flags & MT_MEMORY))
         lru_push(h);
+}
+
+void VM_age(VMHANDLE h) {
+    Descriptor* d = Lookup(h);
+    if (!d || d->flags == MT_SMALL || !(d->flags & MT_MEMORY) || d->pins)
+        return;
+    lru_unlink(h);
+    lru_push_oldest(h);
 }
 
 VMHANDLE VM_realloc(VMHANDLE h, unsigned newSize) {

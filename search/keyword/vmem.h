@@ -28,6 +28,10 @@ VMHANDLE VM_alloc(unsigned size, int zero);
 void* VM_deref(VMHANDLE h, int dirty, int freeze);
 // Takes back one freeze of VM_deref.
 void VM_unfreeze(VMHANDLE h);
+// Tells that an object will not be wanted again soon (a reader has walked past
+// it): when memory is needed it goes first, before objects not yet read. Pinned
+// and small objects stay where they are.
+void VM_age(VMHANDLE h);
 VMHANDLE VM_realloc(VMHANDLE h, unsigned newSize);
 void VM_free(VMHANDLE h);
 // Closes and deletes the swap file and forgets every object.

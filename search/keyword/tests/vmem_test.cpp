@@ -283,6 +283,36 @@ TEST_F(VmemTest, DiscardableObjectIsDroppedNotWritten) {
     EXPECT_FALSE(VM_dropped(copy));
 }
 
+// An object a reader has walked past goes out before one still to be read,
+// however recently it was used; a pinned one stays put.
+TEST_F(VmemTest, AgedObjectIsTheFirstToGo) {
+    ASSERT_EQ(VM_init(), 0);
+    VM_reserve_at_most(16000);
+    VMHANDLE unread = VM_alloc(6000, 0);
+    std::memset(VM_deref(unread, 1, 0), 0x11, 6000);
+    VMHANDLE walked = VM_alloc(6000, 0);
+    std::memset(VM_deref(walked, 1, 0), 0x22, 6000);
+    VM_age(walked);
+    VMHANDLE pinned = VM_alloc(10, 1); // small: nothing to age
+    VM_deref(pinned, 0, 1);
+    VM_age(pinned);
+    VM_unfreeze(pinned);
+    long outs = VM_stats().pageOuts;
+    VMHANDLE next = VM_alloc(6000, 1);
+    ASSERT_NE(next, 0);
+    EXPECT_EQ(VM_stats().pageOuts, outs + 1);
+    long ins = VM_stats().pageIns;
+    auto* u = static_cast<uint8_t*>(VM_deref(unread, 0, 0));
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u[5999], 0x11);
+    EXPECT_EQ(VM_stats().pageIns, ins) << "the object not read yet stayed in memory";
+    auto* w = static_cast<uint8_t*>(VM_deref(walked, 0, 0));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w[5999], 0x22);
+    EXPECT_EQ(VM_stats().pageIns, ins + 1) << "the aged object came back from the swap file";
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(VmemTest, SwapFileIsPrivateAndExclusive) {
     ASSERT_EQ(VM_init(), 0);
     std::string windows = VM_swap_path();
