@@ -175,6 +175,17 @@ TEST_F(SearchRoad, ATopicTypedOpensItsBestArticle) {
     EXPECT_GT(Tab()->GetResultList()->GetReferenceList()->GetCount(), 1);
     EXPECT_EQ(Frame()->GetCurrentFeatureWin(), Article());
     EXPECT_EQ(Article()->GetArticleRin(), 100003);
+
+    // Another program's keyword search reaches the same tab in topic mode.
+    ClickOn(Tab()->GetSwitchButton());
+    Run();
+    auto* asked = dynamic_cast<ISearchTab*>(Frame()->GetSearchTabWin());
+    ASSERT_NE(asked, nullptr);
+    asked->SearchFor(new CString("lava"), FALSE);
+    Run();
+    EXPECT_FALSE(Tab()->IsWordMode());
+    EXPECT_EQ(Tab()->GetTopicQuery(), "lava");
+    EXPECT_EQ(Article()->GetArticleRin(), 100005);
 }
 
 // The dialog of type T that the modal loop is waiting in, or null.
