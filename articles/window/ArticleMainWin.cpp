@@ -369,8 +369,7 @@ BOOL CArticleMainWin::OnIdle(LONG lCount) {
 }
 
 void CArticleMainWin::StopActivity() {
-    if (m_pTextPane && m_pTextPane->m_hWnd)
-        m_pTextPane->StopSound();
+    StopTextSound();
 }
 
 void CArticleMainWin::Refresh(BOOL bShowPanes) {
@@ -423,6 +422,11 @@ long CArticleMainWin::GetArticleRin() const {
 long CArticleMainWin::GetLocalArticleRin() const {
     const long rin = GetArticleRin();
     return rin < kLocalRinLimit ? rin : 0;
+}
+
+void CArticleMainWin::StopTextSound() {
+    if (m_pTextPane && m_pTextPane->m_hWnd)
+        m_pTextPane->StopSound();
 }
 
 BOOL CArticleMainWin::IsHighlighterActive() const {

@@ -13,6 +13,7 @@
 #include "articles/document/ArticleDocument.h"
 #include "articles/textpane/ArticlePaneHost.h"
 #include "articles/textpane/ArticleTextPane.h"
+#include "core/frame/FeatureQueries.h"
 #include "core/mainwin/OVMainWin.h"
 #include "ui/controls/RollOverButton.h"
 
@@ -21,7 +22,7 @@ class COVStateObj;
 class CBaseWindow;
 class COVToolbar;
 
-class CArticleMainWin : public COVMainWin, public IArticlePaneHost {
+class CArticleMainWin : public COVMainWin, public IArticlePaneHost, public IArticleWindow {
     DECLARE_DYNAMIC(CArticleMainWin)
 public:
     enum { kWindowId = 8001, kTableWindowId = 8004, kTextPaneId = 100 };
@@ -75,10 +76,14 @@ public:
     TextPaneNeighbours GetNeighbours() const override;
 
     // What the frame and other features ask.
-    long GetArticleRin() const;
-    long GetLocalArticleRin() const;
-    BOOL HasHighlights() const { return FALSE; }
-    BOOL IsTextFocused() const;
+    long GetArticleRin() const override;
+    long GetLocalArticleRin() const override;
+    BOOL HasHighlights() const override { return FALSE; }
+    BOOL IsTextFocused() const override;
+    BOOL CanFindNext() const override { return m_bFind; }
+    // No film strip yet: nothing scrolls.
+    void CancelFilmStripScroll() override {}
+    void StopTextSound() override;
     BOOL IsHighlighterActive() const;
 
     // The common load of a new article; FALSE when it failed (the article

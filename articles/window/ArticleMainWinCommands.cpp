@@ -110,8 +110,11 @@ void CArticleMainWin::OpenTable(BOOL bNoHistory, int nTable) {
         index = nTable - 200;
     } else {
         // A link's table number (byte 6 of its entry): the last table with it.
-        for (int t = 0; t < count; ++t)
-            if (const BYTE* entry = m_pDocument->GetTableEntry(t, FALSE))
+        // Read from the record: the document's own look-up would make each
+        // table it passes the current one.
+        const ArticleRecord* record = m_pDocument->GetRecord();
+        for (int t = 0; record && t < count; ++t)
+            if (const BYTE* entry = record->TableEntry(t))
                 if (entry[6] == nTable - 230)
                     index = t;
     }

@@ -373,13 +373,14 @@ void CBaseWindow::OnOptions() {
     const int kind = HIWORD(need);
     if (!LocateDisc(1, 1))
         return;
-    const CString cd1 = ProfileString(kEdition, "CD1");
+    // Disc 1's place is the locator's own key, which the dialog writes.
+    COVAppServices* app = OVGetAppServices();
+    const CString cd1 = app ? app->GetDiscLocation() : CString();
     const CString cd2 = ProfileString(kEdition, "CD2");
     const INT_PTR result = commandWindows.options(this);
-    COVAppServices* app = OVGetAppServices();
     if (result == IDOK && app && !app->LocateDataDirectory()) {
         // The new disc places lead nowhere: the old ones come back.
-        WriteProfileText(kEdition, "CD1", cd1);
+        app->SetDiscLocation(cd1);
         WriteProfileText(kEdition, "CD2", cd2);
         app->LocateDataDirectory();
     }

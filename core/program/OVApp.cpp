@@ -9,7 +9,10 @@
 #include "platform/kernel/process.h"
 #include "platform/ole/afxdisp.h"
 #include "search/engine/SearchEngine.h"
+#include "search/title/KWReference.h"
+#include "ui/about/CreditsWin.h"
 #include "ui/controls/RollOverButton.h"
+#include "ui/find/FindWin.h"
 #include "ui/sound/Audio.h"
 
 namespace {
@@ -30,6 +33,19 @@ void FreeTemporaryObjects() {
 CPalette* PaletteOf(HPALETTE h) {
     return h ? CPalette::FromHandle(h) : nullptr;
 }
+
+// The Find window's question put to the search engine the program has now.
+class CEngineArticleFinder : public IArticleFinder {
+public:
+    explicit CEngineArticleFinder(const COVApp& app) : m_app(app) {}
+    CReference* FindInArticle(const CString& strWord, long nArticleRin) override {
+        CSearchEngine* engine = m_app.GetSearchEngine();
+        return engine ? engine->FindInArticle(strWord, nArticleRin) : nullptr;
+    }
+
+private:
+    const COVApp& m_app;
+};
 
 } // namespace
 
@@ -57,6 +73,14 @@ COVApp::~COVApp() {
     delete m_pReferenceFactory;
     delete m_pAudio;
     delete m_pDatabase;
+}
+
+IArticleFinder* COVApp::GetArticleFinder() {
+    if (!m_pSearchEngine)
+        return nullptr;
+    if (!m_pArticleFinder)
+        m_pArticleFinder = std::make_unique<CEngineArticleFinder>(*this);
+    return m_pArticleFinder.get();
 }
 
 BOOL COVApp::RunOptionsDialog() {
@@ -123,7 +147,22 @@ BOOL COVApp::QueryFreeSpace(LPCTSTR pszRoot, ULONGLONG* pFree) {
 
 CBaseWindow* COVApp::MakeFrame() {
     // No feature window of the program exists yet: the factory refuses each.
-    return new CBaseWindow;
+    auto* frame = new CBaseWindow;
+    // The dialogs behind the frame's Options, Find and About commands.
+    frame->commandWindows.options = [](CWnd* pParent) -> INT_PTR {
+        COptionsDlg dlg(pParent);
+        return dlg.DoModal();
+    };
+    frame->commandWindows.find = [](CWnd*, long nRin) -> CObject* {
+        CFindWin find;
+        find.SetArticleRin(nRin);
+        return find.DoModal() == IDCANCEL ? nullptr : find.GetFoundReference();
+    };
+    frame->commandWindows.about = [](CWnd*) {
+        CCreditsWin about;
+        about.DoModal();
+    };
+    return frame;
 }
 
 void COVApp::Fail(LPCTSTR pszMessage, UINT nType) {

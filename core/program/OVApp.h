@@ -48,6 +48,8 @@ public:
 
     // What the feature windows ask.
     BOOL IsStartScreenOpen() const override;
+    // The search engine's find in one article; NULL before the engine is made.
+    IArticleFinder* GetArticleFinder() override;
 
     // The data model's services.
     BOOL GetRomLinkRecord(long nRin, RomLinkRecord* pOut) override;
@@ -76,6 +78,7 @@ private:
     void Fail(LPCTSTR pszMessage, UINT nType = MB_OK);
 
     std::unique_ptr<CAppWindowsUI> m_pUIImpl;
+    std::unique_ptr<IArticleFinder> m_pArticleFinder;
     CReferenceFactory* m_pReferenceFactory = nullptr;
     CSearchEngine* m_pSearchEngine = nullptr;
     CAudio* m_pAudio = nullptr;

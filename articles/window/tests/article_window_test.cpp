@@ -174,6 +174,12 @@ TEST_F(ArticleWindowTest, CopySaveAsAndThePaneMessages) {
     Win()->SendMessage(WM_USER + 53, 0, 0);
     desk.Run();
     EXPECT_EQ(desk.app->messages, std::vector<std::string>{"Error writing file.  File not saved."});
+    // Nor on the disc.
+    pl::user::AnswerNextFileDialog("D:\\volcano.txt");
+    Win()->SendMessage(WM_USER + 53, 0, 0);
+    desk.Run();
+    EXPECT_EQ(desk.app->messages.size(), 2u);
+    EXPECT_FALSE(HostFileExists(drives->discRoot() + "/volcano.txt"));
 
     // Font size: laid out again in the smaller face.
     const int height = Pane()->GetLineHeight();
@@ -367,12 +373,9 @@ namespace {
 class Titles640 : public ArticleWindowTest {
 protected:
     SIZE ScreenSize() const override { return SIZE{640, 480}; }
-    // An article of one section with that title, downloaded as a .rcv file.
-    void OpenTitled(const std::string& title) {
-        const std::string text =
-            "rin: 100900\nedition: 2001\ntitle: " + title + "\nsection: One\nSome words.\n";
-        const std::vector<uint8_t> bytes =
-            ov::authoring::WriteArticleRecord(ov::authoring::ParseCorpusArticle(text, "titled"));
+    // The article, downloaded as a .rcv file, opened as a link opens it.
+    void OpenDownloaded(const ov::authoring::ArticleSource& article) {
+        const std::vector<uint8_t> bytes = ov::authoring::WriteArticleRecord(article);
         const std::string name = "t" + std::to_string(++files) + ".rcv";
         drives->File('C', "OV01K7MS/DOWNLOAD/" + name, std::string(bytes.begin(), bytes.end()));
         CReference* ref = services->CreateOnlineReference(CRin(100900 + files), name.c_str());
@@ -380,7 +383,13 @@ protected:
         Win()->SendMessage(WM_USER + 1, 0, reinterpret_cast<LPARAM>(ref));
         Win()->Invalidate();
         RunIdle();
-        ASSERT_EQ(OpenTitle(), title);
+        ASSERT_EQ(OpenTitle(), article.title);
+    }
+    // An article of one section with that title.
+    void OpenTitled(const std::string& title) {
+        OpenDownloaded(ov::authoring::ParseCorpusArticle(
+            "rin: 100900\nedition: 2001\ntitle: " + title + "\nsection: One\nSome words.\n",
+            "titled"));
     }
     int Width(const std::string& text, int height) {
         CClientDC dc(Win());
@@ -448,6 +457,37 @@ TEST_F(ArticleWindowTest, RequestsArrivingWhileALoadRunsAreDropped) {
     EXPECT_FALSE(Win()->IsLoading());
     OpenThroughFrame(100004);
     EXPECT_EQ(OpenTitle(), "Volcano");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Titles640, ATableAskedForByItsNumberIsTheLastWithThatNumber) {
+    std::string text = "rin: 100950\nedition: 2001\ntitle: Tables\nsection: One\n";
+    for (const char* t : {"First", "Second", "Third"})
+        text += std::string("table: ") + t + "\nA | B\n1 | 2\nend\n";
+    ov::authoring::ArticleSource article = ov::authoring::ParseCorpusArticle(text, "tables");
+    ASSERT_EQ(article.tables.size(), 3u);
+    // Numbered 1, 2 and 1.
+    article.tables[2].number = 1;
+    OpenDownloaded(article);
+    const size_t before = BackTitles().size();
+    Win()->SendMessage(0x4E2C, FALSE, 231);
+    desk.Run();
+    EXPECT_EQ(Win()->GetDocument()->GetCurrentTable(), 2);
+    EXPECT_EQ(BackTitles().front(), "Third");
+    Win()->SendMessage(0x4E2C, FALSE, 232);
+    desk.Run();
+    EXPECT_EQ(Win()->GetDocument()->GetCurrentTable(), 1);
+    EXPECT_EQ(BackTitles().front(), "Second");
+    // No such number, no such index: nothing.
+    // (A number that no table has used to leave the last table current.)
+    for (LPARAM table : {233, 205})
+        Win()->SendMessage(0x4E2C, FALSE, table);
+    desk.Run();
+    EXPECT_EQ(BackTitles().size(), before + 2);
+    EXPECT_EQ(Win()->GetDocument()->GetCurrentTable(), 1);
 }
 
 } // namespace

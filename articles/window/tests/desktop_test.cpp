@@ -129,7 +129,7 @@ TEST_F(Reading, AnArticleReadScrolledCopiedLinkedAndSaved) {
         desk.Screen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
         return true;
     });
-    Command(ID_OV_HISTORY);
+    Command(ID_OV_FILE_HISTORY);
     pl::user::SetBlockHandler(nullptr);
     EXPECT_TRUE(chosen);
     RunIdle();
@@ -143,16 +143,20 @@ TEST_F(Reading, AnArticleReadScrolledCopiedLinkedAndSaved) {
     RunIdle();
     EXPECT_TRUE(Win()->IsFindActive());
     std::string status;
+    auto* article = dynamic_cast<IArticleWindow*>(frame->GetArticleMainWin());
+    ASSERT_NE(article, nullptr);
+    EXPECT_TRUE(article->CanFindNext());
+    EXPECT_EQ(article->GetLocalArticleRin(), 100001);
     for (int i = 0; i < 10 && status.empty(); ++i) {
-        Win()->SendMessage(WM_USER + 30, 0, 0);
+        Command(ID_OV_EDIT_FIND_NEXT); // the Edit menu's Find Next
         RunIdle();
         status = std::string(frame->GetStatusWnd()->GetStatusText());
     }
     EXPECT_EQ(status, "Find Next passed the end of the article");
 
-    // Save As writes the article's text.
+    // File/Save As writes the article's text.
     pl::user::AnswerNextFileDialog("C:\\OV01K7MS\\basalt.txt");
-    Win()->SendMessage(WM_USER + 53, 0, 0);
+    Command(ID_OV_FILE_SAVE_AS);
     RunIdle();
     const std::string saved = ReadHostFile(drives->programFolder() + "/basalt.txt");
     EXPECT_NE(saved.find("\r\n\r\n"), std::string::npos);

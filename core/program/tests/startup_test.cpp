@@ -263,6 +263,42 @@ TEST_F(StartUp, WithoutTheDiscTheOptionsDialogOpensAndOkSearchesAgain) {
     EXPECT_EQ(Ini("Orvalen 2001", "SNL"), "C:\\OV01K7MS\\");
 }
 
+TEST_F(StartUp, TheFramesOptionsCommandRunsTheDialogOverItAndUndoesADiscPlaceThatLeadsNowhere) {
+    App().choice = 8003;
+    ASSERT_TRUE(Start());
+    CBaseWindow* frame = App().GetMainWindow();
+    ASSERT_NE(frame, nullptr);
+    App().answer = [](const std::string&) { return IDCANCEL; };
+    HWND owner = nullptr;
+    CString caption;
+    ov::testing::RunModalSteps(
+        [&] {
+            frame->SendMessage(WM_COMMAND, 40038, 0);
+            return 0;
+        },
+        {[&] {
+            // The reader names a drive without the disc and presses OK.
+            HWND dlg = ::GetActiveWindow();
+            CWnd::FromHandle(dlg)->GetWindowText(caption);
+            owner = ::GetWindow(dlg, GW_OWNER);
+            ::SendDlgItemMessage(dlg, 1053, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>("F:"));
+            ::PostMessage(dlg, WM_COMMAND, IDOK, 0);
+        }});
+    EXPECT_EQ(caption, "Options");
+    EXPECT_EQ(owner, frame->m_hWnd);
+    // The search for the data folder asked for the disc and offered the
+    // dialog again; once refused, the place before the change came back.
+    EXPECT_EQ(App().messages, std::vector<std::string>{"Please insert disc 1 into drive F:"});
+    EXPECT_EQ(App().optionsShown, std::vector<std::string>{"Options"});
+    EXPECT_EQ(Ini("File Locations", "CD1"), "");
+    EXPECT_EQ(Ini("Orvalen 2001", "PAA"), "y"); // the rest of what OK wrote stays
+    EXPECT_EQ(frame->GetCurrentMainWin(), App().atlas);
+
+    frame->SendMessage(WM_CLOSE);
+    App().ExitInstance();
+}
+
 TEST_F(StartUp, AMissingLibraryIsCopiedFromTheDisc) {
     fs::remove(drives.programFolder() + "/ov_res2.dll");
     drives.File('D', "INFO_DAT/RESOURCE/ov_res2.dll",

@@ -1,4 +1,5 @@
 #include "platform/afx/afx_file.h"
+#include "platform/fs/drive_table.h"
 #include "platform/fs/fileapi.h"
 #include "platform/fs/path.h"
 #include "platform/fs/src/host_file.h"
@@ -102,6 +103,12 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     }
     if (nOpenFlags & modeCreate)
         flags |= O_CREAT | ((nOpenFlags & modeNoTruncate) ? 0 : O_TRUNC);
+    // A CD-ROM takes no writing, whatever its host folder allows (as CreateFile).
+    if (((nOpenFlags & 3) != modeRead || (nOpenFlags & modeCreate)) &&
+        pl::IsOnReadOnlyDrive(std::string(m_strFileName))) {
+        Fill(pError, CFileException::accessDenied, ERROR_ACCESS_DENIED, m_strFileName);
+        return FALSE;
+    }
     int fd;
     if (nOpenFlags & modeCreate) {
         pl::FolderEntryChange made(*host, true);

@@ -47,6 +47,23 @@ TEST_F(FileTest, WritesReadsSeeksAndTruncates) {
     EXPECT_EQ(ReadHostFile(Host("data.bin")), "");
 }
 
+TEST_F(FileTest, TheDiscIsReadButNeverWritten) {
+    drives.File('D', "INFO_DAT/OV.DAT", "store");
+    CFile f;
+    CFileException e;
+    const UINT writes[] = {CFile::modeCreate | CFile::modeWrite, CFile::modeWrite,
+                           CFile::modeReadWrite, CFile::modeCreate | CFile::modeRead};
+    for (UINT mode : writes) {
+        EXPECT_FALSE(f.Open("D:\\INFO_DAT\\OV.DAT", mode, &e)) << mode;
+        EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+    }
+    EXPECT_FALSE(f.Open("D:\\article.txt", CFile::modeCreate | CFile::modeWrite, &e));
+    EXPECT_EQ(ReadHostFile(drives.discRoot() + "/INFO_DAT/OV.DAT"), "store");
+    ASSERT_TRUE(f.Open("D:\\INFO_DAT\\OV.DAT", CFile::modeRead));
+    char buf[8] = {};
+    EXPECT_EQ(f.Read(buf, sizeof buf), 5u);
+}
+
 TEST_F(FileTest, SeekBeforeTheStartThrows) {
     CFile f("C:\\OV01K7MS\\s.bin", CFile::modeCreate | CFile::modeReadWrite);
     try {

@@ -21,6 +21,8 @@
 #include "testing/drive_fixture.h"
 #include "testing/input_script.h"
 #include "testing/run_program.h"
+#include "testing/ui_desktop.h"
+#include "ui/windows/MessageBoxWin.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +254,47 @@ TEST_F(SearchRoad, AMisspeltTopicIsCorrectedByTheSpellCheck) {
     Tab()->GetTopicEntry()->GetEdit().GetWindowText(shown);
     EXPECT_EQ(shown, "obsidian");
     EXPECT_EQ(Article()->GetArticleRin(), 100003);
+}
+
+TEST_F(SearchRoad, FindSaysAWordThatIsNotInTheArticleAndMarksOneThatIs) {
+    OpenTopics();
+    Type("obsidian");
+    Key(VK_RETURN);
+    ASSERT_EQ(Article()->GetArticleRin(), 100003);
+    EXPECT_FALSE(Article()->CanFindNext());
+    auto typeAndEnter = [](const char* word) {
+        return [word] {
+            // The word replaces what the field holds.
+            ::SendMessage(::GetFocus(), EM_SETSEL, 0, -1);
+            for (const char* p = word; *p; ++p)
+                Screen().InjectChar(static_cast<BYTE>(*p));
+            Screen().InjectKey(VK_RETURN, true);
+            Screen().InjectChar('\r');
+            Screen().InjectKey(VK_RETURN, false);
+        };
+    };
+    CString said;
+    ov::testing::RunModalSteps(
+        [&] {
+            Frame()->SendMessage(WM_COMMAND, 9008, 0); // Edit, Find
+            return 0;
+        },
+        {typeAndEnter("zzyzx"),
+         [&] {
+             auto* box =
+                 dynamic_cast<CMessageBoxWin*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+             ASSERT_NE(box, nullptr);
+             box->GetWindowText(said);
+             ClickOn(&box->GetOkButton());
+             pl::clock::Advance(1000);
+         },
+         typeAndEnter("obsidian")});
+    EXPECT_EQ(said, "FIND");
+    Run();
+    // The hits went to the article shown, which can now find the next one.
+    EXPECT_EQ(Article()->GetArticleRin(), 100003);
+    EXPECT_TRUE(Article()->CanFindNext());
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
 }
 
 } // namespace
