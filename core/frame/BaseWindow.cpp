@@ -556,8 +556,8 @@ void CBaseWindow::OnDestroy() {
         WriteProfileInt(kScreen, "bottom", wp.rcNormalPosition.bottom);
     }
     RemoveMenuHook();
-    {
-        // A timeline viewer that runs with its automation object goes too.
+    if (m_bEraglassUsed) {
+        // The timeline viewer this frame drove goes with it.
         CEraglassDispatch viewer;
         if (viewer.AttachRunning())
             viewer.Close();

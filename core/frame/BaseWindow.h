@@ -241,6 +241,7 @@ private:
     IOnlineManager* m_pOnline = nullptr;
     CProcessRecord m_programs[kProgramCount];
     BOOL m_bStartingEraglass = FALSE;
+    BOOL m_bEraglassUsed = FALSE; // the frame handed the viewer a view: it closes it at the end
     HHOOK m_hMouseHook = nullptr;
     int m_nLastMenuItem = -1;
     BOOL m_bMenuJustClicked = FALSE;

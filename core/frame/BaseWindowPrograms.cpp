@@ -164,9 +164,15 @@ LRESULT CBaseWindow::OnStartEraglass(WPARAM, LPARAM lParam) {
     {
         CEraglassDispatch viewer;
         if (viewer.AttachRunning()) {
-            if (position)
-                viewer.SetViewString(position->m_strText);
-            return 1;
+            m_bEraglassUsed = TRUE;
+            try {
+                if (position)
+                    viewer.SetViewString(position->m_strText);
+                return 1;
+            } catch (CException* e) {
+                // It went away meanwhile: it is started afresh below.
+                e->Delete();
+            }
         }
     }
     CProcessRecord& record = m_programs[kEraglass];
@@ -205,6 +211,7 @@ LRESULT CBaseWindow::OnStartEraglass(WPARAM, LPARAM lParam) {
         AfxMessageBox(kWizardFailure);
         return 1;
     }
+    m_bEraglassUsed = TRUE;
     for (int i = 0; i < 100; ++i)
         if (::WaitForInputIdle(record.Info().hProcess, 100) == 0)
             break;

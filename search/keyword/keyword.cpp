@@ -9,6 +9,7 @@
 #include "search/keyword/kw_list.h"
 #include "search/keyword/kw_message.h"
 #include "search/keyword/kw_text.h"
+#include "search/keyword/kw_wild.h"
 #include "search/keyword/query_parser.h"
 
 namespace {
@@ -417,9 +418,20 @@ KwTerm* kw_find_term(const char* name) {
         if (s->key == name) {
             s->stamp = kw_next_stamp();
             kw_mark_in_use(s.get());
+            if (s->state == KW_RESELECT) {
+                s->state = KW_MADE;
+                kw_or_expansion(s.get());
+            }
             return s.get();
         }
     }
+    return nullptr;
+}
+
+KwTerm* kw_peek_term(const char* name) {
+    for (auto& s : g_slots)
+        if (s->state != KW_FREE && s->name && s->key == name)
+            return s.get();
     return nullptr;
 }
 
@@ -490,7 +502,7 @@ KwTerm* kw_term(const char* text) {
     if (w.find_first_not_of("?*#") == std::string::npos)
         return kw_ignored_term();
     if (w.find_first_of("?*#") != std::string::npos)
-        return nullptr; // wildcard expansion is not part of this engine yet: no hits
+        return kw_wild_term(w.c_str());
     // A stop word is known by the form a word is stored under ("IT'S" is "IT").
     if (IsStopWord(kw_normalise_word(w).c_str()))
         return kw_ignored_term();

@@ -92,6 +92,8 @@ void kw_finish_list(KwTerm* term);
 
 KwTerm* kw_new_term(const char* name);
 KwTerm* kw_find_term(const char* name);
+// The term of a name without touching it (no new stamp, no rebuild).
+KwTerm* kw_peek_term(const char* name);
 void kw_free_term(KwTerm* term);
 KwTerm* kw_term(const char* text);
 void kw_read_occurrences(KwTerm* term);

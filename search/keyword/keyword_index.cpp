@@ -213,8 +213,14 @@ BOOL kw_find_pages(const char* word, BOOL reverse, int limit, long& first, long&
             break;
         }
     if (lastPage < 0) {
-        first = last = m.lastEntry;
-        return TRUE;
+        // No key lies above the word: the candidates run to the last page,
+        // and when the word compares equal to its key (a prefix at the end of
+        // the list) they may begin pages before it.
+        lastPage = m.lastEntry;
+        if (Compare(word, m, lastPage, limit) > 0) {
+            first = last = m.lastEntry;
+            return TRUE;
+        }
     }
     long j = lastPage;
     while (j >= 0 && Compare(word, m, j, limit) <= 0)

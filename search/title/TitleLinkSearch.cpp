@@ -8,6 +8,7 @@
 #include "search/common/DisplayErrorMessage.h"
 #include "search/keyword/keyword.h"
 #include "search/keyword/kw_list.h"
+#include "search/keyword/kw_wild.h"
 #include "search/romlink/RomLinkTable.h"
 
 namespace {
@@ -104,8 +105,9 @@ void CTitleLinkSearch::Search(LPCTSTR pszQuery, CObList* pOut, BOOL bTabSyntax) 
         Open();
     if (!m_bOpened)
         return;
-    (void)bTabSyntax; // the tab's syntax lets the reader choose wildcard words first
-    m_pResult = kw_search(pszQuery ? pszQuery : "");
+    // The tab's syntax lets the reader choose the words of each wildcard first.
+    m_pResult =
+        bTabSyntax ? kw_search_wild(pszQuery ? pszQuery : "") : kw_search(pszQuery ? pszQuery : "");
     if (!m_pResult)
         return;
     m_overflow.clear();

@@ -4,6 +4,7 @@
 #include "core/automation/OrvalenApplication.h"
 #include "core/data/Reference.h"
 #include "core/frame/BaseWindow.h"
+#include "core/frame/EraglassDispatch.h"
 #include "platform/dll/dll.h"
 #include "platform/ole/afxdisp.h"
 #include "platform/screen/headless_screen.h"
@@ -51,9 +52,67 @@ public:
     }
 };
 
+// The timeline viewer as the frame drives it: member 1 the view, member 2 Close.
+class Viewer : public CCmdTarget {
+public:
+    Viewer() { EnableAutomation(); }
+
+protected:
+    BSTR GetView() { return m_strView.AllocSysString(); }
+    void SetView(LPCTSTR view) {
+        m_strView = view;
+        Say("view [" + std::string(view) + "]");
+    }
+    void Close() {
+        Say("close");
+        ::PostQuitMessage(0);
+    }
+    DECLARE_DISPATCH_MAP()
+    CString m_strView;
+};
+
+BEGIN_DISPATCH_MAP(Viewer, CCmdTarget)
+DISP_PROPERTY_EX(Viewer, "View", GetView, SetView, VT_BSTR)
+DISP_FUNCTION(Viewer, "Close", Close, VT_EMPTY, VTS_NONE)
+END_DISPATCH_MAP()
+
+int RunLoop() {
+    MSG m;
+    while (::GetMessage(&m, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&m);
+        ::DispatchMessage(&m);
+    }
+    return 0;
+}
+
+// The viewer's side: its object registered under its class.
+int RunViewer() {
+    if (!AfxOleInit())
+        return 1;
+    auto* viewer = new Viewer;
+    DWORD cookie = 0;
+    if (FAILED(::RegisterActiveObject(viewer->GetIDispatch(FALSE), CLSID_Eraglass,
+                                      ACTIVEOBJECT_STRONG, &cookie))) {
+        Say("not registered");
+        return 1;
+    }
+    // A window, so that the program's loop answers calls.
+    ::CreateWindowEx(0, "STATIC", "Eraglass", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                     nullptr);
+    Say("ready");
+    RunLoop();
+    ::RevokeActiveObject(cookie, nullptr);
+    viewer->ExternalRelease();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "viewer") {
+        pl::SetScreen(std::make_unique<pl::HeadlessScreen>(640, 480));
+        return RunViewer();
+    }
     const bool withSearch = argc > 2 && std::string(argv[2]) == "search";
     pl::SetScreen(std::make_unique<pl::HeadlessScreen>(1024, 768));
     ov::testing::UiApp app;
@@ -97,11 +156,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Say("ready");
-    MSG m;
-    while (::GetMessage(&m, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&m);
-        ::DispatchMessage(&m);
-    }
+    RunLoop();
     automation->Revoke();
     automation->ExternalRelease();
     return 0;

@@ -3,6 +3,8 @@
 // article is shown and opens one; once the program has gone, a call fails at
 // once instead of waiting.
 #include "core/automation/OrvalenApplication.h"
+#include "core/frame/BaseWindow.h"
+#include "core/frame/EraglassDispatch.h"
 #include "platform/ole/afxdisp.h"
 #include "testing/child_process.h"
 
@@ -114,6 +116,29 @@ TEST(AutomationClient, FetchesTheRunningObjectAndCallsItsMethodsAndFailsOnceItHa
     // And the running object is gone with it.
     IUnknown* unknown = nullptr;
     EXPECT_EQ(GetActiveObject(CLSID_OrvalenApplication, nullptr, &unknown), MK_E_UNAVAILABLE);
+}
+
+TEST(AutomationClient, TheFrameHandsARunningTimelineViewerItsViewAndClosesIt) {
+    ASSERT_TRUE(AfxOleInit());
+    Encyclopedia viewer({"viewer"});
+    ASSERT_EQ(viewer.Line(20000), "ready");
+    CBaseWindow frame; // its handlers need no window
+    auto* position = new CEraglassPosition;
+    position->m_rect.SetRect(1, 2, 3, 4);
+    position->m_strText = "1850 Crimea";
+    EXPECT_EQ(frame.OnStartEraglass(0, reinterpret_cast<LPARAM>(position)), 1);
+    EXPECT_EQ(viewer.Line(), "view [1850 Crimea]");
+    EXPECT_FALSE(frame.GetProcessRecord(CBaseWindow::kEraglass).WasStarted())
+        << "the running viewer is used, not a new one";
+    CEraglassDispatch driver;
+    ASSERT_TRUE(driver.AttachRunning());
+    driver.Close();
+    EXPECT_EQ(viewer.Line(), "close");
+    EXPECT_EQ(viewer.Wait(), 0);
+    // Gone: attaching fails and changes nothing.
+    CEraglassDispatch none;
+    EXPECT_FALSE(none.AttachRunning());
+    EXPECT_EQ(none.m_lpDispatch, nullptr);
 }
 
 } // namespace

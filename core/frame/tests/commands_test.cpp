@@ -240,6 +240,38 @@ TEST_F(Commands, ADisabledCommandDoesNotRunAndAnEnabledOneReachesItsWindow) {
     EXPECT_EQ(optionsRun, 1);
 }
 
+TEST_F(Commands, FindHandsTheArticleItsResultAndAboutActivatesTheArticleFirst) {
+    frame->ShowMainWin(idArticleWin, FALSE);
+    article->rin = 1234;
+    std::vector<long> asked;
+    CObject* result = nullptr;
+    frame->commandWindows.find = [&](CWnd*, long rin) -> CObject* {
+        asked.push_back(rin);
+        return result;
+    };
+    frame->SendMessage(WM_COMMAND, ID_OV_EDIT_FIND, 0); // cancelled: nothing found
+    result = new Routed(7);
+    frame->SendMessage(WM_COMMAND, ID_OV_EDIT_FIND, 0);
+    EXPECT_EQ(Count(article, WM_OV_OPEN_REFERENCE), 0) << "posted, not sent";
+    Run();
+    EXPECT_EQ(asked, (std::vector<long>{1234, 1234}));
+    EXPECT_EQ(Count(article, WM_OV_OPEN_REFERENCE), 1);
+    EXPECT_EQ(Routed::alive, 0) << "the article window took the reference";
+    // Without disc 1 the find window does not open.
+    locator->refused.insert(1);
+    frame->SendMessage(WM_COMMAND, ID_OV_EDIT_FIND, 0);
+    EXPECT_EQ(asked.size(), 2u);
+    locator->refused.clear();
+
+    int about = 0;
+    frame->commandWindows.about = [&](CWnd*) { ++about; };
+    article->activations.clear();
+    frame->SendMessage(WM_COMMAND, ID_OV_HELP_ABOUT, 0);
+    frame->SendMessage(WM_COMMAND, ID_OV_HELP_BRIGHTMARK, 0);
+    EXPECT_EQ(article->activations, (std::vector<int>{0, 1}));
+    EXPECT_EQ(about, 1) << "Brightmark shows no About window";
+}
+
 TEST_F(Commands, DisconnectingDuringADownloadIsRefusedWithItsMessage) {
     online.online = TRUE;
     online.downloading = TRUE;
