@@ -163,28 +163,12 @@ uint16_t kw_page_first_doc(KwTerm* t, uint32_t k) {
 namespace {
 
 // The first of records [lo, hi) of a page whose document is at least doc
-// (hi when none is): a gallop from lo, then halving.
+// (hi when none is).
 uint32_t FirstAtLeast(const unsigned char* base, uint32_t lo, uint32_t hi, uint16_t doc) {
-    auto docAt = [base](uint32_t i) {
-        return static_cast<uint16_t>(base[i * 10] | base[i * 10 + 1] << 8);
-    };
-    if (lo >= hi || docAt(lo) >= doc)
+    if (lo >= hi)
         return lo;
-    uint32_t step = 1, below = lo, above = lo + 1;
-    while (above < hi && docAt(above) < doc) {
-        below = above;
-        step *= 2;
-        above = below + step;
-    }
-    above = std::min(above, hi);
-    while (above - below > 1) {
-        uint32_t mid = below + (above - below) / 2;
-        if (docAt(mid) < doc)
-            below = mid;
-        else
-            above = mid;
-    }
-    return above;
+    return lo + kw_run_length(base + 10 * lo, hi - lo,
+                              [doc](const unsigned char* r) { return kw_doc(r) < doc; });
 }
 
 } // namespace

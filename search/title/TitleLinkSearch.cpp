@@ -141,18 +141,16 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
         const DWORD d = rec.doc;
         const DWORD first = r.Position();
         const bool tableGroup = IsTable(rec.location);
-        auto positions = std::make_unique<CHitList>();
-        positions->Add(Location(rec.location));
+        // Position lists are made for the entries listed only (MakeReferences):
+        // a frequent word has thousands of documents and lists 100.
         DWORD hits = Counts(rec.location) ? 1 : 0;
         ++items;
         for (r.Next(); !r.AtEnd(); r.Next()) {
             rec = r.Current();
             if (rec.doc != d)
                 break;
-            if (Counts(rec.location)) {
+            if (Counts(rec.location))
                 ++hits;
-                positions->Add(Location(rec.location));
-            }
         }
         DWORD total = hits;
         pending.clear();
@@ -162,7 +160,7 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
             t.parent = ReadParentNumber(d);
             t.document = d;
             t.hits = hits;
-            t.positions = std::move(positions);
+            t.positionsFrom = 1;
             pending.push_back(std::move(t));
         }
         // The table documents that follow and belong to the same article.
@@ -178,12 +176,11 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
                 t.first = r.Position();
                 t.parent = parent;
                 t.document = rec.doc;
-                t.positions = std::make_unique<CHitList>();
+                t.positionsFrom = 2;
                 pending.push_back(std::move(t));
                 ++items;
             }
             if (Counts(rec.location)) {
-                pending.back().positions->Add(Location(rec.location));
                 ++pending.back().hits;
                 ++total;
             }
@@ -220,7 +217,7 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
         group.document = groupDoc;
         if (!tableGroup) {
             group.hits = hits;
-            group.positions = std::move(positions);
+            group.positionsFrom = 1;
         }
         Insert(p, std::move(group));
     }
@@ -233,8 +230,24 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
     }
 }
 
+std::unique_ptr<CHitList> CTitleLinkSearch::Positions(const TitleHit& entry) const {
+    auto list = std::make_unique<CHitList>();
+    KwReader r(m_pResult);
+    r.Skip(entry.first);
+    for (bool first = true; !r.AtEnd(); r.Next(), first = false) {
+        KwRecord rec = r.Current();
+        if (rec.doc != entry.document)
+            break;
+        if ((first && entry.positionsFrom == 1) || Counts(rec.location))
+            list->Add(Location(rec.location));
+    }
+    return list;
+}
+
 void CTitleLinkSearch::FillFromRecord(CKWReference& ref, TitleHit& entry, DWORD key,
                                       const std::string& title) {
+    if (!entry.positions && entry.positionsFrom)
+        entry.positions = Positions(entry);
     ref.SetPositionList(entry.positions.release());
     ref.SetOutlineLevel(3);
     ref.SetTitle(title.c_str());

@@ -28,6 +28,9 @@ public:
         DWORD parent = 0;
         DWORD document = kNoDocument;
         std::unique_ptr<CHitList> positions;
+        // Where its position list comes from, made only when it is listed:
+        // 0 none, 1 the first record and the counted ones after it, 2 the counted ones.
+        BYTE positionsFrom = 0;
     };
 
     // References are completed from pTable (owned by the search engine).
@@ -63,6 +66,8 @@ private:
     // message, once a search) when it lies outside the file.
     bool ReadRecord(DWORD nDocument, DWORD& key, WORD& parent, std::string* title);
     void Insert(size_t at, TitleHit&& hit);
+    // The position list of an entry, read again from the result.
+    std::unique_ptr<CHitList> Positions(const TitleHit& entry) const;
     void FillFromRecord(CKWReference& ref, TitleHit& entry, DWORD key, const std::string& title);
 
     const CRomLinkTable* m_pTable;

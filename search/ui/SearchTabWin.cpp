@@ -751,7 +751,9 @@ void CSearchTabWin::RunSearch(CString query) {
         results->DeleteAll();
         if (m_pSpell) {
             CSpellCheckDlg spell(GetDialogPoint(), AfxGetMainWnd(), *m_pSpell);
-            spell.RunSpellCheck(query);
+            // The topic entry shows what was searched.
+            if (spell.RunSpellCheck(query) && !m_bWordMode && ::IsWindow(m_hWnd))
+                m_pTopicEntry->SetText(query);
         }
         if (m_pSearcher)
             m_pSearcher->Search(query, results, !m_bWordMode);

@@ -4,6 +4,7 @@
 // scope and kind filters, searched by title. Go builds the query, lets the
 // spell check correct it, runs the search, shows the hits and opens the
 // first article hit at once.
+#include "core/frame/FeatureQueries.h"
 #include "search/ui/SearchQueryText.h"
 #include "search/ui/SearchTabServices.h"
 #include "search/ui/SearchWordEdit.h"
@@ -17,7 +18,7 @@
 
 #include <memory>
 
-class CSearchTabWin : public CGenericTabWin {
+class CSearchTabWin : public CGenericTabWin, public ISearchTab {
     DECLARE_DYNAMIC(CSearchTabWin)
 public:
     enum : UINT {
@@ -63,8 +64,8 @@ public:
 
     // Takes the query (a heap string) and searches it in the current mode.
     void ShowQuery(CString* pQuery);
-    // The same in word (TRUE) or topic mode.
-    void SearchFor(CString* pQuery, BOOL bWord);
+    // The same in word (TRUE) or topic mode (the automation's keyword search).
+    void SearchFor(CString* pQuery, BOOL bWord) override;
     BOOL IsSearchControl(HWND hWnd) const;
     void OpenReference(CReference* pRef);
     void OpenCurrentHit();

@@ -15,6 +15,7 @@
 #include "search/keyword/keyword_index.h"
 #include "search/keyword/kw_locator.h"
 #include "search/keyword/kw_message.h"
+#include "search/keyword/kw_wild.h"
 
 namespace {
 
@@ -94,6 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                               "cat nota dog", "cat dog /t"};
         for (const char* q : queries)
             kw_records(kw_search(q));
+        // Patterns through both lists, and the spelling list's patterns.
+        static const char* const wild[] = {"CA*", "*OG", "D?G", "KAL#", "A19##D", "K*A"};
+        for (const char* q : wild)
+            kw_records(kw_search(q));
+        kw_spell_list("CAX");
     }
     kw_end();
     return 0;

@@ -16,7 +16,10 @@
 #include "search/engine/SearchEngine.h"
 #include "search/ui/SearchTabWin.h"
 #include "search/ui/SearchWindows.h"
+#include "search/ui/SpellCheckDlg.h"
+#include "search/ui/WildDlg.h"
 #include "testing/drive_fixture.h"
+#include "testing/input_script.h"
 #include "testing/run_program.h"
 #include "testing/ui_desktop.h"
 #include "ui/windows/MessageBoxWin.h"
@@ -173,6 +176,83 @@ TEST_F(SearchRoad, ATopicTypedOpensItsBestArticle) {
     ASSERT_NE(Tab()->GetResultList()->GetReferenceList(), nullptr);
     EXPECT_GT(Tab()->GetResultList()->GetReferenceList()->GetCount(), 1);
     EXPECT_EQ(Frame()->GetCurrentFeatureWin(), Article());
+    EXPECT_EQ(Article()->GetArticleRin(), 100003);
+
+    // Another program's keyword search reaches the same tab in topic mode.
+    ClickOn(Tab()->GetSwitchButton());
+    Run();
+    auto* asked = dynamic_cast<ISearchTab*>(Frame()->GetSearchTabWin());
+    ASSERT_NE(asked, nullptr);
+    asked->SearchFor(new CString("lava"), FALSE);
+    Run();
+    EXPECT_FALSE(Tab()->IsWordMode());
+    EXPECT_EQ(Tab()->GetTopicQuery(), "lava");
+    EXPECT_EQ(Article()->GetArticleRin(), 100005);
+}
+
+// The dialog of type T that the modal loop is waiting in, or null.
+template <class T> T* Waiting() {
+    return dynamic_cast<T*>(CWnd::FromHandle(::GetActiveWindow()));
+}
+
+TEST_F(SearchRoad, AWildcardWordInWordModeAsksForItsWordsFirst) {
+    OpenTopics();
+    ClickOn(Tab()->GetSwitchButton());
+    Run();
+    ASSERT_TRUE(Tab()->IsWordMode());
+    Type("obsid*");
+    int words = 0;
+    std::string first;
+    ov::testing::RunStepsWhileWaiting(
+        {[&] {
+             CWildDlg* dlg = Waiting<CWildDlg>();
+             ASSERT_NE(dlg, nullptr);
+             CWildWordList* list = dlg->GetWordList();
+             words = list->GetItemCount();
+             first = static_cast<LPCTSTR>(list->GetItemText(list->GetItemAt(0)));
+             CRect item, win;
+             list->GetItemRect(0, &item);
+             list->GetWindowRect(&win);
+             Screen().InjectClick(win.left + item.CenterPoint().x, win.top + item.CenterPoint().y);
+         },
+         [&] {
+             Shot("road-3-wildcard-list");
+             ClickOn(Waiting<CWildDlg>()->GetAcceptButton());
+         }});
+    Key(VK_RETURN);
+    pl::user::SetBlockHandler(nullptr);
+    Shot("road-4-wildcard-hits");
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+    EXPECT_GE(words, 1);
+    EXPECT_EQ(first, "OBSIDIAN");
+    EXPECT_EQ(Tab()->GetWordQuery(), "obsid*");
+    ASSERT_NE(Tab()->GetResultList()->GetReferenceList(), nullptr);
+    EXPECT_GT(Tab()->GetResultList()->GetReferenceList()->GetCount(), 0);
+    EXPECT_EQ(Article()->GetArticleRin(), 100003);
+}
+
+TEST_F(SearchRoad, AMisspeltTopicIsCorrectedByTheSpellCheck) {
+    OpenTopics();
+    Type("obsidan");
+    CString text, replacement;
+    ov::testing::RunStepsWhileWaiting({[&] {
+        CSpellCheckDlg* dlg = Waiting<CSpellCheckDlg>();
+        ASSERT_NE(dlg, nullptr);
+        text = dlg->GetText();
+        dlg->GetReplacementEdit().GetWindowText(replacement);
+        Shot("road-5-spell-check");
+        ClickOn(&dlg->GetGoButton());
+    }});
+    Key(VK_RETURN);
+    pl::user::SetBlockHandler(nullptr);
+    Shot("road-6-spell-corrected");
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+    EXPECT_EQ(text, "Words that match: OBSIDAN");
+    EXPECT_EQ(replacement, "OBSIDIAN");
+    EXPECT_EQ(Tab()->GetTopicQuery(), "obsidian");
+    CString shown;
+    Tab()->GetTopicEntry()->GetEdit().GetWindowText(shown);
+    EXPECT_EQ(shown, "obsidian");
     EXPECT_EQ(Article()->GetArticleRin(), 100003);
 }
 

@@ -1,0 +1,280 @@
+// The ways one typed word becomes keywords, and the searches of the search
+// tab, on the keyword benchmark's 20,000 generated documents (same shape and
+// seed), beside Xapian on the same words:
+//   trailing  "KALO*": our expansion through the forward keyword list; the
+//             peer's term list from the prefix (as its wildcard query expands);
+//   leading   "*MIREN": ours through the reverse list; the peer has no reverse
+//             term list and walks every term;
+//   spelling  a word with one letter wrong or left out: our up to 25
+//             suggestions; the peer's best suggestion (edit distance 2) from
+//             its spelling table;
+//   subject   a title or a word looked up in the subject index (no peer);
+//   title     a word searched and ranked by document through TITLELNK.DAT,
+//             beside the peer's ranked top 100 for the same word.
+// p50 and p99 latency of each, every expansion capped at 255 words on both sides.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+#include <xapian.h>
+
+#include "authoring/keyword/KeywordCorpus.h"
+#include "authoring/subject/SubjectCorpus.h"
+#include "authoring/title/TitledCorpus.h"
+#include "core/data/ReferenceList.h"
+#include "search/keyword/keyword.h"
+#include "search/keyword/kw_wild.h"
+#include "search/keyword/vmem.h"
+#include "search/romlink/RomLinkTable.h"
+#include "search/subject/SubjectIndex.h"
+#include "search/testing/SearchDisc.h"
+#include "search/title/TitleLinkSearch.h"
+#include "testing/temp_dir.h"
+
+using namespace ov::authoring;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+enum Class { Trailing, Leading, Spelling, Subject, Title, kClasses };
+const char* const kClassName[kClasses] = {"trailing", "leading", "spelling", "subject", "title"};
+enum Side { Ours, Peer, kSides };
+constexpr size_t kCap = 255;
+
+struct Latencies {
+    std::vector<double> us;
+    double Percentile(double p) {
+        if (us.empty())
+            return 0;
+        std::sort(us.begin(), us.end());
+        return us[std::min(us.size() - 1, size_t(p * double(us.size())))];
+    }
+};
+
+struct World {
+    ov::testing::SearchDisc disc;
+    ov::testing::TempDir dir;
+    CRomLinkTable table;
+    std::unique_ptr<CTitleLinkSearch> titles;
+    std::unique_ptr<CSubjectIndex> subjects;
+    std::unique_ptr<Xapian::Database> peer;
+    std::vector<std::string> queries[kClasses];
+    Latencies lat[kSides][kClasses];
+    double ourBuild = 0, peerBuild = 0;
+    size_t keywords = 0;
+};
+std::unique_ptr<World> g_world;
+
+std::string Word(std::mt19937& rng) {
+    int rank = rng() % 5 == 0 ? int(rng() % 30) : 30 + int(rng() % 1500);
+    return CorpusWord(rank);
+}
+
+void Build() {
+    World& w = *g_world;
+    const CorpusShape shape{20000, 8000, 42};
+    ov::testing::SearchDiscContent content;
+    content.documents = GenerateTitledCorpus(shape);
+    std::vector<TitledArticle> articles;
+    for (const auto& d : content.documents)
+        articles.push_back({d.rin, d.title});
+    content.headings = GenerateSubjectHeadings(articles, 7);
+    auto t0 = Clock::now();
+    std::string error;
+    if (!w.disc.Write(content, &error)) {
+        std::fprintf(stderr, "bench_search: %s\n", error.c_str());
+        std::exit(1);
+    }
+    w.ourBuild = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (!w.table.Load())
+        std::exit(1);
+    w.titles = std::make_unique<CTitleLinkSearch>(&w.table);
+    w.subjects = std::make_unique<CSubjectIndex>(&w.table);
+    if (!w.titles->Open() || !w.subjects->Open()) {
+        std::fprintf(stderr, "bench_search: the search files do not open\n");
+        std::exit(1);
+    }
+
+    // The peer: the same words at the same positions, and its spelling table
+    // filled with every word and its frequency.
+    auto postings = w.disc.Builder().Postings();
+    w.keywords = postings.size();
+    t0 = Clock::now();
+    {
+        std::vector<Xapian::Document> docs(65536);
+        Xapian::docid top = 0;
+        for (const auto& [word, list] : postings)
+            for (const auto& o : list) {
+                docs[o.doc].add_posting(word, o.position);
+                top = std::max<Xapian::docid>(top, o.doc);
+            }
+        Xapian::WritableDatabase db(w.dir / "xapian", Xapian::DB_CREATE_OR_OVERWRITE);
+        for (Xapian::docid i = 1; i <= top; ++i)
+            db.replace_document(i, docs[i]);
+        for (const auto& [word, list] : postings)
+            db.add_spelling(word, Xapian::termcount(list.size()));
+        db.commit();
+    }
+    w.peer = std::make_unique<Xapian::Database>(w.dir / "xapian");
+    w.peerBuild = std::chrono::duration<double>(Clock::now() - t0).count();
+
+    std::mt19937 rng(11);
+    for (int i = 0; i < 300; ++i) {
+        std::string a = Word(rng);
+        size_t cut = 2 + rng() % std::min<size_t>(3, a.size() - 1);
+        w.queries[Trailing].push_back(a.substr(0, std::min(cut, a.size())) + "*");
+        w.queries[Leading].push_back("*" + a.substr(a.size() - std::min(cut + 1, a.size())));
+        std::string typo = Word(rng);
+        if (i % 2)
+            typo[rng() % typo.size()] = 'X';
+        else
+            typo.erase(rng() % typo.size(), 1);
+        w.queries[Spelling].push_back(typo);
+        const std::string& title = articles[rng() % articles.size()].title;
+        w.queries[Subject].push_back(i % 3 ? title : title.substr(0, title.find(' ')));
+        w.queries[Title].push_back(Word(rng));
+    }
+}
+
+template <class F> void Time(Latencies& lat, benchmark::State& state, F run) {
+    size_t i = 0, found = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        size_t n = run(i++);
+        lat.us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        found += n;
+    }
+    state.counters["found/query"] = double(found) / double(std::max<size_t>(i, 1));
+}
+
+size_t OursOnce(int cls, const std::string& q) {
+    World& w = *g_world;
+    switch (cls) {
+    case Trailing:
+    case Leading: {
+        KwTerm* t = kw_wild_expand(q.c_str());
+        size_t n = t ? t->expCount : 0;
+        kw_free_term(t);
+        return n;
+    }
+    case Spelling: {
+        KwTerm* t = kw_spell_list(q.c_str());
+        size_t n = t ? t->expCount : 0;
+        kw_free_term(t);
+        return n;
+    }
+    case Subject:
+        w.subjects->LookupSubject(q.c_str());
+        return size_t(w.subjects->GetSubjectHitCount());
+    default: {
+        kw_clear_terms(); // from a cold term cache, as the peer answers afresh
+        CReferenceList out;
+        w.titles->Search(q.c_str(), &out, FALSE);
+        return size_t(out.GetCount());
+    }
+    }
+}
+
+// Whether a term ends with the suffix.
+bool EndsWith(const std::string& t, const std::string& s) {
+    return t.size() >= s.size() && t.compare(t.size() - s.size(), s.size(), s) == 0;
+}
+
+size_t PeerOnce(int cls, const std::string& q) {
+    const Xapian::Database& db = *g_world->peer;
+    switch (cls) {
+    case Trailing: {
+        std::string prefix = q.substr(0, q.size() - 1);
+        std::vector<std::string> words;
+        for (auto t = db.allterms_begin(prefix);
+             t != db.allterms_end(prefix) && words.size() < kCap; ++t)
+            words.push_back(*t);
+        return words.size();
+    }
+    case Leading: {
+        std::string suffix = q.substr(1);
+        std::vector<std::string> words;
+        for (auto t = db.allterms_begin(); t != db.allterms_end() && words.size() < kCap; ++t)
+            if (EndsWith(*t, suffix))
+                words.push_back(*t);
+        return words.size();
+    }
+    case Spelling:
+        return db.get_spelling_suggestion(q, 2).empty() ? 0 : 1;
+    case Title: {
+        Xapian::Enquire enquire(db);
+        enquire.set_query(Xapian::Query(q));
+        return enquire.get_mset(0, 100).size();
+    }
+    default:
+        return 0;
+    }
+}
+
+void BM_Ours(benchmark::State& state) {
+    int cls = int(state.range(0));
+    auto& qs = g_world->queries[cls];
+    Time(g_world->lat[Ours][cls], state,
+         [&](size_t i) { return OursOnce(cls, qs[i % qs.size()]); });
+}
+
+void BM_Xapian(benchmark::State& state) {
+    int cls = int(state.range(0));
+    auto& qs = g_world->queries[cls];
+    Time(g_world->lat[Peer][cls], state,
+         [&](size_t i) { return PeerOnce(cls, qs[i % qs.size()]); });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int iterations = 3000;
+    if (const char* n = std::getenv("OV_BENCH_ITERATIONS"))
+        iterations = std::max(1, std::atoi(n));
+    // Each class on both sides one after the other, so a change in the
+    // machine's load weighs on both alike.
+    for (int c = 0; c < kClasses; ++c) {
+        benchmark::RegisterBenchmark("BM_Ours", BM_Ours)
+            ->Arg(c)
+            ->Iterations(iterations)
+            ->Unit(benchmark::kMicrosecond);
+        if (c != Subject)
+            benchmark::RegisterBenchmark("BM_Xapian", BM_Xapian)
+                ->Arg(c)
+                ->Iterations(iterations)
+                ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    g_world = std::make_unique<World>();
+    Build();
+    benchmark::RunSpecifiedBenchmarks();
+
+    World& w = *g_world;
+    VmStats vs = VM_stats();
+    std::printf("\n20000 documents, %zu keywords; files written in %.2f s, peer built in %.2f s\n",
+                w.keywords, w.ourBuild, w.peerBuild);
+    std::printf("swap-memory pool: %ld bytes; %ld page-outs, %ld page-ins\n", vs.poolTotal,
+                vs.pageOuts, vs.pageIns);
+    std::printf("%-10s %9s %9s %9s %9s | %7s %7s\n", "class", "ours p50", "xap p50", "ours p99",
+                "xap p99", "/xap50", "/xap99");
+    for (int c = 0; c < kClasses; ++c) {
+        double o50 = w.lat[Ours][c].Percentile(0.5), x50 = w.lat[Peer][c].Percentile(0.5);
+        double o99 = w.lat[Ours][c].Percentile(0.99), x99 = w.lat[Peer][c].Percentile(0.99);
+        auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+        std::printf("%-10s %9.1f %9.1f %9.1f %9.1f | %7.2f %7.2f\n", kClassName[c], o50, x50, o99,
+                    x99, ratio(o50, x50), ratio(o99, x99));
+    }
+    w.titles.reset();
+    w.subjects.reset();
+    kw_end();
+    VM_shutdown(); // the swap file lies in the disc's drive
+    g_world.reset();
+    benchmark::Shutdown();
+    return 0;
+}
