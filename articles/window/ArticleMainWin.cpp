@@ -126,13 +126,13 @@ int CArticleMainWin::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 void CArticleMainWin::CreateTabPanes() {}
 
 BOOL CArticleMainWin::CreateTabButtons() {
-    struct Spec {
+    struct TabButton {
         std::unique_ptr<CRollOverButton>* button;
         UINT id;
         UINT images[5];
         UINT rollOver;
     };
-    const Spec specs[] = {
+    const TabButton buttons[] = {
         {&m_pOutlineButton, ID_OUTLINE, {7223, 7220, 7221, 7224, 7221}, 7222},
         {&m_pRelatedButton, ID_RELATED, {7238, 7235, 7236, 7239, 7236}, 7237},
         {&m_pOnlineButton, ID_ONLINE, {7253, 7250, 7251, 7254, 7251}, 7252},
@@ -140,7 +140,7 @@ BOOL CArticleMainWin::CreateTabButtons() {
     CRect client;
     GetClientRect(&client);
     const CRect first(client.Width() / 3 - 36, 0, client.Width() / 3 - 36 + 50, 15);
-    for (const Spec& s : specs) {
+    for (const TabButton& s : buttons) {
         auto button = std::make_unique<CRollOverButton>();
         if (!button->Create("", WS_CHILD | WS_CLIPSIBLINGS | BS_OWNERDRAW, first, this, s.id))
             return FALSE;

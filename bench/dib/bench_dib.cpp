@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_dib: %s\n", error.c_str());
         return 1;
     }
-    ovdib::GifImageSpec noise;
+    ovdib::GifImageShape noise;
     noise.width = 1024;
     noise.height = 768;
     noise.globalMap = ovdib::ColourMap(256, 1);

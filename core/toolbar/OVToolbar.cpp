@@ -10,12 +10,12 @@ IMPLEMENT_DYNAMIC(COVToolbar, CWnd)
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonLook {
     UINT id;
     LPCTSTR caption;
     UINT up, selected, disabled, altUp, hover;
 };
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonLook kButtons[] = {
     {COVToolbar::idSearch, "Search", 7947, 7944, 0, 7945, 7946},
     {COVToolbar::idDictionary, "Dictionary", 7854, 7851, 0, 7852, 7853},
     {COVToolbar::idGoBack, "Go Back", 7840, 7837, 0, 0, 7839},
@@ -30,7 +30,7 @@ constexpr ButtonSpec kButtons[] = {
     {COVToolbar::idStop, "Stop", 7967, 7964, 7968, 7965, 7966},
 };
 
-const ButtonSpec& Spec(UINT id) {
+const ButtonLook& LookOf(UINT id) {
     return kButtons[id - 1];
 }
 
@@ -183,7 +183,7 @@ int COVToolbar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
     for (UINT id : {idSearch, idStop, idHome, idDictionary, idGoBack, idGoForward, idArticle,
                     idWanderlane, idAtlas, idErascope, idPlus, idToolKit})
-        if (!GetButton(id)->Create(Spec(id).caption, WS_CHILD | BS_OWNERDRAW, CRect(0, 0, 0, 0),
+        if (!GetButton(id)->Create(LookOf(id).caption, WS_CHILD | BS_OWNERDRAW, CRect(0, 0, 0, 0),
                                    this, id))
             return -1;
     m_pToolkit->Create(GetParent(), 0, 0);
@@ -202,7 +202,7 @@ int COVToolbar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 BOOL COVToolbar::LoadButtonImages() {
     for (UINT id : {idSearch, idDictionary, idGoBack, idGoForward, idArticle, idAtlas, idHome,
                     idWanderlane, idErascope, idPlus, idStop, idToolKit}) {
-        const ButtonSpec& s = Spec(id);
+        const ButtonLook& s = LookOf(id);
         CRollOverButton* b = GetButton(id);
         if (!b->LoadImages(s.up, s.selected, 0, s.disabled, s.altUp, 0, 0, 0) ||
             !b->SetRollOverBitmap(s.hover))
@@ -444,7 +444,7 @@ LRESULT COVToolbar::OnFeatureActivated(WPARAM wParam, LPARAM) {
 }
 
 void COVToolbar::GetStopImages(UINT& nUp, UINT& nPressed, UINT& nRollOver) {
-    nUp = Spec(idStop).up;
-    nPressed = Spec(idStop).selected;
-    nRollOver = Spec(idStop).hover;
+    nUp = LookOf(idStop).up;
+    nPressed = LookOf(idStop).selected;
+    nRollOver = LookOf(idStop).hover;
 }

@@ -40,14 +40,14 @@ constexpr COLORREF kPanelText = PALETTEINDEX(10);
 constexpr LPCTSTR kOperators[] = {"and", "or", "not"};
 constexpr LPCTSTR kScopes[] = {" SENTENCE ", " PARAGRAPH ", " SUB-HEADING ", " ARTICLE "};
 
-struct KindSpec {
+struct KindLook {
     LPCTSTR text;
     UINT id;
     DWORD bit;
     DWORD types;
 };
 // In the order of creation; ANIMATIONS and SIMULATIONS are never shown.
-constexpr KindSpec kKindSpecs[9] = {
+constexpr KindLook kKindLooks[9] = {
     {"ALL", CSearchTabWin::idKindAll, CSearchTabWin::kAllBit, CSearchTabWin::kAllTypes},
     {"VIDEOS", CSearchTabWin::idKindVideos, 1, OV_MEDIA_VIDEO},
     {"SOUNDS", CSearchTabWin::idKindSounds, 2, OV_MEDIA_PICTURE_SOUND | OV_MEDIA_SOUND},
@@ -99,9 +99,9 @@ int ButtonHeight(CWnd* pWnd) {
 CSearchTabWin::CSearchTabWin(ITabSearcher* pSearcher, ISpellSource* pSpell)
     : m_pSearcher(pSearcher), m_pSpell(pSpell) {
     for (int i = 0; i < 9; ++i) {
-        m_kinds[i].id = kKindSpecs[i].id;
-        m_kinds[i].bit = kKindSpecs[i].bit;
-        m_kinds[i].types = kKindSpecs[i].types;
+        m_kinds[i].id = kKindLooks[i].id;
+        m_kinds[i].bit = kKindLooks[i].bit;
+        m_kinds[i].types = kKindLooks[i].types;
     }
 }
 
@@ -196,7 +196,7 @@ BOOL CSearchTabWin::CreateControls() {
     for (int i = 0; i < 9; ++i) {
         auto& k = m_kinds[i];
         k.button = std::make_unique<CRadioButton>();
-        if (!k.button->Create(kKindSpecs[i].text, WS_CHILD | BS_CHECKBOX, CRect(0, 0, 60, 14), this,
+        if (!k.button->Create(kKindLooks[i].text, WS_CHILD | BS_CHECKBOX, CRect(0, 0, 60, 14), this,
                               k.id))
             return FALSE;
         k.button->SetFont(&m_kindFont, FALSE);

@@ -169,17 +169,17 @@ std::vector<uint8_t> Pattern(int width, int height, int colours, uint32_t seed) 
     return px;
 }
 
-std::string EncodeWithGiflib(const GifImageSpec& spec) {
+std::string EncodeWithGiflib(const GifImageShape& shape) {
     std::string out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, Write, &error);
     if (!gif)
         return {};
     EGifSetGifVersion(gif, true);
-    ColorMapObject* global = MakeMap(spec.globalMap);
-    ColorMapObject* local = MakeMap(spec.localMap);
-    bool ok = EGifPutScreenDesc(gif, spec.width, spec.height, 8, 0, global) == GIF_OK;
-    if (ok && spec.extensions) {
+    ColorMapObject* global = MakeMap(shape.globalMap);
+    ColorMapObject* local = MakeMap(shape.localMap);
+    bool ok = EGifPutScreenDesc(gif, shape.width, shape.height, 8, 0, global) == GIF_OK;
+    if (ok && shape.extensions) {
         GraphicsControlBlock gcb{};
         gcb.DisposalMode = DISPOSE_DO_NOT;
         gcb.DelayTime = 10;
@@ -197,15 +197,15 @@ std::string EncodeWithGiflib(const GifImageSpec& spec) {
              EGifPutExtensionBlock(gif, 3, count) == GIF_OK &&
              EGifPutExtensionTrailer(gif) == GIF_OK;
     }
-    ok =
-        ok && EGifPutImageDesc(gif, 0, 0, spec.width, spec.height, spec.interlace, local) == GIF_OK;
-    std::vector<GifPixelType> line(static_cast<size_t>(spec.width));
-    for (int y : LineOrder(spec.height, spec.interlace)) {
+    ok = ok &&
+         EGifPutImageDesc(gif, 0, 0, shape.width, shape.height, shape.interlace, local) == GIF_OK;
+    std::vector<GifPixelType> line(static_cast<size_t>(shape.width));
+    for (int y : LineOrder(shape.height, shape.interlace)) {
         if (!ok)
             break;
-        std::copy_n(spec.pixels.begin() + static_cast<ptrdiff_t>(y) * spec.width, spec.width,
+        std::copy_n(shape.pixels.begin() + static_cast<ptrdiff_t>(y) * shape.width, shape.width,
                     line.begin());
-        ok = EGifPutLine(gif, line.data(), spec.width) == GIF_OK;
+        ok = EGifPutLine(gif, line.data(), shape.width) == GIF_OK;
     }
     EGifCloseFile(gif, &error);
     GifFreeMapObject(global);
@@ -213,33 +213,33 @@ std::string EncodeWithGiflib(const GifImageSpec& spec) {
     return ok ? out : std::string();
 }
 
-std::string EncodeWithOwnWriter(const GifImageSpec& spec, ClearPolicy policy) {
-    const std::vector<Rgb>& map = spec.localMap.empty() ? spec.globalMap : spec.localMap;
+std::string EncodeWithOwnWriter(const GifImageShape& shape, ClearPolicy policy) {
+    const std::vector<Rgb>& map = shape.localMap.empty() ? shape.globalMap : shape.localMap;
     const int minSize = std::max(2, BitsFor(map.size()));
     std::string out = "GIF89a";
-    PutWord(out, spec.width);
-    PutWord(out, spec.height);
-    const int globalBits = spec.globalMap.empty() ? 0 : BitsFor(spec.globalMap.size());
-    out += static_cast<char>(spec.globalMap.empty() ? 0 : 0x80 | 0x70 | (globalBits - 1));
+    PutWord(out, shape.width);
+    PutWord(out, shape.height);
+    const int globalBits = shape.globalMap.empty() ? 0 : BitsFor(shape.globalMap.size());
+    out += static_cast<char>(shape.globalMap.empty() ? 0 : 0x80 | 0x70 | (globalBits - 1));
     out += '\0';
     out += '\0';
-    PutMap(out, spec.globalMap);
+    PutMap(out, shape.globalMap);
     out += ',';
     PutWord(out, 0);
     PutWord(out, 0);
-    PutWord(out, spec.width);
-    PutWord(out, spec.height);
-    int flags = spec.interlace ? 0x40 : 0;
-    if (!spec.localMap.empty())
-        flags |= 0x80 | (BitsFor(spec.localMap.size()) - 1);
+    PutWord(out, shape.width);
+    PutWord(out, shape.height);
+    int flags = shape.interlace ? 0x40 : 0;
+    if (!shape.localMap.empty())
+        flags |= 0x80 | (BitsFor(shape.localMap.size()) - 1);
     out += static_cast<char>(flags);
-    PutMap(out, spec.localMap);
+    PutMap(out, shape.localMap);
     out += static_cast<char>(minSize);
 
     std::vector<uint8_t> order;
-    for (int y : LineOrder(spec.height, spec.interlace))
-        order.insert(order.end(), spec.pixels.begin() + static_cast<ptrdiff_t>(y) * spec.width,
-                     spec.pixels.begin() + static_cast<ptrdiff_t>(y + 1) * spec.width);
+    for (int y : LineOrder(shape.height, shape.interlace))
+        order.insert(order.end(), shape.pixels.begin() + static_cast<ptrdiff_t>(y) * shape.width,
+                     shape.pixels.begin() + static_cast<ptrdiff_t>(y + 1) * shape.width);
 
     const int clear = 1 << minSize, end = clear + 1;
     std::vector<uint16_t> table(4096 * 256, 0); // (prefix, byte) -> code, 0 for none
@@ -359,8 +359,8 @@ std::vector<NamedGif> GeneratedGifs() {
         cases.push_back({name, bytes});
     };
     // A picture of `colours` colours from a global map, both from the seed.
-    auto spec = [](int w, int h, int colours, uint32_t seed) {
-        GifImageSpec s;
+    auto shape = [](int w, int h, int colours, uint32_t seed) {
+        GifImageShape s;
         s.width = w;
         s.height = h;
         s.globalMap = ColourMap(colours, seed);
@@ -370,16 +370,16 @@ std::vector<NamedGif> GeneratedGifs() {
     // Every code size: maps of 2 to 256 colours.
     for (int bits = 1; bits <= 8; ++bits)
         add("colours" + std::to_string(1 << bits),
-            EncodeWithGiflib(spec(61 + bits, 40, 1 << bits, bits)));
+            EncodeWithGiflib(shape(61 + bits, 40, 1 << bits, bits)));
     // Interlace at heights where passes are empty or short.
     for (int h : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 33}) {
-        GifImageSpec s = spec(13, h, 16, 100 + h);
+        GifImageShape s = shape(13, h, 16, 100 + h);
         s.interlace = true;
         add("interlaced_h" + std::to_string(h), EncodeWithGiflib(s));
     }
     // A local table beside a global one, and alone.
     {
-        GifImageSpec s = spec(50, 30, 64, 3);
+        GifImageShape s = shape(50, 30, 64, 3);
         s.localMap = s.globalMap;
         s.globalMap = ColourMap(4, 1);
         add("local_and_global", EncodeWithGiflib(s));
@@ -389,16 +389,16 @@ std::vector<NamedGif> GeneratedGifs() {
     }
     // Transparency, comment and loop blocks before the image.
     {
-        GifImageSpec s = spec(33, 21, 8, 9);
+        GifImageShape s = shape(33, 21, 8, 9);
         s.extensions = true;
         add("extensions", EncodeWithGiflib(s));
     }
     // Odd widths, and one wider than a 2048-byte line.
     for (int w : {1, 5, 7, 333, 3001})
-        add("width" + std::to_string(w), EncodeWithGiflib(spec(w, 9, 32, w)));
+        add("width" + std::to_string(w), EncodeWithGiflib(shape(w, 9, 32, w)));
     // Noise large enough to fill the table many times over.
     {
-        GifImageSpec s = spec(320, 240, 256, 77);
+        GifImageShape s = shape(320, 240, 256, 77);
         add("resets", EncodeWithGiflib(s));
         add("deferred_clear", EncodeWithOwnWriter(s, ClearPolicy::Deferred));
         add("no_leading_clear", EncodeWithOwnWriter(s, ClearPolicy::NoLeadingClear));
@@ -408,7 +408,7 @@ std::vector<NamedGif> GeneratedGifs() {
     }
     for (int bits : {2, 5})
         add("deferred_clear_colours" + std::to_string(1 << bits),
-            EncodeWithOwnWriter(spec(200, 150, 1 << bits, 500 + bits), ClearPolicy::Deferred));
+            EncodeWithOwnWriter(shape(200, 150, 1 << bits, 500 + bits), ClearPolicy::Deferred));
     return cases;
 }
 

@@ -13,7 +13,7 @@ namespace ovdib {
 
 using Rgb = std::array<uint8_t, 3>;
 
-struct GifImageSpec {
+struct GifImageShape {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels; // top row first
@@ -28,14 +28,14 @@ std::vector<Rgb> ColourMap(int n, uint32_t seed);
 // Pixels below `colours`: runs, gradients and noise mixed by row.
 std::vector<uint8_t> Pattern(int width, int height, int colours, uint32_t seed);
 
-std::string EncodeWithGiflib(const GifImageSpec& spec);
+std::string EncodeWithGiflib(const GifImageShape& shape);
 
 enum class ClearPolicy {
     Deferred,       // one leading clear; a full table stays full
     Frequent,       // a clear every 300 codes
     NoLeadingClear, // no clear at all, the table filling and staying full
 };
-std::string EncodeWithOwnWriter(const GifImageSpec& spec, ClearPolicy policy);
+std::string EncodeWithOwnWriter(const GifImageShape& shape, ClearPolicy policy);
 
 struct PeerPicture {
     bool ok = false;

@@ -68,7 +68,7 @@ void Put32(std::string& s, uint32_t v) {
 }
 
 // A BMP file built field by field, so that each can be made wrong.
-struct BmpSpec {
+struct BmpShape {
     int width = 3, height = 2, bits = 8;
     uint32_t compression = BI_RGB;
     uint32_t headerSize = 40;
@@ -103,8 +103,8 @@ struct BmpSpec {
 };
 
 // An 8-bit picture with the colours 0x0000ii at index ii, rows padded to 4.
-BmpSpec Grey8(int w, int h, const std::vector<uint8_t>& topDown) {
-    BmpSpec s;
+BmpShape Grey8(int w, int h, const std::vector<uint8_t>& topDown) {
+    BmpShape s;
     s.width = w;
     s.height = h;
     for (uint32_t i = 0; i < 256; ++i)
@@ -287,23 +287,23 @@ TEST_F(DibTest, ReadsPhotographsThatASecondProgramWroteAsBmp) {
 }
 
 TEST_F(DibTest, RefusesBitmapFilesWhoseFiguresDoNotFitTheirBytes) {
-    const BmpSpec good = Grey8(3, 2, {1, 2, 3, 4, 5, 6});
+    const BmpShape good = Grey8(3, 2, {1, 2, 3, 4, 5, 6});
     struct Case {
         const char* what;
         std::string bytes;
     };
-    BmpSpec bigHeader = good;
+    BmpShape bigHeader = good;
     bigHeader.headerSize = 4000;
-    BmpSpec manyColours = good;
+    BmpShape manyColours = good;
     manyColours.clrUsed = 300;
-    BmpSpec shortTable = good;
+    BmpShape shortTable = good;
     shortTable.colours.resize(10);
     shortTable.pixels.clear();
-    BmpSpec shortPixels = good;
+    BmpShape shortPixels = good;
     shortPixels.pixels.resize(5);
-    BmpSpec depth = good;
+    BmpShape depth = good;
     depth.bits = 7;
-    BmpSpec huge = good;
+    BmpShape huge = good;
     huge.width = 1 << 30;
     std::string core = good.Build(); // a 12-byte header of the older kind
     core[14] = 12;
@@ -335,7 +335,7 @@ TEST_F(DibTest, RefusesBitmapFilesWhoseFiguresDoNotFitTheirBytes) {
 
 TEST_F(DibTest, TakesBitmapFilesAsTheirHeadersDescribeThem) {
     // Rows placed after a gap that the file header points past.
-    BmpSpec gap = Grey8(3, 2, {10, 20, 30, 40, 50, 60});
+    BmpShape gap = Grey8(3, 2, {10, 20, 30, 40, 50, 60});
     gap.gap = 6;
     CDib dib;
     dib.LoadBitmapFile(File("gap.bmp", gap.Build()).c_str());
@@ -345,7 +345,7 @@ TEST_F(DibTest, TakesBitmapFilesAsTheirHeadersDescribeThem) {
 
     // 16 and 24 bits with biClrUsed 0: no colour table, pixels after the header.
     for (int bits : {16, 24}) {
-        BmpSpec s;
+        BmpShape s;
         s.bits = bits;
         s.width = 2;
         s.height = 1;
@@ -364,7 +364,7 @@ TEST_F(DibTest, TakesBitmapFilesAsTheirHeadersDescribeThem) {
     }
 
     // Bit fields keep their three masks between the header and the pixels.
-    BmpSpec fields;
+    BmpShape fields;
     fields.bits = 16;
     fields.width = 2;
     fields.height = 1;
@@ -380,7 +380,7 @@ TEST_F(DibTest, TakesBitmapFilesAsTheirHeadersDescribeThem) {
     EXPECT_EQ(got.At(1, 0), RGB(0, 255, 0));
 
     // A run-length file whose stated size runs past the end draws what is there.
-    BmpSpec rle = Grey8(4, 2, std::vector<uint8_t>(8, 0));
+    BmpShape rle = Grey8(4, 2, std::vector<uint8_t>(8, 0));
     rle.compression = BI_RLE8;
     rle.pixels = std::string("\x04\x09\x00\x00\x04\x05\x00\x01", 8);
     rle.sizeImage = 100000;
@@ -396,7 +396,7 @@ TEST_F(DibTest, TakesBitmapFilesAsTheirHeadersDescribeThem) {
 }
 
 TEST_F(DibTest, ReadsGifImagesAtAnOffsetOfAFileAndFromMemory) {
-    ovdib::GifImageSpec s;
+    ovdib::GifImageShape s;
     s.width = 21;
     s.height = 11;
     s.interlace = true;
@@ -477,7 +477,7 @@ TEST_F(DibTest, TellsTheReaderWhatIsWrongWithAGif) {
 }
 
 TEST_F(DibTest, DrawsIntoTheRectanglesEachCallMeans) {
-    BmpSpec s = Grey8(4, 4, std::vector<uint8_t>(16, 200));
+    BmpShape s = Grey8(4, 4, std::vector<uint8_t>(16, 200));
     CDib dib;
     dib.LoadBitmapFile(File("grey.bmp", s.Build()).c_str());
     ASSERT_NE(dib.GetHeader(), nullptr);
@@ -522,7 +522,7 @@ TEST_F(DibTest, DrawPartCountsSourceRowsFromTheBottom) {
 }
 
 TEST_F(DibTest, UsageOneTakesTheColourTableAsIndicesIntoThePalette) {
-    BmpSpec s = Grey8(1, 1, {0});
+    BmpShape s = Grey8(1, 1, {0});
     s.colours.assign(2, 0);
     s.colours[0] = 12; // the WORD 12 (and a second WORD 0)
     s.clrUsed = 2;
@@ -573,7 +573,7 @@ TEST_F(DibTest, ReplaceColorChangesOnlyThisPicturesCopy) {
 }
 
 TEST_F(DibTest, CreatePaletteHasAlways256Entries) {
-    BmpSpec s = Grey8(1, 1, {0});
+    BmpShape s = Grey8(1, 1, {0});
     s.colours = {0x102030, 0x405060};
     s.clrUsed = 2;
     CDib dib;

@@ -130,7 +130,7 @@ TEST(GifDecoder, PutsInterlacedLinesOnTheirRows) {
 }
 
 TEST(GifDecoder, LaysOutTheDibAsTheProgramExpects) {
-    ovdib::GifImageSpec s;
+    ovdib::GifImageShape s;
     s.width = 5;
     s.height = 3;
     s.globalMap = ovdib::ColourMap(16, 4);
@@ -230,7 +230,7 @@ TEST(GifDecoder, RefusesBadHeadersWithTheirOwnResult) {
 
 // Cut anywhere, a picture is refused or decoded, never read past its bytes.
 TEST(GifDecoder, EveryPrefixOfAPictureIsHandled) {
-    ovdib::GifImageSpec s;
+    ovdib::GifImageShape s;
     s.width = 40;
     s.height = 30;
     s.interlace = true;
