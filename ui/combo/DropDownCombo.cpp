@@ -41,6 +41,32 @@ CDib* OVLoadComboButton() {
     return nullptr;
 }
 
+BOOL OVOnComboButton(CWnd* pBox, int nButtonWidth, CPoint point) {
+    CRect r;
+    pBox->GetClientRect(&r);
+    r.left = r.right - nButtonWidth;
+    return nButtonWidth > 0 && r.PtInRect(point);
+}
+
+void OVHideComboListAndUncover(CWnd* pBox, CWnd& list) {
+    CRect r;
+    list.GetWindowRect(&r);
+    list.ShowWindow(SW_HIDE);
+    if (CWnd* parent = pBox->GetParent()) {
+        parent->ScreenToClient(&r);
+        parent->InvalidateRect(&r, TRUE);
+    }
+}
+
+void OVMoveComboList(CWnd* pBox, CWnd& list, int x, int y, int nBoxHeight, int nButtonWidth) {
+    if (!list.GetSafeHwnd())
+        return;
+    CRect client, r;
+    pBox->GetClientRect(&client);
+    list.GetWindowRect(&r);
+    list.MoveWindow(x, y + nBoxHeight, client.Width() - nButtonWidth, r.Height(), TRUE);
+}
+
 int CDropDownList::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CListBox::OnCreate(lpCreateStruct) == -1)
         return -1;
@@ -143,13 +169,7 @@ void CDropDownCombo::HideList() {
 }
 
 void CDropDownCombo::HideListAndUncover() {
-    CRect r;
-    m_list.GetWindowRect(&r);
-    m_list.ShowWindow(SW_HIDE);
-    if (CWnd* parent = GetParent()) {
-        parent->ScreenToClient(&r);
-        parent->InvalidateRect(&r, TRUE);
-    }
+    OVHideComboListAndUncover(this, m_list);
 }
 
 void CDropDownCombo::ToggleList() {
@@ -160,10 +180,7 @@ void CDropDownCombo::ToggleList() {
 }
 
 BOOL CDropDownCombo::OnButton(CPoint point) {
-    CRect r;
-    GetClientRect(&r);
-    r.left = r.right - m_nButtonWidth;
-    return m_nButtonWidth > 0 && r.PtInRect(point);
+    return OVOnComboButton(this, m_nButtonWidth, point);
 }
 
 void CDropDownCombo::OnLButtonDown(UINT nFlags, CPoint point) {
@@ -216,13 +233,7 @@ void CDropDownCombo::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CDropDownCombo::OnMove(int x, int y) {
-    if (m_list.GetSafeHwnd()) {
-        CRect client, list;
-        GetClientRect(&client);
-        m_list.GetWindowRect(&list);
-        // The list keeps its height as the box moves.
-        m_list.MoveWindow(x, y + BoxHeight, client.Width() - m_nButtonWidth, list.Height(), TRUE);
-    }
+    OVMoveComboList(this, m_list, x, y, BoxHeight, m_nButtonWidth);
     CWnd::OnMove(x, y);
 }
 

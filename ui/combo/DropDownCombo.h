@@ -72,3 +72,9 @@ protected:
 BOOL OVCreateComboFont(CFont* pFont, CWnd* pWnd);
 // The drop button picture (bitmap 452), or null when it cannot be made.
 CDib* OVLoadComboButton();
+// Whether a point of the box's client area falls on its drop button, the right nButtonWidth pixels.
+BOOL OVOnComboButton(CWnd* pBox, int nButtonWidth, CPoint point);
+// Hides the box's drop list and repaints the part of the box's parent it covered.
+void OVHideComboListAndUncover(CWnd* pBox, CWnd& list);
+// Keeps the drop list under its box as the box moves to (x, y); the list keeps its height.
+void OVMoveComboList(CWnd* pBox, CWnd& list, int x, int y, int nBoxHeight, int nButtonWidth);

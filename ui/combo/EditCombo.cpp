@@ -140,10 +140,7 @@ void CEditCombo::HideList() {
 }
 
 BOOL CEditCombo::OnButton(CPoint point) {
-    CRect r;
-    GetClientRect(&r);
-    r.left = r.right - m_nButtonWidth;
-    return m_nButtonWidth > 0 && r.PtInRect(point);
+    return OVOnComboButton(this, m_nButtonWidth, point);
 }
 
 void CEditCombo::OnLButtonDown(UINT nFlags, CPoint point) {
@@ -151,17 +148,10 @@ void CEditCombo::OnLButtonDown(UINT nFlags, CPoint point) {
         CWnd::OnLButtonDown(nFlags, point);
         return;
     }
-    if (m_list.IsWindowVisible()) {
-        CRect r;
-        m_list.GetWindowRect(&r);
-        m_list.ShowWindow(SW_HIDE);
-        if (CWnd* parent = GetParent()) {
-            parent->ScreenToClient(&r);
-            parent->InvalidateRect(&r, TRUE);
-        }
-    } else {
+    if (m_list.IsWindowVisible())
+        OVHideComboListAndUncover(this, m_list);
+    else
         m_list.ShowWindow(SW_SHOW);
-    }
 }
 
 void CEditCombo::OnLButtonDblClk(UINT nFlags, CPoint point) {
@@ -195,13 +185,7 @@ void CEditCombo::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CEditCombo::OnMove(int x, int y) {
-    if (m_list.GetSafeHwnd()) {
-        CRect client, list;
-        GetClientRect(&client);
-        m_list.GetWindowRect(&list);
-        // The list keeps its height as the box moves.
-        m_list.MoveWindow(x, y + BoxHeight, client.Width() - m_nButtonWidth, list.Height(), TRUE);
-    }
+    OVMoveComboList(this, m_list, x, y, BoxHeight, m_nButtonWidth);
     CWnd::OnMove(x, y);
 }
 
