@@ -23,6 +23,9 @@ bool IsTable(uint32_t location) {
     return (location & 0xFF) >= 200;
 }
 
+// The gathered locations are compacted from this many on.
+constexpr size_t kMinCompact = 4096;
+
 CTextLocation Location(uint32_t packed) {
     CTextLocation l;
     l.SetPacked(packed);
@@ -77,6 +80,8 @@ bool CTitleLinkSearch::ReadRecord(DWORD nDocument, DWORD& key, WORD& parent, std
         if (!m_bReadErrorShown)
             DisplayErrorMessage("Cannot read TITLELNK.DAT");
         m_bReadErrorShown = true;
+        if (title)
+            title->clear();
         return false;
     }
     const auto* p = reinterpret_cast<const unsigned char*>(m_titles.data()) + at;
@@ -85,11 +90,12 @@ bool CTitleLinkSearch::ReadRecord(DWORD nDocument, DWORD& key, WORD& parent, std
     parent = static_cast<WORD>(p[4] | p[5] << 8);
     if (title) {
         // The title runs to the end of its line; the line end is not part of it.
-        const size_t from = at + 6;
-        size_t end = m_titles.find_first_of("\r\n", from);
-        if (end == std::string::npos)
-            end = m_titles.size();
-        *title = m_titles.substr(from, std::min<size_t>(end - from, 255));
+        const char* from = m_titles.data() + at + 6;
+        const size_t room = std::min<size_t>(m_titles.size() - at - 6, 255);
+        size_t n = 0;
+        while (n < room && from[n] != '\r' && from[n] != '\n')
+            ++n;
+        title->assign(from, n);
     }
     return true;
 }
@@ -117,6 +123,8 @@ void CTitleLinkSearch::Search(LPCTSTR pszQuery, CObList* pOut, BOOL bTabSyntax) 
 void CTitleLinkSearch::ClearTables() {
     m_ranked.clear();
     m_overflow.clear();
+    m_locations.clear();
+    m_compactAt = kMinCompact;
     m_bReadErrorShown = false;
 }
 
@@ -132,26 +140,33 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
     if (!m_pResult)
         return;
     DWORD items = 0, allHits = 0;
-    std::vector<TitleHit> pending; // the table documents of the group under way
+    std::vector<TitleHit>& pending = m_pending;
+    std::vector<DWORD>& locs = m_locations;
+    // One pass over the records; each group's locations are gathered on the
+    // way, so an entry that is listed never reads its records again.
     KwReader r(m_pResult);
-    while (!r.AtEnd()) {
-        KwRecord rec = r.Current();
-        if (rec.doc == 0)
+    const unsigned char* rec = r.Raw();
+    while (rec) {
+        const WORD d = kw_doc(rec);
+        if (d == 0)
             break;
-        const DWORD d = rec.doc;
+        if (locs.size() >= m_compactAt)
+            CompactLocations();
+        const size_t base = locs.size();
         const DWORD first = r.Position();
-        const bool tableGroup = IsTable(rec.location);
-        // Position lists are made for the entries listed only (MakeReferences):
-        // a frequent word has thousands of documents and lists 100.
-        DWORD hits = Counts(rec.location) ? 1 : 0;
+        DWORD location = kw_location(rec);
+        const bool tableGroup = IsTable(location);
+        locs.push_back(location); // the first record's, whether it counts or not
+        DWORD hits = Counts(location) ? 1 : 0;
         ++items;
-        for (r.Next(); !r.AtEnd(); r.Next()) {
-            rec = r.Current();
-            if (rec.doc != d)
-                break;
-            if (Counts(rec.location))
+        while ((rec = r.Step()) != nullptr && kw_doc(rec) == d) {
+            location = kw_location(rec);
+            if (Counts(location)) {
                 ++hits;
+                locs.push_back(location);
+            }
         }
+        const auto groupLocs = static_cast<DWORD>(locs.size() - base);
         DWORD total = hits;
         pending.clear();
         if (tableGroup) {
@@ -161,33 +176,47 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
             t.document = d;
             t.hits = hits;
             t.positionsFrom = 1;
+            t.gathered = true;
+            t.locFirst = static_cast<DWORD>(base);
+            t.locCount = groupLocs;
             pending.push_back(std::move(t));
         }
         // The table documents that follow and belong to the same article.
-        while (!r.AtEnd()) {
-            rec = r.Current();
-            if (rec.doc == 0 || !IsTable(rec.location))
+        while (rec) {
+            const WORD doc = kw_doc(rec);
+            location = kw_location(rec);
+            if (doc == 0 || !IsTable(location))
                 break;
-            if (pending.empty() || rec.doc != pending.back().document) {
-                const DWORD parent = ReadParentNumber(rec.doc);
+            if (pending.empty() || doc != pending.back().document) {
+                const DWORD parent = ReadParentNumber(doc);
                 if (parent != (tableGroup ? pending[0].parent : d))
                     break;
                 TitleHit t;
                 t.first = r.Position();
                 t.parent = parent;
-                t.document = rec.doc;
+                t.document = doc;
                 t.positionsFrom = 2;
+                t.gathered = true;
+                t.locFirst = static_cast<DWORD>(locs.size());
                 pending.push_back(std::move(t));
                 ++items;
             }
-            if (Counts(rec.location)) {
+            if (Counts(location)) {
                 ++pending.back().hits;
+                ++pending.back().locCount;
                 ++total;
+                locs.push_back(location);
             }
-            r.Next();
+            rec = r.Step();
         }
-        if (hits == 0)
+        // A table document whose records go on past one outside the tables:
+        // its list takes those too, so it is read from the result.
+        if (rec && !pending.empty() && kw_doc(rec) == pending.back().document)
+            pending.back().gathered = false;
+        if (hits == 0) {
+            locs.resize(base);
             continue;
+        }
         allHits += hits;
         const DWORD groupDoc = tableGroup ? pending[0].parent : d;
         // After the last article entry that ranks above the group, and its tables.
@@ -205,8 +234,13 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
         }
         if (p >= kRanked) {
             // Out of the best 100: its table documents are listed at the end.
-            for (TitleHit& t : pending)
+            for (TitleHit& t : pending) {
+                if (t.gathered)
+                    t.positions = Gathered(t);
+                t.gathered = false;
                 m_overflow.push_back(std::move(t));
+            }
+            locs.resize(base);
             continue;
         }
         for (size_t k = pending.size(); k-- > 0;)
@@ -218,6 +252,9 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
         if (!tableGroup) {
             group.hits = hits;
             group.positionsFrom = 1;
+            group.gathered = true;
+            group.locFirst = static_cast<DWORD>(base);
+            group.locCount = groupLocs;
         }
         Insert(p, std::move(group));
     }
@@ -228,6 +265,27 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
         m_pResult->total1 = allHits;
         m_pResult->total2 = items;
     }
+}
+
+void CTitleLinkSearch::CompactLocations() {
+    std::vector<DWORD> kept;
+    for (TitleHit& h : m_ranked) {
+        if (!h.gathered)
+            continue;
+        const auto from = m_locations.begin() + static_cast<long>(h.locFirst);
+        h.locFirst = static_cast<DWORD>(kept.size());
+        kept.insert(kept.end(), from, from + static_cast<long>(h.locCount));
+    }
+    m_locations.swap(kept);
+    m_compactAt = std::max<size_t>(kMinCompact, 2 * m_locations.size());
+}
+
+std::unique_ptr<CHitList> CTitleLinkSearch::Gathered(const TitleHit& entry) const {
+    auto list = std::make_unique<CHitList>();
+    const DWORD* at = m_locations.data() + entry.locFirst;
+    for (DWORD k = 0; k < entry.locCount; ++k)
+        list->Add(Location(at[k]));
+    return list;
 }
 
 std::unique_ptr<CHitList> CTitleLinkSearch::Positions(const TitleHit& entry) const {
@@ -246,8 +304,11 @@ std::unique_ptr<CHitList> CTitleLinkSearch::Positions(const TitleHit& entry) con
 
 void CTitleLinkSearch::FillFromRecord(CKWReference& ref, TitleHit& entry, DWORD key,
                                       const std::string& title) {
-    if (!entry.positions && entry.positionsFrom)
+    if (!entry.positions && entry.gathered)
+        entry.positions = Gathered(entry);
+    else if (!entry.positions && entry.positionsFrom)
         entry.positions = Positions(entry);
+    entry.gathered = false;
     ref.SetPositionList(entry.positions.release());
     ref.SetOutlineLevel(3);
     ref.SetTitle(title.c_str());
@@ -272,8 +333,7 @@ void CTitleLinkSearch::MakeReferences(std::vector<TitleHit>& table, CObList* pOu
         ++taken;
         DWORD key = 0;
         WORD parent = 0;
-        std::string title;
-        ReadRecord(entry.document, key, parent, &title);
+        ReadRecord(entry.document, key, parent, &m_title);
         entry.articleKey = static_cast<LONG>(key);
         entry.parent = (entry.parent & 0xFFFF0000u) | parent;
         RomLinkRecord link = {};
@@ -281,7 +341,7 @@ void CTitleLinkSearch::MakeReferences(std::vector<TitleHit>& table, CObList* pOu
             m_pTable->Lookup(static_cast<long>(key & 0xFFFFFF), &link);
         auto ref = std::make_unique<CKWReference>();
         ref->ApplyRomLink(link);
-        FillFromRecord(*ref, entry, key, title);
+        FillFromRecord(*ref, entry, key, m_title);
         pOut->AddTail(ref.get());
         ref.release();
     }

@@ -31,6 +31,10 @@ public:
         // Where its position list comes from, made only when it is listed:
         // 0 none, 1 the first record and the counted ones after it, 2 the counted ones.
         BYTE positionsFrom = 0;
+        // Those locations as the ranking gathered them (locCount from locFirst
+        // in the ranking's store), or read again from the result when false.
+        bool gathered = false;
+        DWORD locFirst = 0, locCount = 0;
     };
 
     // References are completed from pTable (owned by the search engine).
@@ -68,6 +72,10 @@ private:
     void Insert(size_t at, TitleHit&& hit);
     // The position list of an entry, read again from the result.
     std::unique_ptr<CHitList> Positions(const TitleHit& entry) const;
+    // The position list of locations the ranking gathered.
+    std::unique_ptr<CHitList> Gathered(const TitleHit& entry) const;
+    // Keeps the gathered locations of the ranked entries only.
+    void CompactLocations();
     void FillFromRecord(CKWReference& ref, TitleHit& entry, DWORD key, const std::string& title);
 
     const CRomLinkTable* m_pTable;
@@ -77,4 +85,10 @@ private:
     KwTerm* m_pResult = nullptr;
     std::string m_titles; // TITLELNK.DAT
     std::vector<TitleHit> m_ranked, m_overflow;
+    std::vector<TitleHit> m_pending; // the table documents of the group under way
+    // The locations of the ranked entries and of the group under way; those of
+    // entries pushed out stay until the store has doubled since it was compacted.
+    std::vector<DWORD> m_locations;
+    size_t m_compactAt = 0;
+    std::string m_title; // the title of the reference being made
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,178 @@ TEST_F(TitleSearch, TablesOfGroupsOutOfTheBest100AreAllListedAtTheEnd) {
     EXPECT_EQ(ranked[99], "A99");
     EXPECT_EQ(ranked[100], "T100.0");
     EXPECT_EQ(ranked[499], "T499.0");
+}
+
+// What a listed reference says, for comparing two rankings.
+struct Listed {
+    DWORD document = 0, first = 0, hits = 0, total = 0, parent = 0;
+    std::vector<DWORD> positions;
+    bool noPositions = true;
+    bool operator==(const Listed&) const = default;
+};
+
+Listed Entry(DWORD document, DWORD first, DWORD hits, DWORD total, DWORD parent) {
+    Listed l;
+    l.document = document;
+    l.first = first;
+    l.hits = hits;
+    l.total = total;
+    l.parent = parent;
+    return l;
+}
+
+std::vector<Listed> Listing(CReferenceList& list) {
+    std::vector<Listed> out;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        auto* ref = dynamic_cast<CKWReference*>(list.GetAt(i));
+        if (!ref)
+            return {};
+        Listed l =
+            Entry(ref->m_nDocument, ref->m_nFirst, ref->m_nHits, ref->m_nTotal, ref->m_nParent);
+        if (CHitList* h = ref->GetPositionList()) {
+            l.noPositions = false;
+            for (int k = 0; k < h->GetSize(); ++k)
+                l.positions.push_back(h->GetAt(static_cast<unsigned>(k))->GetPacked());
+        }
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+// The ranking done the plain way on the records in memory: every group's
+// lists made as it is read, the entries kept in one table with the insertion
+// rule, the dropped ones forgotten. Its totals into hitsAndItems.
+std::vector<Listed> PlainRanking(const std::vector<KwRecord>& recs,
+                                 const std::function<DWORD(DWORD)>& parentOf,
+                                 std::pair<DWORD, DWORD>& hitsAndItems) {
+    auto counts = [](uint32_t l) { return (l >> 25) != 0; };
+    auto isTable = [](uint32_t l) { return (l & 0xFF) >= 200; };
+    // The counted locations of the document at record k, and k's own when asked.
+    auto positions = [&](size_t k, bool withFirst) {
+        std::vector<DWORD> out;
+        for (size_t j = k; j < recs.size() && recs[j].doc == recs[k].doc; ++j)
+            if ((withFirst && j == k) || counts(recs[j].location))
+                out.push_back(recs[j].location);
+        return out;
+    };
+    auto entry = [&](DWORD doc, size_t first, DWORD hits, DWORD total, DWORD parent,
+                     bool withFirst) {
+        Listed l{doc,    static_cast<DWORD>(first),   hits, total,
+                 parent, positions(first, withFirst), false};
+        return l;
+    };
+    std::vector<Listed> ranked, overflow;
+    DWORD allHits = 0, items = 0;
+    size_t i = 0;
+    while (i < recs.size() && recs[i].doc != 0) {
+        const size_t first = i;
+        const DWORD d = recs[i].doc;
+        const bool tableGroup = isTable(recs[i].location);
+        DWORD hits = 0;
+        for (; i < recs.size() && recs[i].doc == d; ++i)
+            hits += counts(recs[i].location) ? 1 : 0;
+        ++items;
+        DWORD total = hits;
+        std::vector<Listed> pending;
+        if (tableGroup)
+            pending.push_back(entry(d, first, hits, 0, parentOf(d), true));
+        for (; i < recs.size() && recs[i].doc != 0 && isTable(recs[i].location); ++i) {
+            if (pending.empty() || recs[i].doc != pending.back().document) {
+                const DWORD parent = parentOf(recs[i].doc);
+                if (parent != (tableGroup ? pending[0].parent : d))
+                    break;
+                pending.push_back(entry(recs[i].doc, i, 0, 0, parent, false));
+                ++items;
+            }
+            if (counts(recs[i].location)) {
+                ++pending.back().hits;
+                ++total;
+            }
+        }
+        if (hits == 0)
+            continue;
+        allHits += hits;
+        Listed group = tableGroup ? Entry(pending[0].parent, static_cast<DWORD>(first), 0, total, 0)
+                                  : entry(d, first, hits, total, 0, true);
+        size_t p = 0;
+        for (size_t e = ranked.size(); e-- > 0;) {
+            if (ranked[e].parent != 0)
+                continue;
+            if (ranked[e].total > total ||
+                (ranked[e].total == total && ranked[e].document < group.document)) {
+                for (p = e + 1; p < ranked.size() && ranked[p].parent != 0;)
+                    ++p;
+                break;
+            }
+        }
+        if (p >= 100) {
+            overflow.insert(overflow.end(), pending.begin(), pending.end());
+            continue;
+        }
+        pending.insert(pending.begin(), group);
+        ranked.insert(ranked.begin() + static_cast<long>(p), pending.begin(), pending.end());
+        if (ranked.size() > 100)
+            ranked.resize(100);
+    }
+    hitsAndItems = {allHits, items};
+    ranked.insert(ranked.end(), overflow.begin(), overflow.end());
+    // The listed entries carry their document's parent as TITLELNK.DAT gives it.
+    for (Listed& l : ranked)
+        l.parent = parentOf(l.document);
+    return ranked;
+}
+
+TEST_F(TitleSearch, TheRankingListsWhatThePlainWayLists) {
+    // Articles of three tables: article i is document 4i + 1, its tables the
+    // three after it.
+    Start(ShortDocs(2000, 3));
+    struct Shape {
+        const char* name;
+        int documents;    // documents that occur, from the first
+        int maxHits;      // records of a document: 1 to maxHits
+        bool rising;      // hits that rise with the document: every group enters the best 100
+        int zeroPercent;  // records of length 0
+        int strayPercent; // a table record followed by records outside the tables
+    };
+    const Shape shapes[] = {
+        {"mixed", 8000, 6, false, 20, 0},
+        {"rising", 8000, 40, true, 10, 0},
+        {"tables out of place", 3000, 5, false, 10, 10},
+        {"no hits", 400, 3, false, 100, 0},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        std::mt19937 rng(7);
+        std::vector<KwRecord> recs;
+        uint32_t position = 0;
+        for (int doc = 1; doc <= shape.documents; ++doc) {
+            if (rng() % 3 == 0)
+                continue;
+            const bool table = doc % 4 != 1;
+            int n = 1 + static_cast<int>(rng() % static_cast<unsigned>(shape.maxHits));
+            if (shape.rising)
+                n = 1 + doc * shape.maxHits / shape.documents;
+            for (int k = 0; k < n; ++k) {
+                const int length = static_cast<int>(rng() % 100) < shape.zeroPercent ? 0 : 3;
+                recs.push_back({static_cast<uint16_t>(doc),
+                                Packed(table ? 200 + k % 3 : 0, k * 4, length), position++});
+            }
+            if (table && static_cast<int>(rng() % 100) < shape.strayPercent)
+                recs.push_back({static_cast<uint16_t>(doc), Packed(0, 90, 3), position++});
+        }
+        std::pair<DWORD, DWORD> expectedTotals;
+        const std::vector<Listed> expected = PlainRanking(
+            recs, [&](DWORD doc) { return DWORD{search.ReadParentNumber(doc)}; }, expectedTotals);
+        search.SetResult(Term(recs));
+        CReferenceList out;
+        search.Rank(&out);
+        EXPECT_TRUE(Listing(out) == expected);
+        if (!expected.empty()) {
+            EXPECT_EQ(search.GetResult()->total1, expectedTotals.first);
+            EXPECT_EQ(search.GetResult()->total2, expectedTotals.second);
+        }
+        out.DeleteAll();
+    }
 }
 
 TEST_F(TitleSearch, FindInArticleGivesThePositionsInThatArticleAlone) {
