@@ -297,10 +297,25 @@ KwTerm* Combine(const QueryOperator& op, KwTerm* a, KwTerm* b, const std::string
     }
 }
 
+// Writes record r as the k-th of out unless it stands in the place last
+// written; the count of records written so far.
+[[gnu::always_inline]] inline uint32_t PutOnce(unsigned char* out, uint32_t k,
+                                               const unsigned char* r, uint64_t& last) {
+    uint64_t place = static_cast<uint64_t>(kw_doc(r)) << 32 | kw_location(r);
+    std::memcpy(out + 10 * k, r, 10);
+    k += place != last ? 1 : 0;
+    last = place;
+    return k;
+}
+
 // AND over whole articles: every record of both lists in the documents they
-// share, in reading order. The lists leapfrog by document, so only the pages
-// the walk lands on are read, and records go to the result as they stand in
-// the readers' windows (which no page-in elsewhere can move).
+// share, in reading order. One record at a time from the readers' windows
+// (which no page-in elsewhere can move): where the documents meet, the record
+// in front goes out (on a tie the second list's first); the side
+// behind goes out while it is still in the last document both shared, and is
+// stepped over otherwise, eight records at once where it can. A window's end
+// leaps by SkipToDoc, so only the pages the walk lands on are read. Records
+// in the same place are written once.
 KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
     KwTerm* t = kw_new_term(name.c_str());
     KwWriter w(t);
@@ -308,70 +323,77 @@ KwTerm* AndInArticle(KwTerm* a, KwTerm* b, const std::string& name) {
     KwSpan x(ra), y(rb);
     // The place last written, as document and location (none yet: no document is 0).
     uint64_t last = 0;
+    uint32_t shared = 0; // the last document both lists stood in (0: none yet)
     while (!x.End() && !y.End() && !w.Failed()) {
-        uint16_t da = x.Doc(), db = y.Doc();
-        if (da < db) {
-            x.SkipToDoc(db);
-            continue;
-        }
-        if (db < da) {
-            y.SkipToDoc(da);
-            continue;
-        }
-        // Both in one document: merge its records, a window at a time, straight
-        // into the writer's space; on a tie the second list goes first, and
-        // records in the same place are written once.
-        const uint64_t end = (static_cast<uint64_t>(da) + 1) << 32;
-        for (bool more = true; more;) {
-            uint32_t room = 0;
-            unsigned char* out = w.Space(room);
-            if (!out)
-                break;
-            uint32_t i = 0, j = 0, k = 0;
-            auto put = [&](const unsigned char* r) {
-                uint64_t place = static_cast<uint64_t>(kw_doc(r)) << 32 | kw_location(r);
-                std::memcpy(out + 10 * k, r, 10);
-                k += place != last ? 1 : 0;
-                last = place;
-            };
-            if (!x.End() && !y.End()) {
-                const unsigned char* pa = x.At();
-                const unsigned char* pb = y.At();
-                const uint32_t la = x.Left(), lb = y.Left();
-                while (i < la && j < lb && k < room) {
-                    const unsigned char* qa = pa + 10 * i;
-                    const unsigned char* qb = pb + 10 * j;
-                    uint64_t ka = kw_order(qa), kb = kw_order(qb);
-                    bool takeA = ka < kb;
-                    if ((takeA ? ka : kb) >= end) {
-                        more = false;
-                        break;
-                    }
-                    put(takeA ? qa : qb);
-                    i += takeA ? 1 : 0;
-                    j += takeA ? 0 : 1;
-                }
+        uint32_t room = 0;
+        unsigned char* out = w.Space(room);
+        if (!out)
+            break;
+        const unsigned char* pa = x.At();
+        const unsigned char* pb = y.At();
+        const uint32_t la = x.Left(), lb = y.Left();
+        uint32_t i = 0, j = 0, k = 0;
+        auto put = [&](const unsigned char* r) { k = PutOnce(out, k, r, last); };
+        while (i < la && j < lb && k < room) {
+            const unsigned char* qa = pa + 10 * i;
+            const unsigned char* qb = pb + 10 * j;
+            const uint32_t da = kw_doc(qa), db = kw_doc(qb);
+            if (da == db) {
+                shared = da;
+                bool takeA = kw_position(qa) < kw_position(qb);
+                put(takeA ? qa : qb);
+                i += takeA ? 1 : 0;
+                j += takeA ? 0 : 1;
+            } else if (da == shared) {
+                put(qa);
+                ++i;
+            } else if (db == shared) {
+                put(qb);
+                ++j;
+            } else if (da < db) {
+                // Neither goes out: the side behind steps up to the other's
+                // document, by eights while it can.
+                while (i + 8 < la && kw_doc(pa + 10 * (i + 8)) < db)
+                    i += 8;
+                do
+                    ++i;
+                while (i < la && kw_doc(pa + 10 * i) < db);
             } else {
-                // One list has ended: the rest of the other's run in the document.
-                KwSpan& s = x.End() ? y : x;
-                uint32_t& n = x.End() ? j : i;
-                const unsigned char* p = s.At();
-                const uint32_t l = s.Left();
-                more = !s.End();
-                while (n < l && k < room) {
-                    if (kw_order(p + 10 * n) >= end) {
-                        more = false;
-                        break;
-                    }
-                    put(p + 10 * n++);
-                }
+                while (j + 8 < lb && kw_doc(pb + 10 * (j + 8)) < da)
+                    j += 8;
+                do
+                    ++j;
+                while (j < lb && kw_doc(pb + 10 * j) < da);
             }
-            w.Commit(k);
-            if (i)
-                x.Take(i);
-            if (j)
-                y.Take(j);
         }
+        w.Commit(k);
+        if (i)
+            x.Take(i);
+        if (j)
+            y.Take(j);
+        if (x.End() || y.End())
+            break;
+        // A window ran out behind the other side: leap rather than step.
+        const uint32_t da = x.Doc(), db = y.Doc();
+        if (da < db && da != shared)
+            x.SkipToDoc(static_cast<uint16_t>(db));
+        else if (db < da && db != shared)
+            y.SkipToDoc(static_cast<uint16_t>(da));
+    }
+    // One list has ended: the rest of the other's run in the last shared document.
+    KwSpan& s = x.End() ? y : x;
+    while (shared && !s.End() && !kw_walk_broken(ra, rb, w) && s.Doc() == shared) {
+        uint32_t room = 0;
+        unsigned char* out = w.Space(room);
+        if (!out)
+            break;
+        uint32_t n = shared == 0xFFFF ? s.Left() : s.RunBelowDoc(static_cast<uint16_t>(shared + 1));
+        n = std::min(room, n);
+        uint32_t k = 0;
+        for (uint32_t m = 0; m < n; ++m)
+            k = PutOnce(out, k, s.At() + 10 * m, last);
+        w.Commit(k);
+        s.Take(n);
     }
     w.Finish();
     return t;

@@ -556,6 +556,45 @@ TEST(KwEngine, SkipsThroughListsOfUnevenDensityMissNothing) {
     EXPECT_TRUE(f.messages.empty());
 }
 
+// Article AND where one list ends inside a document both share and the other
+// goes on in it for more than a window, also in the last document there can be.
+TEST(KwEngine, ArticleAndKeepsTheRestOfTheLastSharedDocument) {
+    KwFixture f;
+    KeywordIndexBuilder b;
+    auto many = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += " dense";
+        return s;
+    };
+    for (int d = 1; d <= 700; ++d) {
+        std::string text = d == 200 ? "plain dense sparse" : "plain dense";
+        if (d == 500)
+            text = "plain sparse" + many(300);
+        b.Add(KeywordDocument{static_cast<uint16_t>(d), {KeywordSection{0, {text + "."}}}});
+    }
+    b.Add(KeywordDocument{65535, {KeywordSection{0, {"last" + many(300) + "."}}}});
+    f.Write(b);
+    ASSERT_TRUE(f.Start());
+    kwref::RefEngine ref{b.Postings(), {}};
+    Ref dense = ref.Word("DENSE"), sparse = ref.Word("SPARSE"), last = ref.Word("LAST");
+    const std::pair<const char*, Ref> cases[] = {
+        {"dense anda sparse", RefEngine::And(dense, sparse, 5, 0)},
+        {"sparse anda dense", RefEngine::And(sparse, dense, 5, 0)},
+        {"dense anda last", RefEngine::And(dense, last, 5, 0)},
+        {"last anda dense", RefEngine::And(last, dense, 5, 0)},
+    };
+    for (const auto& [query, want] : cases) {
+        kw_clear_terms();
+        KwTerm* t = kw_search(query);
+        ASSERT_NE(t, nullptr) << query;
+        EXPECT_GT(want.list.size(), 300u) << query;
+        EXPECT_TRUE(SameList(EngineList(t), want.list))
+            << query << ": " << t->count << " records, expected " << want.list.size();
+    }
+    EXPECT_TRUE(f.messages.empty());
+}
+
 TEST(KwEngine, TermCacheReusesTheLeastRecentSlotAndAnswersRepeats) {
     KwFixture f;
     KeywordIndexBuilder b;
