@@ -152,6 +152,9 @@ void CTitleLinkSearch::Search(LPCTSTR pszQuery, CObList* pOut, BOOL bTabSyntax) 
 
 void CTitleLinkSearch::ClearTables() {
     m_ranked.clear();
+    m_slots.clear();
+    m_order.clear();
+    m_freeSlots.clear();
     m_overflow.clear();
     m_locations.clear();
     m_compactAt = kMinCompact;
@@ -159,10 +162,21 @@ void CTitleLinkSearch::ClearTables() {
 }
 
 void CTitleLinkSearch::Insert(size_t at, TitleHit&& hit) {
-    if (m_ranked.size() == kRanked)
-        m_ranked.pop_back();
-    m_ranked.insert(m_ranked.begin() + static_cast<long>(std::min(at, m_ranked.size())),
-                    std::move(hit));
+    if (m_order.size() == kRanked) {
+        const uint32_t dropped = m_order.back();
+        m_order.pop_back();
+        m_slots[dropped] = TitleHit();
+        m_freeSlots.push_back(dropped);
+    }
+    uint32_t slot = static_cast<uint32_t>(m_slots.size());
+    if (!m_freeSlots.empty()) {
+        slot = m_freeSlots.back();
+        m_freeSlots.pop_back();
+        m_slots[slot] = std::move(hit);
+    } else {
+        m_slots.push_back(std::move(hit));
+    }
+    m_order.insert(m_order.begin() + static_cast<long>(std::min(at, m_order.size())), slot);
 }
 
 void CTitleLinkSearch::Rank(CObList* pOut) {
@@ -256,12 +270,12 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
         // place is kept, as only tables follow it.
         size_t p = 0;
         for (size_t e = lastArticle; e-- > 0;) {
-            const TitleHit& h = m_ranked[e];
+            const TitleHit& h = Ranked(e);
             if (h.parent != 0)
                 continue;
             if (h.total > total || (h.total == total && h.document < groupDoc)) {
                 p = e + 1;
-                while (p < m_ranked.size() && m_ranked[p].parent != 0)
+                while (p < m_order.size() && Ranked(p).parent != 0)
                     ++p;
                 break;
             }
@@ -291,10 +305,12 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
             group.locCount = groupLocs;
         }
         Insert(p, std::move(group));
-        for (lastArticle = m_ranked.size(); lastArticle > 0; --lastArticle)
-            if (m_ranked[lastArticle - 1].parent == 0)
+        for (lastArticle = m_order.size(); lastArticle > 0; --lastArticle)
+            if (Ranked(lastArticle - 1).parent == 0)
                 break;
     }
+    for (uint32_t slot : m_order)
+        m_ranked.push_back(std::move(m_slots[slot]));
     MakeReferences(m_ranked, pOut, kRanked);
     if (!m_overflow.empty())
         MakeReferences(m_overflow, pOut, m_overflow.size());
@@ -306,7 +322,8 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
 
 void CTitleLinkSearch::CompactLocations() {
     std::vector<DWORD> kept;
-    for (TitleHit& h : m_ranked) {
+    for (uint32_t slot : m_order) {
+        TitleHit& h = m_slots[slot];
         if (!h.gathered)
             continue;
         const auto from = m_locations.begin() + static_cast<long>(h.locFirst);
