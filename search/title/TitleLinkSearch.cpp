@@ -23,6 +23,8 @@ bool IsTable(uint32_t location) {
     return (location & 0xFF) >= 200;
 }
 
+// Records read this many entries ahead of the reference being made.
+constexpr size_t kAhead = 8;
 // The gathered locations are compacted from this many on.
 constexpr size_t kMinCompact = 4096;
 
@@ -383,10 +385,18 @@ void CTitleLinkSearch::MakeReferences(std::vector<TitleHit>& table, CObList* pOu
     size_t taken = 0;
     // Documents near each other mostly have RINs near each other.
     size_t place = m_pTable ? m_pTable->GetRecords().size() : 0;
-    for (TitleHit& entry : table) {
+    for (size_t i = 0; i < table.size(); ++i) {
+        TitleHit& entry = table[i];
         if (entry.document == kNoDocument || taken >= nCount)
             break;
         ++taken;
+        // The records of the entries a few on are asked for now: a long
+        // list's documents lie far apart in TITLELNK.DAT.
+        if (i + kAhead < table.size()) {
+            const size_t at = static_cast<size_t>(table[i + kAhead].document) * 16;
+            if (at < m_titles.size())
+                __builtin_prefetch(m_titles.data() + at);
+        }
         DWORD key = 0;
         WORD parent = 0;
         ReadRecord(entry.document, key, parent, &m_title);
