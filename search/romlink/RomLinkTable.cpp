@@ -164,10 +164,31 @@ void CRomLinkTable::FillDefaults() {
     }
 }
 
-const RomLinkRecord* CRomLinkTable::Find(long nRin) const {
+const RomLinkRecord* CRomLinkTable::Find(long nRin, size_t& nPlace) const {
+    const size_t n = m_records.size();
+    auto rinAt = [this](size_t i) { return static_cast<long>(m_records[i].nRin); };
+    // The first record at or above nRin lies in [lo, hi], hi meaning none below it.
+    size_t lo = 0, hi = n;
+    if (nPlace < n) {
+        if (rinAt(nPlace) == nRin)
+            return &m_records[nPlace];
+        if (rinAt(nPlace) < nRin) {
+            // Gallop on from the last place: the next RIN is mostly close.
+            lo = nPlace + 1;
+            size_t step = 1;
+            while (lo + step - 1 < n && rinAt(lo + step - 1) < nRin) {
+                lo += step;
+                step *= 2;
+            }
+            hi = std::min(n, lo + step - 1);
+        } else {
+            hi = nPlace;
+        }
+    }
     auto it = std::lower_bound(
-        m_records.begin(), m_records.end(), nRin,
+        m_records.begin() + static_cast<long>(lo), m_records.begin() + static_cast<long>(hi), nRin,
         [](const RomLinkRecord& r, long rin) { return static_cast<long>(r.nRin) < rin; });
+    nPlace = static_cast<size_t>(it - m_records.begin());
     return it != m_records.end() && it->nRin == nRin ? &*it : nullptr;
 }
 
@@ -187,9 +208,14 @@ int CRomLinkTable::DefaultFor(long nRin) {
 }
 
 BOOL CRomLinkTable::Lookup(long nRin, RomLinkRecord* pOut) const {
+    size_t place = m_records.size();
+    return Lookup(nRin, pOut, place);
+}
+
+BOOL CRomLinkTable::Lookup(long nRin, RomLinkRecord* pOut, size_t& nPlace) const {
     if (!pOut)
         return TRUE;
-    if (const RomLinkRecord* r = Find(nRin))
+    if (const RomLinkRecord* r = Find(nRin, nPlace))
         *pOut = *r;
     else
         *pOut = m_defaults[DefaultFor(nRin)];

@@ -42,14 +42,18 @@ public:
     // The record of nRin, or a copy of the default record of its range (with
     // that item's own RIN). Always TRUE.
     BOOL Lookup(long nRin, RomLinkRecord* pOut) const;
+    // The same for RINs asked mostly in rising order: nPlace is where the
+    // last one stood (the number of records before the first), and the search
+    // starts there.
+    BOOL Lookup(long nRin, RomLinkRecord* pOut, size_t& nPlace) const;
     // Which default record stands in for nRin: 0 below 1,000,000; 1 below
     // 3,000,000; 2 below 4,010,000; 3 below 4,020,000; 5 for the QuickTime VR
     // class (4,040,000 to 4,049,999); 4 for every other number.
     static int DefaultFor(long nRin);
 
 private:
-    // The record of nRin in the table, or null.
-    const RomLinkRecord* Find(long nRin) const;
+    // The record of nRin in the table, or null; nPlace as for Lookup.
+    const RomLinkRecord* Find(long nRin, size_t& nPlace) const;
     void FillDefaults();
 
     std::vector<RomLinkRecord> m_records;

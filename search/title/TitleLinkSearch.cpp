@@ -32,6 +32,36 @@ CTextLocation Location(uint32_t packed) {
     return l;
 }
 
+// The records of a result straight from the reader's windows, one by one,
+// with the place kept in the walk's own variables.
+class RecordCursor {
+public:
+    explicit RecordCursor(KwReader& r) : m_r(r) { Load(); }
+    // The current record; null at the end.
+    const unsigned char* At() const { return m_p; }
+    DWORD Position() const { return m_r.Position() + (m_count - m_left); }
+    // Moves on from a current record.
+    const unsigned char* Next() {
+        if (--m_left != 0)
+            return m_p += 10;
+        m_r.Skip(m_count);
+        Load();
+        return m_p;
+    }
+
+private:
+    void Load() {
+        m_p = m_r.Raw();
+        m_left = m_count = m_p ? m_r.LeftInWindow() : 0;
+        if (m_left == 0)
+            m_p = nullptr;
+    }
+
+    KwReader& m_r;
+    const unsigned char* m_p = nullptr;
+    uint32_t m_left = 0, m_count = 0;
+};
+
 } // namespace
 
 CTitleLinkSearch::CTitleLinkSearch(const CRomLinkTable* pTable) : m_pTable(pTable) {}
@@ -144,8 +174,10 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
     std::vector<DWORD>& locs = m_locations;
     // One pass over the records; each group's locations are gathered on the
     // way, so an entry that is listed never reads its records again.
-    KwReader r(m_pResult);
-    const unsigned char* rec = r.Raw();
+    size_t lastArticle = 0; // one past the last entry of parent 0 in the ranked table
+    KwReader reader(m_pResult);
+    RecordCursor r(reader);
+    const unsigned char* rec = r.At();
     while (rec) {
         const WORD d = kw_doc(rec);
         if (d == 0)
@@ -159,7 +191,7 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
         locs.push_back(location); // the first record's, whether it counts or not
         DWORD hits = Counts(location) ? 1 : 0;
         ++items;
-        while ((rec = r.Step()) != nullptr && kw_doc(rec) == d) {
+        while ((rec = r.Next()) != nullptr && kw_doc(rec) == d) {
             location = kw_location(rec);
             if (Counts(location)) {
                 ++hits;
@@ -207,7 +239,7 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
                 ++total;
                 locs.push_back(location);
             }
-            rec = r.Step();
+            rec = r.Next();
         }
         // A table document whose records go on past one outside the tables:
         // its list takes those too, so it is read from the result.
@@ -219,9 +251,11 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
         }
         allHits += hits;
         const DWORD groupDoc = tableGroup ? pending[0].parent : d;
-        // After the last article entry that ranks above the group, and its tables.
+        // After the last article entry that ranks above the group, and its
+        // tables; mostly that is the last article entry of the table, whose
+        // place is kept, as only tables follow it.
         size_t p = 0;
-        for (size_t e = m_ranked.size(); e-- > 0;) {
+        for (size_t e = lastArticle; e-- > 0;) {
             const TitleHit& h = m_ranked[e];
             if (h.parent != 0)
                 continue;
@@ -257,6 +291,9 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
             group.locCount = groupLocs;
         }
         Insert(p, std::move(group));
+        for (lastArticle = m_ranked.size(); lastArticle > 0; --lastArticle)
+            if (m_ranked[lastArticle - 1].parent == 0)
+                break;
     }
     MakeReferences(m_ranked, pOut, kRanked);
     if (!m_overflow.empty())
@@ -327,6 +364,8 @@ void CTitleLinkSearch::MakeReferences(std::vector<TitleHit>& table, CObList* pOu
     if (!pOut)
         return;
     size_t taken = 0;
+    // Documents near each other mostly have RINs near each other.
+    size_t place = m_pTable ? m_pTable->GetRecords().size() : 0;
     for (TitleHit& entry : table) {
         if (entry.document == kNoDocument || taken >= nCount)
             break;
@@ -338,7 +377,7 @@ void CTitleLinkSearch::MakeReferences(std::vector<TitleHit>& table, CObList* pOu
         entry.parent = (entry.parent & 0xFFFF0000u) | parent;
         RomLinkRecord link = {};
         if (m_pTable)
-            m_pTable->Lookup(static_cast<long>(key & 0xFFFFFF), &link);
+            m_pTable->Lookup(static_cast<long>(key & 0xFFFFFF), &link, place);
         auto ref = std::make_unique<CKWReference>();
         ref->ApplyRomLink(link);
         FillFromRecord(*ref, entry, key, m_title);

@@ -136,6 +136,22 @@ TEST_F(RomLinkLookup, AMissingNumberTakesTheDefaultItemOfItsRange) {
         EXPECT_EQ(Rin(asked), answered) << asked;
 }
 
+TEST_F(RomLinkLookup, ALookupFromTheLastPlaceAnswersAsTheWholeSearch) {
+    // Rising, repeated, falling, missing and out-of-range numbers, in one run.
+    const long asked[] = {20,      20,      100001,  2000461, 2000462, 4040006, 4999999,
+                          5000000, 4999999, 100001,  -5,      4010010, 3000258, 3000258,
+                          4020019, 4040005, 4040007, 20,      4999998, 4999999};
+    size_t place = table.GetRecords().size();
+    for (long rin : asked) {
+        RomLinkRecord near = {}, whole = {};
+        table.Lookup(rin, &near, place);
+        table.Lookup(rin, &whole);
+        EXPECT_EQ(near.nRin, whole.nRin) << rin;
+        EXPECT_EQ(near.dwLocation, whole.dwLocation) << rin;
+        EXPECT_LE(place, table.GetRecords().size());
+    }
+}
+
 TEST_F(RomLinkLookup, TheDefaultRecordIsCopiedWhole) {
     RomLinkRecord r = {};
     table.Lookup(4045555, &r);
