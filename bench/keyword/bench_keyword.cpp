@@ -71,19 +71,24 @@ std::unique_ptr<World> g_world;
 struct Latencies {
     std::vector<double> us;
     size_t queries = 0;
+    // Query q by the median of its passes.
+    double Median(size_t q) const {
+        std::vector<double> runs;
+        for (size_t k = 0; queries && k * queries + q < us.size(); ++k)
+            runs.push_back(us[k * queries + q]);
+        if (runs.empty())
+            return 0;
+        std::nth_element(runs.begin(), runs.begin() + long(runs.size() / 2), runs.end());
+        return runs[runs.size() / 2];
+    }
     double Percentile(double p) const {
         std::vector<double> per;
         size_t passes = queries ? us.size() / queries : 0;
         if (passes < 2 || std::getenv("OV_BENCH_EVERY_PASS")) { // each pass a sample of its own
             per = us;
         } else {
-            for (size_t q = 0; q < queries; ++q) {
-                std::vector<double> runs;
-                for (size_t k = 0; k < passes; ++k)
-                    runs.push_back(us[k * queries + q]);
-                std::nth_element(runs.begin(), runs.begin() + long(passes / 2), runs.end());
-                per.push_back(runs[passes / 2]);
-            }
+            for (size_t q = 0; q < queries; ++q)
+                per.push_back(Median(q));
         }
         if (per.empty())
             return 0;
@@ -183,6 +188,15 @@ Corpus& Built(int size) {
             {"\"" + p + " " + q + "\"",
              Xapian::Query(Xapian::Query::OP_PHRASE, pq.begin(), pq.end(), 2), p, q});
     }
+    if (const char* only = std::getenv("OV_BENCH_QUERY")) // that query alone, for profiling
+        for (auto& qs : c.queries) {
+            std::vector<BenchQuery> keep;
+            for (auto& q : qs)
+                if (q.ours == only)
+                    keep.push_back(q);
+            if (!keep.empty())
+                qs = keep;
+        }
     return c;
 }
 
@@ -402,6 +416,22 @@ int main(int argc, char** argv) {
                         ratio(p99[Ours], p99[Direct]));
         }
     }
+    if (std::getenv("OV_BENCH_SLOWEST")) // the slowest queries of each cell, ours beside the peer
+        for (int s = 0; s < kSizeCount; ++s)
+            for (int k = 0; k < kClasses; ++k) {
+                const Latencies& o = g_results[s][Ours][k];
+                const Latencies& d = g_results[s][Direct][k];
+                if (!o.queries || o.us.size() < o.queries)
+                    continue;
+                std::vector<std::pair<double, size_t>> by;
+                for (size_t q = 0; q < o.queries; ++q)
+                    by.push_back({o.Median(q), q});
+                std::sort(by.rbegin(), by.rend());
+                for (size_t i = 0; i < std::min<size_t>(by.size(), 6); ++i)
+                    std::printf("%d %-9s %8.1f %8.1f  %s\n", kSizes[s], kClassName[k], by[i].first,
+                                d.Median(by[i].second),
+                                g_world->corpora[s].queries[k][by[i].second].ours.c_str());
+            }
     std::printf("\nhow the cost grows from %d to %d documents (p50, p99):\n", kSizes[0], kSizes[1]);
     for (int k = 0; k < kClasses; ++k) {
         double a50 = g_results[0][Ours][k].Percentile(0.5),

@@ -47,6 +47,14 @@ int _commit(int fd);
 // it takes a seek and a transfer for the same.)
 int ov_pread(int fd, void* buffer, unsigned int count, long long offset);
 int ov_pwrite(int fd, const void* buffer, unsigned int count, long long offset);
+// Writes pieces end to end at offset, in one transfer where the host allows,
+// carrying on through interruptions and short transfers; the bytes written
+// (fewer only on an error, -1 for a negative offset).
+struct OvPiece {
+    const void* data;
+    unsigned int size;
+};
+long long ov_pwrite_pieces(int fd, const OvPiece* pieces, int count, long long offset);
 
 // mode 0: exists, 2: writable, 4: readable, 6: both.
 int _access(const char* path, int mode);

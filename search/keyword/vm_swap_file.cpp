@@ -43,6 +43,11 @@ size_t SwapFile::Write(long long offset, const void* data, size_t n) {
     return put > 0 ? static_cast<size_t>(put) : 0;
 }
 
+size_t SwapFile::WritePieces(long long offset, const OvPiece* pieces, int count) {
+    long long put = ov_pwrite_pieces(m_fd, pieces, count, offset);
+    return put > 0 ? static_cast<size_t>(put) : 0;
+}
+
 void SwapFile::Close() {
     if (m_fd >= 0)
         _close(m_fd);

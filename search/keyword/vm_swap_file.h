@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/fs/crt_io.h"
+
 class SwapFile {
 public:
     SwapFile() = default;
@@ -18,6 +20,8 @@ public:
     // Bytes actually transferred.
     size_t Read(long long offset, void* buf, size_t n);
     size_t Write(long long offset, const void* data, size_t n);
+    // Pieces end to end from offset, in one transfer.
+    size_t WritePieces(long long offset, const OvPiece* pieces, int count);
     void Close();
     // Closes and deletes the file; false when it could not be deleted.
     bool CloseAndRemove();

@@ -23,6 +23,8 @@ constexpr int kCompactFactor = 2;
 constexpr int kTables = 256;
 constexpr int kPerTable = 256;
 constexpr unsigned kCopyChunk = 2048;
+// A page-out writes at most this many objects new to the swap file at once.
+constexpr int kWriteRun = 3;
 
 enum : uint8_t {
     MT_FREE = 0,
@@ -244,17 +246,33 @@ void compact_memory() {
 
 // ---- swap file ----
 
-bool SwapWrite(long long off, const void* data, size_t n, size_t* written) {
+// Writes pieces end to end from off in one transfer (short past the test limit).
+bool SwapWrite(long long off, const OvPiece* pieces, int count, size_t* written) {
     State& s = S();
+    size_t n = 0;
+    for (int i = 0; i < count; ++i)
+        n += pieces[i].size;
     size_t allowed = n;
     if (s.swapLimit >= 0)
         allowed =
             off >= s.swapLimit ? 0 : static_cast<size_t>(std::min<long long>(n, s.swapLimit - off));
-    size_t done = allowed ? s.swap.Write(off, data, allowed) : 0;
+    OvPiece cut[kWriteRun];
+    int k = 0;
+    for (size_t left = allowed; k < count && left > 0; ++k) {
+        cut[k] = pieces[k];
+        cut[k].size = static_cast<unsigned>(std::min<size_t>(cut[k].size, left));
+        left -= cut[k].size;
+    }
+    size_t done = k ? s.swap.WritePieces(off, cut, k) : 0;
     if (written)
         *written = done;
     ++s.stats.swapWrites;
     return done == n;
+}
+
+bool SwapWrite(long long off, const void* data, size_t n, size_t* written) {
+    OvPiece one{data, static_cast<unsigned>(n)};
+    return SwapWrite(off, &one, 1, written);
 }
 
 void free_extent(long long size, long long off) {
@@ -333,9 +351,9 @@ bool d_compact1() {
     return true;
 }
 
-// Chooses a place for `size` bytes in the swap file and writes them there;
-// -1 when they could not be written.
-long long disk_next(uint32_t size, const uint8_t* data) {
+// Chooses a place for `size` bytes in the swap file and writes the pieces
+// there end to end; -1 when they could not be written.
+long long disk_next(uint32_t size, const OvPiece* data, int count) {
     State& s = S();
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (s.swapFree >= size) {
@@ -350,7 +368,7 @@ long long disk_next(uint32_t size, const uint8_t* data) {
             }
             if (best != s.extents.end()) {
                 long long off = best->first, len = best->second;
-                if (!SwapWrite(off, data, size, nullptr)) {
+                if (!SwapWrite(off, data, count, nullptr)) {
                     VM_error("disk_next", "write - possibly out of disk space.");
                     return -1;
                 }
@@ -363,7 +381,7 @@ long long disk_next(uint32_t size, const uint8_t* data) {
         }
         size_t written = 0;
         long long off = s.swapEnd;
-        if (SwapWrite(off, data, size, &written)) {
+        if (SwapWrite(off, data, count, &written)) {
             s.swapEnd += size;
             return off;
         }
@@ -402,10 +420,32 @@ bool page_out(VMHANDLE h) {
     }
     if (d.flags & MT_DIRTY) {
         if (d.disk < 0) {
-            long long off = disk_next(d.size, d.addr);
+            // The next oldest objects as new to the swap file go out in the
+            // same write and stay in memory clean: they are the next to go,
+            // and then go without a write of their own.
+            OvPiece pieces[kWriteRun] = {{d.addr, d.size}};
+            VMHANDLE run[kWriteRun] = {h};
+            int count = 1;
+            uint32_t total = d.size;
+            for (VMHANDLE g = s.oldest; g && count < kWriteRun; g = D(g).newer) {
+                const Descriptor& e = D(g);
+                if ((e.flags & (MT_MEMORY | MT_DIRTY | MT_DISCARD)) != (MT_MEMORY | MT_DIRTY) ||
+                    e.disk >= 0 || e.pins)
+                    break;
+                pieces[count] = {e.addr, e.size};
+                run[count++] = g;
+                total += e.size;
+            }
+            long long off = disk_next(total, pieces, count);
             if (off < 0)
                 return false;
-            d.disk = off;
+            for (int i = 0; i < count; ++i) {
+                Descriptor& e = D(run[i]);
+                e.disk = off;
+                off += e.size;
+                if (i > 0)
+                    e.flags &= static_cast<uint8_t>(~MT_DIRTY);
+            }
         } else if (!SwapWrite(d.disk, d.addr, d.size, nullptr)) {
             VM_error("page_out", "write - possibly out of disk space.");
             return false;

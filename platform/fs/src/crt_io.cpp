@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -140,6 +143,37 @@ int ov_pwrite(int fd, const void* buffer, unsigned int count, long long offset) 
     }
     return static_cast<int>(
         pl::host::WriteAt(fd, static_cast<uint64_t>(offset), buffer, CappedCount(count)));
+}
+
+long long ov_pwrite_pieces(int fd, const OvPiece* pieces, int count, long long offset) {
+    if (offset < 0 || count < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    std::vector<iovec> v;
+    for (int i = 0; i < count; ++i)
+        if (pieces[i].size)
+            v.push_back(iovec{const_cast<void*>(pieces[i].data), pieces[i].size});
+    long long done = 0;
+    size_t first = 0;
+    while (first < v.size()) {
+        int n = static_cast<int>(std::min<size_t>(v.size() - first, IOV_MAX));
+        ssize_t put = ::pwritev(fd, v.data() + first, n, static_cast<off_t>(offset + done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            break;
+        done += put;
+        // Past the pieces written whole, into the one written in part.
+        size_t left = static_cast<size_t>(put);
+        while (first < v.size() && left >= v[first].iov_len)
+            left -= v[first++].iov_len;
+        if (left) {
+            v[first].iov_base = static_cast<char*>(v[first].iov_base) + left;
+            v[first].iov_len -= left;
+        }
+    }
+    return done;
 }
 
 long _filelength(int fd) {

@@ -214,6 +214,11 @@ TEST(CrtIoTest, PositionedTransfersFoldersAndPrivateFolders) {
     EXPECT_EQ(ov_pread(fd, buf, 4, 20), 0);
     EXPECT_EQ(ov_pread(fd, buf, 4, -1), -1);
     EXPECT_EQ(_lseek(fd, 0, SEEK_CUR), 0) << "the file position does not move";
+    const OvPiece pieces[] = {{"xy", 2}, {"", 0}, {"zzz", 3}, {"w", 1}};
+    EXPECT_EQ(ov_pwrite_pieces(fd, pieces, 4, 11), 6) << "end to end, an empty piece skipped";
+    EXPECT_EQ(ov_pread(fd, buf, 16, 9), 8);
+    EXPECT_EQ(std::string(buf, 8), std::string("9\0xyzzzw", 8));
+    EXPECT_EQ(ov_pwrite_pieces(fd, pieces, 4, -1), -1);
     _close(fd);
 
     errno = 0;

@@ -241,6 +241,42 @@ TEST_F(VmemTest, ShortAppendCompactsTheSwapFileAndRetries) {
     }
 }
 
+// A page-out writes the next oldest objects new to the swap file with it and
+// keeps them in memory clean: their own page-outs write nothing, and one
+// changed in between is written again.
+TEST_F(VmemTest, ObjectsWrittenTogetherGoLaterWithoutAWriteUnlessChanged) {
+    ASSERT_EQ(VM_init(), 0);
+    VM_reserve_at_most(24000); // room for four objects of 5,000 bytes
+    std::vector<VMHANDLE> h;
+    std::string fill = "abcdefgh";
+    auto add = [&](int i) {
+        h.push_back(VM_alloc(5000, 0));
+        ASSERT_NE(h.back(), 0) << i;
+        std::memset(VM_deref(h.back(), 1, 0), fill[static_cast<size_t>(i)], 5000);
+    };
+    for (int i = 0; i < 4; ++i)
+        add(i);
+    VmStats before = VM_stats();
+    add(4); // a goes, and b and c with it
+    EXPECT_EQ(VM_stats().pageOuts, before.pageOuts + 1);
+    EXPECT_EQ(VM_stats().swapWrites, before.swapWrites + 1);
+    fill[2] = 'C';
+    std::memset(VM_deref(h[2], 1, 0), 'C', 5000); // c changes after it was written
+    before = VM_stats();
+    add(5); // b goes
+    EXPECT_EQ(VM_stats().pageOuts, before.pageOuts + 1);
+    EXPECT_EQ(VM_stats().swapWrites, before.swapWrites) << "b was written already";
+    add(6);
+    add(7);
+    for (size_t i = 0; i < h.size(); ++i) {
+        auto* p = static_cast<uint8_t*>(VM_deref(h[i], 0, 0));
+        ASSERT_NE(p, nullptr) << i;
+        EXPECT_EQ(p[0], fill[i]) << i;
+        EXPECT_EQ(p[4999], fill[i]) << i;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(VmemTest, ReallocThatPagesOutTheOldObjectFailsAndKeepsIt) {
     ASSERT_EQ(VM_init(), 0);
     VM_reserve_at_most(8000);
