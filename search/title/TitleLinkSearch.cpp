@@ -191,6 +191,7 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
     // One pass over the records; each group's locations are gathered on the
     // way, so an entry that is listed never reads its records again.
     size_t lastArticle = 0; // one past the last entry of parent 0 in the ranked table
+    DWORD lastTotal = 0, lastDocument = 0; // and that entry's rank
     KwReader reader(m_pResult);
     RecordCursor r(reader);
     const unsigned char* rec = r.At();
@@ -271,7 +272,10 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
         // tables; mostly that is the last article entry of the table, whose
         // place is kept, as only tables follow it.
         size_t p = 0;
-        for (size_t e = lastArticle; e-- > 0;) {
+        if (lastArticle > 0 &&
+            (lastTotal > total || (lastTotal == total && lastDocument < groupDoc)))
+            p = m_order.size();
+        for (size_t e = p ? 0 : lastArticle; e-- > 0;) {
             const TitleHit& h = Ranked(e);
             if (h.parent != 0)
                 continue;
@@ -310,6 +314,10 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
         for (lastArticle = m_order.size(); lastArticle > 0; --lastArticle)
             if (Ranked(lastArticle - 1).parent == 0)
                 break;
+        if (lastArticle > 0) {
+            lastTotal = Ranked(lastArticle - 1).total;
+            lastDocument = Ranked(lastArticle - 1).document;
+        }
     }
     for (uint32_t slot : m_order)
         m_ranked.push_back(std::move(m_slots[slot]));
