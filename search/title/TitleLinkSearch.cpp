@@ -23,6 +23,8 @@ bool IsTable(uint32_t location) {
     return (location & 0xFF) >= 200;
 }
 
+// Records read this many entries ahead of the reference being made.
+constexpr size_t kAhead = 8;
 // The gathered locations are compacted from this many on.
 constexpr size_t kMinCompact = 4096;
 
@@ -152,6 +154,9 @@ void CTitleLinkSearch::Search(LPCTSTR pszQuery, CObList* pOut, BOOL bTabSyntax) 
 
 void CTitleLinkSearch::ClearTables() {
     m_ranked.clear();
+    m_slots.clear();
+    m_order.clear();
+    m_freeSlots.clear();
     m_overflow.clear();
     m_locations.clear();
     m_compactAt = kMinCompact;
@@ -159,10 +164,21 @@ void CTitleLinkSearch::ClearTables() {
 }
 
 void CTitleLinkSearch::Insert(size_t at, TitleHit&& hit) {
-    if (m_ranked.size() == kRanked)
-        m_ranked.pop_back();
-    m_ranked.insert(m_ranked.begin() + static_cast<long>(std::min(at, m_ranked.size())),
-                    std::move(hit));
+    if (m_order.size() == kRanked) {
+        const uint32_t dropped = m_order.back();
+        m_order.pop_back();
+        m_slots[dropped] = TitleHit();
+        m_freeSlots.push_back(dropped);
+    }
+    uint32_t slot = static_cast<uint32_t>(m_slots.size());
+    if (!m_freeSlots.empty()) {
+        slot = m_freeSlots.back();
+        m_freeSlots.pop_back();
+        m_slots[slot] = std::move(hit);
+    } else {
+        m_slots.push_back(std::move(hit));
+    }
+    m_order.insert(m_order.begin() + static_cast<long>(std::min(at, m_order.size())), slot);
 }
 
 void CTitleLinkSearch::Rank(CObList* pOut) {
@@ -256,12 +272,12 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
         // place is kept, as only tables follow it.
         size_t p = 0;
         for (size_t e = lastArticle; e-- > 0;) {
-            const TitleHit& h = m_ranked[e];
+            const TitleHit& h = Ranked(e);
             if (h.parent != 0)
                 continue;
             if (h.total > total || (h.total == total && h.document < groupDoc)) {
                 p = e + 1;
-                while (p < m_ranked.size() && m_ranked[p].parent != 0)
+                while (p < m_order.size() && Ranked(p).parent != 0)
                     ++p;
                 break;
             }
@@ -291,10 +307,12 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
             group.locCount = groupLocs;
         }
         Insert(p, std::move(group));
-        for (lastArticle = m_ranked.size(); lastArticle > 0; --lastArticle)
-            if (m_ranked[lastArticle - 1].parent == 0)
+        for (lastArticle = m_order.size(); lastArticle > 0; --lastArticle)
+            if (Ranked(lastArticle - 1).parent == 0)
                 break;
     }
+    for (uint32_t slot : m_order)
+        m_ranked.push_back(std::move(m_slots[slot]));
     MakeReferences(m_ranked, pOut, kRanked);
     if (!m_overflow.empty())
         MakeReferences(m_overflow, pOut, m_overflow.size());
@@ -306,7 +324,8 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
 
 void CTitleLinkSearch::CompactLocations() {
     std::vector<DWORD> kept;
-    for (TitleHit& h : m_ranked) {
+    for (uint32_t slot : m_order) {
+        TitleHit& h = m_slots[slot];
         if (!h.gathered)
             continue;
         const auto from = m_locations.begin() + static_cast<long>(h.locFirst);
@@ -366,10 +385,18 @@ void CTitleLinkSearch::MakeReferences(std::vector<TitleHit>& table, CObList* pOu
     size_t taken = 0;
     // Documents near each other mostly have RINs near each other.
     size_t place = m_pTable ? m_pTable->GetRecords().size() : 0;
-    for (TitleHit& entry : table) {
+    for (size_t i = 0; i < table.size(); ++i) {
+        TitleHit& entry = table[i];
         if (entry.document == kNoDocument || taken >= nCount)
             break;
         ++taken;
+        // The records of the entries a few on are asked for now: a long
+        // list's documents lie far apart in TITLELNK.DAT.
+        if (i + kAhead < table.size()) {
+            const size_t at = static_cast<size_t>(table[i + kAhead].document) * 16;
+            if (at < m_titles.size())
+                __builtin_prefetch(m_titles.data() + at);
+        }
         DWORD key = 0;
         WORD parent = 0;
         ReadRecord(entry.document, key, parent, &m_title);

@@ -69,7 +69,10 @@ private:
     // Document n's record: article key, parent and title; false (after the
     // message, once a search) when it lies outside the file.
     bool ReadRecord(DWORD nDocument, DWORD& key, WORD& parent, std::string* title);
+    // Enters an entry into the ranked order at place `at`, the 100th
+    // dropping out when the order is full.
     void Insert(size_t at, TitleHit&& hit);
+    TitleHit& Ranked(size_t at) { return m_slots[m_order[at]]; }
     // The position list of an entry, read again from the result.
     std::unique_ptr<CHitList> Positions(const TitleHit& entry) const;
     // The position list of locations the ranking gathered.
@@ -85,6 +88,10 @@ private:
     KwTerm* m_pResult = nullptr;
     std::string m_titles; // TITLELNK.DAT
     std::vector<TitleHit> m_ranked, m_overflow;
+    // While ranking: the entries in slots and their order, so that entering
+    // one moves numbers, not entries.
+    std::vector<TitleHit> m_slots;
+    std::vector<uint32_t> m_order, m_freeSlots;
     std::vector<TitleHit> m_pending; // the table documents of the group under way
     // The locations of the ranked entries and of the group under way; those of
     // entries pushed out stay until the store has doubled since it was compacted.
