@@ -506,6 +506,17 @@ TEST(KwEngine, ListsAreNotCutShort) {
     EXPECT_TRUE(f.messages.empty());
 }
 
+// Each query, from a cold term cache, gives the list the brute-force evaluator gives.
+void ExpectListsOf(const std::vector<std::pair<const char*, Ref>>& cases) {
+    for (const auto& [query, want] : cases) {
+        kw_clear_terms();
+        KwTerm* t = kw_search(query);
+        ASSERT_NE(t, nullptr) << query;
+        EXPECT_TRUE(SameList(EngineList(t), want.list))
+            << query << ": " << t->count << " records, expected " << want.list.size();
+    }
+}
+
 // Skips through a list whose density changes sharply: a page guessed from the
 // density so far to hold the document sought may end before it.
 TEST(KwEngine, SkipsThroughListsOfUnevenDensityMissNothing) {
@@ -524,20 +535,14 @@ TEST(KwEngine, SkipsThroughListsOfUnevenDensityMissNothing) {
     ASSERT_TRUE(f.Start());
     kwref::RefEngine ref{b.Postings(), {}};
     Ref dense = ref.Word("DENSE"), sparse = ref.Word("SPARSE");
-    const std::pair<const char*, Ref> cases[] = {
+    const std::vector<std::pair<const char*, Ref>> cases = {
         {"dense anda sparse", RefEngine::And(dense, sparse, 5, 0)},
         {"sparse anda dense", RefEngine::And(sparse, dense, 5, 0)},
         {"dense nota sparse", RefEngine::Not(dense, sparse, 5, 0)},
         {"dense and sparse", RefEngine::And(dense, sparse, 2, 1)},
         {"dense not sparse", RefEngine::Not(dense, sparse, 2, 1)},
     };
-    for (const auto& [query, want] : cases) {
-        kw_clear_terms();
-        KwTerm* t = kw_search(query);
-        ASSERT_NE(t, nullptr) << query;
-        EXPECT_TRUE(SameList(EngineList(t), want.list))
-            << query << ": " << t->count << " records, expected " << want.list.size();
-    }
+    ExpectListsOf(cases);
     // A reader's skip stands on the first record of the document sought,
     // however far it goes: from the sparse start into the burst and beyond.
     kw_clear_terms();
@@ -578,20 +583,15 @@ TEST(KwEngine, ArticleAndKeepsTheRestOfTheLastSharedDocument) {
     ASSERT_TRUE(f.Start());
     kwref::RefEngine ref{b.Postings(), {}};
     Ref dense = ref.Word("DENSE"), sparse = ref.Word("SPARSE"), last = ref.Word("LAST");
-    const std::pair<const char*, Ref> cases[] = {
+    const std::vector<std::pair<const char*, Ref>> cases = {
         {"dense anda sparse", RefEngine::And(dense, sparse, 5, 0)},
         {"sparse anda dense", RefEngine::And(sparse, dense, 5, 0)},
         {"dense anda last", RefEngine::And(dense, last, 5, 0)},
         {"last anda dense", RefEngine::And(last, dense, 5, 0)},
     };
-    for (const auto& [query, want] : cases) {
-        kw_clear_terms();
-        KwTerm* t = kw_search(query);
-        ASSERT_NE(t, nullptr) << query;
-        EXPECT_GT(want.list.size(), 300u) << query;
-        EXPECT_TRUE(SameList(EngineList(t), want.list))
-            << query << ": " << t->count << " records, expected " << want.list.size();
-    }
+    for (const auto& c : cases)
+        EXPECT_GT(c.second.list.size(), 300u) << c.first;
+    ExpectListsOf(cases);
     EXPECT_TRUE(f.messages.empty());
 }
 
