@@ -81,12 +81,7 @@ CRollOverButton* CCreditsWin::GetButton(UINT nID) const {
 }
 
 BOOL CCreditsWin::MakeButtons() {
-    try {
-        CDib size(189);
-        m_sizeButton = CSize(size.GetWidth(), size.GetHeight());
-    } catch (CException* e) {
-        e->Delete();
-    }
+    m_sizeButton = CDib::GetResourceSize(189);
     BOOL ok = TRUE;
     CRollOverButton** slots[] = {&m_pAcknowledgments, &m_pCredits, &m_pClose, &m_pBack};
     for (size_t i = 0; i < 4; ++i) {

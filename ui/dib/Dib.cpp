@@ -283,6 +283,16 @@ BOOL CDib::ReadGif(long lOffset) {
     return FALSE;
 }
 
+CSize CDib::GetResourceSize(UINT nResourceId) {
+    try {
+        CDib dib(nResourceId);
+        return CSize(dib.GetWidth(), dib.GetHeight());
+    } catch (CException* e) {
+        e->Delete();
+        return CSize(0, 0);
+    }
+}
+
 LONG CDib::GetWidth() const {
     return m_pHeader ? m_pHeader->biWidth : 0;
 }

@@ -42,6 +42,8 @@ public:
     BOOL ReadGif(long lOffset);
 
     // Queries.
+    // The size of a bitmap resource, 0 by 0 when it cannot be loaded.
+    static CSize GetResourceSize(UINT nResourceId);
     LONG GetWidth() const;
     LONG GetHeight() const;
     UINT GetNumColors() const;

@@ -54,13 +54,7 @@ CPrintSelectionWnd::~CPrintSelectionWnd() {
 }
 
 void CPrintSelectionWnd::GetBitmapRect(UINT nBitmapID, CRect& rect) {
-    rect.SetRectEmpty();
-    try {
-        CDib dib(nBitmapID);
-        rect.SetRect(0, 0, dib.GetWidth(), dib.GetHeight());
-    } catch (CException* e) {
-        e->Delete();
-    }
+    rect = CRect(CPoint(0, 0), CDib::GetResourceSize(nBitmapID));
 }
 
 DWORD CPrintSelectionWnd::GetPrintFlags() const {

@@ -65,13 +65,7 @@ CTimelineThumb::CTimelineThumb(const CReference* pRef, LPCTSTR pszArticleTitle) 
 CRect CTimelineThumb::TextRect() const {
     CRect r;
     GetClientRect(&r);
-    int icon = 0;
-    try {
-        CDib dib(kIcon);
-        icon = dib.GetHeight();
-    } catch (CException* e) {
-        e->Delete();
-    }
+    const int icon = CDib::GetResourceSize(kIcon).cy;
     r.left += 10;
     r.right -= 10;
     r.bottom -= 10;

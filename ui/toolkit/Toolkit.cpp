@@ -19,16 +19,6 @@ constexpr UINT kStepDelay = 15;
 constexpr UINT kStepResolution = 5;
 constexpr int kStep = 16;
 
-CSize PictureSize(UINT nId) {
-    try {
-        CDib dib(nId);
-        return CSize(dib.GetWidth(), dib.GetHeight());
-    } catch (CException* e) {
-        e->Delete();
-        return CSize(0, 0);
-    }
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CToolkit, CFilmStripScrollWnd)
@@ -52,10 +42,10 @@ CToolkit::CToolkit() {
             *b = nullptr;
         }
     }
-    const CSize button = PictureSize(7737);
+    const CSize button = CDib::GetResourceSize(7737);
     m_nButtonWidth = button.cx;
     m_nButtonHeight = button.cy;
-    m_nFirstButtonHeight = PictureSize(7754).cy;
+    m_nFirstButtonHeight = CDib::GetResourceSize(7754).cy;
     m_nPendingScroll = 0;
     m_nPosition = 0;
 }
