@@ -153,7 +153,7 @@ int CInfoWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_rectText.top = 80;
     m_strCurrent = Text(114);
     const int sizeClass = SizeClass();
-    const int x1 = sizeClass == 0 || sizeClass == 1 ? 8 : sizeClass == 2 ? 10 : 8;
+    const int x1 = sizeClass == 2 ? 10 : 8;
     const int x2 = sizeClass == 0 ? 108 : sizeClass == 1 ? 110 : sizeClass == 2 ? 131 : 115;
     try {
         IFeatureApp* app = OVGetFeatureApp();
