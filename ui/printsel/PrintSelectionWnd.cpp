@@ -35,9 +35,7 @@ constexpr int kExclusive = 4;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CPrintSelectionWnd, CGenericTabWinDialog)
-ON_WM_CLOSE()
 ON_WM_PAINT()
-ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CPrintSelectionWnd::CPrintSelectionWnd()
@@ -155,16 +153,6 @@ BOOL CPrintSelectionWnd::OnCommand(WPARAM wParam, LPARAM) {
         break;
     }
     return TRUE;
-}
-
-void CPrintSelectionWnd::OnClose() {
-    // The base ends the run with IDCANCEL and hides the window: closing it
-    // answers 2, which the caller takes as nothing chosen.
-    CGenericTabWinDialog::OnClose();
-}
-
-void CPrintSelectionWnd::OnKeyDown(UINT, UINT, UINT) {
-    Default();
 }
 
 void CPrintSelectionWnd::OnPaint() {

@@ -47,9 +47,7 @@ protected:
     void MakeItems();
     void MakeButtons();
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnClose();
     void OnPaint();
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     DECLARE_MESSAGE_MAP()
 
     CRadioButton* m_pItems[kItemCount] = {};
