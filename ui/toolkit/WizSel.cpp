@@ -54,11 +54,6 @@ CWizSel::~CWizSel() {
     m_fontText.DeleteObject();
 }
 
-BOOL CWizSel::OnInitDialog() {
-    CDialog::OnInitDialog();
-    return TRUE;
-}
-
 int CWizSel::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CDialog::OnCreate(lpCreateStruct) == -1)
         return -1;

@@ -19,7 +19,6 @@ public:
     explicit CWizSel(CWnd* pParent);
     ~CWizSel() override;
 
-    BOOL OnInitDialog() override;
     CDibButton* GetWizardButton(int n) const { return m_pButtons[n]; }
 
 protected:
