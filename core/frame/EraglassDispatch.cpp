@@ -1,11 +1,8 @@
 #include "core/frame/EraglassDispatch.h"
 
 BOOL CEraglassDispatch::AttachRunning() {
-    CLSID clsid{};
-    if (FAILED(::CLSIDFromString(L"{44BA2B97-D645-49D4-8E97-D54EEB99E67D}", &clsid)))
-        return FALSE;
     IUnknown* unknown = nullptr;
-    if (FAILED(::GetActiveObject(clsid, nullptr, &unknown)) || !unknown)
+    if (FAILED(::GetActiveObject(CLSID_Eraglass, nullptr, &unknown)) || !unknown)
         return FALSE;
     void* dispatch = nullptr;
     const HRESULT hr = unknown->QueryInterface(IID_IDispatch, &dispatch);
