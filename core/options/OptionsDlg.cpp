@@ -1,6 +1,7 @@
 #include "core/options/OptionsDlg.h"
 
 #include "core/app/OVAppServices.h"
+#include "core/frame/FeatureWindowId.h"
 #include "core/mainwin/FeatureHost.h"
 #include "platform/fs/fileapi.h"
 #include "platform/kernel/environment.h"
@@ -423,7 +424,7 @@ void COptionsDlg::OnOK() {
     }
     // The frame that owns the dialog tells the current feature window.
     if (CWnd* top = GetTopLevelOwner(); top && top->m_hWnd != m_hWnd)
-        top->PostMessage(WM_USER + 55, 0, 0);
+        top->PostMessage(WM_OV_OPTIONS_CHANGED, 0, 0);
     m_bEnding = TRUE;
     CDialog::OnOK();
 }
