@@ -1,5 +1,6 @@
 #include "core/options/OptionsDlg.h"
 
+#include "core/app/Notepad.h"
 #include "core/app/OVAppServices.h"
 #include "core/frame/FeatureWindowId.h"
 #include "core/mainwin/FeatureHost.h"
@@ -211,15 +212,8 @@ void COptionsDlg::ReadProfile(COVAppServices* pServices) {
     m_strTempFolder = WithBackslash(m_strTempFolder);
 
     pServices->GetProfileString(&m_strWordProcessor, kEdition, "WPL", "");
-    if (m_strWordProcessor.IsEmpty()) {
-        const DWORD need = SearchPath(nullptr, "notepad", ".exe", 0, nullptr, nullptr);
-        if (need > 0) {
-            std::string found(need, '\0');
-            const DWORD n = SearchPath(nullptr, "notepad", ".exe", need, found.data(), nullptr);
-            if (n > 0 && n < need)
-                m_strWordProcessor = CString(found.c_str(), static_cast<int>(n));
-        }
-    }
+    if (m_strWordProcessor.IsEmpty())
+        m_strWordProcessor = OVFindNotepad();
 
     pServices->GetProfileString(&s, kEdition, "DGP", "n");
     m_bGraphicsPrinting = !IsYes(s);
