@@ -22,18 +22,12 @@ constexpr int kMillenniumFolder = 9;
 constexpr size_t kMaxViewerArguments = 99;
 constexpr size_t kMaxViewerCommandLine = 127;
 
-CString WithBackslash(const std::string& folder) {
-    CString s(folder.c_str());
-    if (!s.IsEmpty() && s[s.GetLength() - 1] != '\\')
-        s += '\\';
-    return s;
-}
-
+// The locator's folders end in a backslash already.
 BOOL Locate(int nKind, CString& folder) {
     std::string found;
     if (!OVLocateDataFile(found, nKind, 1, TRUE))
         return FALSE;
-    folder = WithBackslash(found);
+    folder = found.c_str();
     return TRUE;
 }
 
