@@ -430,9 +430,12 @@ BOOL CArticleMainWin::IsHighlighterActive() const {
     return m_pTextPane && m_pTextPane->IsHighlighterOn();
 }
 
+BOOL CArticleMainWin::HasTextPaneFocus() const {
+    return IsWindowOrChild(m_pTextPane.get(), CWnd::GetFocus());
+}
+
 BOOL CArticleMainWin::IsTextFocused() const {
-    return m_pTextPane && !m_pTextPane->IsHighlighterOn() &&
-           IsWindowOrChild(m_pTextPane.get(), CWnd::GetFocus());
+    return m_pTextPane && !m_pTextPane->IsHighlighterOn() && HasTextPaneFocus();
 }
 
 void CArticleMainWin::DestroyPane(CWnd*& pPane) {
