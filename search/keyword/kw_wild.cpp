@@ -7,6 +7,7 @@
 
 #include "search/keyword/kw_list.h"
 #include "search/keyword/kw_message.h"
+#include "search/keyword/kw_text.h"
 #include "search/keyword/kw_wild_scan.h"
 
 namespace {
@@ -36,7 +37,8 @@ bool Match(const char* p, const char* w) {
         if (*p == '*') {
             star = ++p;
             retry = w;
-        } else if (*p && (*p == '?' ? true : *p == '#' ? (*w >= '0' && *w <= '9') : *p == *w)) {
+        } else if (*p && (*p == '?' ||
+                          (*p == '#' ? kw_is_digit(static_cast<unsigned char>(*w)) : *p == *w))) {
             ++p;
             ++w;
         } else if (star) {
