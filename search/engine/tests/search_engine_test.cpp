@@ -136,4 +136,20 @@ TEST_F(SearchEngine, AMissingPartFailsTheStartAndASearchTriesAgain) {
     EXPECT_EQ(results.GetCount(), 3);
 }
 
+TEST_F(SearchEngine, AStartThatFailsAfterAGoodOneLeavesTheEngineUnstarted) {
+    Write();
+    CSearchEngine engine;
+    ASSERT_TRUE(engine.Initialize());
+    ov::testing::RemoveTree(disc.Drives().discRoot() + "/INFO_DAT/ROM_LINK.DAT");
+    EXPECT_FALSE(engine.Initialize());
+    EXPECT_FALSE(engine.IsInitialized());
+    CReferenceList results;
+    engine.Search("rocks", &results, TRUE);
+    EXPECT_EQ(results.GetCount(), 0);
+    Write();
+    engine.Search("rocks", &results, TRUE);
+    EXPECT_TRUE(engine.IsInitialized());
+    EXPECT_EQ(results.GetCount(), 3);
+}
+
 } // namespace
