@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "authoring/common/FrontCoding.h"
 #include "authoring/keyword/KeywordIndexSet.h"
 #include "search/keyword/keyword.h"
 #include "search/keyword/kw_set_stamp.h"
@@ -71,22 +72,15 @@ void PutU32(std::string& s, uint32_t v) {
 Pages PackList(const std::vector<std::pair<std::string, std::pair<uint32_t, uint32_t>>>& entries) {
     Pages out;
     std::string page;
-    std::string lastOnPage, prevKey;
+    std::string lastOnPage;
+    std::vector<std::string> pageKeys; // the last keyword of each page
     auto closePage = [&]() {
         if (page.empty())
             return;
         page.resize(kPage, '\0');
         out.list += page;
         page.clear();
-        size_t shared = 0;
-        while (shared < prevKey.size() && shared < lastOnPage.size() &&
-               prevKey[shared] == lastOnPage[shared])
-            ++shared;
-        std::string five = lastOnPage.substr(shared, 5);
-        out.master += static_cast<char>(shared);
-        out.master += five;
-        out.master.append(5 - five.size(), '\0');
-        prevKey = lastOnPage.substr(0, shared + 5);
+        pageKeys.push_back(lastOnPage);
     };
     for (const auto& e : entries) {
         const std::string& text = e.first;
@@ -103,6 +97,7 @@ Pages PackList(const std::vector<std::pair<std::string, std::pair<uint32_t, uint
         lastOnPage = text;
     }
     closePage();
+    out.master = FrontCodeKeys(pageKeys);
     return out;
 }
 
