@@ -5,6 +5,7 @@
 #include <set>
 
 #include "authoring/common/FrontCoding.h"
+#include "authoring/common/PutBytes.h"
 #include "authoring/keyword/KeywordIndexSet.h"
 #include "search/keyword/keyword.h"
 #include "search/keyword/kw_set_stamp.h"
@@ -62,11 +63,6 @@ struct Pages {
     std::string master; // 6 bytes a page
 };
 
-void PutU32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        s += static_cast<char>(v >> (8 * i));
-}
-
 // Packs entries (text, first, count) into pages and front-codes the last
 // keyword of each page into the master index.
 Pages PackList(const std::vector<std::pair<std::string, std::pair<uint32_t, uint32_t>>>& entries) {
@@ -89,8 +85,7 @@ Pages PackList(const std::vector<std::pair<std::string, std::pair<uint32_t, uint
         if (page.size() + text.size() + 8 > room)
             closePage();
         PutU32(page, e.second.first);
-        page += static_cast<char>(e.second.second & 0xFF);
-        page += static_cast<char>(e.second.second >> 8);
+        PutU16(page, static_cast<uint16_t>(e.second.second));
         page += static_cast<char>(text.size());
         page += text;
         page += '\0';
@@ -225,8 +220,7 @@ bool KeywordIndexBuilder::Write(const std::string& folder, std::string* error, I
         std::string r(word.rbegin(), word.rend());
         reverse.push_back({r, {next, static_cast<uint32_t>(list.size())}});
         for (const KeywordOccurrence& o : list) {
-            occurrences += static_cast<char>(o.doc & 0xFF);
-            occurrences += static_cast<char>(o.doc >> 8);
+            PutU16(occurrences, o.doc);
             PutU32(occurrences, o.location);
             PutU32(occurrences, o.position);
         }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "authoring/common/FrontCoding.h"
+#include "authoring/common/PutBytes.h"
 #include "search/subject/SubjectQuery.h"
 #include "search/subject/SubjectRecord.h"
 
@@ -14,11 +15,6 @@ namespace {
 // A record must leave room for the padding and marker that may follow it
 // inside its own length when the next record starts a block.
 constexpr size_t kMaxRecord = 32767 - kSubjectBlock - kSubjectMarkerLength;
-
-void PutU32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        s += static_cast<char>(v >> (8 * i));
-}
 
 bool Fail(std::string* error, const std::string& why) {
     if (error)
