@@ -17,6 +17,8 @@ if [[ ! -x "$ovdisc" ]]; then
 fi
 mkdir -p "$disc"
 "$ovdisc" "$disc" --libraries "$build/resources/art" --texts resources/text --label OV01K7MS --drive D
+# Where an installation puts the program's own files (empty when there is none).
+program=$("$ovdisc" --print-program-folder)
 
 if [[ -x "$build/authoring/articles/ovarticles" ]]; then
   echo "make-sample-disc: articles"
@@ -37,7 +39,6 @@ if [[ -x "$build/authoring/dbwriter/ovdbwriter" ]]; then
   else
     "$build/authoring/dbwriter/ovdbwriter" "$disc/INFO_DAT/OV01K7.MDB" --generate 200
   fi
-  program=$("$ovdisc" --print-program-folder)
   if [[ -n "$program" && ! -e "$program/ov01k7.mdb" ]]; then
     mkdir -p "$program"
     cp "$disc/INFO_DAT/OV01K7.MDB" "$program/ov01k7.mdb"
@@ -45,17 +46,13 @@ if [[ -x "$build/authoring/dbwriter/ovdbwriter" ]]; then
 fi
 # The title table is read from the program folder, where an installation puts
 # it; it numbers the documents of this disc's index, so it goes in every time.
-if [[ -f "$disc/INFO_DAT/TITLELNK.DAT" ]]; then
-  program=$("$ovdisc" --print-program-folder)
-  if [[ -n "$program" ]]; then
-    mkdir -p "$program"
-    cp "$disc/INFO_DAT/TITLELNK.DAT" "$program/TITLELNK.DAT.new"
-    mv "$program/TITLELNK.DAT.new" "$program/TITLELNK.DAT"
-  fi
+if [[ -n "$program" && -f "$disc/INFO_DAT/TITLELNK.DAT" ]]; then
+  mkdir -p "$program"
+  cp "$disc/INFO_DAT/TITLELNK.DAT" "$program/TITLELNK.DAT.new"
+  mv "$program/TITLELNK.DAT.new" "$program/TITLELNK.DAT"
 fi
 # The short help that F1 and Help opens, beside the program as an installation
 # puts it.
-program=$("$ovdisc" --print-program-folder)
 if [[ -n "$program" && ! -e "$program/ov01k7ms.htm" ]]; then
   mkdir -p "$program"
   cp resources/help/ov01k7ms.htm "$program/ov01k7ms.htm"

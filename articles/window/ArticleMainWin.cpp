@@ -291,12 +291,9 @@ void CArticleMainWin::OnPaint() {
     }
     if (!m_pDocument || !m_pDocument->IsLoaded())
         return;
-    if (m_pOutlineButton)
-        m_pOutlineButton->SetCheck(m_nOpenTab == kTabOutline);
-    if (m_pRelatedButton)
-        m_pRelatedButton->SetCheck(m_nOpenTab == kTabRelated);
-    if (m_pOnlineButton)
-        m_pOnlineButton->SetCheck(m_nOpenTab == kTabOnline);
+    for (int tab : {kTabOutline, kTabRelated, kTabOnline})
+        if (CRollOverButton* button = GetTabButton(tab))
+            button->SetCheck(m_nOpenTab == tab);
     DrawTitle(&dc, m_pDocument->GetTitle() ? m_pDocument->GetTitle() : "", title);
     if (m_pTextPane && m_pTextPane->m_hWnd) {
         m_pTextPane->Invalidate(FALSE);
@@ -433,9 +430,12 @@ BOOL CArticleMainWin::IsHighlighterActive() const {
     return m_pTextPane && m_pTextPane->IsHighlighterOn();
 }
 
+BOOL CArticleMainWin::HasTextPaneFocus() const {
+    return IsWindowOrChild(m_pTextPane.get(), CWnd::GetFocus());
+}
+
 BOOL CArticleMainWin::IsTextFocused() const {
-    return m_pTextPane && !m_pTextPane->IsHighlighterOn() &&
-           IsWindowOrChild(m_pTextPane.get(), CWnd::GetFocus());
+    return m_pTextPane && !m_pTextPane->IsHighlighterOn() && HasTextPaneFocus();
 }
 
 void CArticleMainWin::DestroyPane(CWnd*& pPane) {

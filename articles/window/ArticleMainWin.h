@@ -178,6 +178,8 @@ private:
     int ToolbarLimit() const;
     // The ToolKit's buttons for the article shown.
     void EnableToolkit();
+    // The focus is on the text pane or a window within it.
+    BOOL HasTextPaneFocus() const;
 
     // The toolbar's Search and Dictionary buttons as the text pane knows them.
     class CToolbarTabs : public ITabButtons {

@@ -149,11 +149,7 @@ void CArticleMainWin::OnUpdateCopy(CCmdUI* pCmdUI) {
 }
 
 void CArticleMainWin::CopySelection() {
-    if (!m_pTextPane || !m_pTextPane->m_hWnd)
-        return;
-    CWnd* focus = CWnd::GetFocus();
-    if (!focus ||
-        (focus->m_hWnd != m_pTextPane->m_hWnd && !::IsChild(m_pTextPane->m_hWnd, focus->m_hWnd)))
+    if (!HasTextPaneFocus())
         return;
     std::unique_ptr<CString> text(m_pTextPane->GetSelectedText(-1));
     if (!text || text->IsEmpty())

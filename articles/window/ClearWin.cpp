@@ -16,10 +16,6 @@ BOOL CClearWin::Create(const RECT& rect, CWnd* pParent) {
     return COVMainWin::Create(nullptr, "Clear Window", rect, pParent, kWindowId);
 }
 
-void CClearWin::OnActivateMainWin(BOOL bActivate) {
-    COVMainWin::OnActivateMainWin(bActivate);
-}
-
 void CClearWin::OnPaint() {
     CPaintDC dc(this);
     CFullPaletteSelector palette(&dc, FALSE);

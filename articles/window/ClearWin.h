@@ -18,7 +18,6 @@ public:
     COLORREF GetColor() const { return m_crBackground; }
 
     void Print() override {}
-    void OnActivateMainWin(BOOL bActivate) override;
 
 protected:
     void OnPaint();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "articles/window/FramePost.h"
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/PaletteSelector.h"
 
@@ -124,12 +125,8 @@ void CHistoryListDlg::OpenSelected() {
         const HTREEITEM item = m_pList->GetItemAt(m_pList->GetCurSel());
         auto* state = item ? reinterpret_cast<COVStateObj*>(m_pList->GetItemData(item)) : nullptr;
         // The frame owns the copy once it is posted; the back list is not touched.
-        if (COVStateObj* copy = state ? state->Clone() : nullptr) {
-            CWnd* main = AfxGetMainWnd();
-            if (!main || !main->PostMessage(WM_RESTORE_STATE, copy->GetWindowId(),
-                                            reinterpret_cast<LPARAM>(copy)))
-                delete copy;
-        }
+        if (COVStateObj* copy = state ? state->Clone() : nullptr)
+            PostToFrame(WM_RESTORE_STATE, copy->GetWindowId(), copy);
     }
     EndDialog(IDOK);
 }

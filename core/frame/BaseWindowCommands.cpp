@@ -395,12 +395,12 @@ LRESULT CBaseWindow::OnCommandHelp(WPARAM, LPARAM lParam) {
     if (!context && m_pCurrentMainWin && m_pCurrentMainWin->m_hWnd)
         context = m_pCurrentMainWin->GetDlgCtrlID();
     switch (context) {
-    case 8001:
-    case 8002:
-    case 8003:
-    case 8005:
-    case 8006:
-    case 8009:
+    case idArticleWin:
+    case idWanderlaneWin:
+    case idAtlasWin:
+    case idMediaWin:
+    case idErascopeWin:
+    case idPlusWin:
         ::WinHelp(m_hWnd, HelpFile(), HELP_CONTEXT, static_cast<ULONG_PTR>(context));
         break;
     default:

@@ -1,6 +1,7 @@
 // The programs the frame starts beside itself: notepad, the word processor,
 // the wizards, the millennium program and the timeline viewer. A program that
 // still runs from the last start is brought forward instead of started again.
+#include "core/app/Notepad.h"
 #include "core/app/OVAppServices.h"
 #include "core/frame/BaseWindow.h"
 #include "core/frame/EraglassDispatch.h"
@@ -21,27 +22,13 @@ constexpr int kMillenniumFolder = 9;
 constexpr size_t kMaxViewerArguments = 99;
 constexpr size_t kMaxViewerCommandLine = 127;
 
-CString WithBackslash(const std::string& folder) {
-    CString s(folder.c_str());
-    if (!s.IsEmpty() && s[s.GetLength() - 1] != '\\')
-        s += '\\';
-    return s;
-}
-
+// The locator's folders end in a backslash already.
 BOOL Locate(int nKind, CString& folder) {
     std::string found;
     if (!OVLocateDataFile(found, nKind, 1, TRUE))
         return FALSE;
-    folder = WithBackslash(found);
+    folder = found.c_str();
     return TRUE;
-}
-
-// notepad.exe along the standard search path; empty when it is not there.
-CString FindNotepad() {
-    char path[256] = {};
-    LPSTR part = nullptr;
-    const DWORD n = ::SearchPath(nullptr, "notepad", ".exe", sizeof path, path, &part);
-    return n > 0 && n < sizeof path ? CString(path) : CString();
 }
 
 } // namespace
@@ -60,7 +47,7 @@ void CBaseWindow::OnToolsNotepad() {
     CProcessRecord& notepad = m_programs[kNotepad];
     if (BringForwardIfRunning(notepad))
         return;
-    const CString path = FindNotepad();
+    const CString path = OVFindNotepad();
     if (!path.IsEmpty())
         notepad.Start(path, nullptr, nullptr);
 }
@@ -69,7 +56,7 @@ void CBaseWindow::OnToolsWordProcessor() {
     CWinApp* app = AfxGetApp();
     CString line = app ? app->GetProfileString(kEdition, "WPL", "") : CString();
     if (line.IsEmpty())
-        line = FindNotepad();
+        line = OVFindNotepad();
     if (app)
         app->WriteProfileString(kEdition, "WPL", line);
     CProcessRecord& wp = m_programs[kWordProcessor];

@@ -1,19 +1,8 @@
 #include "core/frame/EraglassDispatch.h"
 
 BOOL CEraglassDispatch::AttachRunning() {
-    CLSID clsid{};
-    if (FAILED(::CLSIDFromString(L"{44BA2B97-D645-49D4-8E97-D54EEB99E67D}", &clsid)))
-        return FALSE;
-    IUnknown* unknown = nullptr;
-    if (FAILED(::GetActiveObject(clsid, nullptr, &unknown)) || !unknown)
-        return FALSE;
-    void* dispatch = nullptr;
-    const HRESULT hr = unknown->QueryInterface(IID_IDispatch, &dispatch);
-    unknown->Release();
-    if (FAILED(hr) || !dispatch)
-        return FALSE;
-    AttachDispatch(static_cast<LPDISPATCH>(dispatch), TRUE);
-    return TRUE;
+    // The layer's driver takes the running object of the class.
+    return CreateDispatch(CLSID_Eraglass);
 }
 
 void CEraglassDispatch::SetViewString(LPCTSTR pszView) {

@@ -1,6 +1,8 @@
 #include "core/options/OptionsDlg.h"
 
+#include "core/app/Notepad.h"
 #include "core/app/OVAppServices.h"
+#include "core/frame/FeatureWindowId.h"
 #include "core/mainwin/FeatureHost.h"
 #include "platform/fs/fileapi.h"
 #include "platform/kernel/environment.h"
@@ -210,15 +212,8 @@ void COptionsDlg::ReadProfile(COVAppServices* pServices) {
     m_strTempFolder = WithBackslash(m_strTempFolder);
 
     pServices->GetProfileString(&m_strWordProcessor, kEdition, "WPL", "");
-    if (m_strWordProcessor.IsEmpty()) {
-        const DWORD need = SearchPath(nullptr, "notepad", ".exe", 0, nullptr, nullptr);
-        if (need > 0) {
-            std::string found(need, '\0');
-            const DWORD n = SearchPath(nullptr, "notepad", ".exe", need, found.data(), nullptr);
-            if (n > 0 && n < need)
-                m_strWordProcessor = CString(found.c_str(), static_cast<int>(n));
-        }
-    }
+    if (m_strWordProcessor.IsEmpty())
+        m_strWordProcessor = OVFindNotepad();
 
     pServices->GetProfileString(&s, kEdition, "DGP", "n");
     m_bGraphicsPrinting = !IsYes(s);
@@ -423,7 +418,7 @@ void COptionsDlg::OnOK() {
     }
     // The frame that owns the dialog tells the current feature window.
     if (CWnd* top = GetTopLevelOwner(); top && top->m_hWnd != m_hWnd)
-        top->PostMessage(WM_USER + 55, 0, 0);
+        top->PostMessage(WM_OV_OPTIONS_CHANGED, 0, 0);
     m_bEnding = TRUE;
     CDialog::OnOK();
 }

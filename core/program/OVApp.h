@@ -5,10 +5,10 @@
 // object, its data services and what the feature windows ask of it.
 //
 // The services of subsystems that are not part of the program yet (the
-// search engine, the dictionary search engine, the sticky-note store, the
-// online manager, the thumbnail factory and QuickTime) have no member: they are "not
-// present", and the issue that builds each one adds it at its place in the start-up and the
-// shutdown. The automation object is registered once the frame exists.
+// dictionary search engine, the sticky-note store, the online manager, the
+// thumbnail factory and QuickTime) have no member: they are "not present",
+// and the issue that builds each one adds it at its place in the start-up and
+// the shutdown. The automation object is registered once the frame exists.
 #include <memory>
 #include <string>
 

@@ -257,14 +257,15 @@ void COVToolbar::LayoutButtons(int cx) {
         gap = 0;
     const int y = (height - size(m_pGoBack).cy) / 2;
     int x = m_nRightLeft;
-    for (UINT id : {idGoBack, idGoForward, idHome, idArticle, idWanderlane, idAtlas, idErascope,
-                    idPlus, idStop}) {
+    // The right group, left to right.
+    static constexpr UINT kRightGroup[] = {idGoBack, idGoForward, idHome, idArticle, idWanderlane,
+                                           idAtlas,  idErascope,  idPlus, idStop};
+    for (UINT id : kRightGroup) {
         CRollOverButton* b = GetButton(id);
         b->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         x += size(b).cx + gap;
     }
-    for (UINT id : {idGoBack, idGoForward, idHome, idArticle, idWanderlane, idAtlas, idErascope,
-                    idPlus, idStop})
+    for (UINT id : kRightGroup)
         GetButton(id)->ShowWindow(SW_SHOWNA);
     m_nLayoutClass = sc;
 }

@@ -338,23 +338,22 @@ TEST_F(ArticleWindowTest, ThePrintWindowOffersWhatCanBePrinted) {
     EXPECT_TRUE(Win()->CanPrint());
     std::vector<std::vector<BOOL>> offered;
     auto printOnce = [&] {
-        bool done = false;
-        pl::user::SetBlockHandler([&] {
-            auto* choice =
-                dynamic_cast<CPrintSelectionWnd*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
-            if (done || !choice)
-                return false;
-            done = true;
-            offered.push_back({choice->m_bRelatedCdRom, choice->m_bSelectedParagraphs,
-                               choice->m_bRelatedOnline, choice->m_bSearchResults,
-                               choice->m_bDictionary});
-            CRect r;
-            choice->GetCancelButton()->GetWindowRect(&r);
-            desk.Screen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
-            return true;
-        });
-        Win()->Print();
-        pl::user::SetBlockHandler(nullptr);
+        RunModalSteps(
+            [&] {
+                Win()->Print();
+                return 0;
+            },
+            {[&] {
+                auto* choice = dynamic_cast<CPrintSelectionWnd*>(
+                    CWnd::FromHandlePermanent(::GetActiveWindow()));
+                ASSERT_NE(choice, nullptr) << "the print window is up";
+                offered.push_back({choice->m_bRelatedCdRom, choice->m_bSelectedParagraphs,
+                                   choice->m_bRelatedOnline, choice->m_bSearchResults,
+                                   choice->m_bDictionary});
+                CRect r;
+                choice->GetCancelButton()->GetWindowRect(&r);
+                desk.Screen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
+            }});
         desk.Run();
     };
     printOnce();

@@ -115,23 +115,21 @@ TEST_F(Reading, AnArticleReadScrolledCopiedLinkedAndSaved) {
     // The History window: Basalt chosen from it after a look at the volcano.
     OpenThroughFrame(100004);
     EXPECT_EQ(BackTitles(), (Titles{"Volcano", "Basalt"}));
-    bool chosen = false;
-    pl::user::SetBlockHandler([&] {
-        CWnd* history = CWnd::GetActiveWindow();
-        CWnd* list = history ? history->GetDlgItem(103) : nullptr;
-        CWnd* ok = history ? history->GetDlgItem(IDOK) : nullptr;
-        if (chosen || !list || !ok)
-            return false;
-        chosen = true;
-        list->SendMessage(LB_SETCURSEL, 1, 0);
-        CRect r;
-        ok->GetWindowRect(&r);
-        desk.Screen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
-        return true;
-    });
-    Command(ID_OV_FILE_HISTORY);
-    pl::user::SetBlockHandler(nullptr);
-    EXPECT_TRUE(chosen);
+    RunModalSteps(
+        [&] {
+            Command(ID_OV_FILE_HISTORY);
+            return 0;
+        },
+        {[&] {
+            CWnd* history = CWnd::GetActiveWindow();
+            CWnd* list = history ? history->GetDlgItem(103) : nullptr;
+            CWnd* ok = history ? history->GetDlgItem(IDOK) : nullptr;
+            ASSERT_TRUE(list && ok) << "the History window is up";
+            list->SendMessage(LB_SETCURSEL, 1, 0);
+            CRect r;
+            ok->GetWindowRect(&r);
+            desk.Screen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
+        }});
     RunIdle();
     EXPECT_EQ(OpenTitle(), "Basalt");
 

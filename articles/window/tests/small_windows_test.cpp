@@ -5,7 +5,6 @@
 #include "articles/window/ClearWin.h"
 #include "articles/window/HistoryListDlg.h"
 #include "core/data/Reference.h"
-#include "platform/user/desktop.h"
 #include "testing/ui_desktop.h"
 
 #include <memory>
@@ -92,21 +91,15 @@ protected:
     }
     INT_PTR Run(const std::function<void(CHistoryListDlg&)>& act) {
         CHistoryListDlg dialog("History", &back);
-        bool done = false;
-        pl::user::SetBlockHandler([&] {
-            if (done)
-                return false;
-            done = true;
-            lines.clear();
-            for (int i = 0; i < dialog.GetList()->GetItemCount(); ++i)
-                lines.push_back(
-                    std::string(dialog.GetList()->GetItemText(dialog.GetList()->GetItemAt(i))));
-            dialog.GetWindowRect(&placed);
-            act(dialog);
-            return true;
-        });
-        const INT_PTR result = dialog.DoModal();
-        pl::user::SetBlockHandler(nullptr);
+        const int result = ov::testing::RunModalSteps(
+            [&] { return static_cast<int>(dialog.DoModal()); }, {[&] {
+                lines.clear();
+                for (int i = 0; i < dialog.GetList()->GetItemCount(); ++i)
+                    lines.push_back(
+                        std::string(dialog.GetList()->GetItemText(dialog.GetList()->GetItemAt(i))));
+                dialog.GetWindowRect(&placed);
+                act(dialog);
+            }});
         desk.Run();
         return result;
     }
