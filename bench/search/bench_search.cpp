@@ -27,6 +27,7 @@
 #include "authoring/keyword/KeywordCorpus.h"
 #include "authoring/subject/SubjectCorpus.h"
 #include "authoring/title/TitledCorpus.h"
+#include "bench/latencies.h"
 #include "core/data/ReferenceList.h"
 #include "search/keyword/keyword.h"
 #include "search/keyword/kw_wild.h"
@@ -46,16 +47,6 @@ enum Class { Trailing, Leading, Spelling, Subject, Title, kClasses };
 const char* const kClassName[kClasses] = {"trailing", "leading", "spelling", "subject", "title"};
 enum Side { Ours, Peer, kSides };
 constexpr size_t kCap = 255;
-
-struct Latencies {
-    std::vector<double> us;
-    double Percentile(double p) {
-        if (us.empty())
-            return 0;
-        std::sort(us.begin(), us.end());
-        return us[std::min(us.size() - 1, size_t(p * double(us.size())))];
-    }
-};
 
 struct World {
     ov::testing::SearchDisc disc;

@@ -134,15 +134,12 @@ const unsigned char* KwReader::Fill() {
 }
 
 uint16_t KwReader::DocAt(uint32_t n) {
-    if (n - m_winFirst < m_winCount) {
-        const unsigned char* r = m_win + (n - m_winFirst) * 10;
-        return static_cast<uint16_t>(r[0] | r[1] << 8);
-    }
+    if (n - m_winFirst < m_winCount)
+        return kw_doc(m_win + (n - m_winFirst) * 10);
     const unsigned char* p = Page(n / kKwPageRecords);
     if (!p)
         return 0xFFFF; // unreadable: past every document, and the walk has failed
-    const unsigned char* r = p + (n % kKwPageRecords) * 10;
-    return static_cast<uint16_t>(r[0] | r[1] << 8);
+    return kw_doc(p + (n % kKwPageRecords) * 10);
 }
 
 uint16_t kw_page_first_doc(KwTerm* t, uint32_t k) {
@@ -153,7 +150,7 @@ uint16_t kw_page_first_doc(KwTerm* t, uint32_t k) {
     if (kw_occurrence_file().ReadAt(
             (static_cast<uint64_t>(t->first) + static_cast<uint64_t>(k) * kKwPageRecords) * 10, b,
             2) == 2)
-        doc = static_cast<uint16_t>(b[0] | b[1] << 8);
+        doc = kw_doc(b);
     if (doc == 0)
         doc = 0xFFFF; // a damaged list; its page load ends it there
     t->pageFirstDoc[k] = doc;
@@ -187,9 +184,8 @@ void KwReader::SkipToDoc(uint16_t doc) {
     // The documents a page holds, judged by the last window (0: unknown).
     uint32_t span = 0;
     if (m_winCount > 1) {
-        const unsigned char* last = m_win + (m_winCount - 1) * 10;
-        uint32_t docs = static_cast<uint32_t>(last[0] | last[1] << 8) -
-                        static_cast<uint32_t>(m_win[0] | m_win[1] << 8);
+        uint32_t docs =
+            static_cast<uint32_t>(kw_doc(m_win + (m_winCount - 1) * 10)) - kw_doc(m_win);
         span = docs * kKwPageRecords / m_winCount;
     }
     m_skipped = true;
@@ -481,7 +477,7 @@ bool kw_load_occurrence_page(KwTerm* t, uint32_t k) {
     size_t want = static_cast<size_t>(real) * 10 + (next ? 10 : 0);
     size_t got = f.ReadAt(at, p, want);
     if (next && got == want && !t->pageFirstDoc[k + 1]) {
-        uint16_t doc = static_cast<uint16_t>(p[real * 10] | p[real * 10 + 1] << 8);
+        uint16_t doc = kw_doc(p + real * 10);
         t->pageFirstDoc[k + 1] = doc ? doc : 0xFFFF; // a damaged list; its page load ends it there
     }
     got = std::min(got, static_cast<size_t>(real) * 10);

@@ -19,16 +19,19 @@ constexpr int kKwRecordSize = 10;
 
 // One keyword entry as the lists store it: first record (32 bits), record
 // count (16 bits), text length L, L characters and a NUL.
+inline uint32_t kw_entry_first(const unsigned char* e) {
+    return static_cast<uint32_t>(e[0]) | static_cast<uint32_t>(e[1]) << 8 |
+           static_cast<uint32_t>(e[2]) << 16 | static_cast<uint32_t>(e[3]) << 24;
+}
+inline uint32_t kw_entry_count(const unsigned char* e) {
+    return static_cast<uint32_t>(e[4]) | static_cast<uint32_t>(e[5]) << 8;
+}
+
 struct kw_entry {
     unsigned char bytes[kKwEntryRoom] = {};
 
-    uint32_t First() const {
-        return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-               static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-    }
-    uint32_t Count() const {
-        return static_cast<uint32_t>(bytes[4]) | static_cast<uint32_t>(bytes[5]) << 8;
-    }
+    uint32_t First() const { return kw_entry_first(bytes); }
+    uint32_t Count() const { return kw_entry_count(bytes); }
     int Length() const { return bytes[6]; }
     std::string Text() const {
         return std::string(reinterpret_cast<const char*>(bytes + 7), static_cast<size_t>(bytes[6]));

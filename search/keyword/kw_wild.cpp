@@ -7,6 +7,7 @@
 
 #include "search/keyword/kw_list.h"
 #include "search/keyword/kw_message.h"
+#include "search/keyword/kw_text.h"
 #include "search/keyword/kw_wild_scan.h"
 
 namespace {
@@ -36,7 +37,8 @@ bool Match(const char* p, const char* w) {
         if (*p == '*') {
             star = ++p;
             retry = w;
-        } else if (*p && (*p == '?' ? true : *p == '#' ? (*w >= '0' && *w <= '9') : *p == *w)) {
+        } else if (*p && (*p == '?' ||
+                          (*p == '#' ? kw_is_digit(static_cast<unsigned char>(*w)) : *p == *w))) {
             ++p;
             ++w;
         } else if (star) {
@@ -137,11 +139,6 @@ uint32_t Flag(const unsigned char* base, uint32_t i) {
     uint32_t f;
     std::memcpy(&f, base + i * 4, 4);
     return f;
-}
-
-uint32_t Le32(const unsigned char* e) {
-    return static_cast<uint32_t>(e[0]) | static_cast<uint32_t>(e[1]) << 8 |
-           static_cast<uint32_t>(e[2]) << 16 | static_cast<uint32_t>(e[3]) << 24;
 }
 
 } // namespace
@@ -261,8 +258,7 @@ void kw_or_expansion(KwTerm* t) {
     if (ReadExpansion(t, x, false))
         for (uint32_t i = 0; i < x.count; ++i)
             if (Flag(x.base, i))
-                lists.push_back({Le32(x.entries[i]),
-                                 static_cast<uint32_t>(x.entries[i][4] | x.entries[i][5] << 8)});
+                lists.push_back({kw_entry_first(x.entries[i]), kw_entry_count(x.entries[i])});
     FreePages(t);
     t->first = t->count = 0;
     t->total2 = 0;
@@ -337,8 +333,8 @@ std::vector<KwExpansionWord> kw_expansion(KwTerm* t) {
         const unsigned char* e = x.entries[i];
         KwExpansionWord w;
         w.text.assign(reinterpret_cast<const char*>(e + 7), e[6]);
-        w.first = Le32(e);
-        w.count = static_cast<uint32_t>(e[4] | e[5] << 8);
+        w.first = kw_entry_first(e);
+        w.count = kw_entry_count(e);
         w.selected = Flag(x.base, i) != 0;
         out.push_back(std::move(w));
     }
