@@ -2,28 +2,21 @@
 
 #include <cstring>
 
-const char* const kQueryOperatorWords[] = {
-    "andw",     "nearw", "&w",       "ands",    "nears",    "&s",       "andp", "nearp",
-    "&p",       "andh",  "nearh",    "&h",      "anda",     "neara",    "&a",   "and",
-    "near",     "&",     "or",       "|",       "withoutw", "notw",     "!w",   "withouts",
-    "nots",     "!s",    "withoutp", "notp",    "!p",       "withouth", "noth", "!h",
-    "withouta", "nota",  "!a",       "without", "not",      "!",        "/"};
-const int kQueryOperatorWordCount =
-    static_cast<int>(sizeof kQueryOperatorWords / sizeof kQueryOperatorWords[0]);
+#include "search/keyword/query_parser.h"
 
 namespace {
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// The word is the operator word, or the operator word and a count.
+// The word is the operator word (upper case), or the operator word and a count.
 bool IsOperatorWord(const std::string& word, const char* op) {
     const size_t n = std::strlen(op);
     if (word.size() < n)
         return false;
     for (size_t i = 0; i < n; ++i)
-        if (Lower(word[i]) != op[i])
+        if (Upper(word[i]) != op[i])
             return false;
     for (size_t i = n; i < word.size(); ++i)
         if (word[i] < '0' || word[i] > '9')
@@ -47,8 +40,8 @@ std::string CutBeforeOperator(const std::string& query) {
             ++end;
         if (end > p && !first) {
             const std::string word = query.substr(p, end - p);
-            for (int k = 0; k < kQueryOperatorWordCount; ++k)
-                if (IsOperatorWord(word, kQueryOperatorWords[k])) {
+            for (int k = 0; k < QueryOperatorWordCount(); ++k)
+                if (IsOperatorWord(word, QueryOperatorWord(k))) {
                     size_t cut = p;
                     while (cut > 0 && blank(query[cut - 1]))
                         --cut;

@@ -22,8 +22,10 @@ void CSearchEngine::DeleteParts() {
 
 BOOL CSearchEngine::Initialize() {
     BOOL result = FALSE;
-    // A failed start leaves nothing half made, so DoSearch may try again.
+    // A failed start leaves nothing half made and the engine unstarted, so
+    // DoSearch tries again rather than reach for parts that are gone.
     DeleteParts();
+    m_bInitialized = FALSE;
     m_pSubjectIndex = new CSubjectIndex(&m_table);
     if (m_pSubjectIndex->Open()) {
         m_pTitleSearch = new CTitleLinkSearch(&m_table);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 
 #include "search/keyword/kw_message.h"
 #include "search/keyword/kw_text.h"
@@ -417,6 +418,14 @@ BOOL Parse(const char* query, std::string& out, bool direct) {
 
 const char* QuerySymbol(int code) {
     return (code >= 0 && code < 14) ? kSymbols[code] : "";
+}
+
+int QueryOperatorWordCount() {
+    return static_cast<int>(std::size(kUserOperators));
+}
+
+const char* QueryOperatorWord(int n) {
+    return (n >= 0 && n < QueryOperatorWordCount()) ? kUserOperators[n].text : "";
 }
 
 void SetQueryScope(int scope) {

@@ -33,6 +33,10 @@ struct QueryOperator {
 extern const char* const kQueryScopePrefix[6];
 // The symbol of an operator code in the engine's form.
 const char* QuerySymbol(int code);
+// The operator words and symbols the reader may type (upper case), in the
+// order they are tried.
+int QueryOperatorWordCount();
+const char* QueryOperatorWord(int n);
 
 // Level of the plain operators: 1 word, 2 sentence (the default), 3 paragraph,
 // 4 sub-heading, 5 article. Other values are ignored.

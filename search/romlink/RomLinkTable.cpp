@@ -30,6 +30,15 @@ bool Number(const std::string& token, long long lo, long long hi, long long& val
     return *end == '\0' && errno != ERANGE && value >= lo && value <= hi;
 }
 
+// Looking up halves the table, which only works in order; a table written
+// out of order is put in order rather than answered wrongly. Parsed records
+// come here in order already and are left as they are.
+void SortByRin(std::vector<RomLinkRecord>& records) {
+    auto byRin = [](const RomLinkRecord& a, const RomLinkRecord& b) { return a.nRin < b.nRin; };
+    if (!std::is_sorted(records.begin(), records.end(), byRin))
+        std::stable_sort(records.begin(), records.end(), byRin);
+}
+
 } // namespace
 
 BOOL CRomLinkTable::Parse(const char* pText, size_t nLength, std::vector<RomLinkRecord>& records,
@@ -95,11 +104,7 @@ BOOL CRomLinkTable::Parse(const char* pText, size_t nLength, std::vector<RomLink
     }
     if (field != 0)
         records.push_back(rec);
-    // Looking up halves the table, which only works in order; a table
-    // written out of order is put in order rather than answered wrongly.
-    std::stable_sort(
-        records.begin(), records.end(),
-        [](const RomLinkRecord& a, const RomLinkRecord& b) { return a.nRin < b.nRin; });
+    SortByRin(records);
     return TRUE;
 }
 
@@ -144,9 +149,7 @@ BOOL CRomLinkTable::Load() {
 }
 
 void CRomLinkTable::SetRecords(std::vector<RomLinkRecord> records) {
-    std::stable_sort(
-        records.begin(), records.end(),
-        [](const RomLinkRecord& a, const RomLinkRecord& b) { return a.nRin < b.nRin; });
+    SortByRin(records);
     m_records = std::move(records);
     m_bLoaded = TRUE;
     FillDefaults();

@@ -146,8 +146,7 @@ int CSearchTabWin::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 BOOL CSearchTabWin::CreateControls() {
-    if (COVAppServices* app = OVGetAppServices())
-        m_nMargin = app->GetScreenWidth() > 640 ? 12 : 3;
+    UpdateMargin();
     if (!MakeSearchFont(m_labelFont, this, 700) || !MakeSearchFont(m_kindFont, this, 400) ||
         !MakeSearchFont(m_entryFont, this, 700) || !m_background.CreateSolidBrush(kBackground))
         return FALSE;
@@ -329,6 +328,11 @@ void CSearchTabWin::OnPaint() {
 
 // ---- layout ----
 
+void CSearchTabWin::UpdateMargin() {
+    if (COVAppServices* app = OVGetAppServices())
+        m_nMargin = app->GetScreenWidth() > 640 ? 12 : 3;
+}
+
 int CSearchTabWin::PanelEdge() const {
     return m_nMargin < 6 ? 1 : 5;
 }
@@ -375,8 +379,7 @@ void CSearchTabWin::OnMove(int x, int y) {
 void CSearchTabWin::Layout() {
     if (!m_pGo || !m_pGo->m_hWnd)
         return;
-    if (COVAppServices* app = OVGetAppServices())
-        m_nMargin = app->GetScreenWidth() > 640 ? 12 : 3;
+    UpdateMargin();
     const int edge = PanelEdge();
     const int width = PanelWidth();
     const BOOL word = m_bWordMode;
@@ -615,9 +618,13 @@ void CSearchTabWin::ChooseScope(UINT nCommand) {
         m_pScopeOption->SetCheck(FALSE);
         m_pScopeOption->Invalidate();
     }
-    SetQueryScope(scope);
+    TakeScope(scope);
+}
+
+void CSearchTabWin::TakeScope(int nScope) {
+    SetQueryScope(nScope);
     m_nPreviousScope = m_nScope;
-    m_nScope = scope;
+    m_nScope = nScope;
 }
 
 void CSearchTabWin::OnKindButton(UINT nId) {
@@ -712,9 +719,7 @@ CString CSearchTabWin::BuildQuery() {
         scope = 1;
     else if (m_pScopeOption->GetCheck())
         scope = 2 + (m_pScopeList->GetCurSel() < 0 ? 0 : m_pScopeList->GetCurSel());
-    SetQueryScope(scope);
-    m_nPreviousScope = m_nScope;
-    m_nScope = scope;
+    TakeScope(scope);
     SearchWordFields fields;
     for (int i = 0; i < 3; ++i)
         fields.words[i] = WindowText(m_pWords[i].get());

@@ -125,6 +125,8 @@ private:
     BOOL CreateControls();
     void RecordControls();
     void Layout();
+    // The margin follows the screen width; it stays as it was without an application.
+    void UpdateMargin();
     void LayoutTopicMode(int edge, int width);
     void LayoutWordMode(int edge, int width);
     int PanelEdge() const;
@@ -136,6 +138,8 @@ private:
     void ShowNoHits();
     void SwitchMode(BOOL bFromButton);
     void ChooseScope(UINT nCommand);
+    // The scope of the next search: the query parser's, and the one before it kept.
+    void TakeScope(int nScope);
     void OnKindButton(UINT nId);
     void UpdateFilterState(DWORD dwMask);
     void CloseDropLists(CDropDownCombo* pKeep);

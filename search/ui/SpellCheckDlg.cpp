@@ -4,6 +4,7 @@
 #include "search/keyword/keyword.h"
 #include "search/keyword/query_parser.h"
 #include "search/ui/SearchFont.h"
+#include "search/ui/SearchQueryText.h"
 
 #include <cstring>
 
@@ -69,7 +70,7 @@ void CSpellCheckDlg::CollectWords(const std::string& text, ISpellSource& source,
             break;
         const CString term = Upper(text.substr(p, length));
         p += length;
-        if (term.FindOneOf("*?#") >= 0)
+        if (QueryHasWildcard(term))
             continue;
         bool known = false;
         for (const Word& w : words)

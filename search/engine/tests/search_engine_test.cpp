@@ -12,27 +12,14 @@
 #include "search/title/KWReference.h"
 #include "search/title/TitleLinkSearch.h"
 
-using ov::authoring::SubjectHeadingSource;
-using ov::authoring::TitledDocument;
-
 namespace {
-
-TitledDocument Doc(uint32_t rin, const std::string& title, const std::string& text) {
-    TitledDocument d;
-    d.rin = rin;
-    d.title = title;
-    d.document.sections = {{0, {text}}};
-    return d;
-}
 
 class SearchEngine : public ::testing::Test {
 protected:
     void SetUp() override {
-        content.documents = {Doc(100001, "Basalt", "Basalt is a dark volcanic rock."),
-                             Doc(100002, "Granite", "Granite is a light rock of the crust."),
-                             Doc(100003, "Obsidian", "Obsidian is volcanic glass, a rock.")};
-        content.headings = {{"Rocks", "", 0, {{100001, 0, 0, "Basalt"}, {100002, 0, 0, "Granite"}}},
-                            {"Volcanoes", "", 0, {{100003, 0, 0, "Obsidian"}}}};
+        // The small disc, with no heading named like a title.
+        content = ov::testing::SmallSearchContent();
+        content.headings[1].display = "Volcanoes";
     }
     void Write() {
         std::string error;
@@ -138,6 +125,22 @@ TEST_F(SearchEngine, AMissingPartFailsTheStartAndASearchTriesAgain) {
     Write();
     ov::testing::RemoveTree(disc.Drives().discRoot() + "/INFO_DAT/ROM_LINK.DAT");
     CSearchEngine engine;
+    EXPECT_FALSE(engine.Initialize());
+    EXPECT_FALSE(engine.IsInitialized());
+    CReferenceList results;
+    engine.Search("rocks", &results, TRUE);
+    EXPECT_EQ(results.GetCount(), 0);
+    Write();
+    engine.Search("rocks", &results, TRUE);
+    EXPECT_TRUE(engine.IsInitialized());
+    EXPECT_EQ(results.GetCount(), 3);
+}
+
+TEST_F(SearchEngine, AStartThatFailsAfterAGoodOneLeavesTheEngineUnstarted) {
+    Write();
+    CSearchEngine engine;
+    ASSERT_TRUE(engine.Initialize());
+    ov::testing::RemoveTree(disc.Drives().discRoot() + "/INFO_DAT/ROM_LINK.DAT");
     EXPECT_FALSE(engine.Initialize());
     EXPECT_FALSE(engine.IsInitialized());
     CReferenceList results;
