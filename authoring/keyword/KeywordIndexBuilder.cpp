@@ -4,6 +4,8 @@
 #include <cstring>
 #include <set>
 
+#include "authoring/common/FrontCoding.h"
+#include "authoring/common/PutBytes.h"
 #include "authoring/keyword/KeywordIndexSet.h"
 #include "search/keyword/keyword.h"
 #include "search/keyword/kw_set_stamp.h"
@@ -61,32 +63,20 @@ struct Pages {
     std::string master; // 6 bytes a page
 };
 
-void PutU32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        s += static_cast<char>(v >> (8 * i));
-}
-
 // Packs entries (text, first, count) into pages and front-codes the last
 // keyword of each page into the master index.
 Pages PackList(const std::vector<std::pair<std::string, std::pair<uint32_t, uint32_t>>>& entries) {
     Pages out;
     std::string page;
-    std::string lastOnPage, prevKey;
+    std::string lastOnPage;
+    std::vector<std::string> pageKeys; // the last keyword of each page
     auto closePage = [&]() {
         if (page.empty())
             return;
         page.resize(kPage, '\0');
         out.list += page;
         page.clear();
-        size_t shared = 0;
-        while (shared < prevKey.size() && shared < lastOnPage.size() &&
-               prevKey[shared] == lastOnPage[shared])
-            ++shared;
-        std::string five = lastOnPage.substr(shared, 5);
-        out.master += static_cast<char>(shared);
-        out.master += five;
-        out.master.append(5 - five.size(), '\0');
-        prevKey = lastOnPage.substr(0, shared + 5);
+        pageKeys.push_back(lastOnPage);
     };
     for (const auto& e : entries) {
         const std::string& text = e.first;
@@ -95,14 +85,14 @@ Pages PackList(const std::vector<std::pair<std::string, std::pair<uint32_t, uint
         if (page.size() + text.size() + 8 > room)
             closePage();
         PutU32(page, e.second.first);
-        page += static_cast<char>(e.second.second & 0xFF);
-        page += static_cast<char>(e.second.second >> 8);
+        PutU16(page, static_cast<uint16_t>(e.second.second));
         page += static_cast<char>(text.size());
         page += text;
         page += '\0';
         lastOnPage = text;
     }
     closePage();
+    out.master = FrontCodeKeys(pageKeys);
     return out;
 }
 
@@ -230,8 +220,7 @@ bool KeywordIndexBuilder::Write(const std::string& folder, std::string* error, I
         std::string r(word.rbegin(), word.rend());
         reverse.push_back({r, {next, static_cast<uint32_t>(list.size())}});
         for (const KeywordOccurrence& o : list) {
-            occurrences += static_cast<char>(o.doc & 0xFF);
-            occurrences += static_cast<char>(o.doc >> 8);
+            PutU16(occurrences, o.doc);
             PutU32(occurrences, o.location);
             PutU32(occurrences, o.position);
         }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "authoring/common/FrontCoding.h"
+#include "authoring/common/PutBytes.h"
 #include "search/subject/SubjectQuery.h"
 #include "search/subject/SubjectRecord.h"
 
@@ -14,11 +15,6 @@ namespace {
 // A record must leave room for the padding and marker that may follow it
 // inside its own length when the next record starts a block.
 constexpr size_t kMaxRecord = 32767 - kSubjectBlock - kSubjectMarkerLength;
-
-void PutU32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        s += static_cast<char>(v >> (8 * i));
-}
 
 bool Fail(std::string* error, const std::string& why) {
     if (error)
@@ -90,7 +86,7 @@ bool BuildSubjectIndex(std::vector<SubjectHeadingSource> headings, SubjectIndexB
     // padding too); a reading from any block finds the marker, then the chain.
     std::string& s = out.records;
     std::vector<long> firstInBlock; // record index beginning first in each block, -1 none
-    size_t prevStart = 0, prevLength = 0;
+    size_t prevStart = 0;
     auto blockOf = [](size_t at) { return at / kSubjectBlock; };
     auto place = [&](const std::string& bytes, long index) {
         size_t at = s.size();
@@ -114,13 +110,11 @@ bool BuildSubjectIndex(std::vector<SubjectHeadingSource> headings, SubjectIndexB
             firstInBlock[blockOf(at)] = index;
         s += bytes;
         prevStart = at;
-        prevLength = bytes.size();
     };
     for (size_t i = 0; i < records.size(); ++i)
         place(records[i].bytes, static_cast<long>(i));
     // The chain ends with a length of 0.
     place(std::string(2, '\0'), static_cast<long>(records.size()));
-    (void)prevLength;
     s.resize((s.size() + kSubjectBlock - 1) / kSubjectBlock * kSubjectBlock, '\0');
 
     // The master: each block's first key is the key a reading from it meets first.

@@ -1,5 +1,7 @@
 #include "authoring/title/TitleLinkWriter.h"
 
+#include "authoring/common/PutBytes.h"
+
 namespace ov::authoring {
 
 namespace {
@@ -11,10 +13,8 @@ void PutRecord(std::string& out, uint32_t key, uint16_t parent, std::string titl
     for (char& c : title)
         if (c == '\r' || c == '\n' || c == '\0')
             c = ' ';
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>(key >> (8 * i));
-    out += static_cast<char>(parent & 0xFF);
-    out += static_cast<char>(parent >> 8);
+    PutU32(out, key);
+    PutU16(out, parent);
     out += title;
     out += "\r\n";
     out.resize((out.size() + 15) / 16 * 16, '\0');

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "articles/data/RecordBytes.h"
 #include "articles/data/TextLocation.h"
 #include "core/app/DataFileKind.h"
 #include "core/data/ReferenceList.h"
@@ -178,7 +179,7 @@ void CSubjectIndex::RunPass(const std::string& regionKey, Pass pass) {
     for (size_t at = static_cast<size_t>(mark - begin) + kSubjectMarkerLength;;) {
         if (at + kSubjectHeader >= got)
             break;
-        const int length = static_cast<int16_t>(begin[at] | begin[at + 1] << 8);
+        const int length = static_cast<int16_t>(ov::articles::ReadWord(begin + at));
         if (length <= 0 || at + static_cast<size_t>(length) > got)
             break;
         SubjectRecord rec;

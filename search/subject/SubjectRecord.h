@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "articles/data/RecordBytes.h"
+
 constexpr size_t kSubjectBlock = 6144;
 constexpr size_t kSubjectRegionMax = 62000;
 constexpr char kSubjectMarker[] = "%FIRST-REC%";
@@ -33,11 +35,6 @@ constexpr uint32_t kSubjectCrossPlain = 0xFFFFFFFDu;
 constexpr uint32_t kSubjectSee = 0xFFFFFFFEu;
 constexpr uint32_t kSubjectSeeAlso = 0xFFFFFFFFu;
 
-inline uint32_t SubjectU32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
 // A heading record checked against the bytes that hold it.
 struct SubjectRecord {
     const unsigned char* base = nullptr;
@@ -51,8 +48,8 @@ struct SubjectRecord {
     std::vector<size_t> subs;
 
     const char* Display() const { return reinterpret_cast<const char*>(base + displayOffset); }
-    uint32_t SubKey(size_t n) const { return SubjectU32(base + subs[n]); }
-    uint32_t SubLocation(size_t n) const { return SubjectU32(base + subs[n] + 4); }
+    uint32_t SubKey(size_t n) const { return ov::articles::ReadDword(base + subs[n]); }
+    uint32_t SubLocation(size_t n) const { return ov::articles::ReadDword(base + subs[n] + 4); }
     uint8_t SubNote(size_t n) const { return base[subs[n] + 9]; }
     const char* SubText(size_t n) const {
         return reinterpret_cast<const char*>(base + subs[n] + kSubjectSubHeader);

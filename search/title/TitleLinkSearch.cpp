@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "articles/data/HitList.h"
+#include "articles/data/RecordBytes.h"
 #include "core/data/DataServices.h"
 #include "search/common/DisplayErrorMessage.h"
 #include "search/keyword/keyword.h"
@@ -117,9 +118,8 @@ bool CTitleLinkSearch::ReadRecord(DWORD nDocument, DWORD& key, WORD& parent, std
         return false;
     }
     const auto* p = reinterpret_cast<const unsigned char*>(m_titles.data()) + at;
-    key = static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 |
-          static_cast<DWORD>(p[2]) << 16 | static_cast<DWORD>(p[3]) << 24;
-    parent = static_cast<WORD>(p[4] | p[5] << 8);
+    key = ov::articles::ReadDword(p);
+    parent = ov::articles::ReadWord(p + 4);
     if (title) {
         // The title runs to the end of its line; the line end is not part of it.
         const char* from = m_titles.data() + at + 6;

@@ -8,30 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/cp1252.h"
 #include "search/subject/SubjectQuery.h"
 #include "search/subject/tests/subject_fixture.h"
 
 namespace {
 
 const char kNames[] = "/usr/share/iso-codes/json/iso_3166-1.json";
-
-// The Latin-1 part of UTF-8 as Windows-1252 bytes; anything else as "?".
-std::string ToCp1252(const std::string& utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
-            out += static_cast<char>((c & 0x03) << 6 | (utf8[++i] & 0x3F));
-        } else {
-            while (i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80)
-                ++i;
-            out += '?';
-        }
-    }
-    return out;
-}
 
 // The "name" values of the file.
 std::vector<std::string> CountryNames() {
@@ -43,7 +26,7 @@ std::vector<std::string> CountryNames() {
     for (size_t at = 0; (at = s.find("\"name\": \"", at)) != std::string::npos;) {
         at += 9;
         const size_t end = s.find('"', at);
-        names.push_back(ToCp1252(s.substr(at, end - at)));
+        names.push_back(pl::Utf8ToCp1252(s.substr(at, end - at)));
         at = end;
     }
     return names;
