@@ -147,7 +147,7 @@ int CSearchTabWin::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 BOOL CSearchTabWin::CreateControls() {
     UpdateMargin();
-    if (!MakePointFont(m_labelFont, this, 700) || !MakeSearchFont(m_kindFont, this, 400) ||
+    if (!MakePointFont(m_labelFont, this, 700) || !MakePointFont(m_kindFont, this, 400) ||
         !MakePointFont(m_entryFont, this, 700) || !m_background.CreateSolidBrush(kBackground))
         return FALSE;
 
