@@ -61,7 +61,9 @@ public:                                                                         
             return nullptr;                                                                        \
         }                                                                                          \
     }                                                                                              \
-    static void* operator new(size_t, void* p) noexcept { return p; }                              \
+    static void* operator new(size_t, void* p) noexcept {                                          \
+        return p;                                                                                  \
+    }                                                                                              \
     static void operator delete(void* p, size_t size) {                                            \
         if (size == sizeof(class_name))                                                            \
             FixedAlloc_().Free(p);                                                                 \

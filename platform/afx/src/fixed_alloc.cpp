@@ -36,7 +36,7 @@ void* CFixedAlloc::Alloc() {
         // A new block: its header in the first unit-sized slot, then the units,
         // chained so the first comes out first.
         auto* raw = static_cast<unsigned char*>(
-            ::operator new(m_nAllocSize * (m_nBlockSize + 1), std::nothrow));
+            ::operator new(m_nAllocSize*(m_nBlockSize + 1), std::nothrow));
         if (!raw) {
             Unlock();
             AfxThrowMemoryException();
