@@ -4,6 +4,7 @@
 
 #include "core/app/DiscFile.h"
 #include "core/app/OVAppServices.h"
+#include "core/app/WithBackslash.h"
 #include "platform/fs/volume.h"
 #include "platform/kernel/clock.h"
 #include "platform/profile/profile.h"
@@ -14,12 +15,6 @@ constexpr LPCTSTR kEdition = "Orvalen 2001";
 constexpr DWORD kFixedWaitMs = 8000;
 constexpr DWORD kFixedPollMs = 200;
 constexpr DWORD kScanPauseMs = 3000;
-
-CString WithBackslash(CString s) {
-    if (!s.IsEmpty() && s[s.GetLength() - 1] != '\\')
-        s += '\\';
-    return s;
-}
 
 LPCTSTR SubFolder(int nKind) {
     switch (nKind) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/app/WithBackslash.h"
 #include "platform/fs/fileapi.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/kernel/environment.h"
@@ -23,12 +24,6 @@ constexpr LPCTSTR kEdition = "Orvalen 2001";
 
 std::optional<std::string> LoadFromResources(UINT nID) {
     return pl::res::LoadStringText(AfxGetResourceHandle(), nID);
-}
-
-CString EnsureBackslash(CString s) {
-    if (!s.IsEmpty() && s[s.GetLength() - 1] != '\\')
-        s += '\\';
-    return s;
 }
 
 } // namespace
@@ -64,7 +59,7 @@ CString COVAppServices::GetDownloadFolder() const {
     GetProfileString(&folder, "Online", "Download", "");
     if (folder.IsEmpty())
         return GetProgramFolder() + "download\\";
-    return EnsureBackslash(folder);
+    return WithBackslash(folder);
 }
 
 BOOL COVAppServices::SetDownloadFolder(LPCTSTR pszFolder) {

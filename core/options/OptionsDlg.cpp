@@ -2,6 +2,7 @@
 
 #include "core/app/Notepad.h"
 #include "core/app/OVAppServices.h"
+#include "core/app/WithBackslash.h"
 #include "core/frame/FeatureWindowId.h"
 #include "core/mainwin/FeatureHost.h"
 #include "platform/fs/fileapi.h"
@@ -16,12 +17,6 @@ constexpr UINT kCreatePath = 125;
 constexpr UINT kCannotCreate = 126;
 constexpr UINT kFileNotFound = 127;
 enum { kFolderCheck, kFileCheck, kPagesCheck };
-
-CString WithBackslash(CString s) {
-    if (!s.IsEmpty() && s[s.GetLength() - 1] != '\\')
-        s += '\\';
-    return s;
-}
 
 // "y" or "Y".
 BOOL IsYes(const CString& s) {

@@ -6,8 +6,8 @@
 #include "core/mainwin/PaletteSelector.h"
 #include "search/common/QueryCut.h"
 #include "search/keyword/query_parser.h"
-#include "search/ui/SearchFont.h"
 #include "search/ui/SpellCheckDlg.h"
+#include "ui/controls/PointFont.h"
 #include "ui/windows/MessageBoxWin.h"
 
 #include <cstring>
@@ -147,8 +147,8 @@ int CSearchTabWin::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 BOOL CSearchTabWin::CreateControls() {
     UpdateMargin();
-    if (!MakeSearchFont(m_labelFont, this, 700) || !MakeSearchFont(m_kindFont, this, 400) ||
-        !MakeSearchFont(m_entryFont, this, 700) || !m_background.CreateSolidBrush(kBackground))
+    if (!MakePointFont(m_labelFont, this, 700) || !MakePointFont(m_kindFont, this, 400) ||
+        !MakePointFont(m_entryFont, this, 700) || !m_background.CreateSolidBrush(kBackground))
         return FALSE;
 
     if (!MakeDibButton(m_pGo, this, idGo, CPoint(102, 87), 515, 514, TRUE) ||

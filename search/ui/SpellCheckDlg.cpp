@@ -3,8 +3,8 @@
 #include "core/mainwin/PaletteSelector.h"
 #include "search/keyword/keyword.h"
 #include "search/keyword/query_parser.h"
-#include "search/ui/SearchFont.h"
 #include "search/ui/SearchQueryText.h"
+#include "ui/controls/PointFont.h"
 
 #include <cstring>
 
@@ -144,7 +144,7 @@ BOOL CSpellCheckDlg::OnInitDialog() {
     GetClientRect(&client);
     m_rectText = CRect(10, 10, client.Width() - 10, 24);
 
-    MakeSearchFont(m_font, this, 400, "MS Sans Serif");
+    MakePointFont(m_font, this, 400, "MS Sans Serif");
     const DWORD button = WS_CHILD | BS_OWNERDRAW;
     if (m_btnGo.Create("Go", button, CRect(client.Width() - 95, 25, client.Width() - 15, 49), this,
                        IDOK) &&

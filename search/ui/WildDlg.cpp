@@ -1,8 +1,8 @@
 #include "search/ui/WildDlg.h"
 
 #include "core/mainwin/PaletteSelector.h"
-#include "search/ui/SearchFont.h"
 #include "search/ui/SearchTabWin.h"
+#include "ui/controls/PointFont.h"
 
 #include <cstring>
 #include <vector>
@@ -56,7 +56,7 @@ BOOL CWildDlg::OnInitDialog() {
                          CRect(7, 27, 201, 200), this, idWordList))
         m_pList.reset();
     SetWindowPos(nullptr, m_x, m_y, kWidth, kHeight, SWP_NOZORDER);
-    MakeSearchFont(m_font, this, 700);
+    MakePointFont(m_font, this, 700);
     m_nWords = 0;
     if (m_pList && m_pszWords) {
         m_pList->DeleteAllItems();

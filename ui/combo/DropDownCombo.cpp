@@ -1,10 +1,8 @@
 #include "ui/combo/DropDownCombo.h"
 
 #include "core/mainwin/PaletteSelector.h"
-#include "platform/kernel/muldiv.h"
+#include "ui/controls/PointFont.h"
 #include "ui/dib/Dib.h"
-
-#include <cstring>
 
 BEGIN_MESSAGE_MAP(CDropDownList, CListBox)
 ON_WM_CREATE()
@@ -21,12 +19,7 @@ ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 BOOL OVCreateComboFont(CFont* pFont, CWnd* pWnd) {
-    CClientDC dc(pWnd);
-    LOGFONT lf{};
-    lf.lfHeight = -MulDiv(8, dc.GetDeviceCaps(LOGPIXELSY), 72);
-    lf.lfWeight = 700;
-    std::strncpy(lf.lfFaceName, "Arial", LF_FACESIZE - 1);
-    return pFont->CreateFontIndirect(&lf);
+    return MakePointFont(*pFont, pWnd, 700);
 }
 
 CDib* OVLoadComboButton() {

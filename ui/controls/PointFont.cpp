@@ -1,10 +1,10 @@
-#include "search/ui/SearchFont.h"
+#include "ui/controls/PointFont.h"
 
 #include "platform/kernel/muldiv.h"
 
 #include <cstring>
 
-BOOL MakeSearchFont(CFont& font, CWnd* pWnd, int nWeight, LPCTSTR pszFace) {
+BOOL MakePointFont(CFont& font, CWnd* pWnd, int nWeight, LPCTSTR pszFace) {
     CClientDC dc(pWnd);
     LOGFONT lf{};
     lf.lfHeight = -MulDiv(8, dc.GetDeviceCaps(LOGPIXELSY), 72);
