@@ -24,6 +24,7 @@
 #include "authoring/keyword/KeywordIndexBuilder.h"
 #include "bench/latencies.h"
 #include "search/keyword/keyword.h"
+#include "search/keyword/keyword_index.h"
 #include "search/keyword/vmem.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeLocator.h"
@@ -181,6 +182,8 @@ void Load(int size) {
     static ov::testing::FakeLocator locator;
     locator.everyKind = IndexFolder(size);
     kw_set_pool_ceiling(w.pool);
+    // Every list read into swap memory, as before the file was viewed (for comparing).
+    kw_set_occurrence_view(!std::getenv("OV_BENCH_NO_VIEW"));
     if (!kw_init())
         std::exit(1);
     w.loaded = size;

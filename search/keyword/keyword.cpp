@@ -67,7 +67,12 @@ KwReader& KwReader::operator=(KwReader&& o) noexcept {
         m_winFirst = o.m_winFirst;
         m_winCount = o.m_winCount;
         m_skipped = o.m_skipped;
-        std::memcpy(m_win, o.m_win, static_cast<size_t>(m_winCount) * 10);
+        if (o.m_win == o.m_own) {
+            std::memcpy(m_own, o.m_own, static_cast<size_t>(m_winCount) * 10);
+            m_win = m_own;
+        } else {
+            m_win = o.m_win;
+        }
         m_page = o.m_page;
         m_handle = o.m_handle;
         m_base = o.m_base;
@@ -105,7 +110,19 @@ const unsigned char* kw_page_address(KwTerm* t, uint32_t page, bool freeze) {
     return nullptr;
 }
 
+namespace {
+
+// A keyword's list where it lies in the viewed occurrence file, null when
+// the file is not viewed (or the list is not a keyword's).
+const unsigned char* ViewedList(const KwTerm* t) {
+    return t->state == KW_READ ? kw_viewed_records(t->first) : nullptr;
+}
+
+} // namespace
+
 const unsigned char* KwReader::Page(uint32_t page) {
+    if (const unsigned char* v = ViewedList(m_term))
+        return v + static_cast<size_t>(page) * kKwPageRecords * 10;
     const unsigned char* p = kw_page_address(m_term, page, false);
     if (!p) {
         m_failed = true;
@@ -121,11 +138,19 @@ const unsigned char* KwReader::Fill() {
         return nullptr;
     uint32_t pageEnd = std::min(m_term->count, (page + 1) * kKwPageRecords);
     m_winFirst = m_n;
+    if (ViewedList(m_term)) {
+        // Nothing to copy: the window is the rest of the page in place.
+        m_winCount = pageEnd - m_n;
+        m_skipped = false;
+        m_win = p + (m_n % kKwPageRecords) * 10;
+        return m_win;
+    }
+    m_win = m_own;
     // Right after a skip a walk mostly wants a few records before it skips
     // again: a short window then, and full ones while it reads on.
     m_winCount = std::min(m_skipped ? kSkipWindow : kWindow, pageEnd - m_n);
     m_skipped = false;
-    std::memcpy(m_win, p + (m_n % kKwPageRecords) * 10, static_cast<size_t>(m_winCount) * 10);
+    std::memcpy(m_own, p + (m_n % kKwPageRecords) * 10, static_cast<size_t>(m_winCount) * 10);
     // The page's last window: this walk is done with the page, which can go
     // before pages not read yet (a result being built, say).
     if (m_winFirst + m_winCount == pageEnd)

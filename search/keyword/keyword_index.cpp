@@ -23,6 +23,7 @@ struct MasterIndex {
 MasterIndex g_master[2];
 KwFile g_list[2]; // KEYWORD.LST, KEYWORD.REV
 KwFile g_occurrences;
+bool g_viewOccurrences = true;
 
 VMHANDLE g_buffer = 0;
 long g_bufferFirst = 0, g_bufferPages = 0;
@@ -168,7 +169,7 @@ BOOL kw_open_index() {
             ok = false;
         }
     }
-    if (!g_occurrences.Open(kw_data_path(*lists, "OCCURENC.LST"))) {
+    if (!g_occurrences.Open(kw_data_path(*lists, "OCCURENC.LST"), g_viewOccurrences)) {
         kw_show_error(">>> Error opening keyword occurrence file");
         ok = false;
     }
@@ -307,4 +308,13 @@ const KwFile& kw_occurrence_file() {
 }
 uint64_t kw_occurrence_records() {
     return g_occurrences.Size() / kKwRecordSize;
+}
+
+void kw_set_occurrence_view(bool on) {
+    g_viewOccurrences = on;
+}
+
+const unsigned char* kw_viewed_records(uint32_t first) {
+    const unsigned char* v = g_occurrences.View();
+    return v ? v + static_cast<uint64_t>(first) * kKwRecordSize : nullptr;
 }

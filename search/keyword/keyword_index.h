@@ -72,3 +72,10 @@ BOOL kw_lookup(const char* word, kw_entry* entry);
 // The occurrence list file and its number of whole records.
 const KwFile& kw_occurrence_file();
 uint64_t kw_occurrence_records();
+// Whether the index opening views the occurrence list in place, so that walks
+// read a keyword's records where they lie (on by default; off for tests and
+// tools that measure or check the reading path).
+void kw_set_occurrence_view(bool on);
+// The records of a keyword's list in the viewed file (its record `first`
+// on), null when the file is not viewed.
+const unsigned char* kw_viewed_records(uint32_t first);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/fs/file_view.h"
+
 class KwFile {
 public:
     KwFile() = default;
@@ -11,14 +13,18 @@ public:
     KwFile(const KwFile&) = delete;
     KwFile& operator=(const KwFile&) = delete;
 
-    bool Open(const std::string& windowsPath);
+    // With `view`, the file is also viewed in place where the host allows it.
+    bool Open(const std::string& windowsPath, bool view = false);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
     uint64_t Size() const { return m_size; }
     // Bytes read at offset (fewer at the end of the file or on an error).
     size_t ReadAt(uint64_t offset, void* buf, size_t n) const;
+    // The whole file in place (Size() bytes), null when it is not viewed.
+    const unsigned char* View() const { return m_view.Data(); }
 
 private:
+    pl::FileView m_view;
     int m_fd = -1;
     uint64_t m_size = 0;
 };

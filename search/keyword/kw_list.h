@@ -4,8 +4,9 @@
 // writer gathers records in one before it copies them into its page; neither
 // holds an address of swap memory between calls, so any number of lists can
 // be walked at once, and in a pool that holds no more than one page at a
-// time. The cursor form (Address) pins the page it stands on instead (pins
-// are counted, so two cursors on one list are safe).
+// time. A keyword's list in a viewed occurrence file is read where it lies
+// instead: its window is the rest of the page in the view. The cursor form (Address) pins the page
+// it stands on instead (pins are counted, so two cursors on one list are safe).
 //
 // A page that cannot be had ends the walk: the reader stands at its end with
 // Failed() set (or the writer keeps what it has), the engine's out-of-memory
@@ -76,7 +77,9 @@ private:
     long m_page = -1;       // the pinned page of the cursor form
     VMHANDLE m_handle = 0;
     const unsigned char* m_base = nullptr;
-    unsigned char m_win[kWindow * 10];
+    // The window: m_own, or the list's records in the viewed file.
+    const unsigned char* m_win = m_own;
+    unsigned char m_own[kWindow * 10];
 };
 
 class KwWriter {

@@ -166,25 +166,34 @@ protected:
 KeywordIndexBuilder* KwEvaluateTest::s_builder = nullptr;
 RefEngine* KwEvaluateTest::s_ref = nullptr;
 
+// Both ways of reading a keyword's list: in place in the viewed file, and
+// through swap memory.
 TEST_F(KwEvaluateTest, RandomQueriesMatchTheBruteForceEvaluator) {
-    KwFixture f;
-    f.Write(*s_builder);
-    ASSERT_TRUE(f.Start());
-    Check(MakeQueries(400, 21, 16));
-    EXPECT_TRUE(f.messages.empty()) << f.messages[0];
+    auto qs = MakeQueries(400, 21, 16);
+    for (bool view : {true, false}) {
+        SCOPED_TRACE(view ? "viewed" : "read");
+        KwFixture f;
+        f.Write(*s_builder);
+        ASSERT_TRUE(f.Start(kVmReserveCeiling, view));
+        Check(qs);
+        EXPECT_TRUE(f.messages.empty()) << f.messages[0];
+    }
 }
 
 TEST_F(KwEvaluateTest, TinyPoolGivesTheSameHitsAsARoomyOne) {
     auto qs = MakeQueries(120, 33, 13);
     KwFixture f;
     f.Write(*s_builder);
-    ASSERT_TRUE(f.Start(72000));
-    Check(qs);
-    VmStats tiny = VM_stats();
-    EXPECT_GT(tiny.pageOuts, 0);
-    EXPECT_EQ(tiny.poolTotal, 72000);
-    kw_end();
-    VM_shutdown();
+    for (bool view : {true, false}) {
+        SCOPED_TRACE(view ? "viewed" : "read");
+        ASSERT_TRUE(f.Start(72000, view));
+        Check(qs);
+        VmStats tiny = VM_stats();
+        EXPECT_GT(tiny.pageOuts, 0);
+        EXPECT_EQ(tiny.poolTotal, 72000);
+        kw_end();
+        VM_shutdown();
+    }
     ASSERT_TRUE(f.Start(8000000));
     Check(qs);
     EXPECT_EQ(VM_stats().pageOuts, 0);
@@ -281,7 +290,7 @@ TEST(KwSmallPools, ArticleAndReadsNoPageThatMakingRoomMoved) {
     RefEngine ref{b.Postings(), {}};
     KwFixture f;
     f.Write(b);
-    ASSERT_TRUE(f.Start());
+    ASSERT_TRUE(f.Start(kVmReserveCeiling, false)); // the lists' pages in the pool
     List want = RefEngine::And(ref.Word("ALPHA"), ref.Word("BETA"), 5, 0).list;
     long compactions;
     List got;
@@ -322,27 +331,32 @@ TEST(KwSmallPools, EveryOperatorEndsWithOneMessageAtMost) {
         {"\"alpha beta\"", RefEngine::Quoted({a, be})},
         {"alpha /t", RefEngine::TablesOnly(a)},
     };
-    for (long pool : {8000L, 16000L, 24000L, 40000L, 56000L, 200000L}) {
-        KwFixture f;
-        f.Write(b);
-        ASSERT_TRUE(f.Start(pool)) << pool;
-        for (const Op& op : ops) {
-            f.messages.clear();
-            kw_clear_terms();
-            KwTerm* t = kw_search(op.query);
-            List got = t ? EngineList(t) : List{};
-            EXPECT_LE(f.messages.size(), 1u) << op.query << " in " << pool;
-            EXPECT_TRUE(IsPrefixOf(got, op.want.list))
-                << op.query << " in " << pool << ": " << got.size() << " of "
-                << op.want.list.size();
-            if (f.messages.empty()) {
-                EXPECT_EQ(got.size(), op.want.list.size()) << op.query << " in " << pool;
+    for (long pool : {8000L, 16000L, 24000L, 40000L, 56000L, 200000L})
+        for (bool view : {false, true}) {
+            SCOPED_TRACE(view ? "viewed" : "read");
+            KwFixture f;
+            f.Write(b);
+            ASSERT_TRUE(f.Start(pool, view)) << pool;
+            for (const Op& op : ops) {
+                f.messages.clear();
+                kw_clear_terms();
+                KwTerm* t = kw_search(op.query);
+                List got = t ? EngineList(t) : List{};
+                EXPECT_LE(f.messages.size(), 1u) << op.query << " in " << pool;
+                EXPECT_TRUE(IsPrefixOf(got, op.want.list))
+                    << op.query << " in " << pool << ": " << got.size() << " of "
+                    << op.want.list.size();
+                if (f.messages.empty()) {
+                    EXPECT_EQ(got.size(), op.want.list.size()) << op.query << " in " << pool;
+                }
+                // A pool that holds one page of a list is enough; one that does not
+                // says so once, unless the lists are read in place and the answer
+                // is empty, so that no page is needed at all.
+                bool needsPage = !view || !op.want.list.empty();
+                EXPECT_EQ(f.messages.size(), pool < 24000 && needsPage ? 1u : 0u)
+                    << op.query << " in " << pool;
             }
-            // A pool that holds one page of a list is enough; one that does not
-            // says so once.
-            EXPECT_EQ(f.messages.size(), pool < 24000 ? 1u : 0u) << op.query << " in " << pool;
         }
-    }
 }
 
 TEST(KwEngineLimits, ManyLiveTermsInOneQueryAreNotEvicted) {

@@ -10,6 +10,7 @@
 #include "authoring/keyword/KeywordIndexBuilder.h"
 #include "platform/kernel/environment.h"
 #include "search/keyword/keyword.h"
+#include "search/keyword/keyword_index.h"
 #include "search/keyword/kw_locator.h"
 #include "search/keyword/kw_message.h"
 #include "search/keyword/vmem.h"
@@ -31,6 +32,7 @@ public:
         kw_end();
         VM_shutdown();
         kw_set_pool_ceiling(kVmReserveCeiling);
+        kw_set_occurrence_view(true);
     }
     // The index folder as the engine sees it, and behind it on the host.
     std::string IndexFolder() const { return "C:\\INDEX\\"; }
@@ -41,8 +43,10 @@ public:
         std::string error;
         ASSERT_TRUE(b.Write(IndexFolder(), &error)) << error;
     }
-    bool Start(long pool = kVmReserveCeiling) {
+    // view: keywords' lists read in place in the viewed file, else through swap memory.
+    bool Start(long pool = kVmReserveCeiling, bool view = true) {
         kw_set_pool_ceiling(pool);
+        kw_set_occurrence_view(view);
         return kw_init() != 0;
     }
     std::vector<std::string> messages;
