@@ -139,10 +139,11 @@ bool CTitleLinkSearch::ReadRecord(DWORD nDocument, DWORD& key, WORD& parent, std
     if (title) {
         // The title runs to the end of its line; the line end is not part of it.
         const char* from = m_titles.data() + at + 6;
-        const size_t room = std::min<size_t>(m_titles.size() - at - 6, 255);
-        size_t n = 0;
-        while (n < room && from[n] != '\r' && from[n] != '\n')
-            ++n;
+        size_t n = std::min<size_t>(m_titles.size() - at - 6, 255);
+        if (const void* cr = std::memchr(from, '\r', n))
+            n = static_cast<size_t>(static_cast<const char*>(cr) - from);
+        if (const void* lf = std::memchr(from, '\n', n))
+            n = static_cast<size_t>(static_cast<const char*>(lf) - from);
         title->assign(from, n);
     }
     return true;
@@ -172,6 +173,7 @@ void CTitleLinkSearch::ClearTables() {
     m_ranked.clear();
     m_slots.clear();
     m_order.clear();
+    m_keys.clear();
     m_freeSlots.clear();
     m_overflow.clear();
     m_nLocations = 0; // the store itself is kept for the next search
@@ -183,9 +185,13 @@ void CTitleLinkSearch::Insert(size_t at, TitleHit&& hit) {
     if (m_order.size() == kRanked) {
         const uint32_t dropped = m_order.back();
         m_order.pop_back();
+        m_keys.pop_back();
         m_slots[dropped] = TitleHit();
         m_freeSlots.push_back(dropped);
     }
+    // Above another exactly when its key is greater: more hits, then the lower
+    // document. A table's entry has no total of its own, so it is above none.
+    const uint64_t key = static_cast<uint64_t>(hit.total) << 32 | (0xFFFFFFFFu - hit.document);
     uint32_t slot = static_cast<uint32_t>(m_slots.size());
     if (!m_freeSlots.empty()) {
         slot = m_freeSlots.back();
@@ -194,7 +200,9 @@ void CTitleLinkSearch::Insert(size_t at, TitleHit&& hit) {
     } else {
         m_slots.push_back(std::move(hit));
     }
-    m_order.insert(m_order.begin() + static_cast<long>(std::min(at, m_order.size())), slot);
+    const auto place = static_cast<long>(std::min(at, m_order.size()));
+    m_order.insert(m_order.begin() + place, slot);
+    m_keys.insert(m_keys.begin() + place, key);
 }
 
 void CTitleLinkSearch::Rank(CObList* pOut) {
@@ -319,11 +327,9 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
         if (lastArticle > 0 &&
             (lastTotal > total || (lastTotal == total && lastDocument < groupDoc)))
             p = m_order.size();
+        const uint64_t groupKey = static_cast<uint64_t>(total) << 32 | (0xFFFFFFFFu - groupDoc);
         for (size_t e = p ? 0 : lastArticle; e-- > 0;) {
-            const TitleHit& h = Ranked(e);
-            if (h.parent != 0)
-                continue;
-            if (h.total > total || (h.total == total && h.document < groupDoc)) {
+            if (m_keys[e] > groupKey) {
                 p = e + 1;
                 while (p < m_order.size() && Ranked(p).parent != 0)
                     ++p;

@@ -99,6 +99,7 @@ private:
     // one moves numbers, not entries.
     std::vector<TitleHit> m_slots;
     std::vector<uint32_t> m_order, m_freeSlots;
+    std::vector<uint64_t> m_keys;    // the rank of each entry in m_order, as one number
     std::vector<TitleHit> m_pending; // the table documents of the group under way
     // The locations of the ranked entries and of the group under way; those of
     // entries pushed out stay until the store has doubled since it was compacted.
