@@ -5,6 +5,8 @@
 
 IMPLEMENT_DYNAMIC(CTextLocationArray, CObject)
 IMPLEMENT_DYNAMIC(CHitList, CObject)
+IMPLEMENT_FIXED_ALLOC(CTextLocationArray, 64)
+IMPLEMENT_FIXED_ALLOC(CHitList, 64)
 
 long CTextLocationArray::s_nAllocations = 0;
 
@@ -118,6 +120,11 @@ void CHitList::CopyTo(CHitList* pDest) const {
     pDest->m_pArray->SetSize(m_pArray->GetSize());
     for (int i = 0; i < m_pArray->GetSize(); ++i)
         pDest->m_pArray->GetData()[i] = m_pArray->GetData()[i];
+}
+
+void CHitList::SetSize(int nNewSize) {
+    if (m_pArray)
+        m_pArray->SetSize(nNewSize);
 }
 
 void CHitList::RemoveAll() {

@@ -3,6 +3,7 @@
 // hits, a link's position, a sticky note's place. One cursor, shared by walkers.
 #include "articles/data/TextLocation.h"
 #include "platform/afx/afx.h"
+#include "platform/afx/fixed_alloc.h"
 
 // A growable array of text locations held by value, in the manner of the
 // framework's typed arrays: first storage exactly the size asked for, then
@@ -31,6 +32,9 @@ private:
     int m_nSize = 0;
     int m_nMaxSize = 0;
     int m_nGrowBy = 0;
+
+    // Made and dropped with every search hit's reference.
+    DECLARE_FIXED_ALLOC(CTextLocationArray)
 };
 
 class CHitList : public CObject {
@@ -46,8 +50,13 @@ public:
     CTextLocation* GetAt(unsigned int nIndex) const;
     void CopyTo(CHitList* pDest) const;
     void RemoveAll();
+    // Grows with empty locations, set through GetAt, or shrinks; the storage
+    // is made once at that size when the list is empty.
+    void SetSize(int nNewSize);
 
 private:
     CTextLocationArray* m_pArray;
     int m_nCursor = 0;
+
+    DECLARE_FIXED_ALLOC(CHitList)
 };

@@ -12,6 +12,8 @@
 //   title     a word searched and ranked by document through TITLELNK.DAT,
 //             beside the peer's ranked top 100 for the same word.
 // p50 and p99 latency of each, every expansion capped at 255 words on both sides.
+// OV_BENCH_QUERY=WORD keeps only that query in the classes that have it, for
+// profiling one query run alone many times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -131,6 +133,15 @@ void Build() {
         w.queries[Subject].push_back(i % 3 ? title : title.substr(0, title.find(' ')));
         w.queries[Title].push_back(Word(rng));
     }
+    if (const char* only = std::getenv("OV_BENCH_QUERY")) // that query alone, for profiling
+        for (auto& qs : w.queries) {
+            std::vector<std::string> keep;
+            for (auto& q : qs)
+                if (q == only)
+                    keep.push_back(q);
+            if (!keep.empty())
+                qs = keep;
+        }
 }
 
 template <class F> void Time(Latencies& lat, benchmark::State& state, F run) {

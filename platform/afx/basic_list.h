@@ -1,6 +1,10 @@
 #pragma once
 // The doubly linked list behind CObList, CPtrList and CStringList, walked with
-// POSITION values (a position is a node; NULL ends a walk).
+// POSITION values (a position is a node; NULL ends a walk). Nodes are carved
+// from blocks of nBlockSize, reused through a chain of free ones, and the
+// blocks go when the list empties.
+#include <new>
+
 #include "platform/afx/afx_object.h"
 #include "platform/afx/position.h"
 
@@ -14,9 +18,10 @@ template <class T, class Arg = const T&> class BasicList : public CObject {
     };
 
 public:
-    BasicList() = default;
-    explicit BasicList(int /*nBlockSize*/) {}
+    explicit BasicList(int nBlockSize = 10) : m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10) {}
     ~BasicList() override { RemoveAll(); }
+    BasicList(const BasicList&) = delete;
+    BasicList& operator=(const BasicList&) = delete;
 
     int GetCount() const { return m_nCount; }
     int GetSize() const { return m_nCount; }
@@ -55,13 +60,11 @@ public:
             AddTail(pNewList->GetNext(pos));
     }
     void RemoveAll() {
-        for (Node* n = m_head; n;) {
-            Node* next = n->next;
-            delete n;
-            n = next;
-        }
+        for (Node* n = m_head; n; n = n->next)
+            n->data.~T();
         m_head = m_tail = nullptr;
         m_nCount = 0;
+        FreeBlocks();
     }
 
     POSITION GetHeadPosition() const { return Pos(m_head); }
@@ -94,13 +97,13 @@ public:
     // A NULL position inserts at the head (InsertBefore) or the tail (InsertAfter).
     POSITION InsertBefore(POSITION position, Arg newElement) {
         Node* before = position ? At(position) : m_head;
-        Node* n = new Node{before, before ? before->prev : nullptr, T(newElement)};
+        Node* n = NewNode(before, before ? before->prev : nullptr, newElement);
         Link(n);
         return Pos(n);
     }
     POSITION InsertAfter(POSITION position, Arg newElement) {
         Node* after = position ? At(position) : m_tail;
-        Node* n = new Node{after ? after->next : nullptr, after, T(newElement)};
+        Node* n = NewNode(after ? after->next : nullptr, after, newElement);
         Link(n);
         return Pos(n);
     }
@@ -153,13 +156,56 @@ private:
             n->next->prev = n->prev;
         else
             m_tail = n->prev;
-        --m_nCount;
-        delete n;
+        n->data.~T();
+        n->next = m_free;
+        m_free = n;
+        if (--m_nCount == 0)
+            RemoveAll();
     }
+
+    // A node from the free chain, a new block carved when it is empty.
+    Node* NewNode(Node* next, Node* prev, Arg value) {
+        if (!m_free) {
+            // The block's first slot links the blocks; the others become free nodes.
+            auto* block = static_cast<Slot*>(
+                ::operator new(sizeof(Slot) * (static_cast<size_t>(m_nBlockSize) + 1)));
+            block->nextBlock = m_blocks;
+            m_blocks = block;
+            for (int i = m_nBlockSize; i > 0; --i) {
+                Node* n = reinterpret_cast<Node*>(block[i].raw);
+                n->next = m_free;
+                m_free = n;
+            }
+        }
+        Node* n = m_free;
+        Node* chained = n->next;
+        new (&n->data) T(value); // on a throw the node stays in the chain
+        m_free = chained;
+        n->next = next;
+        n->prev = prev;
+        return n;
+    }
+    void FreeBlocks() {
+        for (Slot* b = m_blocks; b;) {
+            Slot* next = b->nextBlock;
+            ::operator delete(b);
+            b = next;
+        }
+        m_blocks = nullptr;
+        m_free = nullptr;
+    }
+
+    union Slot {
+        Slot* nextBlock;
+        alignas(Node) unsigned char raw[sizeof(Node)];
+    };
 
     Node* m_head = nullptr;
     Node* m_tail = nullptr;
     int m_nCount = 0;
+    int m_nBlockSize;
+    Node* m_free = nullptr; // the free nodes, through their next
+    Slot* m_blocks = nullptr;
 };
 
 } // namespace pl::afx

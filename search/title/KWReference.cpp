@@ -3,6 +3,7 @@
 #include <memory>
 
 IMPLEMENT_DYNAMIC(CKWReference, CReference)
+IMPLEMENT_FIXED_ALLOC(CKWReference, 64)
 
 CKWReference::CKWReference() {
     m_nKind = kindKeyword;

@@ -3,6 +3,7 @@
 // counts and the document it came from. Through a CReference pointer it
 // clones as a plain reference; its own Clone keeps the counts.
 #include "core/data/Reference.h"
+#include "platform/afx/fixed_alloc.h"
 
 class CKWReference : public CReference {
     DECLARE_DYNAMIC(CKWReference)
@@ -27,4 +28,7 @@ public:
     DWORD m_nArticleKey = 0; // from TITLELNK.DAT: the low 24 bits are the RIN
     DWORD m_nParent = 0;     // the article's document for a table document
     DWORD m_nDocument = 0;   // the document number of the keyword index
+
+    // A search makes and drops them by the thousand.
+    DECLARE_FIXED_ALLOC(CKWReference)
 };

@@ -347,8 +347,9 @@ void CTitleLinkSearch::CompactLocations() {
 std::unique_ptr<CHitList> CTitleLinkSearch::Gathered(const TitleHit& entry) const {
     auto list = std::make_unique<CHitList>();
     const DWORD* at = m_locations.data() + entry.locFirst;
+    list->SetSize(static_cast<int>(entry.locCount));
     for (DWORD k = 0; k < entry.locCount; ++k)
-        list->Add(Location(at[k]));
+        list->GetAt(k)->SetPacked(at[k]);
     return list;
 }
 

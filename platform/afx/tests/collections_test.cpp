@@ -88,6 +88,38 @@ TEST(Lists, ObjectListsKeepPointers) {
     EXPECT_EQ(l.Find(&x, first), l.GetTailPosition());
 }
 
+TEST(Lists, NodesComeFromBlocksAndAreReused) {
+    // Values longer than a string keeps in itself, so a node whose value is
+    // not destroyed shows as a leak.
+    auto v = [](int i) { return CString(std::string(40, static_cast<char>('a' + i))); };
+    CStringList l(3);
+    for (int i = 0; i < 7; ++i)
+        l.AddTail(v(i));
+    POSITION third = l.FindIndex(2);
+    l.RemoveAt(third);
+    // The freed node is the next one handed out.
+    EXPECT_EQ(l.AddHead(v(9)), third);
+    std::string order;
+    for (POSITION p = l.GetHeadPosition(); p;)
+        order += l.GetNext(p)[0];
+    EXPECT_EQ(order, "jabdefg");
+    // Emptied one by one or all at once, the list starts afresh.
+    while (!l.IsEmpty())
+        l.RemoveTail();
+    l.AddTail(v(1));
+    EXPECT_EQ(l.GetHead(), v(1));
+    for (int i = 0; i < 5; ++i)
+        l.AddHead(v(i));
+    l.RemoveAll();
+    EXPECT_EQ(l.GetCount(), 0);
+    EXPECT_EQ(l.GetHeadPosition(), nullptr);
+    l.AddTail(v(2));
+    EXPECT_EQ(l.GetTail(), v(2));
+    CObList zero(0); // no block size: the default one
+    zero.AddTail(&l);
+    EXPECT_EQ(zero.GetHead(), &l);
+}
+
 TEST(Maps, LookupSetRemove) {
     CMapStringToString m;
     m.SetAt("Files", "a");
