@@ -15,11 +15,30 @@ void DestroyAll(CTextLocation* data, int count) {
     for (int i = 0; i < count; ++i)
         data[i].~CTextLocation();
 }
+
+// Most lists hold a few locations: their storage comes from equal-sized units.
+constexpr int kSmall = 8;
+CFixedAlloc& SmallStorage() {
+    static CFixedAlloc* s_alloc = new CFixedAlloc(sizeof(CTextLocation) * kSmall, 256);
+    return *s_alloc;
+}
+CTextLocation* NewStorage(int nCount) {
+    if (nCount <= kSmall)
+        return static_cast<CTextLocation*>(SmallStorage().Alloc());
+    return static_cast<CTextLocation*>(
+        ::operator new(sizeof(CTextLocation) * static_cast<size_t>(nCount), std::nothrow));
+}
+void DeleteStorage(CTextLocation* data, int nCount) {
+    if (data && nCount <= kSmall)
+        SmallStorage().Free(data);
+    else
+        ::operator delete(data);
+}
 } // namespace
 
 CTextLocationArray::~CTextLocationArray() {
     DestroyAll(m_pData, m_nSize);
-    ::operator delete(m_pData);
+    DeleteStorage(m_pData, m_nMaxSize);
 }
 
 void CTextLocationArray::SetSize(int nNewSize) {
@@ -27,14 +46,13 @@ void CTextLocationArray::SetSize(int nNewSize) {
         nNewSize = 0;
     if (nNewSize == 0) {
         DestroyAll(m_pData, m_nSize);
-        ::operator delete(m_pData);
+        DeleteStorage(m_pData, m_nMaxSize);
         m_pData = nullptr;
         m_nSize = m_nMaxSize = 0;
         return;
     }
     if (!m_pData) {
-        m_pData = static_cast<CTextLocation*>(
-            ::operator new(sizeof(CTextLocation) * static_cast<size_t>(nNewSize), std::nothrow));
+        m_pData = NewStorage(nNewSize);
         if (!m_pData)
             AfxThrowMemoryException();
         ++s_nAllocations;
@@ -53,8 +71,7 @@ void CTextLocationArray::SetSize(int nNewSize) {
     }
     const int grow = m_nGrowBy > 0 ? m_nGrowBy : 1;
     const int newMax = nNewSize > m_nMaxSize + grow ? nNewSize : m_nMaxSize + grow;
-    auto* data = static_cast<CTextLocation*>(
-        ::operator new(sizeof(CTextLocation) * static_cast<size_t>(newMax), std::nothrow));
+    CTextLocation* data = NewStorage(newMax);
     if (!data)
         AfxThrowMemoryException();
     ++s_nAllocations;
@@ -64,7 +81,7 @@ void CTextLocationArray::SetSize(int nNewSize) {
     }
     for (int i = m_nSize; i < nNewSize; ++i)
         new (&data[i]) CTextLocation;
-    ::operator delete(m_pData);
+    DeleteStorage(m_pData, m_nMaxSize);
     m_pData = data;
     m_nSize = nNewSize;
     m_nMaxSize = newMax;

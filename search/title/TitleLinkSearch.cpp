@@ -51,9 +51,24 @@ public:
         Load();
         return m_p;
     }
+    // The records from the current one to the end of its window.
+    uint32_t Left() const { return m_left; }
+    // Windows loaded so far: records seen since stay where they are while it holds.
+    uint32_t Windows() const { return m_windows; }
+    // Moves k records on (k <= Left()).
+    const unsigned char* Take(uint32_t k) {
+        m_p += 10 * k;
+        m_left -= k;
+        if (m_left == 0) {
+            m_r.Skip(m_count);
+            Load();
+        }
+        return m_p;
+    }
 
 private:
     void Load() {
+        ++m_windows;
         m_p = m_r.Raw();
         m_left = m_count = m_p ? m_r.LeftInWindow() : 0;
         if (m_left == 0)
@@ -63,6 +78,7 @@ private:
     KwReader& m_r;
     const unsigned char* m_p = nullptr;
     uint32_t m_left = 0, m_count = 0;
+    uint32_t m_windows = 0;
 };
 
 } // namespace
@@ -158,7 +174,7 @@ void CTitleLinkSearch::ClearTables() {
     m_order.clear();
     m_freeSlots.clear();
     m_overflow.clear();
-    m_locations.clear();
+    m_nLocations = 0; // the store itself is kept for the next search
     m_compactAt = kMinCompact;
     m_bReadErrorShown = false;
 }
@@ -187,7 +203,6 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
         return;
     DWORD items = 0, allHits = 0;
     std::vector<TitleHit>& pending = m_pending;
-    std::vector<DWORD>& locs = m_locations;
     // One pass over the records; each group's locations are gathered on the
     // way, so an entry that is listed never reads its records again.
     size_t lastArticle = 0; // one past the last entry of parent 0 in the ranked table
@@ -199,25 +214,53 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
         const WORD d = kw_doc(rec);
         if (d == 0)
             break;
-        if (locs.size() >= m_compactAt)
+        if (m_nLocations >= m_compactAt)
             CompactLocations();
-        const size_t base = locs.size();
+        const size_t base = m_nLocations;
         const DWORD first = r.Position();
+        const unsigned char* const groupStart = rec;
+        const uint32_t groupWindow = r.Windows();
         DWORD location = kw_location(rec);
         const bool tableGroup = IsTable(location);
-        locs.push_back(location); // the first record's, whether it counts or not
         DWORD hits = Counts(location) ? 1 : 0;
+        DWORD records = 1;
         ++items;
-        while ((rec = r.Next()) != nullptr && kw_doc(rec) == d) {
-            location = kw_location(rec);
-            if (Counts(location)) {
-                ++hits;
-                locs.push_back(location);
-            }
+        // A table document's locations are kept now, as it is listed whatever
+        // its rank; an article's are only counted, and gathered once it enters
+        // the best 100.
+        if (tableGroup) {
+            *LocationRoom(1) = location; // the first record's, whether it counts or not
+            ++m_nLocations;
         }
-        const auto groupLocs = static_cast<DWORD>(locs.size() - base);
+        // The document's other records, a window at a time, without a branch
+        // on whether a record counts.
+        rec = r.Take(1);
+        while (rec) {
+            const uint32_t n = r.Left();
+            uint32_t k = 0;
+            if (tableGroup) {
+                DWORD* const out = LocationRoom(n);
+                DWORD* o = out;
+                for (const unsigned char* p = rec; k < n && kw_doc(p) == d; ++k, p += 10) {
+                    *o = kw_location(p);
+                    o += Counts(*o) ? 1 : 0;
+                }
+                const auto kept = static_cast<DWORD>(o - out);
+                hits += kept;
+                m_nLocations += kept;
+            } else {
+                for (const unsigned char* p = rec; k < n && kw_doc(p) == d; ++k, p += 10)
+                    hits += Counts(kw_location(p)) ? 1 : 0;
+            }
+            records += k;
+            rec = r.Take(k);
+            if (k < n)
+                break;
+        }
+        const auto groupLocs = static_cast<DWORD>(m_nLocations - base);
         DWORD total = hits;
-        pending.clear();
+        if (!pending.empty())
+            pending.clear();
         if (tableGroup) {
             TitleHit t;
             t.first = first;
@@ -246,7 +289,7 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
                 t.document = doc;
                 t.positionsFrom = 2;
                 t.gathered = true;
-                t.locFirst = static_cast<DWORD>(locs.size());
+                t.locFirst = static_cast<DWORD>(m_nLocations);
                 pending.push_back(std::move(t));
                 ++items;
             }
@@ -254,7 +297,8 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
                 ++pending.back().hits;
                 ++pending.back().locCount;
                 ++total;
-                locs.push_back(location);
+                *LocationRoom(1) = location;
+                ++m_nLocations;
             }
             rec = r.Next();
         }
@@ -263,7 +307,7 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
         if (rec && !pending.empty() && kw_doc(rec) == pending.back().document)
             pending.back().gathered = false;
         if (hits == 0) {
-            locs.resize(base);
+            m_nLocations = base;
             continue;
         }
         allHits += hits;
@@ -294,7 +338,7 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
                 t.gathered = false;
                 m_overflow.push_back(std::move(t));
             }
-            locs.resize(base);
+            m_nLocations = base;
             continue;
         }
         for (size_t k = pending.size(); k-- > 0;)
@@ -306,9 +350,21 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
         if (!tableGroup) {
             group.hits = hits;
             group.positionsFrom = 1;
-            group.gathered = true;
-            group.locFirst = static_cast<DWORD>(base);
-            group.locCount = groupLocs;
+            // Its records are read again from the window they stand in, or
+            // from the result when the walk has left that window.
+            group.gathered = r.Windows() == groupWindow;
+            if (group.gathered) {
+                DWORD* const out = LocationRoom(records);
+                out[0] = kw_location(groupStart);
+                DWORD* o = out + 1;
+                for (DWORD j = 1; j < records; ++j) {
+                    *o = kw_location(groupStart + 10 * j);
+                    o += Counts(*o) ? 1 : 0;
+                }
+                group.locFirst = static_cast<DWORD>(m_nLocations);
+                group.locCount = static_cast<DWORD>(o - out);
+                m_nLocations += group.locCount;
+            }
         }
         Insert(p, std::move(group));
         for (lastArticle = m_order.size(); lastArticle > 0; --lastArticle)
@@ -330,6 +386,10 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
     }
 }
 
+void CTitleLinkSearch::GrowLocations(size_t n) {
+    m_locations.resize(std::max({kMinCompact, m_nLocations + n, 2 * m_locations.size()}));
+}
+
 void CTitleLinkSearch::CompactLocations() {
     std::vector<DWORD> kept;
     for (uint32_t slot : m_order) {
@@ -340,8 +400,9 @@ void CTitleLinkSearch::CompactLocations() {
         h.locFirst = static_cast<DWORD>(kept.size());
         kept.insert(kept.end(), from, from + static_cast<long>(h.locCount));
     }
+    m_nLocations = kept.size();
     m_locations.swap(kept);
-    m_compactAt = std::max<size_t>(kMinCompact, 2 * m_locations.size());
+    m_compactAt = std::max<size_t>(kMinCompact, 2 * m_nLocations);
 }
 
 std::unique_ptr<CHitList> CTitleLinkSearch::Gathered(const TitleHit& entry) const {

@@ -79,6 +79,13 @@ private:
     std::unique_ptr<CHitList> Gathered(const TitleHit& entry) const;
     // Keeps the gathered locations of the ranked entries only.
     void CompactLocations();
+    // Room for n more locations after the first m_nLocations.
+    DWORD* LocationRoom(size_t n) {
+        if (m_nLocations + n > m_locations.size())
+            GrowLocations(n);
+        return m_locations.data() + m_nLocations;
+    }
+    void GrowLocations(size_t n);
     void FillFromRecord(CKWReference& ref, TitleHit& entry, DWORD key, const std::string& title);
 
     const CRomLinkTable* m_pTable;
@@ -95,7 +102,9 @@ private:
     std::vector<TitleHit> m_pending; // the table documents of the group under way
     // The locations of the ranked entries and of the group under way; those of
     // entries pushed out stay until the store has doubled since it was compacted.
+    // The first m_nLocations are in use; the rest is room, kept between searches.
     std::vector<DWORD> m_locations;
+    size_t m_nLocations = 0;
     size_t m_compactAt = 0;
     std::string m_title; // the title of the reference being made
 };
