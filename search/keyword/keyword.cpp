@@ -474,7 +474,8 @@ void kw_read_occurrences(KwTerm* t) {
         t->count = static_cast<uint32_t>(records - t->first);
     }
     // The pages are read when a walk first reaches them (kw_load_occurrence_page),
-    // so a walk that skips most of a long list never reads it.
+    // so a walk that skips most of a long list never reads it; in a viewed
+    // file only the cursor form reads them, walks read the records in place.
     size_t pages = (static_cast<size_t>(t->count) + kKwPageRecords - 1) / kKwPageRecords;
     t->pages.assign(pages, 0);
     t->pageFirstDoc.assign(pages, 0);
