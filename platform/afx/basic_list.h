@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/afx/afx_object.h"
+#include "platform/afx/fixed_alloc.h"
 #include "platform/afx/position.h"
 
 namespace pl::afx {
@@ -18,7 +19,8 @@ template <class T, class Arg = const T&> class BasicList : public CObject {
     };
 
 public:
-    explicit BasicList(int nBlockSize = 10) : m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10) {}
+    explicit BasicList(int nBlockSize = 10)
+        : m_nodes(sizeof(Node), static_cast<size_t>(nBlockSize > 0 ? nBlockSize : 10)) {}
     ~BasicList() override { RemoveAll(); }
     BasicList(const BasicList&) = delete;
     BasicList& operator=(const BasicList&) = delete;
@@ -64,7 +66,7 @@ public:
             n->data.~T();
         m_head = m_tail = nullptr;
         m_nCount = 0;
-        FreeBlocks();
+        m_nodes.FreeAll();
     }
 
     POSITION GetHeadPosition() const { return Pos(m_head); }
@@ -157,55 +159,25 @@ private:
         else
             m_tail = n->prev;
         n->data.~T();
-        n->next = m_free;
-        m_free = n;
+        m_nodes.Free(n);
         if (--m_nCount == 0)
             RemoveAll();
     }
 
-    // A node from the free chain, a new block carved when it is empty.
     Node* NewNode(Node* next, Node* prev, Arg value) {
-        if (!m_free) {
-            // The block's first slot links the blocks; the others become free nodes.
-            auto* block = static_cast<Slot*>(
-                ::operator new(sizeof(Slot) * (static_cast<size_t>(m_nBlockSize) + 1)));
-            block->nextBlock = m_blocks;
-            m_blocks = block;
-            for (int i = m_nBlockSize; i > 0; --i) {
-                Node* n = reinterpret_cast<Node*>(block[i].raw);
-                n->next = m_free;
-                m_free = n;
-            }
+        void* raw = m_nodes.Alloc();
+        try {
+            return new (raw) Node{next, prev, T(value)};
+        } catch (...) {
+            m_nodes.Free(raw);
+            throw;
         }
-        Node* n = m_free;
-        Node* chained = n->next;
-        new (&n->data) T(value); // on a throw the node stays in the chain
-        m_free = chained;
-        n->next = next;
-        n->prev = prev;
-        return n;
     }
-    void FreeBlocks() {
-        for (Slot* b = m_blocks; b;) {
-            Slot* next = b->nextBlock;
-            ::operator delete(b);
-            b = next;
-        }
-        m_blocks = nullptr;
-        m_free = nullptr;
-    }
-
-    union Slot {
-        Slot* nextBlock;
-        alignas(Node) unsigned char raw[sizeof(Node)];
-    };
 
     Node* m_head = nullptr;
     Node* m_tail = nullptr;
     int m_nCount = 0;
-    int m_nBlockSize;
-    Node* m_free = nullptr; // the free nodes, through their next
-    Slot* m_blocks = nullptr;
+    CFixedAllocNoSync m_nodes;
 };
 
 } // namespace pl::afx

@@ -1,25 +1,47 @@
 #pragma once
 // Equal-sized units for objects made and dropped by the thousand (a search's
-// references and their hit lists): units carved from blocks of nBlockSize, a
-// chain of free units, the blocks kept until FreeAll or the allocator goes.
-// Safe to share between threads (a short spin lock round the chain).
+// references and their hit lists, a list's nodes): units carved from blocks of
+// nBlockSize, a chain of free units, the blocks kept until FreeAll or the
+// allocator goes.
 #include <atomic>
 #include <cstddef>
 #include <new>
 
-class CFixedAlloc {
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+// One owner's units: no lock, for an object that a single thread uses (a
+// list's nodes, say).
+class CFixedAllocNoSync {
 public:
-    explicit CFixedAlloc(size_t nAllocSize, size_t nBlockSize = 64);
-    ~CFixedAlloc() { FreeAll(); }
-    CFixedAlloc(const CFixedAlloc&) = delete;
-    CFixedAlloc& operator=(const CFixedAlloc&) = delete;
+    explicit CFixedAllocNoSync(size_t nAllocSize, size_t nBlockSize = 64);
+    ~CFixedAllocNoSync() { FreeAll(); }
+    CFixedAllocNoSync(const CFixedAllocNoSync&) = delete;
+    CFixedAllocNoSync& operator=(const CFixedAllocNoSync&) = delete;
 
     // The size a unit holds (at least what was asked for).
     size_t GetAllocSize() const { return m_nAllocSize; }
     // A unit (throws CMemoryException when no block can be had).
-    void* Alloc();
-    // A unit back to the chain; NULL is ignored.
-    void Free(void* p);
+    void* Alloc() {
+        if (!m_pFree)
+            NewBlock();
+        Unit* u = m_pFree;
+        Unpoison(u, m_nAllocSize);
+        m_pFree = u->next;
+        ++m_nInUse;
+        return u;
+    }
+    // A unit back to the chain, to be the next handed out; NULL is ignored.
+    void Free(void* p) {
+        if (!p)
+            return;
+        auto* u = static_cast<Unit*>(p);
+        u->next = m_pFree;
+        m_pFree = u;
+        --m_nInUse;
+        Poison(u, m_nAllocSize);
+    }
     // Frees every block; no unit may be in use.
     void FreeAll();
     // Blocks held, and units handed out and not freed (tests).
@@ -33,8 +55,19 @@ private:
     struct Block {
         Block* next;
     };
-    void Lock();
-    void Unlock() { m_lock.clear(std::memory_order_release); }
+    // Free units stay poisoned under the address sanitizer, so a use after
+    // free is still caught.
+    static void Poison([[maybe_unused]] void* p, [[maybe_unused]] size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+        ASAN_POISON_MEMORY_REGION(p, n);
+#endif
+    }
+    static void Unpoison([[maybe_unused]] void* p, [[maybe_unused]] size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+        ASAN_UNPOISON_MEMORY_REGION(p, n);
+#endif
+    }
+    void NewBlock();
 
     size_t m_nAllocSize;
     size_t m_nBlockSize;
@@ -42,6 +75,22 @@ private:
     Unit* m_pFree = nullptr;
     size_t m_nBlocks = 0;
     size_t m_nInUse = 0;
+};
+
+// The same, safe to share between threads (a short spin lock round the chain).
+class CFixedAlloc : public CFixedAllocNoSync {
+public:
+    using CFixedAllocNoSync::CFixedAllocNoSync;
+    ~CFixedAlloc() { FreeAll(); }
+
+    void* Alloc();
+    void Free(void* p);
+    void FreeAll();
+
+private:
+    void Lock();
+    void Unlock() { m_lock.clear(std::memory_order_release); }
+
     std::atomic_flag m_lock = ATOMIC_FLAG_INIT;
 };
 

@@ -21,6 +21,17 @@ protected:
         content = ov::testing::SmallSearchContent();
         content.headings[1].display = "Volcanoes";
     }
+    // A search finds nothing while the start fails, and starts the engine
+    // once the missing part is written again.
+    void ExpectNothingUntilThePartIsBack(CSearchEngine& engine) {
+        CReferenceList results;
+        engine.Search("rocks", &results, TRUE);
+        EXPECT_EQ(results.GetCount(), 0);
+        Write();
+        engine.Search("rocks", &results, TRUE);
+        EXPECT_TRUE(engine.IsInitialized());
+        EXPECT_EQ(results.GetCount(), 3);
+    }
     void Write() {
         std::string error;
         ASSERT_TRUE(disc.Write(content, &error)) << error;
@@ -127,13 +138,7 @@ TEST_F(SearchEngine, AMissingPartFailsTheStartAndASearchTriesAgain) {
     CSearchEngine engine;
     EXPECT_FALSE(engine.Initialize());
     EXPECT_FALSE(engine.IsInitialized());
-    CReferenceList results;
-    engine.Search("rocks", &results, TRUE);
-    EXPECT_EQ(results.GetCount(), 0);
-    Write();
-    engine.Search("rocks", &results, TRUE);
-    EXPECT_TRUE(engine.IsInitialized());
-    EXPECT_EQ(results.GetCount(), 3);
+    ExpectNothingUntilThePartIsBack(engine);
 }
 
 TEST_F(SearchEngine, AStartThatFailsAfterAGoodOneLeavesTheEngineUnstarted) {
@@ -143,13 +148,7 @@ TEST_F(SearchEngine, AStartThatFailsAfterAGoodOneLeavesTheEngineUnstarted) {
     ov::testing::RemoveTree(disc.Drives().discRoot() + "/INFO_DAT/ROM_LINK.DAT");
     EXPECT_FALSE(engine.Initialize());
     EXPECT_FALSE(engine.IsInitialized());
-    CReferenceList results;
-    engine.Search("rocks", &results, TRUE);
-    EXPECT_EQ(results.GetCount(), 0);
-    Write();
-    engine.Search("rocks", &results, TRUE);
-    EXPECT_TRUE(engine.IsInitialized());
-    EXPECT_EQ(results.GetCount(), 3);
+    ExpectNothingUntilThePartIsBack(engine);
 }
 
 } // namespace
