@@ -31,7 +31,7 @@ import sys
 
 SYSTEM_FOLDERS = [
     "core", "ui", "articles", "search", "media", "simulation", "atlas", "dictionary",
-    "browse", "online", "connection", "companions",
+    "browse", "online", "connection", "companions", "program",
 ]
 # Test code beside system code may use the host.
 EXEMPT_FOLDERS = {"tests", "fuzz"}

@@ -6,7 +6,7 @@
 
 #include "articles/data/ArticleSection.h"
 #include "articles/data/ArticleStore.h"
-#include "articles/data/HitList.h"
+#include "core/data/HitList.h"
 #include "platform/afx/afx.h"
 
 class CReference;

@@ -7,11 +7,10 @@
 
 #include "core/app/OVAppServices.h"
 #include "core/data/Reference.h"
-#include "core/frame/BaseWindow.h"
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/PaletteSelector.h"
-#include "core/toolbar/OVToolbar.h"
 #include "ui/dib/Dib.h"
+#include "ui/toolkit/Toolkit.h"
 #include "ui/windows/GenericTabWin.h"
 
 IMPLEMENT_DYNAMIC(CArticleMainWin, COVMainWin)
@@ -83,19 +82,19 @@ BOOL CArticleMainWin::Create(const RECT& rect, CWnd* pParent) {
     return COVMainWin::Create(nullptr, "Main Article Window", rect, pParent, kWindowId);
 }
 
-CBaseWindow* CArticleMainWin::Frame() const {
-    return dynamic_cast<CBaseWindow*>(AfxGetMainWnd());
+IFeatureFrame* CArticleMainWin::Frame() const {
+    return OVGetFrame();
 }
 
 int CArticleMainWin::ToolbarLimit() const {
-    CBaseWindow* frame = Frame();
-    auto* toolbar = frame ? dynamic_cast<COVToolbar*>(frame->GetToolbar()) : nullptr;
+    IFeatureFrame* frame = Frame();
+    auto* toolbar = frame ? dynamic_cast<IToolbarTabs*>(frame->GetToolbarWnd()) : nullptr;
     return toolbar && toolbar->GetRightGroupLeft() > 10 ? toolbar->GetRightGroupLeft() - 10 : 1014;
 }
 
 void CArticleMainWin::EnableToolkit() {
-    CBaseWindow* frame = Frame();
-    if (CToolkit* toolkit = frame ? frame->GetToolkit() : nullptr)
+    IFeatureFrame* frame = Frame();
+    if (auto* toolkit = frame ? dynamic_cast<CToolkit*>(frame->GetToolkitWnd()) : nullptr)
         toolkit->EnableButtons(TRUE, GetArticleRin() < kLocalRinLimit, TRUE, TRUE, TRUE);
 }
 
@@ -401,10 +400,10 @@ int CArticleMainWin::CToolbarTabs::HitTestTabButton(HWND hWnd) {
 
 TextPaneNeighbours CArticleMainWin::GetNeighbours() const {
     TextPaneNeighbours n;
-    if (CBaseWindow* frame = Frame()) {
+    if (IFeatureFrame* frame = Frame()) {
         n.dictionary = dynamic_cast<IDictionaryLookUp*>(frame->GetDictionaryTabWin());
         n.search = dynamic_cast<ISearchQueryTarget*>(frame->GetSearchTabWin());
-        m_toolbarTabs.m_pToolbar = dynamic_cast<COVToolbar*>(frame->GetToolbar());
+        m_toolbarTabs.m_pToolbar = dynamic_cast<IToolbarTabs*>(frame->GetToolbarWnd());
         if (m_toolbarTabs.m_pToolbar)
             n.toolbar = &m_toolbarTabs;
     }

@@ -13,14 +13,13 @@
 #include "articles/document/ArticleDocument.h"
 #include "articles/textpane/ArticlePaneHost.h"
 #include "articles/textpane/ArticleTextPane.h"
-#include "core/frame/FeatureQueries.h"
+#include "core/mainwin/FeatureHost.h"
+#include "core/mainwin/FeatureQueries.h"
 #include "core/mainwin/OVMainWin.h"
 #include "ui/controls/RollOverButton.h"
 
 class CReference;
 class COVStateObj;
-class CBaseWindow;
-class COVToolbar;
 
 class CArticleMainWin : public COVMainWin, public IArticlePaneHost, public IArticleWindow {
     DECLARE_DYNAMIC(CArticleMainWin)
@@ -173,7 +172,7 @@ private:
     // Draws the title in its rectangle, shrinking the font until it fits.
     void DrawTitle(CDC* pDC, const CString& title, COLORREF cr);
     void DestroyPane(CWnd*& pPane);
-    CBaseWindow* Frame() const;
+    IFeatureFrame* Frame() const;
     // The text pane's right-hand limit on screens wider than 1026 pixels.
     int ToolbarLimit() const;
     // The ToolKit's buttons for the article shown.
@@ -185,7 +184,7 @@ private:
     class CToolbarTabs : public ITabButtons {
     public:
         int HitTestTabButton(HWND hWnd) override;
-        COVToolbar* m_pToolbar = nullptr;
+        IToolbarTabs* m_pToolbar = nullptr;
     };
     mutable CToolbarTabs m_toolbarTabs;
 

@@ -3,13 +3,12 @@
 #include <cstring>
 #include <memory>
 
-#include "articles/data/HitList.h"
 #include "articles/window/ArticleMainWin.h"
 #include "articles/window/ArticleStateObj.h"
 #include "articles/window/FramePost.h"
 #include "articles/window/TableRequest.h"
+#include "core/data/HitList.h"
 #include "core/data/Reference.h"
-#include "core/frame/BaseWindow.h"
 #include "ui/printsel/PrintSelectionWnd.h"
 
 BOOL CArticleMainWin::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -35,7 +34,7 @@ void CArticleMainWin::ToggleTab(int nTab) {
         return;
     const BOOL opening = m_nOpenTab != nTab;
     m_nOpenTab = opening ? nTab : kTabNone;
-    if (CBaseWindow* frame = Frame()) {
+    if (IFeatureFrame* frame = Frame()) {
         for (CWnd* tab : {frame->GetSearchTabWin(), frame->GetDictionaryTabWin()})
             if (tab && tab->m_hWnd)
                 tab->ShowWindow(SW_HIDE);
@@ -218,7 +217,7 @@ void CArticleMainWin::PrintSelection() {
     // The outline, related and online tabs and the dictionary print with
     // their features, which this program does not have yet.
     if (bits & CPrintSelectionWnd::kSearchResults)
-        if (CBaseWindow* frame = Frame(); frame && frame->GetSearchTabWin())
+        if (IFeatureFrame* frame = Frame(); frame && frame->GetSearchTabWin())
             frame->GetSearchTabWin()->SendMessage(WM_USER + 24, 0, 0);
 }
 

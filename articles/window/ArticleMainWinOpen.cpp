@@ -2,15 +2,14 @@
 // history, the frame's re-show), the history states and the first document.
 #include <memory>
 
-#include "articles/data/HitList.h"
 #include "articles/window/ArticleMainWin.h"
 #include "articles/window/ArticleStateObj.h"
 #include "articles/window/FramePost.h"
 #include "core/app/OVAppServices.h"
 #include "core/data/DataServices.h"
+#include "core/data/HitList.h"
 #include "core/data/Reference.h"
 #include "core/data/Rin.h"
-#include "core/frame/BaseWindow.h"
 #include "core/mainwin/FeatureHost.h"
 #include "platform/fs/fileapi.h"
 #include "platform/fs/find.h"

@@ -4,10 +4,10 @@
 // the start screen's wait as the original runs it (asking for messages again
 // and again for its second) and as this program runs it (asleep until a
 // message comes).
-#include "core/mainmenu/MainMenu.h"
 #include "platform/kernel/clock.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
+#include "program/mainmenu/MainMenu.h"
 #include "testing/program_install.h"
 
 #include <benchmark/benchmark.h>

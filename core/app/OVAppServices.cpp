@@ -14,7 +14,6 @@
 #include "platform/res/resource.h"
 #include "platform/res/string_table.h"
 #include "platform/user/winuser.h"
-#include "search/keyword/vmem.h"
 
 bool OvRegisterProgramResources();
 
@@ -247,16 +246,11 @@ void COVAppServices::SetScreenSize(int cx, int cy) {
     m_nScreenSizeClass = ScreenSizeClassFor(cx);
 }
 
-BOOL COVAppServices::DeleteStaleSwapFiles() {
-    // The search engine keeps its swap files in a folder of its own under the
-    // swap folder and names them after their process; only files of runs that
-    // are gone are removed, nothing else that happens to start with "VM".
+CString COVAppServices::GetSwapFolder() {
     CString tfl;
     GetProfileString(&tfl, kEdition, "TFL", "");
     tfl.TrimRight('\\');
-    VM_set_folder_setting(std::string(static_cast<LPCTSTR>(tfl)));
-    VM_remove_stale_swap_files();
-    return TRUE;
+    return tfl;
 }
 
 void COVAppServices::LaunchSuiteMenu() {

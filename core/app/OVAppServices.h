@@ -105,8 +105,9 @@ public:
     int GetCachedDrive(int nDisc) const;
     CString GetEditionName() const { return m_strEditionName; }
 
-    // Swap files that an earlier run left behind in the search engine's own folder.
-    BOOL DeleteStaleSwapFiles();
+    // The folder ("TFL") under which the search engine keeps its swap files,
+    // without its closing backslash.
+    CString GetSwapFolder();
 
     // Family menu program.
     void SetSuiteMenuCommandLine(LPCTSTR psz) { m_strSuiteMenu = psz; }

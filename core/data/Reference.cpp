@@ -1,7 +1,7 @@
 #include "core/data/Reference.h"
 
-#include "articles/data/HitList.h"
 #include "core/data/DataServices.h"
+#include "core/data/HitList.h"
 #include "core/data/RomLinkRecord.h"
 #include "core/services/DataFileLocatorService.h"
 

@@ -1,9 +1,9 @@
 #include "core/data/ReferenceFactory.h"
 
-#include "articles/data/HitList.h"
-#include "articles/data/TextLocation.h"
 #include "core/data/DataServices.h"
+#include "core/data/HitList.h"
 #include "core/data/Rin.h"
+#include "core/data/TextLocation.h"
 #include "core/services/MessageBoxService.h"
 
 #include <cctype>

@@ -1,8 +1,8 @@
 #include "core/data/TPReference.h"
 
-#include "articles/data/HitList.h"
-#include "articles/data/TextLocation.h"
+#include "core/data/HitList.h"
 #include "core/data/ReferenceList.h"
+#include "core/data/TextLocation.h"
 
 #include <cstring>
 #include <memory>

@@ -74,6 +74,11 @@ public:
     virtual LRESULT ShowMainWin(UINT nId, BOOL bNoTabRestore) = 0;
     // Rolls the ToolKit panel shut when it is open.
     virtual void CollapseToolkit() = 0;
+    // The tabs, the toolbar and its ToolKit panel (NULL when not made).
+    virtual CWnd* GetSearchTabWin() const { return nullptr; }
+    virtual CWnd* GetDictionaryTabWin() const { return nullptr; }
+    virtual CWnd* GetToolbarWnd() { return nullptr; }
+    virtual CWnd* GetToolkitWnd() const { return nullptr; }
 };
 
 // The application's services, or NULL when the application object has none.

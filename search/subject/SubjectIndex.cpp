@@ -5,10 +5,10 @@
 #include <new>
 
 #include "articles/data/RecordBytes.h"
-#include "articles/data/TextLocation.h"
 #include "core/app/DataFileKind.h"
 #include "core/data/ReferenceList.h"
 #include "core/data/TPReference.h"
+#include "core/data/TextLocation.h"
 #include "core/services/DataFileLocatorService.h"
 #include "search/common/DisplayErrorMessage.h"
 #include "search/romlink/RomLinkTable.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "articles/data/HitList.h"
 #include "articles/data/RecordBytes.h"
 #include "core/data/DataServices.h"
+#include "core/data/HitList.h"
 #include "search/common/DisplayErrorMessage.h"
 #include "search/keyword/keyword.h"
 #include "search/keyword/kw_list.h"

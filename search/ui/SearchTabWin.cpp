@@ -1,8 +1,8 @@
 #include "search/ui/SearchTabWin.h"
 
 #include "core/app/OVAppServices.h"
-#include "core/frame/BaseWindow.h"
-#include "core/frame/FeatureWindowId.h"
+#include "core/mainwin/FeatureHost.h"
+#include "core/mainwin/FeatureWindowId.h"
 #include "core/mainwin/PaletteSelector.h"
 #include "search/common/QueryCut.h"
 #include "search/keyword/query_parser.h"
@@ -121,7 +121,7 @@ BOOL CSearchTabWin::Create(CWnd* pFrame, CPoint ptPosition) {
 }
 
 CSearchTabWin* CSearchTabWin::GetSearchTab() {
-    auto* frame = dynamic_cast<CBaseWindow*>(AfxGetMainWnd());
+    IFeatureFrame* frame = OVGetFrame();
     return frame ? dynamic_cast<CSearchTabWin*>(frame->GetSearchTabWin()) : nullptr;
 }
 
@@ -858,8 +858,8 @@ void CSearchTabWin::ShowQuery(CString* pQuery) {
     CWnd* main = AfxGetMainWnd();
     if (!IsWindowVisible() && main)
         main->SendMessage(WM_COMMAND, ID_OV_SEARCH_TAB, 0);
-    if (CBaseWindow* frame = dynamic_cast<CBaseWindow*>(main))
-        if (CWnd* toolbar = frame->GetToolbar()) {
+    if (IFeatureFrame* frame = OVGetFrame())
+        if (CWnd* toolbar = frame->GetToolbarWnd()) {
             toolbar->PostMessage(WM_OV_BUTTON_RELEASED, 0, 2);
             toolbar->PostMessage(WM_OV_BUTTON_PRESSED, 0, 1);
         }

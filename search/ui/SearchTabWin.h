@@ -4,7 +4,7 @@
 // scope and kind filters, searched by title. Go builds the query, lets the
 // spell check correct it, runs the search, shows the hits and opens the
 // first article hit at once.
-#include "core/frame/FeatureQueries.h"
+#include "core/mainwin/FeatureQueries.h"
 #include "search/ui/SearchQueryText.h"
 #include "search/ui/SearchTabServices.h"
 #include "search/ui/SearchWordEdit.h"

@@ -1,8 +1,8 @@
 #include "ui/find/FindWin.h"
 
 #include "core/data/Reference.h"
-#include "core/frame/FeatureWindowId.h"
 #include "core/mainwin/FeatureHost.h"
+#include "core/mainwin/FeatureWindowId.h"
 #include "core/mainwin/PaletteSelector.h"
 #include "platform/kernel/muldiv.h"
 #include "ui/windows/MessageBoxWin.h"

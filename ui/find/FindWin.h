@@ -3,8 +3,8 @@
 // article that is shown. It ends with kFound once the search engine found the
 // word, handing over the reference that carries the hits; a word that does
 // not occur is said ("Text not found.") and the window stays for another.
-#include "core/options/OVEdit.h"
 #include "ui/controls/DibButton.h"
+#include "ui/controls/OVEdit.h"
 #include "ui/windows/GenericTabWinDialog.h"
 
 class CReference;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/frame/FeatureWindowId.h"
+#include "core/mainwin/FeatureWindowId.h"
 #include "core/mainwin/PaletteSelector.h"
 #include "ui/palette/GlbeDIB.h"
 #include "ui/palette/PaletteMainWin.h"

@@ -7,8 +7,8 @@
 
 #include "articles/data/ArticleSection.h"
 #include "articles/data/Paragraph.h"
-#include "articles/data/TextLocation.h"
 #include "articles/data/tests/RecordFixture.h"
+#include "core/data/TextLocation.h"
 
 using namespace ov::authoring;
 using ov::articles::ReadDword;

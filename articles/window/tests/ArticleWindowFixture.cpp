@@ -1,10 +1,10 @@
 #include "articles/window/tests/ArticleWindowFixture.h"
 
 #include "articles/data/ArticleServices.h"
-#include "articles/window/ArticleWindows.h"
 #include "authoring/articles/ArticleDisc.h"
 #include "authoring/articles/CorpusReader.h"
 #include "core/data/Reference.h"
+#include "program/features/ArticleWindows.h"
 
 namespace ov::testing {
 

@@ -11,7 +11,7 @@
 
 #include "articles/window/ArticleMainWin.h"
 #include "authoring/articles/ArticleSource.h"
-#include "core/frame/BaseWindow.h"
+#include "program/frame/BaseWindow.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeDataServices.h"
 #include "testing/ui_desktop.h"

@@ -3,11 +3,11 @@
 // the commands it passes to its text pane, copying and saving as text.
 #include "articles/window/tests/ArticleWindowFixture.h"
 
-#include "articles/data/HitList.h"
 #include "articles/window/ArticleStateObj.h"
 #include "articles/window/TableRequest.h"
 #include "authoring/articles/ArticleRecordWriter.h"
 #include "authoring/articles/CorpusReader.h"
+#include "core/data/HitList.h"
 #include "core/data/Reference.h"
 #include "core/data/Rin.h"
 #include "platform/user/desktop.h"

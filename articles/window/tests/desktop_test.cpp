@@ -2,8 +2,8 @@
 // the frame: an article opened, scrolled, a word dragged out and copied, a
 // link followed and Back pressed, the History window, Find Next going round,
 // Save As; and corpus articles at each screen class.
-#include "articles/data/HitList.h"
 #include "articles/window/tests/ArticleWindowFixture.h"
+#include "core/data/HitList.h"
 #include "core/data/Reference.h"
 #include "platform/user/desktop.h"
 #include "testing/temp_dir.h"

@@ -1,9 +1,9 @@
 // The article window's history state, the blank window and the History
 // window over a back list.
-#include "articles/data/HitList.h"
 #include "articles/window/ArticleStateObj.h"
 #include "articles/window/ClearWin.h"
 #include "articles/window/HistoryListDlg.h"
+#include "core/data/HitList.h"
 #include "core/data/Reference.h"
 #include "testing/ui_desktop.h"
 

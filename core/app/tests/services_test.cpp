@@ -3,6 +3,7 @@
 
 #include "platform/gdi/wingdi.h"
 #include "platform/kernel/environment.h"
+#include "search/keyword/vmem.h"
 #include "testing/fake_wave_player.h"
 #include "testing/temp_dir.h"
 
@@ -119,7 +120,8 @@ TEST_F(Services, SwapCleanUpLeavesFilesItDidNotMake) {
     const std::string others[] = {"VMab", "vmabcdef", "xvm1"};
     for (const auto& name : others)
         drives->File('C', "swap/" + name, "someone else's");
-    EXPECT_TRUE(app->DeleteStaleSwapFiles());
+    VM_set_folder_setting(std::string(static_cast<LPCTSTR>(app->GetSwapFolder())));
+    VM_remove_stale_swap_files();
     for (const auto& name : others)
         EXPECT_TRUE(ov::testing::HostFileExists(drives->cRoot() + "/swap/" + name)) << name;
 }

@@ -1,6 +1,6 @@
 #include "core/data/ReferenceFactory.h"
 
-#include "articles/data/HitList.h"
+#include "core/data/HitList.h"
 #include "core/data/Rin.h"
 #include "testing/fakes/FakeDataServices.h"
 

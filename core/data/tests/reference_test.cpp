@@ -1,8 +1,8 @@
-#include "articles/data/HitList.h"
-#include "articles/data/TextLocation.h"
+#include "core/data/HitList.h"
 #include "core/data/Reference.h"
 #include "core/data/ReferenceList.h"
 #include "core/data/TPReference.h"
+#include "core/data/TextLocation.h"
 #include "testing/fakes/FakeDataServices.h"
 
 #include <gtest/gtest.h>

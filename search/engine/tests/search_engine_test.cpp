@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "articles/data/HitList.h"
+#include "core/data/HitList.h"
 #include "core/data/TPReference.h"
 #include "search/engine/SearchEngine.h"
 #include "search/subject/SubjectIndex.h"

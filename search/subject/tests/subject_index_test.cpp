@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "articles/data/HitList.h"
+#include "core/data/HitList.h"
 #include "core/data/ReferenceList.h"
 #include "core/data/TPReference.h"
 #include "search/subject/SubjectRecord.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "articles/data/HitList.h"
+#include "core/data/HitList.h"
 #include "core/data/ReferenceList.h"
 #include "search/keyword/keyword.h"
 #include "search/romlink/RomLinkTable.h"

@@ -1,7 +1,7 @@
 // The search tab on the headless desktop, over a searcher and a spelling
 // source of the test's own: queries from the controls, the kind filters, the
 // modes, the first article hit posted to the frame and the no-hits message.
-#include "core/frame/FeatureWindowId.h"
+#include "core/mainwin/FeatureWindowId.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
 #include "search/keyword/query_parser.h"

@@ -3,7 +3,7 @@
 // for another; an empty word does nothing; Cancel, the close button and
 // WM_CLOSE answer IDCANCEL. Its place, its parts and a picture of it.
 #include "core/data/Reference.h"
-#include "core/frame/FeatureWindowId.h"
+#include "core/mainwin/FeatureWindowId.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/muldiv.h"
 #include "platform/user/desktop.h"

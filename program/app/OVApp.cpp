@@ -1,0 +1,396 @@
+#include "program/app/OVApp.h"
+#include "program/automation/OrvalenApplication.h"
+
+#include "platform/fs/volume.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/process.h"
+#include "platform/ole/afxdisp.h"
+#include "program/mainmenu/MainMenuWnd.h"
+#include "program/mainmenu/NewEditionReminderDlg.h"
+#include "program/options/OptionsDlg.h"
+#include "search/engine/SearchEngine.h"
+#include "search/keyword/vmem.h"
+#include "search/title/KWReference.h"
+#include "ui/about/CreditsWin.h"
+#include "ui/controls/RollOverButton.h"
+#include "ui/find/FindWin.h"
+#include "ui/sound/Audio.h"
+
+namespace {
+
+constexpr LPCTSTR kEdition = "Orvalen 2001";
+constexpr COLORREF kClearColour = PALETTERGB(255, 255, 231);
+
+// The idle state and counter, program-wide beside the object.
+int g_nIdleState = 0;
+LONG g_nIdleCount = 0;
+
+void FreeTemporaryObjects() {
+    CWnd::DeleteTempMap();
+    CDC::DeleteTempMap();
+    CGdiObject::DeleteTempMap();
+}
+
+CPalette* PaletteOf(HPALETTE h) {
+    return h ? CPalette::FromHandle(h) : nullptr;
+}
+
+// The Find window's question put to the search engine the program has now.
+class CEngineArticleFinder : public IArticleFinder {
+public:
+    explicit CEngineArticleFinder(const COVApp& app) : m_app(app) {}
+    CReference* FindInArticle(const CString& strWord, long nArticleRin) override {
+        CSearchEngine* engine = m_app.GetSearchEngine();
+        return engine ? engine->FindInArticle(strWord, nArticleRin) : nullptr;
+    }
+
+private:
+    const COVApp& m_app;
+};
+
+} // namespace
+
+COVApp::COVApp() : m_pUIImpl(std::make_unique<CAppWindowsUI>()) {
+    g_nIdleState = 0;
+    g_nIdleCount = 0;
+    SetUserInterface(m_pUIImpl.get());
+    m_pUIImpl->currentFeatureWindow = [this]() -> HWND {
+        CBaseWindow* frame = GetMainWindow();
+        CWnd* current = frame ? frame->GetCurrentMainWin() : nullptr;
+        return current ? current->m_hWnd : nullptr;
+    };
+    m_pUIImpl->optionsDialog = [this] { return RunOptionsDialog() != FALSE; };
+    m_pPreviousServices = GetDataServices();
+    SetDataServices(this);
+    m_pPreviousMessageBox = SetMessageBoxService(m_pUIImpl.get());
+}
+
+COVApp::~COVApp() {
+    if (GetDataServices() == this)
+        SetDataServices(m_pPreviousServices);
+    if (GetMessageBoxService() == m_pUIImpl.get())
+        SetMessageBoxService(m_pPreviousMessageBox);
+    delete m_pSearchEngine;
+    delete m_pReferenceFactory;
+    delete m_pAudio;
+    delete m_pDatabase;
+}
+
+IArticleFinder* COVApp::GetArticleFinder() {
+    if (!m_pSearchEngine)
+        return nullptr;
+    if (!m_pArticleFinder)
+        m_pArticleFinder = std::make_unique<CEngineArticleFinder>(*this);
+    return m_pArticleFinder.get();
+}
+
+BOOL COVApp::RunOptionsDialog() {
+    COptionsDlg dlg(nullptr);
+    return dlg.DoModal() == IDOK;
+}
+
+CBaseWindow* COVApp::GetMainWindow() const {
+    return dynamic_cast<CBaseWindow*>(m_pMainWnd);
+}
+
+IWavePlayer* COVApp::GetWavePlayer() const {
+    return m_pAudio;
+}
+
+CPalette* COVApp::GetPalette() const {
+    return PaletteOf(GetPaletteHandle());
+}
+CPalette* COVApp::GetFullPalette() const {
+    return PaletteOf(GetFullPaletteHandle());
+}
+CPalette* COVApp::GetAtlasPalette() const {
+    return PaletteOf(GetAtlasPaletteHandle());
+}
+
+BOOL COVApp::IsStartScreenOpen() const {
+    return IsMainMenuOpen();
+}
+
+int COVApp::GetIdleState() {
+    return g_nIdleState;
+}
+
+BOOL COVApp::GetRomLinkRecord(long nRin, RomLinkRecord* pOut) {
+    // The resource link table is the search engine's.
+    return m_pSearchEngine ? m_pSearchEngine->GetRomLinkRecord(nRin, pOut) : FALSE;
+}
+
+CReference* COVApp::CreateOnlineReference(const CRin&, LPCTSTR) {
+    // Downloaded items belong to the online services: not present.
+    return nullptr;
+}
+
+void COVApp::ApplyProfilePath(const CString& strPath) {
+    if (!m_bFrameworkProfileSaved) {
+        m_pszFrameworkProfile = m_pszProfileName;
+        m_bFrameworkProfileSaved = TRUE;
+    }
+    if (strPath.IsEmpty()) {
+        m_pszProfileName = m_pszFrameworkProfile;
+        return;
+    }
+    m_strProfileName = strPath;
+    m_pszProfileName = m_strProfileName;
+}
+
+BOOL COVApp::QueryFreeSpace(LPCTSTR pszRoot, ULONGLONG* pFree) {
+    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+    if (!::GetDiskFreeSpace(pszRoot, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters))
+        return FALSE;
+    *pFree = static_cast<ULONGLONG>(freeClusters) * sectorsPerCluster * bytesPerSector;
+    return TRUE;
+}
+
+CBaseWindow* COVApp::MakeFrame() {
+    // No feature window of the program exists yet: the factory refuses each.
+    auto* frame = new CBaseWindow;
+    // The dialogs behind the frame's Options, Find and About commands.
+    frame->commandWindows.options = [](CWnd* pParent) -> INT_PTR {
+        COptionsDlg dlg(pParent);
+        return dlg.DoModal();
+    };
+    frame->commandWindows.find = [](CWnd*, long nRin) -> CObject* {
+        CFindWin find;
+        find.SetArticleRin(nRin);
+        return find.DoModal() == IDCANCEL ? nullptr : find.GetFoundReference();
+    };
+    frame->commandWindows.about = [](CWnd*) {
+        CCreditsWin about;
+        about.DoModal();
+    };
+    return frame;
+}
+
+void COVApp::Fail(LPCTSTR pszMessage, UINT nType) {
+    if (pszMessage)
+        AfxMessageBox(pszMessage, nType);
+    AfxThrowUserException();
+}
+
+BOOL COVApp::InitInstance() {
+    EnableHelp();
+    MainMenuMessages();
+    // Another copy runs: it comes to the front and this one ends silently.
+    if (HWND other = ::FindWindow(nullptr, m_pszAppName ? m_pszAppName : "Orvalen 2001")) {
+        HWND popup = ::GetLastActivePopup(other);
+        if (::IsIconic(other))
+            ::ShowWindow(other, SW_RESTORE);
+        ::SetForegroundWindow(popup ? popup : other);
+        RefuseStart();
+        return FALSE;
+    }
+    try {
+        StartUp();
+        return TRUE;
+    } catch (CUserException* e) {
+        e->Delete();
+    } catch (CNotSupportedException* e) {
+        e->Delete();
+    } catch (CMemoryException* e) {
+        e->Delete();
+        AfxMessageBox("Insufficient memory to run.", MB_OK);
+    } catch (CException* e) {
+        e->Delete();
+        AfxMessageBox("An unknown or unexpected error occurred during initialization.", MB_OK);
+    }
+    ControlMainMenu(0, 15, TRUE);
+    return FALSE;
+}
+
+void COVApp::StartUp() {
+    // The edition name (string 363) came with the services' construction.
+    char path[MAX_PATH] = {};
+    ::GetModuleFileName(nullptr, path, sizeof path);
+    const CString root = CString(path).Left(3);
+    ULONGLONG free = 0;
+    if (!QueryFreeSpace(root, &free))
+        Fail("Disk access failure.");
+    if (free < kMinFreeBytes)
+        Fail("Your system cannot run Orvalen. Please delete some \nfiles to free hard disk "
+             "space and re-start Orvalen.");
+    {
+        HDC dc = ::GetDC(nullptr);
+        const int colours = ::GetDeviceCaps(dc, NUMCOLORS);
+        ::ReleaseDC(nullptr, dc);
+        if (colours >= 1 && colours <= 19)
+            Fail("Orvalen 2001 requires a minimum of 256 colors.\nPlease change the number of "
+                 "colors setting.");
+    }
+    if (!AfxOleInit())
+        Fail("OLE initialization failed.  Make sure that the OLE libraries are the correct "
+             "version.");
+    SetProfilePath();
+    if (!LoadPalette()) {
+        CString text;
+        if (!text.LoadString(103))
+            text = "Bad Pallette Load Failed.";
+        Fail(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+    SetScreenSize(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    if (!LoadResolutionLibrary())
+        Fail("Cannot find appropriate resource .dll for this screen resolution.");
+    // The search engine keeps its swap files in a folder of its own under the
+    // swap folder and names them after their process; only files of runs that
+    // are gone are removed, nothing else that happens to start with "VM".
+    VM_set_folder_setting(std::string(static_cast<LPCTSTR>(GetSwapFolder())));
+    VM_remove_stale_swap_files();
+    CString lastUpdate;
+    COVAppServices::GetProfileString(&lastUpdate, kEdition, "Last Update", "");
+    if (lastUpdate.IsEmpty()) {
+        CString now;
+        now.Format("%lld", static_cast<long long>(ov_time(nullptr)));
+        COVAppServices::WriteProfileString(kEdition, "Last Update", now);
+    }
+    if (!LocateDataDirectory())
+        Fail("The Orvalen CD #1 could not be located.");
+    m_pAudio = new CAudio;
+    SetWavePlayer(m_pAudio);
+    {
+        // The standard parse; the program takes nothing from it.
+        CCommandLineInfo info;
+        ParseCommandLine(info);
+    }
+    // QuickTime is not part of the program yet.
+    CRollOverButton::StartHoverTimer();
+    OpenMainMenu(5, 15, FALSE);
+    OnSplashShown();
+    BeginWaitCursor();
+    // The thumbnail factory comes with the media subsystem.
+    m_pSearchEngine = new CSearchEngine;
+    if (!m_pSearchEngine->Initialize()) {
+        CString text;
+        if (!text.LoadString(101))
+            text = "Search Engine Initialization Failure.";
+        Fail(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+    m_pReferenceFactory = new CReferenceFactory;
+    {
+        CNewEditionReminderDlg reminder(GetMainMenu());
+        reminder.CheckAndShow();
+    }
+    m_pDatabase = new COVDatabase;
+    if (!m_pDatabase->Open())
+        Fail(nullptr);
+    FadeMainMenu(0, 15, FALSE);
+    EndWaitCursor();
+    OnStartScreenWaiting();
+    int argument = 0;
+    int command = 0;
+    while ((command = RunMainMenu(&argument)) == 0) {
+    }
+    if (command == cmdExit) {
+        ControlMainMenu(0, 15, TRUE);
+        ::PostQuitMessage(0);
+        Fail(nullptr);
+    }
+    BeginWaitCursor();
+    CBaseWindow* frame = MakeFrame();
+    m_pMainWnd = frame;
+    if (!frame->CreateFrame()) {
+        if (!frame->m_hWnd)
+            delete frame;
+        m_pMainWnd = nullptr;
+        EndWaitCursor();
+        Fail(nullptr);
+    }
+    EndWaitCursor();
+    // Other programs can drive the encyclopedia from now on.
+    m_pAutomation = new COrvalenApplication;
+    m_pAutomation->Register();
+    const int max = static_cast<int>(CWinApp::GetProfileInt("Screen", "max", 1));
+    frame->ShowWindow(m_nCmdShow == SW_SHOWNORMAL && max != 0 ? SW_SHOWMAXIMIZED : m_nCmdShow);
+    frame->SetActiveWindow();
+    frame->ShowClearWindow(kClearColour);
+    frame->UpdateWindow();
+    ControlMainMenu(0, 15, TRUE);
+    frame->SetActiveWindow();
+    frame->ShowClearWindow(kClearColour);
+    frame->UpdateWindow();
+    frame->SendMessage(WM_OV_MAIN_MENU_COMMAND, static_cast<WPARAM>(command), argument);
+    frame->UpdateWindow();
+    OnFrameShown();
+}
+
+BOOL COVApp::PreTranslateMessage(MSG* pMsg) {
+    if (PreTranslateMainMenuMessage(pMsg))
+        return FALSE;
+    CRollOverButton::CheckMouseLeave(pMsg);
+    const BOOL f1 =
+        (pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) && pMsg->wParam == VK_F1;
+    if (f1 && pMsg->message == WM_KEYDOWN && !(pMsg->lParam & (1L << 30))) {
+        if (IsHelpEnabled()) {
+            if (m_pMainWnd && m_pMainWnd->m_hWnd)
+                m_pMainWnd->PostMessage(WM_COMMANDHELP, 0, 0);
+            return FALSE;
+        }
+        // Help is off (the wizard selection runs): only the key itself goes.
+        return TRUE;
+    }
+    if (f1 && !IsHelpEnabled())
+        return TRUE;
+    return CWinApp::PreTranslateMessage(pMsg);
+}
+
+BOOL COVApp::OnIdle(LONG) {
+    if (g_nIdleState == 0) {
+        g_nIdleState = 1;
+        return TRUE;
+    }
+    ++g_nIdleCount;
+    CBaseWindow* frame = GetMainWindow();
+    if (!frame)
+        return FALSE;
+    if (g_nIdleState == 2) {
+        g_nIdleState = 1;
+        return FALSE;
+    }
+    BOOL more = FALSE;
+    for (COVMainWin* win :
+         {frame->GetArticleMainWin(), frame->GetTableMainWin(), frame->GetMediaResourceMainWin(),
+          frame->GetWanderlaneMainWin(FALSE), frame->GetAtlasMainWin(), frame->GetErascopeMainWin(),
+          frame->GetPlusMainWin()})
+        if (win && win->m_hWnd)
+            more |= win->OnIdle(g_nIdleCount);
+    // The thumbnail factory's idle time comes with the media subsystem.
+    if (!more) {
+        g_nIdleState = 2;
+        // The framework's idle time is not run, but its temporary objects
+        // must not pile up for the whole run.
+        FreeTemporaryObjects();
+    }
+    return more;
+}
+
+int COVApp::ExitInstance() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    if (m_pAutomation) {
+        m_pAutomation->Revoke();
+        m_pAutomation->ExternalRelease();
+        m_pAutomation = nullptr;
+    }
+    delete m_pSearchEngine;
+    m_pSearchEngine = nullptr;
+    delete m_pReferenceFactory;
+    m_pReferenceFactory = nullptr;
+    SetWavePlayer(nullptr);
+    delete m_pAudio;
+    m_pAudio = nullptr;
+    delete m_pDatabase;
+    m_pDatabase = nullptr;
+    WriteNormalExit();
+    RestoreProfilePath();
+    FreeResolutionLibrary();
+    FreeTemporaryObjects();
+    return CWinApp::ExitInstance();
+}

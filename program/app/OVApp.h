@@ -1,0 +1,93 @@
+#pragma once
+// The application object: start-up in its fixed order with the reader's
+// messages for each failure, the start screen's wait, the frame, idle time,
+// message pre-translation and the shutdown. It is the program's services
+// object, its data services and what the feature windows ask of it.
+//
+// The services of subsystems that are not part of the program yet (the
+// dictionary search engine, the sticky-note store, the online manager, the
+// thumbnail factory and QuickTime) have no member: they are "not present",
+// and the issue that builds each one adds it at its place in the start-up and
+// the shutdown. The automation object is registered once the frame exists.
+#include <memory>
+#include <string>
+
+#include "core/app/AppWindowsUI.h"
+#include "core/app/OVAppServices.h"
+#include "core/data/DataServices.h"
+#include "core/data/ReferenceFactory.h"
+#include "core/data/XDatabase.h"
+#include "core/mainwin/FeatureHost.h"
+#include "platform/afx/win/afxwin.h"
+#include "program/frame/BaseWindow.h"
+
+class CAudio;
+class COrvalenApplication;
+class CSearchEngine;
+
+class COVApp : public CWinApp, public COVAppServices, public IFeatureApp, public CDataServices {
+public:
+    enum { kMinFreeBytes = 8000000 };
+
+    COVApp();
+    ~COVApp() override;
+
+    BOOL InitInstance() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnIdle(LONG lCount) override;
+    int ExitInstance() override;
+
+    CBaseWindow* GetMainWindow() const;
+    CReferenceFactory* GetReferenceFactory() const { return m_pReferenceFactory; }
+    CSearchEngine* GetSearchEngine() const { return m_pSearchEngine; }
+    COVDatabase* GetDatabase() override { return m_pDatabase; }
+    IWavePlayer* GetWavePlayer() const;
+    CPalette* GetPalette() const;
+    CPalette* GetFullPalette() const;
+    CPalette* GetAtlasPalette() const;
+
+    // What the feature windows ask.
+    BOOL IsStartScreenOpen() const override;
+    // The search engine's find in one article; NULL before the engine is made.
+    IArticleFinder* GetArticleFinder() override;
+
+    // The data model's services.
+    BOOL GetRomLinkRecord(long nRin, RomLinkRecord* pOut) override;
+    CString GetProgramFolder() override { return COVAppServices::GetProgramFolder(); }
+    CReference* CreateOnlineReference(const CRin& rin, LPCTSTR pszFileName) override;
+
+    static int GetIdleState();
+
+protected:
+    // The steps a test or the program itself looks into.
+    virtual BOOL QueryFreeSpace(LPCTSTR pszRoot, ULONGLONG* pFree);
+    // A frame with the feature windows that exist registered with its factory.
+    virtual CBaseWindow* MakeFrame();
+    // Points reached on the way: the splash is up, the start screen waits for
+    // the first time, the frame has been shown.
+    virtual void OnSplashShown() {}
+    virtual void OnStartScreenWaiting() {}
+    virtual void OnFrameShown() {}
+    // The Options dialog, without a parent, when disc 1 or the screen-size
+    // library cannot be found; TRUE when the reader left it with OK.
+    virtual BOOL RunOptionsDialog();
+    void ApplyProfilePath(const CString& strPath) override;
+
+private:
+    void StartUp();
+    void Fail(LPCTSTR pszMessage, UINT nType = MB_OK);
+
+    std::unique_ptr<CAppWindowsUI> m_pUIImpl;
+    std::unique_ptr<IArticleFinder> m_pArticleFinder;
+    CReferenceFactory* m_pReferenceFactory = nullptr;
+    CSearchEngine* m_pSearchEngine = nullptr;
+    CAudio* m_pAudio = nullptr;
+    COrvalenApplication* m_pAutomation = nullptr;
+    COVDatabase* m_pDatabase = nullptr;
+    LPCSTR m_pszFrameworkProfile = nullptr;
+    BOOL m_bFrameworkProfileSaved = FALSE;
+    CString m_strProfileName;
+    IDataFileLocator* m_pPreviousLocatorForData = nullptr;
+    CDataServices* m_pPreviousServices = nullptr;
+    IMessageBoxService* m_pPreviousMessageBox = nullptr;
+};

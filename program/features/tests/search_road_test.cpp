@@ -1,0 +1,300 @@
+// The main road, driven by input alone on the headless desktop: the start
+// screen, Topics, a query typed into the search tab, Enter, the hits listed
+// and the best article open in the article window. The disc is the sample
+// disc, made by the content tools into the test's own folder.
+#include "articles/window/ArticleMainWin.h"
+#include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "platform/kernel/clock.h"
+#include "platform/mm/wave_out.h"
+#include "platform/screen/headless_screen.h"
+#include "platform/user/desktop.h"
+#include "program/app/OVApp.h"
+#include "program/features/ArticleWindows.h"
+#include "program/features/SearchWindows.h"
+#include "program/frame/BaseWindow.h"
+#include "program/mainmenu/MainMenu.h"
+#include "program/mainmenu/MainMenuWnd.h"
+#include "search/engine/SearchEngine.h"
+#include "search/ui/SearchTabWin.h"
+#include "search/ui/SpellCheckDlg.h"
+#include "search/ui/WildDlg.h"
+#include "testing/drive_fixture.h"
+#include "testing/input_script.h"
+#include "testing/run_program.h"
+#include "testing/ui_desktop.h"
+#include "ui/windows/MessageBoxWin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+pl::HeadlessScreen& Screen() {
+    return static_cast<pl::HeadlessScreen&>(pl::GetScreen());
+}
+
+// The program as main.cpp makes it; the reader's first choice is a click.
+class RoadApp : public COVApp {
+public:
+    int DoMessageBox(LPCSTR prompt, UINT, UINT) override {
+        messages.push_back(prompt ? prompt : "");
+        return IDOK;
+    }
+    std::vector<std::string> messages;
+    int button = 3; // Topics
+
+protected:
+    void OnStartScreenWaiting() override {
+        CMainMenuWnd* menu = GetMainMenu();
+        ASSERT_NE(menu, nullptr);
+        const MenuButtonRecord& r = menu->GetRecord(button);
+        CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        menu->ClientToScreen(&centre);
+        Screen().InjectMouseMove(centre.x, centre.y);
+        Screen().InjectClick(centre.x, centre.y);
+    }
+    CBaseWindow* MakeFrame() override {
+        CBaseWindow* frame = COVApp::MakeFrame();
+        RegisterArticleWindows(*frame);
+        RegisterSearchWindows(*frame, GetSearchEngine());
+        return frame;
+    }
+};
+
+class SearchRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pl::SetScreen(std::make_unique<pl::HeadlessScreen>(1024, 768));
+        pl::user::Reset();
+        pl::clock::UseVirtual(true);
+        pl::mm::SetAudioSink(pl::mm::MakeRecordingSink());
+        ResetMainMenuState();
+        MakeDisc();
+    }
+    void TearDown() override {
+        pl::user::SetBlockHandler(nullptr);
+        if (app) {
+            if (CWnd* main = app->m_pMainWnd)
+                main->DestroyWindow();
+            app->ExitInstance();
+        }
+        ResetMainMenuState();
+        app.reset();
+        CWnd::DeleteTempMap();
+        pl::user::Reset();
+        pl::mm::SetAudioSink(nullptr);
+        pl::clock::UseVirtual(false);
+    }
+    // The sample disc, as make-sample-disc.sh builds it, on drive D:.
+    void MakeDisc() {
+        const std::string disc = drives.discRoot();
+        const std::string scratch = drives.dir() / "scratch";
+        fs::create_directories(scratch);
+        auto run = [&](const std::string& tool, std::vector<std::string> args) {
+            const ov::testing::ProgramRun r = ov::testing::RunProgram(tool, args, scratch);
+            ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
+        };
+        run(OV_OVDISC,
+            {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
+        run(OV_OVARTICLES, {"--disc", disc});
+        run(OV_OVKEYWORD, {"--disc", disc});
+        run(OV_OVSUBJECT, {"--disc", disc});
+        fs::copy_file(disc + "/INFO_DAT/TITLELNK.DAT", drives.programFolder() + "/TITLELNK.DAT",
+                      fs::copy_options::overwrite_existing);
+        drives.File('C', "OV01K7MS/ov_res2.dll",
+                    ReadFile(std::string(OV_RESOURCE_DIR) + "/ov_res2.dll"));
+        ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb",
+                                         ov::authoring::GenerateCorpus(20));
+    }
+    BOOL Start() {
+        app = std::make_unique<RoadApp>();
+        app->SetCurrentHandles();
+        return app->InitInstance();
+    }
+    void Run() { pl::user::RunUntilIdle(); }
+    void Type(const char* text) {
+        for (const char* p = text; *p; ++p)
+            Screen().InjectChar(static_cast<BYTE>(*p));
+        Run();
+    }
+    void Key(UINT vk) {
+        Screen().InjectKey(vk, true);
+        Screen().InjectKey(vk, false);
+        Run();
+    }
+    void ClickOn(CWnd* w) {
+        CRect r;
+        w->GetWindowRect(&r);
+        Screen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
+    }
+    // Saves the desktop when OV_SEARCH_SHOTS names a folder (for looking at).
+    void Shot(const char* name) {
+        const char* dir = std::getenv("OV_SEARCH_SHOTS");
+        if (!dir || !*dir)
+            return;
+        GdiFlush();
+        Screen().SavePng(std::string(dir) + "/" + name + ".png");
+    }
+    CBaseWindow* Frame() { return app->GetMainWindow(); }
+    CSearchTabWin* Tab() { return dynamic_cast<CSearchTabWin*>(Frame()->GetSearchTabWin()); }
+    CArticleMainWin* Article() {
+        return dynamic_cast<CArticleMainWin*>(Frame()->GetArticleMainWin());
+    }
+    // Topics from the start screen: the frame with the article window and the tab.
+    void OpenTopics() {
+        ASSERT_TRUE(Start());
+        Run();
+        ASSERT_NE(Frame(), nullptr);
+        ASSERT_NE(Tab(), nullptr);
+        ASSERT_TRUE(Tab()->IsWindowVisible());
+        ASSERT_NE(Article(), nullptr);
+        Shot("road-1-topics");
+    }
+
+    ov::testing::DriveFixture drives;
+    std::unique_ptr<RoadApp> app;
+};
+
+TEST_F(SearchRoad, ATopicTypedOpensItsBestArticle) {
+    OpenTopics();
+    Type("obsidian");
+    Key(VK_RETURN);
+    Shot("road-2-obsidian");
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+    EXPECT_EQ(Tab()->GetTopicQuery(), "obsidian");
+    ASSERT_NE(Tab()->GetResultList()->GetReferenceList(), nullptr);
+    EXPECT_GT(Tab()->GetResultList()->GetReferenceList()->GetCount(), 1);
+    EXPECT_EQ(Frame()->GetCurrentFeatureWin(), Article());
+    EXPECT_EQ(Article()->GetArticleRin(), 100003);
+
+    // Another program's keyword search reaches the same tab in topic mode.
+    ClickOn(Tab()->GetSwitchButton());
+    Run();
+    auto* asked = dynamic_cast<ISearchTab*>(Frame()->GetSearchTabWin());
+    ASSERT_NE(asked, nullptr);
+    asked->SearchFor(new CString("lava"), FALSE);
+    Run();
+    EXPECT_FALSE(Tab()->IsWordMode());
+    EXPECT_EQ(Tab()->GetTopicQuery(), "lava");
+    EXPECT_EQ(Article()->GetArticleRin(), 100005);
+}
+
+// The dialog of type T that the modal loop is waiting in, or null.
+template <class T> T* Waiting() {
+    return dynamic_cast<T*>(CWnd::FromHandle(::GetActiveWindow()));
+}
+
+TEST_F(SearchRoad, AWildcardWordInWordModeAsksForItsWordsFirst) {
+    OpenTopics();
+    ClickOn(Tab()->GetSwitchButton());
+    Run();
+    ASSERT_TRUE(Tab()->IsWordMode());
+    Type("obsid*");
+    int words = 0;
+    std::string first;
+    ov::testing::RunStepsWhileWaiting(
+        {[&] {
+             CWildDlg* dlg = Waiting<CWildDlg>();
+             ASSERT_NE(dlg, nullptr);
+             CWildWordList* list = dlg->GetWordList();
+             words = list->GetItemCount();
+             first = static_cast<LPCTSTR>(list->GetItemText(list->GetItemAt(0)));
+             CRect item, win;
+             list->GetItemRect(0, &item);
+             list->GetWindowRect(&win);
+             Screen().InjectClick(win.left + item.CenterPoint().x, win.top + item.CenterPoint().y);
+         },
+         [&] {
+             Shot("road-3-wildcard-list");
+             ClickOn(Waiting<CWildDlg>()->GetAcceptButton());
+         }});
+    Key(VK_RETURN);
+    pl::user::SetBlockHandler(nullptr);
+    Shot("road-4-wildcard-hits");
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+    EXPECT_GE(words, 1);
+    EXPECT_EQ(first, "OBSIDIAN");
+    EXPECT_EQ(Tab()->GetWordQuery(), "obsid*");
+    ASSERT_NE(Tab()->GetResultList()->GetReferenceList(), nullptr);
+    EXPECT_GT(Tab()->GetResultList()->GetReferenceList()->GetCount(), 0);
+    EXPECT_EQ(Article()->GetArticleRin(), 100003);
+}
+
+TEST_F(SearchRoad, AMisspeltTopicIsCorrectedByTheSpellCheck) {
+    OpenTopics();
+    Type("obsidan");
+    CString text, replacement;
+    ov::testing::RunStepsWhileWaiting({[&] {
+        CSpellCheckDlg* dlg = Waiting<CSpellCheckDlg>();
+        ASSERT_NE(dlg, nullptr);
+        text = dlg->GetText();
+        dlg->GetReplacementEdit().GetWindowText(replacement);
+        Shot("road-5-spell-check");
+        ClickOn(&dlg->GetGoButton());
+    }});
+    Key(VK_RETURN);
+    pl::user::SetBlockHandler(nullptr);
+    Shot("road-6-spell-corrected");
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+    EXPECT_EQ(text, "Words that match: OBSIDAN");
+    EXPECT_EQ(replacement, "OBSIDIAN");
+    EXPECT_EQ(Tab()->GetTopicQuery(), "obsidian");
+    CString shown;
+    Tab()->GetTopicEntry()->GetEdit().GetWindowText(shown);
+    EXPECT_EQ(shown, "obsidian");
+    EXPECT_EQ(Article()->GetArticleRin(), 100003);
+}
+
+TEST_F(SearchRoad, FindSaysAWordThatIsNotInTheArticleAndMarksOneThatIs) {
+    OpenTopics();
+    Type("obsidian");
+    Key(VK_RETURN);
+    ASSERT_EQ(Article()->GetArticleRin(), 100003);
+    EXPECT_FALSE(Article()->CanFindNext());
+    auto typeAndEnter = [](const char* word) {
+        return [word] {
+            // The word replaces what the field holds.
+            ::SendMessage(::GetFocus(), EM_SETSEL, 0, -1);
+            for (const char* p = word; *p; ++p)
+                Screen().InjectChar(static_cast<BYTE>(*p));
+            Screen().InjectKey(VK_RETURN, true);
+            Screen().InjectChar('\r');
+            Screen().InjectKey(VK_RETURN, false);
+        };
+    };
+    CString said;
+    ov::testing::RunModalSteps(
+        [&] {
+            Frame()->SendMessage(WM_COMMAND, 9008, 0); // Edit, Find
+            return 0;
+        },
+        {typeAndEnter("zzyzx"),
+         [&] {
+             auto* box =
+                 dynamic_cast<CMessageBoxWin*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+             ASSERT_NE(box, nullptr);
+             box->GetWindowText(said);
+             ClickOn(&box->GetOkButton());
+             pl::clock::Advance(1000);
+         },
+         typeAndEnter("obsidian")});
+    EXPECT_EQ(said, "FIND");
+    Run();
+    // The hits went to the article shown, which can now find the next one.
+    EXPECT_EQ(Article()->GetArticleRin(), 100003);
+    EXPECT_TRUE(Article()->CanFindNext());
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+// The fade's step arithmetic, and a picture that starts dark and keeps its colours.
+#include "program/mainmenu/FadeDib.h"
+#include "testing/ui_desktop.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FadeCase {
+    const char* name;
+    int steps;
+    bool out;
+    BYTE start, target, want;
+    int shows;
+};
+
+class FadeSteps : public ::testing::TestWithParam<FadeCase> {};
+
+TEST_P(FadeSteps, EndsWhereTheStepsTakeIt) {
+    const FadeCase& c = GetParam();
+    RGBQUAD colours[236], target[236];
+    for (int i = 0; i < 236; ++i) {
+        colours[i] = RGBQUAD{c.start, c.start, c.start, 0};
+        target[i] = RGBQUAD{c.target, c.target, c.target, 0};
+    }
+    int shows = 0;
+    CFadeDib::FadeSteps(0, 236, c.steps, c.out, colours, target, [&](const RGBQUAD*) { ++shows; });
+    EXPECT_EQ(shows, c.shows);
+    for (int i = 0; i < 236; ++i) {
+        EXPECT_EQ(colours[i].rgbRed, c.want) << i;
+        EXPECT_EQ(colours[i].rgbBlue, c.want) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fade, FadeSteps,
+                         ::testing::Values(
+                             // 15 steps of 17 reach every target from the dark (2, 2, 2) exactly.
+                             FadeCase{"In15ReachesTarget", 15, false, 2, 255, 255, 16},
+                             FadeCase{"In15ReachesOddTarget", 15, false, 2, 200, 200, 16},
+                             // 30 steps of 8: up to 7 short of the target.
+                             FadeCase{"In30FallsShort", 30, false, 2, 255, 250, 31},
+                             // A zero in the target stays at the dark's 2.
+                             FadeCase{"ZeroTargetStaysTwo", 15, false, 2, 0, 2, 16},
+                             FadeCase{"Out15ReachesZero", 15, true, 255, 0, 0, 16},
+                             FadeCase{"Out30ReachesZero", 30, true, 201, 0, 0, 31}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+class FadeDib : public ov::testing::UiTest {};
+
+TEST_F(FadeDib, StartsDarkFadesInToItsOwnColoursAndPutsThemBack) {
+    CClientDC dc(&desk.frame);
+    CFadeDib pic;
+    ASSERT_TRUE(pic.LoadResource(&dc, 8274));
+    ASSERT_TRUE(pic.IsSaved());
+    const UINT n = pic.GetNumColors();
+    ASSERT_GT(n, 0u);
+    std::vector<RGBQUAD> own(pic.GetSavedColors(), pic.GetSavedColors() + n);
+    // Loaded, it is black: only a fade makes it visible.
+    for (UINT i = 0; i < n; ++i)
+        EXPECT_EQ(pic.GetColorTable()[i].rgbRed | pic.GetColorTable()[i].rgbGreen |
+                      pic.GetColorTable()[i].rgbBlue,
+                  0);
+    pic.FadeIn(&dc, 15);
+    for (UINT i = 0; i < n; ++i) {
+        const RGBQUAD& got = pic.GetColorTable()[i];
+        // Every byte reaches its colour; a zero byte keeps the dark's 2.
+        EXPECT_EQ(got.rgbRed, own[i].rgbRed ? own[i].rgbRed : (i < 236 ? 2 : 0)) << i;
+        EXPECT_EQ(got.rgbBlue, own[i].rgbBlue ? own[i].rgbBlue : (i < 236 ? 2 : 0)) << i;
+    }
+    pic.FadeOut(&dc, 15);
+    for (UINT i = 0; i < std::min<UINT>(n, 236); ++i)
+        EXPECT_EQ(pic.GetColorTable()[i].rgbGreen, 0) << i;
+    // A file that cannot be read is reported and leaves no picture.
+    CFadeDib missing;
+    desk.app->messages.clear();
+    EXPECT_FALSE(missing.LoadFile(&dc, "C:\\nowhere\\splash.bmp"));
+    EXPECT_EQ(desk.app->messages.size(), 1u);
+}
+
+} // namespace
