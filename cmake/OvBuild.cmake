@@ -95,20 +95,28 @@ function(ov_library name)
   ov_warnings(${name})
 endfunction()
 
-# ov_test(name SOURCES ... [DEPS ...] [LABELS ...])
-# One GoogleTest executable, registered with CTest test by test.
+# ov_test(name SOURCES ... [DEPS ...] [LABELS ...] [COST seconds] [PROPERTIES ...])
+# One GoogleTest executable, registered with CTest test by test. COST: about
+# how long its longest test takes, so that a run without timings of its own
+# (a clean clone) starts the long ones first. PROPERTIES: further test
+# properties for every test of it (a fixture built once per run, say).
 function(ov_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "COST" "SOURCES;DEPS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} ov_testing_main)
   ov_layer_internals(${name})
   ov_warnings(${name})
+  set(properties LABELS "${A_LABELS}")
+  if(A_COST)
+    list(APPEND properties COST ${A_COST})
+  endif()
+  list(APPEND properties ${A_PROPERTIES})
   include(GoogleTest)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     # Value names only: a value printed as bytes would make a new test name every build.
     NO_PRETTY_VALUES
-    PROPERTIES LABELS "${A_LABELS}"
+    PROPERTIES ${properties}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -98,16 +98,23 @@ Bytes BmpFile(const Bytes& dib) {
     return bmp;
 }
 
-// The world maps of the manifest, from one picture.
-void AddMaps(ovres::PeResourceWriter& prog, const ovart::Manifest& m, const std::string& worldMap) {
+// The picture the world maps are made from, read before anything is drawn so
+// that a missing or broken one fails at once.
+ovart::RgbImage ReadWorldMap(const ovart::Manifest& m, const std::string& worldMap) {
+    ovart::RgbImage picture;
     if (m.maps.empty())
-        return;
+        return picture;
     if (worldMap.empty())
         throw std::runtime_error("maps.txt lists world maps but no world map picture was given");
-    ovart::RgbImage picture;
     std::string error;
     if (!ovart::ReadJpeg(worldMap, &picture, &error))
         throw std::runtime_error(error);
+    return picture;
+}
+
+// The world maps of the manifest, from one picture.
+void AddMaps(ovres::PeResourceWriter& prog, const ovart::Manifest& m,
+             const ovart::RgbImage& picture) {
     for (const ovart::MapEntry& e : m.maps) {
         ovres::IndexedImage image;
         ovres::ColourTable table;
@@ -124,6 +131,7 @@ std::map<std::string, Bytes> Render(const ovart::Manifest& m, const std::string&
         if (probe.TextWidth("Orvalen", ovart::Font{face, 12}) <= 0)
             throw std::runtime_error(std::string("no font for ") + face +
                                      " (the Liberation faces are missing)");
+    const ovart::RgbImage picture = ReadWorldMap(m, worldMap);
     std::map<std::string, Bytes> out;
     const auto& colours = ovart::ArtColours();
     for (int k = 0; k < 3; ++k) {
@@ -142,7 +150,7 @@ std::map<std::string, Bytes> Render(const ovart::Manifest& m, const std::string&
     for (const ArtItem& it : m.program)
         prog.Add(2, static_cast<uint16_t>(it.id),
                  ovres::MakeDib8(painter.Paint(it), colours, true));
-    AddMaps(prog, m, worldMap);
+    AddMaps(prog, m, picture);
     AddIcons(prog, m.icons);
     ovres::AddStrings(prog, m.strings);
     prog.Add(4, 264, ovres::MakeMenuTemplate(m.menu));

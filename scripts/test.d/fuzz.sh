@@ -2,13 +2,15 @@
 # Builds every libFuzzer target (made with ov_fuzzer) under clang with the
 # sanitizers and runs each for a bounded time over its seeds, a few at a time.
 # Fails on a crash; the finding and the log are kept in build/fuzz/findings/.
+# With --build-only it builds the targets and stops (test.sh does that beside
+# the other tests).
 #   FUZZ_SECONDS  time per target (default 15)
 #   FUZZ_JOBS     targets run at once (default 4)
 #   FUZZ_TARGETS  space-separated names to run only those
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 if [[ "${1:-}" == "--help" ]]; then
-  sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
   exit 0
 fi
 seconds=${FUZZ_SECONDS:-15}
@@ -29,6 +31,9 @@ if [[ ${#targets[@]} -eq 0 ]]; then
   exit 0
 fi
 cmake --build --preset fuzz -j "$jobs" --target "${targets[@]}"
+if [[ "${1:-}" == "--build-only" ]]; then
+  exit 0
+fi
 
 # Every run works in a folder of this run, which is removed at the end: the
 # fuzzers' own temporary files go there too (TMPDIR), even when one crashes.

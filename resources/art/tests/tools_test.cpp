@@ -63,7 +63,7 @@ TEST(Tools, AnswerHelpWithTheirUsageAndRefuseBadArgumentsOnStderr) {
     }
 }
 
-TEST(Tools, TheGeneratorDrawsTheSameBytesEveryRunAndWritesNothingOnError) {
+TEST(Tools, TheGeneratorWritesNothingOnError) {
     TempDir dir;
     const std::string out = dir / "out";
     fs::create_directory(out);
@@ -90,8 +90,14 @@ TEST(Tools, TheGeneratorDrawsTheSameBytesEveryRunAndWritesNothingOnError) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("broken.jpg"), std::string::npos);
     EXPECT_TRUE(Listing(out).empty());
+}
 
-    r = RunIn(dir, kArtGen + " " OV_MANIFEST_DIR " " + out + " " OV_WORLD_MAP);
+// The long one of the two, on its own so that it starts first and runs beside the rest.
+TEST(Tools, TheGeneratorDrawsTheSameBytesEveryRun) {
+    TempDir dir;
+    const std::string out = dir / "out";
+    fs::create_directory(out);
+    const Outcome r = RunIn(dir, kArtGen + " " OV_MANIFEST_DIR " " + out + " " OV_WORLD_MAP);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> files = {"ov_res0.dll",          "ov_res1.dll",
                                             "ov_res2.dll",          "program_resources.cpp",

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -126,6 +129,69 @@ std::vector<KeywordDocument> Dates(uint16_t firstNumber) {
     return docs;
 }
 
+using Postings = std::map<std::string, std::vector<KeywordOccurrence>>;
+
+void AddDocuments(KeywordIndexBuilder& b) {
+    for (const auto& d : GenerateKeywordCorpus({20000, 8000, 5}))
+        b.Add(d);
+    for (const auto& d : Dates(20001))
+        b.Add(d);
+}
+
+// The index takes long to build, so a test run builds it once: the CTest
+// fixture KwWildIndex.BuiltOnceForTheSuite writes it, with the builder's
+// postings, into the folder OV_KW_WILD_INDEX names. Run alone, the suite
+// builds its own.
+std::string SharedIndexFolder() {
+    const char* folder = std::getenv("OV_KW_WILD_INDEX");
+    return folder ? folder : "";
+}
+const char kPostingsFile[] = "postings.txt";
+
+void SavePostings(const std::string& path, const Postings& postings) {
+    std::ofstream out(path);
+    for (const auto& [word, list] : postings) {
+        out << word << ' ' << list.size();
+        for (const KeywordOccurrence& o : list)
+            out << ' ' << o.doc << ' ' << o.location << ' ' << o.position;
+        out << '\n';
+    }
+}
+
+bool LoadPostings(const std::string& path, Postings* postings) {
+    std::ifstream in(path);
+    std::string word;
+    size_t count = 0;
+    while (in >> word >> count) {
+        auto& list = (*postings)[word];
+        list.resize(count);
+        for (KeywordOccurrence& o : list)
+            in >> o.doc >> o.location >> o.position;
+    }
+    return in.eof() && !postings->empty();
+}
+
+TEST(KwWildIndex, WrittenForTheSuite) {
+    const std::string folder = SharedIndexFolder();
+    if (folder.empty() || !std::getenv("OV_KW_WILD_WRITE"))
+        GTEST_SKIP() << "runs only as the fixture that builds the suite's index";
+    namespace fs = std::filesystem;
+    KwFixture fixture;
+    KeywordIndexBuilder b;
+    AddDocuments(b);
+    fixture.Write(b);
+    // Whole or not at all: a folder of its own, renamed into place.
+    const fs::path temp = folder + ".tmp";
+    fs::remove_all(temp);
+    fs::create_directories(temp);
+    for (const auto& e : fs::directory_iterator(fs::path(fixture.IndexHostFolder())))
+        if (e.is_regular_file() && e.path().filename() != ".keep")
+            fs::copy_file(e.path(), temp / e.path().filename());
+    SavePostings(temp / kPostingsFile, b.Postings());
+    fs::remove_all(folder);
+    fs::rename(temp, folder);
+}
+
 class Chooser : public IKwWildChooser {
 public:
     int ChooseWords(std::string& words, std::vector<DWORD>& flags) override {
@@ -147,15 +213,23 @@ public:
 class KwWild : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        namespace fs = std::filesystem;
         s_fixture = new KwFixture();
-        KeywordIndexBuilder b;
-        for (const auto& d : GenerateKeywordCorpus({20000, 8000, 5}))
-            b.Add(d);
-        for (const auto& d : Dates(20001))
-            b.Add(d);
-        s_fixture->Write(b);
         s_scan = new Scan();
-        s_scan->postings = b.Postings();
+        const std::string shared = SharedIndexFolder();
+        if (!shared.empty() && LoadPostings(shared + "/" + kPostingsFile, &s_scan->postings)) {
+            for (const auto& e : fs::directory_iterator(shared))
+                if (e.path().filename() != kPostingsFile)
+                    fs::copy_file(e.path(),
+                                  fs::path(s_fixture->IndexHostFolder()) / e.path().filename(),
+                                  fs::copy_options::overwrite_existing);
+        } else {
+            s_scan->postings.clear();
+            KeywordIndexBuilder b;
+            AddDocuments(b);
+            s_fixture->Write(b);
+            s_scan->postings = b.Postings();
+        }
         for (const auto& [w, list] : s_scan->postings) {
             s_scan->forward.push_back(w);
             s_scan->backward.push_back(Scan::Reversed(w));
