@@ -3,8 +3,6 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/user/src/controls.h"
 
-#include <map>
-
 namespace pl::user {
 
 namespace {
@@ -15,9 +13,8 @@ struct ButtonState {
     bool tracking = false;
     HFONT font = nullptr;
 };
-std::map<HWND, ButtonState>& States() {
-    static std::map<HWND, ButtonState> s;
-    return s;
+ButtonState& StateOf(HWND h) {
+    return ControlState<ButtonState>(h);
 }
 
 DWORD TypeOf(HWND h) {
@@ -63,7 +60,7 @@ RECT TextBounds(HDC dc, HWND h, RECT r, UINT fmt) {
 }
 
 void Paint(HWND h, HDC dc, UINT action) {
-    ButtonState& s = States()[h];
+    ButtonState& s = StateOf(h);
     DWORD style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
     DWORD type = style & BS_TYPEMASK;
     bool enabled = IsWindowEnabled(h);
@@ -201,7 +198,7 @@ void Redraw(HWND h, UINT action) {
 
 void Click(HWND h) {
     DWORD type = TypeOf(h);
-    ButtonState& s = States()[h];
+    ButtonState& s = StateOf(h);
     if (type == BS_AUTOCHECKBOX)
         s.check = s.check ? BST_UNCHECKED : BST_CHECKED;
     else if (type == BS_AUTO3STATE)
@@ -222,11 +219,11 @@ void Click(HWND h) {
 } // namespace
 
 LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    ButtonState& s = States()[h];
+    ButtonState& s = StateOf(h);
     DWORD type = TypeOf(h);
     switch (msg) {
     case WM_NCDESTROY:
-        States().erase(h);
+        DropControlState(h);
         return DefWindowProc(h, msg, wp, lp);
     case WM_ERASEBKGND:
         return 1;
@@ -285,7 +282,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             ReleaseCapture();
             if (!IsWindow(h))
                 return 0;
-            ButtonState& st = States()[h];
+            ButtonState& st = StateOf(h);
             if (st.pushed) {
                 st.pushed = false;
                 Redraw(h, ODA_SELECT);
@@ -332,7 +329,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         }
         if (!IsWindow(h))
             return 0;
-        States()[h].pushed = false;
+        StateOf(h).pushed = false;
         Redraw(h, ODA_FOCUS);
         if (GetWindowLong(h, GWL_STYLE) & BS_NOTIFY)
             Notify(h, BN_KILLFOCUS);

@@ -338,216 +338,202 @@ void Layout(HWND h, ComboState* s) {
     RECT f = FieldRect(h);
     MoveWindow(s->edit, f.left + 1, f.top + 1, f.right - f.left - 2, f.bottom - f.top - 2, TRUE);
 }
-} // namespace
 
-LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT OnNcCreate(HWND h, WPARAM wp, LPARAM lp) {
+    // The combo draws its own edge; scroll bars belong to its list.
+    DWORD style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
+    SetWindowLong(
+        h, GWL_STYLE,
+        static_cast<LONG>(style & ~static_cast<DWORD>(WS_BORDER | WS_VSCROLL | WS_HSCROLL)));
+    return DefWindowProc(h, WM_NCCREATE, wp, lp);
+}
+
+LRESULT OnCreate(HWND h, const CREATESTRUCT* cs) {
+    // Simple combos and owner-drawn items are not built: such a combo is not made.
+    DWORD style = static_cast<DWORD>(cs->style);
+    if ((style & 0x3) == CBS_SIMPLE || (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)))
+        return -1;
+    Create(h, cs);
     ComboState* s = StateOf(h);
-    if (!s && msg != WM_NCCREATE && msg != WM_CREATE)
-        return DefWindowProc(h, msg, wp, lp);
-    switch (msg) {
-    case WM_NCCREATE: {
-        // The combo draws its own edge; scroll bars belong to its list.
-        DWORD style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
-        SetWindowLong(
-            h, GWL_STYLE,
-            static_cast<LONG>(style & ~static_cast<DWORD>(WS_BORDER | WS_VSCROLL | WS_HSCROLL)));
-        return DefWindowProc(h, msg, wp, lp);
+    if (!s->list || (Kind(h) == CBS_DROPDOWN && !s->edit))
+        return -1;
+    RECT r;
+    GetWindowRect(h, &r);
+    // The window is the field; the height it was given is the list's too.
+    SetWindowPos(h, nullptr, 0, 0, r.right - r.left, s->droppedHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
+
+LRESULT OnNcDestroy(HWND h, ComboState* s, WPARAM wp, LPARAM lp) {
+    if (s) {
+        if (IsWindow(s->list))
+            DestroyWindow(s->list);
+        SetWindowLongPtr(h, 0, 0);
+        delete s;
     }
-    case WM_CREATE: {
-        // Simple combos and owner-drawn items are not built: such a combo is not made.
-        DWORD style = static_cast<DWORD>(reinterpret_cast<const CREATESTRUCT*>(lp)->style);
-        if ((style & 0x3) == CBS_SIMPLE || (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)))
-            return -1;
-        Create(h, reinterpret_cast<const CREATESTRUCT*>(lp));
-        s = StateOf(h);
-        if (!s->list || (Kind(h) == CBS_DROPDOWN && !s->edit))
-            return -1;
-        RECT r;
-        GetWindowRect(h, &r);
-        // The window is the field; the height it was given is the list's too.
-        SetWindowPos(h, nullptr, 0, 0, r.right - r.left, s->droppedHeight,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
+    return DefWindowProc(h, WM_NCDESTROY, wp, lp);
+}
+
+void OnPosChanging(ComboState* s, WINDOWPOS* pos) {
+    if (!(pos->flags & SWP_NOSIZE)) {
+        if (pos->cy != s->fieldHeight)
+            s->droppedHeight = pos->cy;
+        pos->cy = s->fieldHeight;
     }
-    case WM_NCDESTROY:
-        if (s) {
-            if (IsWindow(s->list))
-                DestroyWindow(s->list);
-            SetWindowLongPtr(h, 0, 0);
-            delete s;
-        }
-        return DefWindowProc(h, msg, wp, lp);
-    case WM_WINDOWPOSCHANGING: {
-        auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
-        if (!(pos->flags & SWP_NOSIZE)) {
-            if (pos->cy != s->fieldHeight)
-                s->droppedHeight = pos->cy;
-            pos->cy = s->fieldHeight;
-        }
-        return 0;
-    }
-    case WM_SIZE:
-        Layout(h, s);
-        return 0;
-    case WM_SETFONT: {
-        s->font = reinterpret_cast<HFONT>(wp);
-        ToList(s, WM_SETFONT, wp, 0);
-        if (s->edit)
-            SendMessage(s->edit, WM_SETFONT, wp, 0);
-        s->fieldHeight = FieldHeightFor(s->font);
-        RECT r;
-        GetWindowRect(h, &r);
-        SetWindowPos(h, nullptr, 0, 0, r.right - r.left, s->fieldHeight,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        if (lp)
-            Redraw(h);
-        return 0;
-    }
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        Paint(h, dc, s);
-        EndPaint(h, &ps);
-        return 0;
-    }
-    case WM_ENABLE:
-        if (s->edit)
-            EnableWindow(s->edit, static_cast<BOOL>(wp));
-        if (!wp)
-            CloseUp(h, s, false);
+}
+
+void SetFieldHeight(HWND h, ComboState* s, int height) {
+    s->fieldHeight = height;
+    RECT r;
+    GetWindowRect(h, &r);
+    SetWindowPos(h, nullptr, 0, 0, r.right - r.left, s->fieldHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void OnSetFont(HWND h, ComboState* s, WPARAM wp, LPARAM lp) {
+    s->font = reinterpret_cast<HFONT>(wp);
+    ToList(s, WM_SETFONT, wp, 0);
+    if (s->edit)
+        SendMessage(s->edit, WM_SETFONT, wp, 0);
+    SetFieldHeight(h, s, FieldHeightFor(s->font));
+    if (lp)
         Redraw(h);
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped ? DLGC_WANTALLKEYS : 0);
-    case WM_SETFOCUS:
-        if (s->edit) {
-            SetFocus(s->edit);
-            SendMessage(s->edit, EM_SETSEL, 0, -1);
-        }
-        if (!s->focus) {
-            s->focus = true;
-            Redraw(h);
-            Notify(h, CBN_SETFOCUS);
-        }
-        return 0;
-    case WM_KILLFOCUS:
-        if (s->edit && reinterpret_cast<HWND>(wp) == s->edit)
-            return 0;
+}
+
+void OnPaint(HWND h, ComboState* s) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    Paint(h, dc, s);
+    EndPaint(h, &ps);
+}
+
+void OnEnable(HWND h, ComboState* s, bool enabled) {
+    if (s->edit)
+        EnableWindow(s->edit, enabled);
+    if (!enabled)
         CloseUp(h, s, false);
-        if (IsWindow(h) && s->focus) {
-            s->focus = false;
-            Redraw(h);
-            Notify(h, CBN_KILLFOCUS);
-        }
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        if (s->dropped) {
-            // Down while the list is open: on an item it chooses on release, on the
-            // list's scroll bar it scrolls, on the field it closes the list, elsewhere
-            // the list closes as it was.
-            if (OverList(h, s, lp)) {
-                int i = ListItemAt(h, s, lp);
-                if (i >= 0) {
-                    ToList(s, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-                    return 0;
-                }
-                POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-                ClientToScreen(h, &p);
-                s->scrolling = true;
-                SendMessage(s->list, WM_NCLBUTTONDOWN,
-                            static_cast<WPARAM>(
-                                SendMessage(s->list, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y))),
-                            MAKELPARAM(p.x, p.y));
-                if (IsWindow(h) && (s = StateOf(h)) != nullptr) {
-                    s->scrolling = false;
-                    if (s->dropped)
-                        SetCapture(h);
-                }
-                return 0;
-            }
-            POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-            RECT c;
-            GetClientRect(h, &c);
-            CloseUp(h, s, PtInRect(&c, p) != 0);
-            return 0;
-        }
-        if (GetFocus() != h && (!s->edit || GetFocus() != s->edit))
-            SetFocus(h);
-        if (!IsWindow(h))
-            return 0;
-        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        RECT b = ButtonRect(h);
-        if (!s->edit || PtInRect(&b, p))
-            Drop(h, s);
-        return 0;
+    Redraw(h);
+}
+
+void OnSetFocus(HWND h, ComboState* s) {
+    if (s->edit) {
+        SetFocus(s->edit);
+        SendMessage(s->edit, EM_SETSEL, 0, -1);
     }
-    case WM_MOUSEMOVE:
-        if (s->dropped) {
-            int i = ListItemAt(h, s, lp);
-            if (i >= 0 && i != CurSel(s))
-                ToList(s, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (s->dropped && ListItemAt(h, s, lp) >= 0)
-            CloseUp(h, s, true);
-        return 0;
-    case WM_CAPTURECHANGED:
-        if (s->dropped && !s->scrolling && reinterpret_cast<HWND>(lp) != h)
-            CloseUp(h, s, false);
-        return 0;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        if (Key(h, s, wp, (lp & (1 << 29)) != 0))
-            return 0;
-        return DefWindowProc(h, msg, wp, lp);
-    case WM_CHAR:
-        if (!s->edit && wp >= 0x20)
-            TypeAhead(h, s, static_cast<char>(wp));
-        return 0;
-    case WM_COMMAND:
-        // From the edit of a drop-down.
-        if (s->edit && reinterpret_cast<HWND>(lp) == s->edit) {
-            if (HIWORD(wp) == EN_CHANGE)
-                Notify(h, CBN_EDITCHANGE);
-            else if (HIWORD(wp) == EN_UPDATE)
-                Notify(h, CBN_EDITUPDATE);
-        }
-        return 0;
-    case WM_SETTEXT:
-        if (s->edit)
-            return SendMessage(s->edit, msg, wp, lp);
-        {
-            // A drop-down list shows only its items: the text chooses one.
-            int i =
-                lp ? static_cast<int>(ToList(s, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lp))
-                   : -1;
-            if (i < 0)
-                return CB_ERR;
+    if (!s->focus) {
+        s->focus = true;
+        Redraw(h);
+        Notify(h, CBN_SETFOCUS);
+    }
+}
+
+void OnKillFocus(HWND h, ComboState* s, HWND to) {
+    if (s->edit && to == s->edit)
+        return;
+    CloseUp(h, s, false);
+    if (IsWindow(h) && s->focus) {
+        s->focus = false;
+        Redraw(h);
+        Notify(h, CBN_KILLFOCUS);
+    }
+}
+
+// Down while the list is open: on an item it chooses on release, on the list's
+// scroll bar it scrolls, on the field it closes the list, elsewhere the list
+// closes as it was.
+void ButtonDownWhileDropped(HWND h, ComboState* s, LPARAM lp) {
+    if (OverList(h, s, lp)) {
+        int i = ListItemAt(h, s, lp);
+        if (i >= 0) {
             ToList(s, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-            Redraw(h);
-            return TRUE;
+            return;
         }
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH: {
-        if (s->edit)
-            return SendMessage(s->edit, msg, wp, lp);
-        int sel = CurSel(s);
-        std::string t = sel >= 0 ? ItemText(s, sel) : std::string();
-        if (msg == WM_GETTEXTLENGTH)
-            return static_cast<LRESULT>(t.size());
-        if (!wp || !lp)
-            return 0;
-        size_t n = std::min(t.size(), static_cast<size_t>(wp - 1));
-        std::copy_n(t.data(), n, reinterpret_cast<char*>(lp));
-        reinterpret_cast<char*>(lp)[n] = 0;
-        return static_cast<LRESULT>(n);
+        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        ClientToScreen(h, &p);
+        s->scrolling = true;
+        SendMessage(
+            s->list, WM_NCLBUTTONDOWN,
+            static_cast<WPARAM>(SendMessage(s->list, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y))),
+            MAKELPARAM(p.x, p.y));
+        if (IsWindow(h) && (s = StateOf(h)) != nullptr) {
+            s->scrolling = false;
+            if (s->dropped)
+                SetCapture(h);
+        }
+        return;
     }
+    POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    RECT c;
+    GetClientRect(h, &c);
+    CloseUp(h, s, PtInRect(&c, p) != 0);
+}
+
+void OnButtonDown(HWND h, ComboState* s, LPARAM lp) {
+    if (s->dropped) {
+        ButtonDownWhileDropped(h, s, lp);
+        return;
+    }
+    if (GetFocus() != h && (!s->edit || GetFocus() != s->edit))
+        SetFocus(h);
+    if (!IsWindow(h))
+        return;
+    POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    RECT b = ButtonRect(h);
+    if (!s->edit || PtInRect(&b, p))
+        Drop(h, s);
+}
+
+void OnMouseMove(HWND h, ComboState* s, LPARAM lp) {
+    if (s->dropped) {
+        int i = ListItemAt(h, s, lp);
+        if (i >= 0 && i != CurSel(s))
+            ToList(s, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    }
+}
+
+// WM_COMMAND from the edit of a drop-down.
+void FromEdit(HWND h, ComboState* s, WPARAM wp, LPARAM lp) {
+    if (s->edit && reinterpret_cast<HWND>(lp) == s->edit) {
+        if (HIWORD(wp) == EN_CHANGE)
+            Notify(h, CBN_EDITCHANGE);
+        else if (HIWORD(wp) == EN_UPDATE)
+            Notify(h, CBN_EDITUPDATE);
+    }
+}
+
+LRESULT OnSetText(HWND h, ComboState* s, WPARAM wp, LPARAM lp) {
+    if (s->edit)
+        return SendMessage(s->edit, WM_SETTEXT, wp, lp);
+    // A drop-down list shows only its items: the text chooses one.
+    int i = lp ? static_cast<int>(ToList(s, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lp)) : -1;
+    if (i < 0)
+        return CB_ERR;
+    ToList(s, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    Redraw(h);
+    return TRUE;
+}
+
+LRESULT OnGetText(ComboState* s, UINT msg, WPARAM wp, LPARAM lp) {
+    if (s->edit)
+        return SendMessage(s->edit, msg, wp, lp);
+    int sel = CurSel(s);
+    std::string t = sel >= 0 ? ItemText(s, sel) : std::string();
+    if (msg == WM_GETTEXTLENGTH)
+        return static_cast<LRESULT>(t.size());
+    if (!wp || !lp)
+        return 0;
+    size_t n = std::min(t.size(), static_cast<size_t>(wp - 1));
+    std::copy_n(t.data(), n, reinterpret_cast<char*>(lp));
+    reinterpret_cast<char*>(lp)[n] = 0;
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT FieldMessage(HWND h, ComboState* s, UINT msg, WPARAM wp, LPARAM lp);
+
+// The CB_ messages about the items, most of them the list's own.
+LRESULT ItemMessage(HWND h, ComboState* s, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
     case CB_ADDSTRING:
         return ToList(s, LB_ADDSTRING, wp, lp);
     case CB_INSERTSTRING:
@@ -593,13 +579,21 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return ToList(s, LB_SETITEMDATA, wp, lp);
     case CB_GETITEMDATA:
         return ToList(s, LB_GETITEMDATA, wp, lp);
+    case CB_GETTOPINDEX:
+        return ToList(s, LB_GETTOPINDEX, 0, 0);
+    case CB_SETTOPINDEX:
+        return ToList(s, LB_SETTOPINDEX, wp, 0);
+    default:
+        return FieldMessage(h, s, msg, wp, lp);
+    }
+}
+
+// The CB_ messages about the field, the drop-down and the edit.
+LRESULT FieldMessage(HWND h, ComboState* s, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
     case CB_SETITEMHEIGHT:
         if (static_cast<int>(static_cast<intptr_t>(wp)) == -1) {
-            s->fieldHeight = static_cast<int>(LOWORD(lp)) + 8;
-            RECT r;
-            GetWindowRect(h, &r);
-            SetWindowPos(h, nullptr, 0, 0, r.right - r.left, s->fieldHeight,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetFieldHeight(h, s, static_cast<int>(LOWORD(lp)) + 8);
             return CB_OKAY;
         }
         return ToList(s, LB_SETITEMHEIGHT, wp, lp);
@@ -607,10 +601,6 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (static_cast<int>(static_cast<intptr_t>(wp)) == -1)
             return s->fieldHeight - 8;
         return ToList(s, LB_GETITEMHEIGHT, wp, lp);
-    case CB_GETTOPINDEX:
-        return ToList(s, LB_GETTOPINDEX, 0, 0);
-    case CB_SETTOPINDEX:
-        return ToList(s, LB_SETTOPINDEX, wp, 0);
     case CB_SHOWDROPDOWN:
         if (wp)
             Drop(h, s);
@@ -644,6 +634,82 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                        : CB_ERR;
     default:
         return DefWindowProc(h, msg, wp, lp);
+    }
+}
+} // namespace
+
+LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    ComboState* s = StateOf(h);
+    if (!s && msg != WM_NCCREATE && msg != WM_CREATE)
+        return DefWindowProc(h, msg, wp, lp);
+    switch (msg) {
+    case WM_NCCREATE:
+        return OnNcCreate(h, wp, lp);
+    case WM_CREATE:
+        return OnCreate(h, reinterpret_cast<const CREATESTRUCT*>(lp));
+    case WM_NCDESTROY:
+        return OnNcDestroy(h, s, wp, lp);
+    case WM_WINDOWPOSCHANGING:
+        OnPosChanging(s, reinterpret_cast<WINDOWPOS*>(lp));
+        return 0;
+    case WM_SIZE:
+        Layout(h, s);
+        return 0;
+    case WM_SETFONT:
+        OnSetFont(h, s, wp, lp);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(s->font);
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        OnPaint(h, s);
+        return 0;
+    case WM_ENABLE:
+        OnEnable(h, s, wp != 0);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped ? DLGC_WANTALLKEYS : 0);
+    case WM_SETFOCUS:
+        OnSetFocus(h, s);
+        return 0;
+    case WM_KILLFOCUS:
+        OnKillFocus(h, s, reinterpret_cast<HWND>(wp));
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        OnButtonDown(h, s, lp);
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(h, s, lp);
+        return 0;
+    case WM_LBUTTONUP:
+        if (s->dropped && ListItemAt(h, s, lp) >= 0)
+            CloseUp(h, s, true);
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (s->dropped && !s->scrolling && reinterpret_cast<HWND>(lp) != h)
+            CloseUp(h, s, false);
+        return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (Key(h, s, wp, (lp & (1 << 29)) != 0))
+            return 0;
+        return DefWindowProc(h, msg, wp, lp);
+    case WM_CHAR:
+        if (!s->edit && wp >= 0x20)
+            TypeAhead(h, s, static_cast<char>(wp));
+        return 0;
+    case WM_COMMAND:
+        FromEdit(h, s, wp, lp);
+        return 0;
+    case WM_SETTEXT:
+        return OnSetText(h, s, wp, lp);
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return OnGetText(s, msg, wp, lp);
+    default:
+        return ItemMessage(h, s, msg, wp, lp);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The standard controls' window procedures and what they share.
+#include "platform/user/src/wnd.h"
 #include "platform/user/winuser.h"
 
+#include <memory>
 #include <string>
 
 namespace pl::user {
@@ -11,6 +13,35 @@ LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
+
+// The state a standard control keeps with its window, made on first use and
+// freed with the window, so a handle never finds another window's state. A
+// handle that is no longer a window gets a blank state that nothing keeps.
+template <class T> T* FindControlState(HWND h) {
+    Window* w = Get(h);
+    return w && w->controlType && *w->controlType == typeid(T)
+               ? static_cast<T*>(w->controlState.get())
+               : nullptr;
+}
+template <class T> T& ControlState(HWND h) {
+    if (T* s = FindControlState<T>(h))
+        return *s;
+    Window* w = Get(h);
+    if (!w) {
+        static T gone;
+        gone = T{};
+        return gone;
+    }
+    w->controlState = std::make_shared<T>();
+    w->controlType = &typeid(T);
+    return *static_cast<T*>(w->controlState.get());
+}
+inline void DropControlState(HWND h) {
+    if (Window* w = Get(h)) {
+        w->controlState.reset();
+        w->controlType = nullptr;
+    }
+}
 
 // The font a control draws with: its WM_SETFONT font, else the system font. Controls of a
 // dialog are given the dialog's font by the dialog manager.

@@ -7,6 +7,7 @@
 #include "platform/kernel/global_memory.h"
 #include "platform/res/dialog_template.h"
 #include "platform/res/resource.h"
+#include "platform/user/src/controls.h"
 #include "platform/user/src/dialog_internal.h"
 #include "platform/user/src/queue.h"
 #include "platform/user/src/system_classes.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <span>
 #include <strings.h>
 
@@ -31,10 +31,6 @@ struct DialogState {
 };
 
 namespace {
-std::map<HWND, DialogState>& States() {
-    static std::map<HWND, DialogState> s;
-    return s;
-}
 
 LPCSTR ControlClass(WORD atom) {
     switch (atom) {
@@ -123,8 +119,7 @@ HWND FirstTabStop(HWND dlg) {
 } // namespace
 
 DialogState* StateOf(HWND dlg) {
-    auto it = States().find(dlg);
-    return it == States().end() ? nullptr : &it->second;
+    return FindControlState<DialogState>(dlg);
 }
 
 bool IsDialogEnded(HWND dlg, INT_PTR* result) {
@@ -147,7 +142,7 @@ void ForgetDialog(HWND dlg) {
         return;
     if (s->ownFont && s->font)
         DeleteObject(s->font);
-    States().erase(dlg);
+    DropControlState(dlg);
 }
 
 // Base units of a dialog font: MS Sans Serif 8 gives the classic 6 x 13; other
@@ -247,7 +242,7 @@ HWND pl::user::CreateFromTemplate(HINSTANCE inst, const pl::res::DialogTemplate&
                               reinterpret_cast<LPVOID>(init));
     if (!dlg)
         return nullptr;
-    States()[dlg] = st;
+    ControlState<DialogState>(dlg) = st;
     SetWindowLongPtr(dlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
     if (t.style & DS_CENTER) {
         RECT me, area;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <strings.h>
 #include <vector>
 
@@ -32,9 +31,8 @@ struct ListState {
     bool scrolls = false; // made with WS_VSCROLL: hiding the bar takes the style bit away
     HFONT font = nullptr;
 };
-std::map<HWND, ListState>& States() {
-    static std::map<HWND, ListState> s;
-    return s;
+ListState& StateOf(HWND h) {
+    return ControlState<ListState>(h);
 }
 
 DWORD StyleOf(HWND h) {
@@ -80,8 +78,8 @@ void Measure(HWND h, ListState& s, int i) {
     GetClientRect(h, &r);
     mis.itemWidth = static_cast<UINT>(r.right);
     SendMessage(GetParent(h), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
-    if (IsWindow(h) && i < static_cast<int>(States()[h].items.size()))
-        States()[h].items[static_cast<size_t>(i)].height = static_cast<int>(mis.itemHeight);
+    if (IsWindow(h) && i < static_cast<int>(StateOf(h).items.size()))
+        StateOf(h).items[static_cast<size_t>(i)].height = static_cast<int>(mis.itemHeight);
 }
 
 int ClientHeight(HWND h) {
@@ -195,7 +193,7 @@ void DrawItem(HWND h, HDC dc, ListState& s, int i, UINT action) {
 }
 
 void Paint(HWND h, HDC dc) {
-    ListState& s = States()[h];
+    ListState& s = StateOf(h);
     RECT client;
     GetClientRect(h, &client);
     HBRUSH bg = ControlColors(h, dc, WM_CTLCOLORLISTBOX);
@@ -217,7 +215,7 @@ void Paint(HWND h, HDC dc) {
 }
 
 void Redraw(HWND h) {
-    if (!States()[h].noRedraw)
+    if (!StateOf(h).noRedraw)
         InvalidateRect(h, nullptr, TRUE);
 }
 
@@ -246,7 +244,7 @@ int Compare(HWND h, ListState& s, const Item& a, int ia, const Item& b, int ib) 
 }
 
 int Insert(HWND h, int at, LPARAM lp, bool sorted) {
-    ListState& s = States()[h];
+    ListState& s = StateOf(h);
     DWORD style = StyleOf(h);
     Item it;
     if (HasStrings(style))
@@ -258,7 +256,7 @@ int Insert(HWND h, int at, LPARAM lp, bool sorted) {
         int lo = 0, hi = n;
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (Compare(h, States()[h], States()[h].items[static_cast<size_t>(mid)], mid, it, -1) <=
+            if (Compare(h, StateOf(h), StateOf(h).items[static_cast<size_t>(mid)], mid, it, -1) <=
                 0)
                 lo = mid + 1;
             else
@@ -268,28 +266,28 @@ int Insert(HWND h, int at, LPARAM lp, bool sorted) {
     } else if (at < 0 || at > n) {
         at = n;
     }
-    ListState& st = States()[h];
+    ListState& st = StateOf(h);
     st.items.insert(st.items.begin() + at, it);
     if (!Multi(style) && st.cur >= at)
         ++st.cur;
     if (st.caret >= at && st.items.size() > 1)
         ++st.caret;
     Measure(h, st, at);
-    ListState& s2 = States()[h];
+    ListState& s2 = StateOf(h);
     UpdateScroll(h, s2);
     Redraw(h);
     return at;
 }
 
 void Delete(HWND h, int i) {
-    ListState& s = States()[h];
+    ListState& s = StateOf(h);
     DWORD style = StyleOf(h);
     if (OwnerDraw(style) || !HasStrings(style)) {
         DELETEITEMSTRUCT dis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(h)), static_cast<UINT>(i),
                              h, s.items[static_cast<size_t>(i)].data};
         SendMessage(GetParent(h), WM_DELETEITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
     }
-    ListState& st = States()[h];
+    ListState& st = StateOf(h);
     if (i >= static_cast<int>(st.items.size()))
         return;
     st.items.erase(st.items.begin() + i);
@@ -305,7 +303,7 @@ void Delete(HWND h, int i) {
 
 // bToggle: Ctrl held, which adds to or takes from an extended selection.
 void Select(HWND h, int i, bool notify, bool bToggle = false) {
-    ListState& s = States()[h];
+    ListState& s = StateOf(h);
     DWORD style = StyleOf(h);
     bool changed;
     if (Multi(style)) {
@@ -351,7 +349,7 @@ int Find(ListState& s, DWORD style, int after, LPCSTR what, bool exact) {
 } // namespace
 
 LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    ListState& s = States()[h];
+    ListState& s = StateOf(h);
     DWORD style = StyleOf(h);
     int n = static_cast<int>(s.items.size());
     auto valid = [&](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < n; };
@@ -363,17 +361,17 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                                   0,           static_cast<UINT>(DefaultHeight(h, s)), 0};
             SendMessage(GetParent(h), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
             if (mis.itemHeight)
-                States()[h].itemHeight = static_cast<int>(mis.itemHeight);
+                StateOf(h).itemHeight = static_cast<int>(mis.itemHeight);
         }
         if (style & LBS_NOREDRAW)
-            States()[h].noRedraw = true;
-        UpdateScroll(h, States()[h]);
+            StateOf(h).noRedraw = true;
+        UpdateScroll(h, StateOf(h));
         return 0;
     case WM_NCDESTROY: {
         if (OwnerDraw(style) || !HasStrings(style))
-            while (!States()[h].items.empty())
-                Delete(h, static_cast<int>(States()[h].items.size()) - 1);
-        States().erase(h);
+            while (!StateOf(h).items.empty())
+                Delete(h, static_cast<int>(StateOf(h).items.size()) - 1);
+        DropControlState(h);
         return DefWindowProc(h, msg, wp, lp);
     }
     case WM_SIZE:
@@ -425,7 +423,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             SetFocus(h);
         if (!IsWindow(h))
             return 0;
-        ListState& st = States()[h];
+        ListState& st = StateOf(h);
         if (st.items.empty())
             return 0;
         bool outside = false;
@@ -439,7 +437,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         }
         Select(h, i, true, (style & LBS_EXTENDEDSEL) && (wp & MK_CONTROL));
         if (IsWindow(h)) {
-            States()[h].tracking = true;
+            StateOf(h).tracking = true;
             SetCapture(h);
         }
         return 0;
@@ -465,7 +463,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (r == -2 || !IsWindow(h))
                 return 0;
         }
-        ListState& st = States()[h];
+        ListState& st = StateOf(h);
         if (st.items.empty())
             return 0;
         int at = Multi(style) ? st.caret : (st.cur < 0 ? 0 : st.cur);
@@ -554,13 +552,13 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (!valid(wp))
             return LB_ERR;
         Delete(h, static_cast<int>(wp));
-        return static_cast<LRESULT>(States()[h].items.size());
+        return static_cast<LRESULT>(StateOf(h).items.size());
     case LB_RESETCONTENT:
         if (OwnerDraw(style) || !HasStrings(style))
-            while (!States()[h].items.empty())
-                Delete(h, static_cast<int>(States()[h].items.size()) - 1);
+            while (!StateOf(h).items.empty())
+                Delete(h, static_cast<int>(StateOf(h).items.size()) - 1);
         {
-            ListState& st = States()[h];
+            ListState& st = StateOf(h);
             st.items.clear();
             st.top = 0;
             st.cur = -1;

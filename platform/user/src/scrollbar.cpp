@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 
 namespace pl::user {
 
@@ -20,9 +19,12 @@ void GetInfo(const ScrollState& s, SCROLLINFO& si);
 HBRUSH CheckerBrush();
 
 namespace {
-std::map<HWND, ScrollState>& Controls() {
-    static std::map<HWND, ScrollState> s;
-    return s;
+// The control's own bar, apart from the window's scroll bars of the same kind.
+struct ScrollControl {
+    ScrollState bar;
+};
+ScrollState& StateOf(HWND h) {
+    return ControlState<ScrollControl>(h).bar;
 }
 
 struct Geometry {
@@ -75,7 +77,7 @@ void Send(HWND target, bool vert, WORD code, int pos, HWND ctl) {
 }
 
 void PaintControl(HWND h, HDC dc) {
-    ScrollState& s = Controls()[h];
+    ScrollState& s = StateOf(h);
     RECT r;
     GetClientRect(h, &r);
     bool vert = (GetWindowLong(h, GWL_STYLE) & SBS_VERT) != 0;
@@ -253,10 +255,10 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     bool vert = (GetWindowLong(h, GWL_STYLE) & SBS_VERT) != 0;
     switch (msg) {
     case WM_CREATE:
-        Controls()[h] = ScrollState{0, 0, 0, 0, 0, 0, true};
+        StateOf(h) = ScrollState{0, 0, 0, 0, 0, 0, true};
         return 0;
     case WM_NCDESTROY:
-        Controls().erase(h);
+        DropControlState(h);
         return DefWindowProc(h, msg, wp, lp);
     case WM_ERASEBKGND:
         return 1;
@@ -280,18 +282,18 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             ClientToScreen(h, &o);
             OffsetRect(&r, o.x, o.y);
             g.bar = r;
-            Layout(Controls()[h], r, vert, &g.a1, &g.a2, &g.thumb);
+            Layout(StateOf(h), r, vert, &g.a1, &g.a2, &g.thumb);
             return g;
         };
         auto state = [h]() -> ScrollState* {
-            auto it = Controls().find(h);
-            return it == Controls().end() ? nullptr : &it->second;
+            ScrollControl* c = FindControlState<ScrollControl>(h);
+            return c ? &c->bar : nullptr;
         };
         TrackScrollBar(h, GetParent(h), h, vert, geometry, state, p);
         return 0;
     }
     case SBM_SETPOS: {
-        ScrollState& s = Controls()[h];
+        ScrollState& s = StateOf(h);
         int old = s.pos;
         s.pos = static_cast<int>(wp);
         Normalise(s);
@@ -300,10 +302,10 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return old;
     }
     case SBM_GETPOS:
-        return Controls()[h].pos;
+        return StateOf(h).pos;
     case SBM_SETRANGE:
     case SBM_SETRANGEREDRAW: {
-        ScrollState& s = Controls()[h];
+        ScrollState& s = StateOf(h);
         s.min = static_cast<int>(wp);
         s.max = static_cast<int>(lp);
         Normalise(s);
@@ -313,15 +315,15 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case SBM_GETRANGE:
         if (wp)
-            *reinterpret_cast<int*>(wp) = Controls()[h].min;
+            *reinterpret_cast<int*>(wp) = StateOf(h).min;
         if (lp)
-            *reinterpret_cast<int*>(lp) = Controls()[h].max;
+            *reinterpret_cast<int*>(lp) = StateOf(h).max;
         return 0;
     case SBM_SETSCROLLINFO: {
         auto* si = reinterpret_cast<const SCROLLINFO*>(lp);
         if (!si)
             return 0;
-        int pos = SetInfo(Controls()[h], *si);
+        int pos = SetInfo(StateOf(h), *si);
         if (wp)
             InvalidateRect(h, nullptr, FALSE);
         return pos;
@@ -330,11 +332,11 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         auto* si = reinterpret_cast<SCROLLINFO*>(lp);
         if (!si)
             return FALSE;
-        GetInfo(Controls()[h], *si);
+        GetInfo(StateOf(h), *si);
         return TRUE;
     }
     case SBM_ENABLE_ARROWS:
-        Controls()[h].disabledArrows = static_cast<UINT>(wp);
+        StateOf(h).disabledArrows = static_cast<UINT>(wp);
         InvalidateRect(h, nullptr, FALSE);
         return TRUE;
     case WM_ENABLE:

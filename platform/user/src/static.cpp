@@ -3,8 +3,6 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/user/src/controls.h"
 
-#include <map>
-
 namespace pl::user {
 
 namespace {
@@ -12,13 +10,12 @@ struct StaticState {
     HFONT font = nullptr;
     HANDLE image = nullptr;
 };
-std::map<HWND, StaticState>& States() {
-    static std::map<HWND, StaticState> s;
-    return s;
+StaticState& StateOf(HWND h) {
+    return ControlState<StaticState>(h);
 }
 
 void Paint(HWND h, HDC dc) {
-    StaticState& s = States()[h];
+    StaticState& s = StateOf(h);
     DWORD style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
     DWORD type = style & SS_TYPEMASK;
     RECT r;
@@ -94,11 +91,11 @@ void Paint(HWND h, HDC dc) {
 } // namespace
 
 LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    StaticState& s = States()[h];
+    StaticState& s = StateOf(h);
     DWORD style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
     switch (msg) {
     case WM_NCDESTROY:
-        States().erase(h);
+        DropControlState(h);
         return DefWindowProc(h, msg, wp, lp);
     case WM_ERASEBKGND:
         return 1;

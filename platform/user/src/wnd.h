@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace pl::user {
@@ -52,6 +53,9 @@ struct Window {
     LONG_PTR userData = 0;
     std::vector<BYTE> extra;
     std::vector<std::pair<std::string, HANDLE>> props;
+    // What a standard control keeps of its own (controls.h): it goes with the window.
+    std::shared_ptr<void> controlState;
+    const std::type_info* controlType = nullptr;
     HWND lastActivePopup = nullptr;
     HFONT font = nullptr;
     HRGN windowRgn = nullptr;
