@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <strings.h>
 #include <vector>
 
@@ -348,293 +349,293 @@ int Find(ListState& s, DWORD style, int after, LPCSTR what, bool exact) {
 }
 } // namespace
 
-LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    ListState& s = StateOf(h);
-    DWORD style = StyleOf(h);
-    int n = static_cast<int>(s.items.size());
-    auto valid = [&](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < n; };
-    switch (msg) {
-    case WM_CREATE:
-        s.scrolls = (style & WS_VSCROLL) != 0;
-        if (style & LBS_OWNERDRAWFIXED) {
-            MEASUREITEMSTRUCT mis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(h)),     0,
-                                  0,           static_cast<UINT>(DefaultHeight(h, s)), 0};
-            SendMessage(GetParent(h), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
-            if (mis.itemHeight)
-                StateOf(h).itemHeight = static_cast<int>(mis.itemHeight);
-        }
-        if (style & LBS_NOREDRAW)
-            StateOf(h).noRedraw = true;
-        UpdateScroll(h, StateOf(h));
-        return 0;
-    case WM_NCDESTROY: {
-        if (OwnerDraw(style) || !HasStrings(style))
-            while (!StateOf(h).items.empty())
-                Delete(h, static_cast<int>(StateOf(h).items.size()) - 1);
-        DropControlState(h);
-        return DefWindowProc(h, msg, wp, lp);
+namespace {
+bool Valid(const ListState& s, WPARAM i) {
+    return static_cast<int>(i) >= 0 && static_cast<int>(i) < static_cast<int>(s.items.size());
+}
+
+void OnCreate(HWND h, ListState& s, DWORD style) {
+    s.scrolls = (style & WS_VSCROLL) != 0;
+    if (style & LBS_OWNERDRAWFIXED) {
+        MEASUREITEMSTRUCT mis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(h)),     0,
+                              0,           static_cast<UINT>(DefaultHeight(h, s)), 0};
+        SendMessage(GetParent(h), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+        if (mis.itemHeight)
+            StateOf(h).itemHeight = static_cast<int>(mis.itemHeight);
     }
-    case WM_SIZE:
-        UpdateScroll(h, s);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        Paint(h, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
-    case WM_SETREDRAW:
-        s.noRedraw = wp == 0;
-        if (wp)
-            InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_SETFONT:
-        s.font = reinterpret_cast<HFONT>(wp);
-        if (!(style & LBS_OWNERDRAWFIXED))
-            s.itemHeight = 0;
-        if (lp)
-            InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s.font);
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-        s.focus = true;
-        Redraw(h);
+    if (style & LBS_NOREDRAW)
+        StateOf(h).noRedraw = true;
+    UpdateScroll(h, StateOf(h));
+}
+
+// Owner-drawn items and items without strings are deleted one by one, so the
+// owner hears WM_DELETEITEM for each.
+void DeleteEachItem(HWND h, DWORD style) {
+    if (OwnerDraw(style) || !HasStrings(style))
+        while (!StateOf(h).items.empty())
+            Delete(h, static_cast<int>(StateOf(h).items.size()) - 1);
+}
+
+void OnPaint(HWND h) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    Paint(h, dc);
+    EndPaint(h, &ps);
+}
+
+void OnFocus(HWND h, ListState& s, DWORD style, bool focus) {
+    s.focus = focus;
+    Redraw(h);
+    if (style & LBS_NOTIFY)
+        Notify(h, focus ? LBN_SETFOCUS : LBN_KILLFOCUS);
+}
+
+void OnButtonDown(HWND h, DWORD style, UINT msg, WPARAM wp, LPARAM lp) {
+    if (GetFocus() != h)
+        SetFocus(h);
+    if (!IsWindow(h))
+        return;
+    ListState& st = StateOf(h);
+    if (st.items.empty())
+        return;
+    bool outside = false;
+    int i = ItemAt(h, st, GET_Y_LPARAM(lp), &outside);
+    if (outside)
+        return;
+    if (msg == WM_LBUTTONDBLCLK) {
         if (style & LBS_NOTIFY)
-            Notify(h, LBN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        s.focus = false;
-        Redraw(h);
-        if (style & LBS_NOTIFY)
-            Notify(h, LBN_KILLFOCUS);
-        return 0;
-    case WM_ENABLE:
-        Redraw(h);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        if (GetFocus() != h)
-            SetFocus(h);
-        if (!IsWindow(h))
-            return 0;
-        ListState& st = StateOf(h);
-        if (st.items.empty())
-            return 0;
-        bool outside = false;
-        int i = ItemAt(h, st, GET_Y_LPARAM(lp), &outside);
-        if (outside)
-            return 0;
-        if (msg == WM_LBUTTONDBLCLK) {
-            if (style & LBS_NOTIFY)
-                Notify(h, LBN_DBLCLK);
-            return 0;
-        }
-        Select(h, i, true, (style & LBS_EXTENDEDSEL) && (wp & MK_CONTROL));
-        if (IsWindow(h)) {
-            StateOf(h).tracking = true;
-            SetCapture(h);
-        }
-        return 0;
+            Notify(h, LBN_DBLCLK);
+        return;
     }
-    case WM_MOUSEMOVE:
-        if (s.tracking && !Multi(style) && n > 0) {
-            int i = ItemAt(h, s, GET_Y_LPARAM(lp));
-            if (i != s.cur)
-                Select(h, i, true);
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (s.tracking) {
-            s.tracking = false;
-            ReleaseCapture();
-        }
-        return 0;
-    case WM_KEYDOWN: {
-        if (style & LBS_WANTKEYBOARDINPUT) {
-            LRESULT r =
-                SendMessage(GetParent(h), WM_VKEYTOITEM, MAKEWPARAM(static_cast<WORD>(wp), s.caret),
-                            reinterpret_cast<LPARAM>(h));
-            if (r == -2 || !IsWindow(h))
-                return 0;
-        }
-        ListState& st = StateOf(h);
-        if (st.items.empty())
-            return 0;
-        int at = Multi(style) ? st.caret : (st.cur < 0 ? 0 : st.cur);
-        int page = PageCount(h, st);
-        int to = at;
-        switch (wp) {
-        case VK_UP:
-            to = at - 1;
-            break;
-        case VK_DOWN:
-            to = st.cur < 0 && !Multi(style) ? 0 : at + 1;
-            break;
-        case VK_PRIOR:
-            to = at - page + 1;
-            break;
-        case VK_NEXT:
-            to = at + page - 1;
-            break;
-        case VK_HOME:
-            to = 0;
-            break;
-        case VK_END:
-            to = n - 1;
-            break;
-        case VK_SPACE:
-            if (style & LBS_MULTIPLESEL)
-                Select(h, at, true);
-            return 0;
-        default:
-            return 0;
-        }
-        to = std::clamp(to, 0, n - 1);
-        if (Multi(style)) {
-            st.caret = to;
-            EnsureVisible(h, st, to);
-            Redraw(h);
-            if (style & LBS_EXTENDEDSEL)
-                Select(h, to, true);
-        } else if (to != st.cur) {
+    Select(h, i, true, (style & LBS_EXTENDEDSEL) && (wp & MK_CONTROL));
+    if (IsWindow(h)) {
+        StateOf(h).tracking = true;
+        SetCapture(h);
+    }
+}
+
+void OnKeyDown(HWND h, DWORD style, WPARAM vk) {
+    if (style & LBS_WANTKEYBOARDINPUT) {
+        LRESULT r = SendMessage(GetParent(h), WM_VKEYTOITEM,
+                                MAKEWPARAM(static_cast<WORD>(vk), StateOf(h).caret),
+                                reinterpret_cast<LPARAM>(h));
+        if (r == -2 || !IsWindow(h))
+            return;
+    }
+    ListState& st = StateOf(h);
+    if (st.items.empty())
+        return;
+    const int n = static_cast<int>(st.items.size());
+    int at = Multi(style) ? st.caret : (st.cur < 0 ? 0 : st.cur);
+    int page = PageCount(h, st);
+    int to = at;
+    switch (vk) {
+    case VK_UP:
+        to = at - 1;
+        break;
+    case VK_DOWN:
+        to = st.cur < 0 && !Multi(style) ? 0 : at + 1;
+        break;
+    case VK_PRIOR:
+        to = at - page + 1;
+        break;
+    case VK_NEXT:
+        to = at + page - 1;
+        break;
+    case VK_HOME:
+        to = 0;
+        break;
+    case VK_END:
+        to = n - 1;
+        break;
+    case VK_SPACE:
+        if (style & LBS_MULTIPLESEL)
+            Select(h, at, true);
+        return;
+    default:
+        return;
+    }
+    to = std::clamp(to, 0, n - 1);
+    if (Multi(style)) {
+        st.caret = to;
+        EnsureVisible(h, st, to);
+        Redraw(h);
+        if (style & LBS_EXTENDEDSEL)
             Select(h, to, true);
-        }
-        return 0;
+    } else if (to != st.cur) {
+        Select(h, to, true);
     }
-    case WM_VSCROLL: {
-        int maxTop = MaxTop(h, s);
-        int top = s.top;
-        switch (LOWORD(wp)) {
-        case SB_LINEUP:
-            --top;
-            break;
-        case SB_LINEDOWN:
-            ++top;
-            break;
-        case SB_PAGEUP:
-            top -= PageCount(h, s);
-            break;
-        case SB_PAGEDOWN:
-            top += PageCount(h, s);
-            break;
-        case SB_TOP:
-            top = 0;
-            break;
-        case SB_BOTTOM:
-            top = maxTop;
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            top = static_cast<short>(HIWORD(wp));
-            break;
-        default:
-            return 0;
-        }
-        top = std::clamp(top, 0, maxTop);
-        if (top != s.top) {
-            s.top = top;
-            UpdateScroll(h, s);
-            InvalidateRect(h, nullptr, TRUE);
-        }
-        return 0;
+}
+
+void OnVScroll(HWND h, ListState& s, WPARAM wp) {
+    int maxTop = MaxTop(h, s);
+    int top = s.top;
+    switch (LOWORD(wp)) {
+    case SB_LINEUP:
+        --top;
+        break;
+    case SB_LINEDOWN:
+        ++top;
+        break;
+    case SB_PAGEUP:
+        top -= PageCount(h, s);
+        break;
+    case SB_PAGEDOWN:
+        top += PageCount(h, s);
+        break;
+    case SB_TOP:
+        top = 0;
+        break;
+    case SB_BOTTOM:
+        top = maxTop;
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        top = static_cast<short>(HIWORD(wp));
+        break;
+    default:
+        return;
     }
+    top = std::clamp(top, 0, maxTop);
+    if (top != s.top) {
+        s.top = top;
+        UpdateScroll(h, s);
+        InvalidateRect(h, nullptr, TRUE);
+    }
+}
+
+LRESULT ResetContent(HWND h, DWORD style) {
+    DeleteEachItem(h, style);
+    ListState& st = StateOf(h);
+    st.items.clear();
+    st.top = 0;
+    st.cur = -1;
+    st.caret = 0;
+    UpdateScroll(h, st);
+    Redraw(h);
+    return 0;
+}
+
+LRESULT GetText(const ListState& s, DWORD style, WPARAM wp, LPARAM lp) {
+    if (!Valid(s, wp) || !lp)
+        return LB_ERR;
+    if (!HasStrings(style)) {
+        *reinterpret_cast<ULONG_PTR*>(lp) = s.items[wp].data;
+        return sizeof(ULONG_PTR);
+    }
+    std::memcpy(reinterpret_cast<char*>(lp), s.items[wp].text.c_str(), s.items[wp].text.size() + 1);
+    return static_cast<LRESULT>(s.items[wp].text.size());
+}
+
+LRESULT SelectString(HWND h, ListState& s, DWORD style, WPARAM wp, LPARAM lp) {
+    if (!lp && HasStrings(style))
+        return LB_ERR;
+    int i = Find(s, style, static_cast<int>(static_cast<intptr_t>(wp)),
+                 reinterpret_cast<LPCSTR>(lp), false);
+    if (i == LB_ERR || Multi(style))
+        return LB_ERR;
+    SendMessage(h, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    return i;
+}
+
+// The LB_ messages about the items and their strings.
+std::optional<LRESULT> ItemMessage(HWND h, ListState& s, DWORD style, UINT msg, WPARAM wp,
+                                   LPARAM lp) {
+    switch (msg) {
     case LB_ADDSTRING:
         return Insert(h, -1, lp, (style & LBS_SORT) != 0);
     case LB_INSERTSTRING:
         return Insert(h, static_cast<int>(static_cast<intptr_t>(wp)), lp, false);
     case LB_DELETESTRING:
-        if (!valid(wp))
+        if (!Valid(s, wp))
             return LB_ERR;
         Delete(h, static_cast<int>(wp));
         return static_cast<LRESULT>(StateOf(h).items.size());
     case LB_RESETCONTENT:
-        if (OwnerDraw(style) || !HasStrings(style))
-            while (!StateOf(h).items.empty())
-                Delete(h, static_cast<int>(StateOf(h).items.size()) - 1);
-        {
-            ListState& st = StateOf(h);
-            st.items.clear();
-            st.top = 0;
-            st.cur = -1;
-            st.caret = 0;
-            UpdateScroll(h, st);
-        }
-        Redraw(h);
-        return 0;
+        return ResetContent(h, style);
     case LB_GETCOUNT:
-        return n;
+        return static_cast<LRESULT>(s.items.size());
     case LB_GETTEXT:
-        if (!valid(wp) || !lp)
-            return LB_ERR;
-        if (!HasStrings(style)) {
-            *reinterpret_cast<ULONG_PTR*>(lp) = s.items[wp].data;
-            return sizeof(ULONG_PTR);
-        }
-        std::memcpy(reinterpret_cast<char*>(lp), s.items[wp].text.c_str(),
-                    s.items[wp].text.size() + 1);
-        return static_cast<LRESULT>(s.items[wp].text.size());
+        return GetText(s, style, wp, lp);
     case LB_GETTEXTLEN:
-        if (!valid(wp))
+        if (!Valid(s, wp))
             return LB_ERR;
         return HasStrings(style) ? static_cast<LRESULT>(s.items[wp].text.size())
                                  : static_cast<LRESULT>(sizeof(ULONG_PTR));
     case LB_SETITEMDATA:
-        if (!valid(wp))
+        if (!Valid(s, wp))
             return LB_ERR;
         s.items[wp].data = static_cast<ULONG_PTR>(lp);
         return 0;
     case LB_GETITEMDATA:
-        return valid(wp) ? static_cast<LRESULT>(s.items[wp].data) : LB_ERR;
-    case LB_SETCURSEL: {
-        if (Multi(style))
+        return Valid(s, wp) ? static_cast<LRESULT>(s.items[wp].data) : LB_ERR;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        if (!lp && HasStrings(style))
             return LB_ERR;
-        int i = static_cast<int>(static_cast<intptr_t>(wp));
-        if (i < 0 || i >= n) {
-            s.cur = -1;
-            Redraw(h);
-            return i == -1 ? LB_ERR : LB_ERR;
-        }
-        s.cur = i;
-        s.caret = i;
-        EnsureVisible(h, s, i);
-        Redraw(h);
-        return i;
+        return Find(s, style, static_cast<int>(static_cast<intptr_t>(wp)),
+                    reinterpret_cast<LPCSTR>(lp), msg == LB_FINDSTRINGEXACT);
+    case LB_SELECTSTRING:
+        return SelectString(h, s, style, wp, lp);
+    default:
+        return std::nullopt;
     }
+}
+
+LRESULT SetCurSel(HWND h, ListState& s, DWORD style, WPARAM wp) {
+    if (Multi(style))
+        return LB_ERR;
+    int i = static_cast<int>(static_cast<intptr_t>(wp));
+    if (i < 0 || i >= static_cast<int>(s.items.size())) {
+        s.cur = -1;
+        Redraw(h);
+        return LB_ERR;
+    }
+    s.cur = i;
+    s.caret = i;
+    EnsureVisible(h, s, i);
+    Redraw(h);
+    return i;
+}
+
+LRESULT SetSel(HWND h, ListState& s, DWORD style, WPARAM wp, LPARAM lp) {
+    if (!Multi(style))
+        return LB_ERR;
+    int i = static_cast<int>(lp);
+    if (i == -1) {
+        for (auto& it : s.items)
+            it.selected = wp != 0;
+    } else if (Valid(s, static_cast<WPARAM>(i))) {
+        s.items[static_cast<size_t>(i)].selected = wp != 0;
+    } else {
+        return LB_ERR;
+    }
+    Redraw(h);
+    return 0;
+}
+
+// The LB_ messages about the selection, the caret and the anchor.
+std::optional<LRESULT> SelectionMessage(HWND h, ListState& s, DWORD style, UINT msg, WPARAM wp,
+                                        LPARAM lp) {
+    const int n = static_cast<int>(s.items.size());
+    switch (msg) {
+    case LB_SETCURSEL:
+        return SetCurSel(h, s, style, wp);
     case LB_GETCURSEL:
         if (Multi(style))
             return n ? s.caret : LB_ERR;
         return s.cur;
-    case LB_SETSEL: {
-        if (!Multi(style))
-            return LB_ERR;
-        int i = static_cast<int>(lp);
-        if (i == -1) {
-            for (auto& it : s.items)
-                it.selected = wp != 0;
-        } else if (i >= 0 && i < n) {
-            s.items[static_cast<size_t>(i)].selected = wp != 0;
-        } else {
-            return LB_ERR;
-        }
-        Redraw(h);
-        return 0;
-    }
+    case LB_SETSEL:
+        return SetSel(h, s, style, wp, lp);
     case LB_GETSEL:
-        if (!valid(wp))
+        if (!Valid(s, wp))
             return LB_ERR;
         return Multi(style) ? s.items[wp].selected : static_cast<int>(wp) == s.cur;
-    case LB_GETSELCOUNT: {
+    case LB_GETSELCOUNT:
         if (!Multi(style))
             return LB_ERR;
         return std::count_if(s.items.begin(), s.items.end(),
                              [](const Item& it) { return it.selected; });
-    }
     case LB_GETSELITEMS: {
         if (!Multi(style))
             return LB_ERR;
@@ -654,65 +655,8 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         Redraw(h);
         return 0;
     }
-    case LB_SETTOPINDEX:
-        if (!valid(wp) && !(n == 0 && wp == 0))
-            return LB_ERR;
-        s.top = std::min(static_cast<int>(wp), MaxTop(h, s));
-        UpdateScroll(h, s);
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case LB_GETTOPINDEX:
-        return s.top;
-    case LB_GETITEMRECT:
-        if (!(valid(wp) || (n == 0 && wp == 0)) || !lp)
-            return LB_ERR;
-        *reinterpret_cast<RECT*>(lp) = n ? ItemRect(h, s, static_cast<int>(wp)) : RECT{0, 0, 0, 0};
-        return 1;
-    case LB_SETITEMHEIGHT:
-        if (HIWORD(lp) != 0 || LOWORD(lp) > 255)
-            return LB_ERR;
-        if (style & LBS_OWNERDRAWVARIABLE) {
-            if (!valid(wp))
-                return LB_ERR;
-            s.items[wp].height = LOWORD(lp);
-        } else {
-            s.itemHeight = LOWORD(lp);
-        }
-        UpdateScroll(h, s);
-        Redraw(h);
-        return 0;
-    case LB_GETITEMHEIGHT:
-        if ((style & LBS_OWNERDRAWVARIABLE) && n) {
-            if (!valid(wp))
-                return LB_ERR;
-            return HeightOf(h, s, static_cast<int>(wp));
-        }
-        return DefaultHeight(h, s);
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-        if (!lp && HasStrings(style))
-            return LB_ERR;
-        return Find(s, style, static_cast<int>(static_cast<intptr_t>(wp)),
-                    reinterpret_cast<LPCSTR>(lp), msg == LB_FINDSTRINGEXACT);
-    case LB_SELECTSTRING: {
-        if (!lp && HasStrings(style))
-            return LB_ERR;
-        int i = Find(s, style, static_cast<int>(static_cast<intptr_t>(wp)),
-                     reinterpret_cast<LPCSTR>(lp), false);
-        if (i == LB_ERR)
-            return LB_ERR;
-        if (Multi(style))
-            return LB_ERR;
-        SendMessage(h, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        return i;
-    }
-    case LB_ITEMFROMPOINT: {
-        bool outside = false;
-        int i = n ? ItemAt(h, s, GET_Y_LPARAM(lp), &outside) : 0;
-        return MAKELRESULT(i, outside ? 1 : 0);
-    }
     case LB_SETCARETINDEX:
-        if (!valid(wp))
+        if (!Valid(s, wp))
             return LB_ERR;
         s.caret = static_cast<int>(wp);
         EnsureVisible(h, s, s.caret);
@@ -726,7 +670,134 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case LB_GETANCHORINDEX:
         return s.anchor;
     default:
+        return std::nullopt;
+    }
+}
+
+LRESULT SetItemHeight(HWND h, ListState& s, DWORD style, WPARAM wp, LPARAM lp) {
+    if (HIWORD(lp) != 0 || LOWORD(lp) > 255)
+        return LB_ERR;
+    if (style & LBS_OWNERDRAWVARIABLE) {
+        if (!Valid(s, wp))
+            return LB_ERR;
+        s.items[wp].height = LOWORD(lp);
+    } else {
+        s.itemHeight = LOWORD(lp);
+    }
+    UpdateScroll(h, s);
+    Redraw(h);
+    return 0;
+}
+
+// The LB_ messages about where the items are.
+LRESULT PlaceMessage(HWND h, ListState& s, DWORD style, UINT msg, WPARAM wp, LPARAM lp) {
+    const int n = static_cast<int>(s.items.size());
+    switch (msg) {
+    case LB_SETTOPINDEX:
+        if (!Valid(s, wp) && !(n == 0 && wp == 0))
+            return LB_ERR;
+        s.top = std::min(static_cast<int>(wp), MaxTop(h, s));
+        UpdateScroll(h, s);
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case LB_GETTOPINDEX:
+        return s.top;
+    case LB_GETITEMRECT:
+        if (!(Valid(s, wp) || (n == 0 && wp == 0)) || !lp)
+            return LB_ERR;
+        *reinterpret_cast<RECT*>(lp) = n ? ItemRect(h, s, static_cast<int>(wp)) : RECT{0, 0, 0, 0};
+        return 1;
+    case LB_SETITEMHEIGHT:
+        return SetItemHeight(h, s, style, wp, lp);
+    case LB_GETITEMHEIGHT:
+        if ((style & LBS_OWNERDRAWVARIABLE) && n) {
+            if (!Valid(s, wp))
+                return LB_ERR;
+            return HeightOf(h, s, static_cast<int>(wp));
+        }
+        return DefaultHeight(h, s);
+    case LB_ITEMFROMPOINT: {
+        bool outside = false;
+        int i = n ? ItemAt(h, s, GET_Y_LPARAM(lp), &outside) : 0;
+        return MAKELRESULT(i, outside ? 1 : 0);
+    }
+    default:
         return DefWindowProc(h, msg, wp, lp);
+    }
+}
+} // namespace
+
+LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    ListState& s = StateOf(h);
+    DWORD style = StyleOf(h);
+    switch (msg) {
+    case WM_CREATE:
+        OnCreate(h, s, style);
+        return 0;
+    case WM_NCDESTROY:
+        DeleteEachItem(h, style);
+        DropControlState(h);
+        return DefWindowProc(h, msg, wp, lp);
+    case WM_SIZE:
+        UpdateScroll(h, s);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        OnPaint(h);
+        return 0;
+    case WM_SETREDRAW:
+        s.noRedraw = wp == 0;
+        if (wp)
+            InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case WM_SETFONT:
+        s.font = reinterpret_cast<HFONT>(wp);
+        if (!(style & LBS_OWNERDRAWFIXED))
+            s.itemHeight = 0;
+        if (lp)
+            InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(s.font);
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        OnFocus(h, s, style, msg == WM_SETFOCUS);
+        return 0;
+    case WM_ENABLE:
+        Redraw(h);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        OnButtonDown(h, style, msg, wp, lp);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (s.tracking && !Multi(style) && !s.items.empty()) {
+            int i = ItemAt(h, s, GET_Y_LPARAM(lp));
+            if (i != s.cur)
+                Select(h, i, true);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (s.tracking) {
+            s.tracking = false;
+            ReleaseCapture();
+        }
+        return 0;
+    case WM_KEYDOWN:
+        OnKeyDown(h, style, wp);
+        return 0;
+    case WM_VSCROLL:
+        OnVScroll(h, s, wp);
+        return 0;
+    default:
+        if (auto r = ItemMessage(h, s, style, msg, wp, lp))
+            return *r;
+        if (auto r = SelectionMessage(h, s, style, msg, wp, lp))
+            return *r;
+        return PlaceMessage(h, s, style, msg, wp, lp);
     }
 }
 
