@@ -6,9 +6,9 @@
 //
 // The services of subsystems that are not part of the program yet (the
 // dictionary search engine, the sticky-note store, the online manager, the
-// thumbnail factory and QuickTime) have no member: they are "not present",
-// and the issue that builds each one adds it at its place in the start-up and
-// the shutdown. The automation object is registered once the frame exists.
+// thumbnail factory and QuickTime) have no member: they are "not present"
+// until each is built and takes its place in the start-up and the shutdown.
+// The automation object is registered once the frame exists.
 #include <memory>
 #include <string>
 

@@ -121,6 +121,50 @@ TEST_F(ControlTest, AControlWithoutAFontDrawsInTheSystemFontAndADialogsInTheDial
     DeleteObject(sansSerif8);
 }
 
+TEST_F(ControlTest, EachControlAsksItsParentForItsColoursAndPaintsWithTheBrush) {
+    struct Case {
+        const char* cls;
+        DWORD style;
+        UINT asks;
+        bool fillsWithTheBrush; // a push button keeps its face; a combo its field's look
+    } cases[] = {{"BUTTON", BS_PUSHBUTTON, WM_CTLCOLORBTN, false},
+                 {"STATIC", SS_LEFT, WM_CTLCOLORSTATIC, true},
+                 {"EDIT", ES_LEFT, WM_CTLCOLOREDIT, true},
+                 {"LISTBOX", LBS_NOTIFY, WM_CTLCOLORLISTBOX, true},
+                 {"COMBOBOX", CBS_DROPDOWNLIST, WM_CTLCOLOREDIT, false}};
+    const COLORREF green = RGB(0, 160, 0);
+    HBRUSH brush = CreateSolidBrush(green);
+    for (const Case& c : cases) {
+        HWND ctl = CreateWindowEx(0, c.cls, "", WS_CHILD | WS_VISIBLE | c.style, 10, 10, 120, 60,
+                                  parent, reinterpret_cast<HMENU>(5), nullptr, nullptr);
+        ASSERT_TRUE(ctl) << c.cls;
+        pl::user::RunUntilIdle();
+        std::vector<std::pair<UINT, HWND>> asked;
+        log.handler = [&](HWND h, UINT m, WPARAM, LPARAM l, LRESULT* r) {
+            if (h != parent || m < WM_CTLCOLORMSGBOX || m > WM_CTLCOLORSTATIC)
+                return false;
+            asked.push_back({m, reinterpret_cast<HWND>(l)});
+            *r = reinterpret_cast<LRESULT>(brush);
+            return true;
+        };
+        InvalidateRect(ctl, nullptr, TRUE);
+        UpdateWindow(ctl);
+        log.handler = nullptr;
+        ASSERT_FALSE(asked.empty()) << c.cls;
+        EXPECT_EQ(asked[0].first, c.asks) << c.cls;
+        EXPECT_EQ(asked[0].second, ctl) << c.cls;
+        if (c.fillsWithTheBrush) {
+            RECT client;
+            GetClientRect(ctl, &client);
+            HDC dc = GetDC(ctl);
+            EXPECT_EQ(GetPixel(dc, client.right - 3, client.bottom - 3), green) << c.cls;
+            ReleaseDC(ctl, dc);
+        }
+        DestroyWindow(ctl);
+    }
+    DeleteObject(brush);
+}
+
 TEST_F(ControlTest, ATemplateInMemoryIsCheckedAgainstItsBlock) {
     // Five controls promised, the block ends after the dialog's own fields.
     const WORD words[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 5, 0, 0, 100, 40, 0, 0, 0};
