@@ -115,8 +115,8 @@ int CDictionaryTabWin::OnCreate(LPCREATESTRUCT lpCreateStruct) {
                      MB_OK | MB_ICONEXCLAMATION);
         return -1;
     }
-    Guarded([this] { LookUp(); });
-    m_wordBox.GetEdit().SetFocus();
+    // The first look-up ("a") waits for the first showing: a frame made
+    // without the dictionary's disc at hand asks for nothing.
     return 0;
 }
 
@@ -221,7 +221,7 @@ void CDictionaryTabWin::LookUpPendingWord() {
 void CDictionaryTabWin::LookUp() {
     DictionaryState& s = State();
     if (s.pending.IsEmpty()) {
-        s.word = m_wordBox.GetText();
+        m_wordBox.GetEdit().GetWindowText(s.word);
         if (s.word.IsEmpty())
             s.word = "a";
     } else {
@@ -332,6 +332,12 @@ void CDictionaryTabWin::OnViewSwitch() {
 
 void CDictionaryTabWin::OnShowWindow(BOOL bShow, UINT nStatus) {
     CGenericTabWin::OnShowWindow(bShow, nStatus);
+    if (bShow && !m_bShownOnce) {
+        m_bShownOnce = TRUE;
+        Guarded([this] { LookUp(); });
+        m_wordBox.GetEdit().SetFocus();
+        return;
+    }
     if (bShow) {
         Guarded([this] {
             if (m_pDoc && !CDictionaryDoc::IsOpen())

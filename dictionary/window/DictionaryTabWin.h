@@ -87,6 +87,7 @@ private:
     CDibButton m_definitionsButton;
     CDibButton m_go;
     BOOL m_bJustLookedUp = FALSE;
+    BOOL m_bShownOnce = FALSE;
     CFont m_editFont;
     CFont m_labelFont;
     std::unique_ptr<CDictionaryDoc> m_pDoc;

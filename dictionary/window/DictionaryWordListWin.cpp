@@ -190,8 +190,7 @@ void CDictionaryWordListWin::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
         if (lines) {
             // At the end of the dictionary the top still moves; the last
             // headword stays on view.
-            const int step = nSBCode == SB_LINEDOWN ? 1 : m_nVisible;
-            m_nTop = std::min(m_nTop + step, static_cast<int>(m_rows.size()) - 1);
+            m_nTop += nSBCode == SB_LINEDOWN ? 1 : m_nVisible;
             Grow();
             m_nTop = std::min(m_nTop, static_cast<int>(m_rows.size()) - 1);
             Invalidate();
