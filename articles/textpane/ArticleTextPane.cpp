@@ -1,6 +1,7 @@
 // CArticleTextPane: the object, its fonts, the resets between articles and
 // layouts, idle formatting, sizing, select-all and destruction.
 #include "articles/textpane/ArticleTextPane.h"
+#include "core/mainwin/Messages.h"
 
 #include "articles/textpane/TextRunCursor.h"
 #include "core/app/DataFileKind.h"
@@ -85,7 +86,7 @@ void CArticleTextPane::PostStatus(CString* pText) {
     CWnd* main = AfxGetMainWnd();
     // The status window owns what arrives; what cannot be sent is freed here.
     if (!main || !main->GetSafeHwnd() ||
-        !main->PostMessage(WM_SET_STATUS, 0, reinterpret_cast<LPARAM>(pText)))
+        !main->PostMessage(WM_OV_STATUS_TEXT, 0, reinterpret_cast<LPARAM>(pText)))
         delete pText;
 }
 

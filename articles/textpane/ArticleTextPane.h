@@ -35,14 +35,6 @@ public:
         kMathFont = 7,
         kMonospaceFont = 3,
     };
-    // What the pane sends.
-    enum : UINT {
-        WM_OPEN_REFERENCE = WM_USER + 1,
-        WM_SET_STATUS = WM_USER + 12,
-        WM_OPEN_TIMELINE_ITEM = WM_USER + 16,
-        WM_VISIBLE_SECTION = 0x4E2B,
-        WM_OPEN_TABLE = 0x4E2C,
-    };
     enum : UINT { kArticleWindowId = 8001, kTimelineWindowId = 8006 };
     // Posted to itself behind a link handed to the frame: by the time it
     // arrives the frame has opened the link or given it up.

@@ -8,6 +8,7 @@
 #include "articles/textpane/ArticleTextPane.h"
 #include "core/data/ReferenceFactory.h"
 #include "core/mainwin/FeatureHost.h"
+#include "core/mainwin/Messages.h"
 
 using ov::articles::ReadDword;
 using ov::articles::ReadWord;
@@ -221,7 +222,7 @@ void CArticleTextPane::FollowLink(int nAnchor) {
     CWnd* frame = GetTopLevelParent();
     if (IsTimelineLink(t)) {
         auto* key = new CString(t);
-        if (!frame || !frame->PostMessage(WM_OPEN_TIMELINE_ITEM, kTimelineWindowId,
+        if (!frame || !frame->PostMessage(WM_OV_OPEN_TIMELINE_ITEM, kTimelineWindowId,
                                           reinterpret_cast<LPARAM>(key)))
             delete key;
         return;
@@ -237,8 +238,8 @@ void CArticleTextPane::FollowLink(int nAnchor) {
         m_bBusy = 0;
         return;
     }
-    if (!frame ||
-        !frame->PostMessage(WM_OPEN_REFERENCE, kArticleWindowId, reinterpret_cast<LPARAM>(ref))) {
+    if (!frame || !frame->PostMessage(WM_OV_OPEN_REFERENCE, kArticleWindowId,
+                                      reinterpret_cast<LPARAM>(ref))) {
         delete ref;
         m_bBusy = 0;
         return;
@@ -290,7 +291,7 @@ void CArticleTextPane::OnLButtonDown(UINT, CPoint point) {
         if (!(0 < point.x && point.x < right && top < point.y && point.y < top + 17))
             continue;
         if (r.kind == kTableItemLine)
-            GetParent()->PostMessage(WM_OPEN_TABLE, 0, static_cast<LPARAM>(r.offset));
+            GetParent()->PostMessage(WM_OV_PANE_TABLE, 0, static_cast<LPARAM>(r.offset));
         // Sounds and pop-up pictures play and open through the media subsystem.
         return;
     }

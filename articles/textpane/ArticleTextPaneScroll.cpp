@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "articles/textpane/ArticleTextPane.h"
+#include "core/mainwin/Messages.h"
 
 void CArticleTextPane::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
     CRect client;
@@ -91,7 +92,7 @@ void CArticleTextPane::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
     SetScrollPos(SB_VERT, m_nScrollPos, TRUE);
     if (!m_bQuietScroll && m_nLineCount > 0) {
         const int probe = std::min(top + perPage / 4, m_nLineCount - 1);
-        GetParent()->PostMessage(WM_VISIBLE_SECTION, 0, GetLine(probe).section);
+        GetParent()->PostMessage(WM_OV_PANE_SECTION, 0, GetLine(probe).section);
     }
     m_bQuietScroll = 0;
 }

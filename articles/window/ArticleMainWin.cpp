@@ -1,6 +1,7 @@
 // CArticleMainWin: creation, the layout for the three screen classes, the
 // painted title, activation, idle time and destruction.
 #include "articles/window/ArticleMainWin.h"
+#include "core/mainwin/Messages.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,20 +22,20 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_DESTROY()
-ON_MESSAGE(WM_USER + 1, OnOpenReference)
-ON_MESSAGE(WM_USER + 7, OnRestoreState)
-ON_MESSAGE(WM_USER + 14, OnActivateLayout)
-ON_MESSAGE(WM_USER + 15, OnCloseTabs)
-ON_MESSAGE(WM_USER + 26, OnOpenSearchHit)
-ON_MESSAGE(WM_USER + 30, OnFindNext)
-ON_MESSAGE(WM_USER + 52, OnSetFontSize)
-ON_MESSAGE(WM_USER + 53, OnSaveAs)
-ON_MESSAGE(WM_USER + 54, OnSelectAll)
-ON_MESSAGE(WM_USER + 56, OnStop)
-ON_MESSAGE(WM_USER + 244, OnOpenNoteArticle)
-ON_MESSAGE(0x4E2A, OnPaneItem)
-ON_MESSAGE(0x4E2B, OnPaneSection)
-ON_MESSAGE(0x4E2C, OnPaneTable)
+ON_MESSAGE(WM_OV_OPEN_REFERENCE, OnOpenReference)
+ON_MESSAGE(WM_OV_RESTORE_STATE, OnRestoreState)
+ON_MESSAGE(WM_OV_ACTIVATE, OnActivateLayout)
+ON_MESSAGE(WM_OV_TAB_SHOWN, OnCloseTabs)
+ON_MESSAGE(WM_OV_OPEN_SEARCH_HIT, OnOpenSearchHit)
+ON_MESSAGE(WM_OV_FIND_NEXT, OnFindNext)
+ON_MESSAGE(WM_OV_FONT_SIZE, OnSetFontSize)
+ON_MESSAGE(WM_OV_SAVE_AS, OnSaveAs)
+ON_MESSAGE(WM_OV_SELECT_ALL, OnSelectAll)
+ON_MESSAGE(WM_OV_STOP, OnStop)
+ON_MESSAGE(WM_OV_OPEN_NOTE_ARTICLE, OnOpenNoteArticle)
+ON_MESSAGE(WM_OV_PANE_ITEM, OnPaneItem)
+ON_MESSAGE(WM_OV_PANE_SECTION, OnPaneSection)
+ON_MESSAGE(WM_OV_PANE_TABLE, OnPaneTable)
 END_MESSAGE_MAP()
 
 namespace {
@@ -352,7 +353,7 @@ void CArticleMainWin::OnActivateMainWin(BOOL bActivate) {
     if (bActivate) {
         COVMainWin::OnActivateMainWin(TRUE);
         if (CWnd* main = AfxGetMainWnd())
-            main->PostMessage(WM_STATUS_TEXT, 0, 0);
+            main->PostMessage(WM_OV_STATUS_TEXT, 0, 0);
         UpdateWindow();
     } else {
         StopActivity();

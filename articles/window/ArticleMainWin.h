@@ -15,6 +15,7 @@
 #include "articles/textpane/ArticleTextPane.h"
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/FeatureQueries.h"
+#include "core/mainwin/Messages.h"
 #include "core/mainwin/OVMainWin.h"
 #include "ui/controls/RollOverButton.h"
 
@@ -29,26 +30,6 @@ public:
     enum : UINT { ID_OUTLINE = 20001, ID_RELATED = 20002, ID_ONLINE = 20004 };
     // The articles every reader has: the one shown when nothing else is.
     enum : long { kWelcomeArticle = 199999, kLocalRinLimit = 10000000 };
-    // What the frame and the panes send, and what the window posts.
-    enum : UINT {
-        WM_OPEN_REFERENCE = WM_USER + 1,
-        WM_RESTORE_STATE = WM_USER + 7,
-        WM_PUSH_STATE = WM_USER + 11,
-        WM_STATUS_TEXT = WM_USER + 12,
-        WM_CLOSE_TABS = WM_USER + 15,
-        WM_BUTTONS_UP = WM_USER + 17,
-        WM_OPEN_SEARCH_HIT = WM_USER + 26,
-        WM_SHOW_SEARCH_TAB = WM_USER + 27,
-        WM_FIND_NEXT = WM_USER + 30,
-        WM_SET_FONT_SIZE = WM_USER + 52,
-        WM_SAVE_AS = WM_USER + 53,
-        WM_SELECT_ALL = WM_USER + 54,
-        WM_STOP = WM_USER + 56,
-        WM_OPEN_NOTE_ARTICLE = WM_USER + 244,
-        WM_PANE_ITEM = 0x4E2A,
-        WM_PANE_SECTION = 0x4E2B,
-        WM_PANE_TABLE = 0x4E2C,
-    };
 
     CArticleMainWin();
     ~CArticleMainWin() override;
@@ -63,7 +44,7 @@ public:
     void OnUpdateCopy(CCmdUI* pCmdUI) override;
     void OnActivateMainWin(BOOL bActivate) override;
     BOOL OnIdle(LONG lCount) override;
-    // WM_USER+14: shows the article again.
+    // WM_OV_ACTIVATE: shows the article again.
     LRESULT Activate(WPARAM nId, LPARAM lArg) override;
     virtual void RestoreLayout(UINT nId, int nKind);
 

@@ -9,6 +9,7 @@
 #include "articles/window/TableRequest.h"
 #include "core/data/HitList.h"
 #include "core/data/Reference.h"
+#include "core/mainwin/Messages.h"
 #include "ui/printsel/PrintSelectionWnd.h"
 
 BOOL CArticleMainWin::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -40,7 +41,7 @@ void CArticleMainWin::ToggleTab(int nTab) {
                 tab->ShowWindow(SW_HIDE);
     }
     if (CWnd* main = AfxGetMainWnd())
-        main->SendMessage(WM_BUTTONS_UP, 0, 3);
+        main->SendMessage(WM_OV_BUTTON_RELEASED, 0, 3);
     for (int other : {kTabOutline, kTabRelated, kTabOnline}) {
         if (other == nTab)
             continue;
@@ -132,10 +133,10 @@ void CArticleMainWin::OpenTable(BOOL bNoHistory, int nTable) {
         clone->SetPositionList(positions);
         const char* title = m_pDocument->GetTableTitle(index);
         clone->SetTitle(CString(title ? title : "Table").Left(CArticleStateObj::kTitleLength));
-        PostToFrame(WM_PUSH_STATE, 0, new CArticleStateObj(clone.release()));
+        PostToFrame(WM_OV_PUSH_STATE, 0, new CArticleStateObj(clone.release()));
     }
     // The request carries the document without handing it over.
-    PostToFrame(WM_OPEN_REFERENCE, kTableWindowId, new CTableRequest(m_pDocument));
+    PostToFrame(WM_OV_OPEN_REFERENCE, kTableWindowId, new CTableRequest(m_pDocument));
 }
 
 LRESULT CArticleMainWin::OnPaneTable(WPARAM wParam, LPARAM lParam) {
@@ -203,7 +204,7 @@ void CArticleMainWin::PrintSelection() {
         return child && child->IsWindowVisible() ? child : nullptr;
     };
     CWnd* results = visibleChild(8007);
-    choice.m_bSearchResults = results && results->SendMessage(WM_USER + 28, 0, 0) != 0;
+    choice.m_bSearchResults = results && results->SendMessage(WM_OV_HAS_RESULTS, 0, 0) != 0;
     choice.m_bDictionary = visibleChild(8008) != nullptr;
     const INT_PTR bits = choice.DoModal();
     if (bits == 0 || bits == IDCANCEL)
@@ -213,12 +214,12 @@ void CArticleMainWin::PrintSelection() {
          {CPrintSelectionWnd::kEntireArticle, CPrintSelectionWnd::kCurrentSection,
           CPrintSelectionWnd::kCurrentPage, CPrintSelectionWnd::kSelectedParagraphs})
         if ((bits & part) && m_pTextPane && m_pTextPane->m_hWnd)
-            m_pTextPane->SendMessage(WM_USER + 19, 0, static_cast<LPARAM>(part));
+            m_pTextPane->SendMessage(WM_OV_PRINT_PART, 0, static_cast<LPARAM>(part));
     // The outline, related and online tabs and the dictionary print with
     // their features, which this program does not have yet.
     if (bits & CPrintSelectionWnd::kSearchResults)
         if (IFeatureFrame* frame = Frame(); frame && frame->GetSearchTabWin())
-            frame->GetSearchTabWin()->SendMessage(WM_USER + 24, 0, 0);
+            frame->GetSearchTabWin()->SendMessage(WM_OV_PRINT_RESULTS, 0, 0);
 }
 
 LRESULT CArticleMainWin::OnPaneItem(WPARAM wParam, LPARAM lParam) {

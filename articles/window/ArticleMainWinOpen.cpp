@@ -11,6 +11,7 @@
 #include "core/data/Reference.h"
 #include "core/data/Rin.h"
 #include "core/mainwin/FeatureHost.h"
+#include "core/mainwin/Messages.h"
 #include "platform/fs/fileapi.h"
 #include "platform/fs/find.h"
 #include "platform/kernel/clock.h"
@@ -163,7 +164,7 @@ BOOL CArticleMainWin::OpenArticle(CReference* pRef) {
 
 void CArticleMainWin::PushState(WPARAM wParam, CReference* pRef) {
     if (pRef)
-        PostToFrame(WM_PUSH_STATE, wParam, new CArticleStateObj(pRef));
+        PostToFrame(WM_OV_PUSH_STATE, wParam, new CArticleStateObj(pRef));
 }
 
 void CArticleMainWin::ShowThisWindow() {
@@ -242,7 +243,7 @@ LRESULT CArticleMainWin::OnOpenSearchHit(WPARAM, LPARAM lParam) {
     if (!OpenArticle(ref.release()))
         return 0;
     if (CWnd* main = AfxGetMainWnd())
-        main->PostMessage(WM_SHOW_SEARCH_TAB, 0, 0);
+        main->PostMessage(WM_OV_SHOW_SEARCH_TAB, 0, 0);
     if (HasTablePosition(*opened)) {
         OpenTable(FALSE, opened->GetPositionList()->GetAt(0)->GetSection());
     } else {
@@ -281,11 +282,11 @@ LRESULT CArticleMainWin::OnRestoreState(WPARAM wParam, LPARAM lParam) {
     CReference* shown = m_pDocument ? m_pDocument->GetReference() : nullptr;
     if (shown && m_pDocument->IsLoaded() && shown->GetRin() == clone->GetRin() &&
         !HasTablePosition(*clone)) {
-        RestoreLayout(static_cast<UINT>(wParam), WM_RESTORE_STATE);
+        RestoreLayout(static_cast<UINT>(wParam), WM_OV_RESTORE_STATE);
         return 0;
     }
     // The state goes back on the history without clearing the forward list.
-    PostToFrame(WM_PUSH_STATE, WM_RESTORE_STATE, state.release());
+    PostToFrame(WM_OV_PUSH_STATE, WM_OV_RESTORE_STATE, state.release());
     OpenFromHistory(clone.release());
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "articles/window/HistoryListDlg.h"
+#include "core/mainwin/Messages.h"
 
 #include <algorithm>
 #include <memory>
@@ -126,7 +127,7 @@ void CHistoryListDlg::OpenSelected() {
         auto* state = item ? reinterpret_cast<COVStateObj*>(m_pList->GetItemData(item)) : nullptr;
         // The frame owns the copy once it is posted; the back list is not touched.
         if (COVStateObj* copy = state ? state->Clone() : nullptr)
-            PostToFrame(WM_RESTORE_STATE, copy->GetWindowId(), copy);
+            PostToFrame(WM_OV_HISTORY_RESTORE, copy->GetWindowId(), copy);
     }
     EndDialog(IDOK);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The History window: a small modal list of the places in the frame's back
 // history, the most recent first. OK or a double-click on a line goes back to
-// that place: a copy of its state is posted to the main window (WM_USER+13),
+// that place: a copy of its state is posted to the main window (WM_OV_HISTORY_RESTORE),
 // and the history itself is left as it was.
 #include "core/data/WayBackList.h"
+#include "core/mainwin/Messages.h"
 #include "ui/controls/DibButton.h"
 #include "ui/lists/OVListWindow.h"
 #include "ui/windows/GenericTabWinDialog.h"
@@ -12,7 +13,6 @@ class CHistoryListDlg : public CGenericTabWinDialog {
     DECLARE_DYNAMIC(CHistoryListDlg)
 public:
     enum { IDC_LIST = 103, kWidth = 206, kHeight = 185, kGap = 3 };
-    enum : UINT { WM_RESTORE_STATE = WM_USER + 13 };
 
     // pBackList is the frame's back list, read and never changed.
     CHistoryListDlg(LPCTSTR pszTitle, CWayBackList* pBackList);

@@ -1,8 +1,9 @@
 #pragma once
 // What the article window hands the frame to bring up the table window
-// (WM_USER+1 with 8004): the article's document, which the article window
+// (WM_OV_OPEN_REFERENCE with 8004): the article's document, which the article window
 // keeps owning. The frame may delete the request when it cannot deliver it;
 // the document is never deleted with it.
+#include "core/mainwin/Messages.h"
 #include "platform/afx/afx.h"
 
 class CArticleDocument;

@@ -22,6 +22,7 @@
 #include "authoring/articles/GifWriter.h"
 #include "authoring/articles/PictureDrawing.h"
 #include "core/data/Reference.h"
+#include "core/mainwin/Messages.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeLocator.h"
 #include "testing/temp_dir.h"
@@ -109,7 +110,7 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_USER + 12)
+        if (message == WM_OV_STATUS_TEXT)
             delete reinterpret_cast<CString*>(lParam);
         return CWnd::WindowProc(message, wParam, lParam);
     }

@@ -3,6 +3,7 @@
 // Options dialog, the copy window, messages and the wait cursor, and the
 // notice to the current feature window that a disc change may happen. The
 // frame and its dialogs implement it; tests answer it from a script.
+#include "core/mainwin/Messages.h"
 #include "platform/afx/afx.h"
 
 class COVAppServices;
@@ -19,7 +20,7 @@ public:
     // The framework's standard report of an exception.
     virtual void ReportException(CException* e) = 0;
     virtual void SetWaitCursor(bool bOn) = 0;
-    // WM_USER+10 (nDisc, lFound) to the frame's current feature window; false
+    // WM_OV_DISC_CHANGE (nDisc, lFound) to the frame's current feature window; false
     // when there is no frame with a current feature window.
     virtual bool HasCurrentFeatureWindow() = 0;
     virtual void NotifyDiscChange(int nDisc, LPARAM lFound) = 0;

@@ -1,11 +1,10 @@
 #include "core/app/AppWindowsUI.h"
+#include "core/mainwin/Messages.h"
 
 #include "core/app/CopyDLL.h"
 #include "platform/afx/win/afxwin.h"
 
-namespace {
-constexpr UINT WM_DISC_CHANGE = WM_USER + 10;
-} // namespace
+namespace {} // namespace
 
 IAppUserInterface::Answer CAppWindowsUI::AskOkCancel(const CString& text) {
     return AfxMessageBox(text, MB_OKCANCEL) == IDOK ? answerOk : answerCancel;
@@ -42,7 +41,7 @@ bool CAppWindowsUI::HasCurrentFeatureWindow() {
 
 void CAppWindowsUI::NotifyDiscChange(int nDisc, LPARAM lFound) {
     if (HWND h = currentFeatureWindow ? currentFeatureWindow() : nullptr)
-        ::SendMessage(h, WM_DISC_CHANGE, static_cast<WPARAM>(nDisc), lFound);
+        ::SendMessage(h, WM_OV_DISC_CHANGE, static_cast<WPARAM>(nDisc), lFound);
 }
 
 void CAppWindowsUI::UpdateMainWindow() {

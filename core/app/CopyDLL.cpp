@@ -1,18 +1,16 @@
 #include "core/app/CopyDLL.h"
+#include "core/mainwin/Messages.h"
 
 #include "core/app/OVAppServices.h"
 
-namespace {
-constexpr UINT WM_COPY_NOW = WM_USER + 234;
-constexpr UINT WM_COPY_DONE = WM_USER + 235;
-} // namespace
+namespace {} // namespace
 
 BEGIN_MESSAGE_MAP(CCopyDLL, CDialog)
 ON_WM_CREATE()
 ON_WM_PAINT()
 ON_WM_SIZE()
-ON_MESSAGE(WM_COPY_NOW, OnCopyNow)
-ON_MESSAGE(WM_COPY_DONE, OnCopyDone)
+ON_MESSAGE(WM_OV_COPY_NOW, OnCopyNow)
+ON_MESSAGE(WM_OV_COPY_DONE, OnCopyDone)
 END_MESSAGE_MAP()
 
 CCopyDLL::CCopyDLL(LPCTSTR pszName, LPCTSTR pszSource, LPCTSTR pszDest, CWnd* pParent,
@@ -30,7 +28,7 @@ int CCopyDLL::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 445, 150, SWP_HIDEWINDOW);
     CenterWindow();
-    PostMessage(WM_COPY_NOW);
+    PostMessage(WM_OV_COPY_NOW);
     ShowWindow(SW_SHOW);
     return 0;
 }
@@ -68,12 +66,12 @@ LRESULT CCopyDLL::OnCopyNow(WPARAM, LPARAM) {
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     BeginWaitCursor();
     if (m_app.CopyResourceLibrary(m_strSource, m_strDest)) {
-        SendMessage(WM_COPY_DONE, 1, 0);
+        SendMessage(WM_OV_COPY_DONE, 1, 0);
     } else {
         CString text;
         text.Format("Copy file failed:  %s", static_cast<LPCTSTR>(m_strSource));
         AfxMessageBox(text);
-        SendMessage(WM_COPY_DONE, 0, 0);
+        SendMessage(WM_OV_COPY_DONE, 0, 0);
     }
     EndWaitCursor();
     return 0;

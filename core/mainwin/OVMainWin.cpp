@@ -1,4 +1,5 @@
 #include "core/mainwin/OVMainWin.h"
+#include "core/mainwin/Messages.h"
 
 #include "core/mainwin/FeatureHost.h"
 
@@ -7,10 +8,10 @@ IMPLEMENT_DYNAMIC(COVMainWin, CWnd)
 BEGIN_MESSAGE_MAP(COVMainWin, CWnd)
 ON_WM_QUERYNEWPALETTE()
 ON_WM_PALETTECHANGED()
-ON_MESSAGE(WM_USER + 1, OnDeleteRouted)
-ON_MESSAGE(WM_USER + 7, OnDeleteRouted)
-ON_MESSAGE(WM_USER + 9, OnWhichDisc)
-ON_MESSAGE(WM_USER + 14, OnActivateMessage)
+ON_MESSAGE(WM_OV_OPEN_REFERENCE, OnDeleteRouted)
+ON_MESSAGE(WM_OV_RESTORE_STATE, OnDeleteRouted)
+ON_MESSAGE(WM_OV_WHICH_DISC, OnWhichDisc)
+ON_MESSAGE(WM_OV_ACTIVATE, OnActivateMessage)
 END_MESSAGE_MAP()
 
 COVMainWin::~COVMainWin() {

@@ -2,6 +2,7 @@
 // The base of every feature main window: how the frame talks to it (creation
 // as a hidden child, activation, the edit and print commands, idle time, the
 // disc question) and the default treatment of the objects the frame routes.
+#include "core/mainwin/Messages.h"
 #include "platform/afx/win/afxwin.h"
 
 class COVMainWin : public CWnd {
@@ -25,7 +26,7 @@ public:
     virtual BOOL OnIdle(LONG lCount);
     // Makes pWnd a child of this window; answers its previous parent.
     virtual CWnd* AdoptChild(CWnd* pWnd);
-    // WM_USER+14: asks the frame to show window nId and answers its answer.
+    // WM_OV_ACTIVATE: asks the frame to show window nId and answers its answer.
     virtual LRESULT Activate(WPARAM nId, LPARAM lArg);
 
     // Realises the full palette in the foreground; redraws the top-level

@@ -176,13 +176,13 @@ private:
     // The child with that control identifier, else the factory's window.
     COVMainWin* FindOrMake(UINT nId);
     COVMainWin** MemberFor(UINT nId);
-    // WM_USER+1, +26 and +244: the disc check, then a send; the object is
+    // WM_OV_OPEN_REFERENCE, +26 and +244: the disc check, then a send; the object is
     // deleted when it cannot be delivered.
     LRESULT DeliverWithDiscCheck(UINT nMsg, WPARAM wParam, LPARAM lParam, BOOL bMustExist);
     // The locator for a state's disc and kind, with prompting.
     BOOL LocateState(const COVStateObj* pState);
     BOOL LocateDisc(int nKind, int nDisc);
-    // Activation command for a feature: find or make, disc, WM_USER+14.
+    // Activation command for a feature: find or make, disc, WM_OV_ACTIVATE.
     void ActivateFeature(UINT nId, LPARAM lArg);
     void RunCommand(UINT nCommand, LPARAM lParam);
     void DropMediaItemDisplay();

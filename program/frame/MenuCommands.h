@@ -1,6 +1,7 @@
 #pragma once
-// The commands of the frame's menu bar (menu 264) and the messages that start
-// the companion programs. Other windows send these to the frame by number.
+// The commands of the frame's menu bar (menu 264); the messages that start
+// the companion programs are in core/mainwin/Messages.h.
+#include "core/mainwin/Messages.h"
 #include "platform/base/windef.h"
 
 enum : UINT {
@@ -42,22 +43,3 @@ enum : UINT {
 
 // The frame's menu resource.
 enum : UINT { IDR_OV_FRAME_MENU = 264 };
-
-// Messages the frame answers besides the routed ones.
-enum : UINT {
-    WM_OV_SAVE_AS = 0x0400 + 53,
-    WM_OV_SELECT_ALL = 0x0400 + 54,
-    WM_OV_RECENT_TITLES = 0x0400 + 57,
-    WM_OV_OPEN_RECENT = 0x0400 + 58,
-    WM_OV_CLEAR_ARTICLE_HIGHLIGHTS = 0x0400 + 29,
-    WM_OV_FIND_NEXT = 0x0400 + 30,
-    WM_OV_CLEAR_ALL_HIGHLIGHTS = 0x0400 + 32,
-    WM_OV_STICKY_LIST_RUN = 0x0400 + 8,
-    WM_OV_START_REPORT_WIZARD = 0x0400 + 230,
-    WM_OV_START_CHART_WIZARD = 0x0400 + 231,
-    WM_OV_START_TIMELINE_WIZARD = 0x0400 + 232,
-    WM_OV_START_ERAGLASS = 0x0400 + 233,
-    WM_OV_START_WEB_PAGE_WIZARD = 0x0400 + 240,
-    WM_OV_START_QUIZ_WIZARD = 0x0400 + 241,
-    WM_OV_CONTRIBUTORS = 0x0400 + 245,
-};

@@ -1,4 +1,5 @@
 #include "program/mainmenu/MainMenuWnd.h"
+#include "core/mainwin/Messages.h"
 
 #include "core/app/OVAppServices.h"
 #include "core/mainwin/FeatureHost.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr UINT WM_OV_SPLASH = WM_USER + 3000;
-constexpr UINT WM_OV_MAIN_MENU_COMMAND = WM_USER + 46;
 constexpr UINT kMainPicture = 8048;
 constexpr UINT kSearchCaption = 8274;
 constexpr UINT kBrowseCaption = 8277;

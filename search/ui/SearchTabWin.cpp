@@ -25,10 +25,10 @@ ON_WM_MOVE()
 ON_WM_SHOWWINDOW()
 ON_WM_LBUTTONDOWN()
 ON_WM_KEYDOWN()
-ON_MESSAGE(CSearchTabWin::WM_SETTYPEMASK, OnSetTypeMask)
-ON_MESSAGE(COVRefListBox::WM_OPENREFERENCE, OnOpenReferenceMessage)
-ON_MESSAGE(CSearchTabWin::WM_PRINTRESULTS, OnPrintResults)
-ON_MESSAGE(CSearchTabWin::WM_HASRESULTS, OnHasResults)
+ON_MESSAGE(WM_OV_SET_TYPE_MASK, OnSetTypeMask)
+ON_MESSAGE(WM_OV_LIST_OPEN_REFERENCE, OnOpenReferenceMessage)
+ON_MESSAGE(WM_OV_PRINT_RESULTS, OnPrintResults)
+ON_MESSAGE(WM_OV_HAS_RESULTS, OnHasResults)
 END_MESSAGE_MAP()
 
 namespace {
@@ -522,7 +522,7 @@ void CSearchTabWin::OnKeyDown(UINT nChar, UINT, UINT) {
         Go();
     } else if (nChar == VK_ESCAPE) {
         if (CWnd* frame = AfxGetMainWnd())
-            frame->SendMessage(WM_RELEASETABBUTTON, 0, 1);
+            frame->SendMessage(WM_OV_BUTTON_RELEASED, 0, 1);
         ShowWindow(SW_HIDE);
     }
 }

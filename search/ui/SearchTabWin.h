@@ -46,11 +46,6 @@ public:
         idKindAtlas = 132,
         idKindBubbles = 134,
     };
-    enum : UINT {
-        WM_SETTYPEMASK = WM_USER + 1000,
-        WM_PRINTRESULTS = WM_USER + 24,
-        WM_HASRESULTS = WM_USER + 28,
-    };
     enum : DWORD { kAllTypes = 0x11EF00, kAllBit = 0x400 };
     enum { kWidth = 213, kHeight = 402 };
 

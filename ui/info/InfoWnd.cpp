@@ -1,4 +1,5 @@
 #include "ui/info/InfoWnd.h"
+#include "core/mainwin/Messages.h"
 
 #include <algorithm>
 
@@ -248,7 +249,7 @@ void CInfoWnd::Notify(BOOL bShown) {
     IFeatureFrame* frame = OVGetFrame();
     CWnd* current = frame ? frame->GetCurrentMainWin() : nullptr;
     if (current && current->m_hWnd)
-        current->PostMessage(WM_INFOSHOWN, static_cast<WPARAM>(bShown),
+        current->PostMessage(WM_OV_INFO_SHOWN, static_cast<WPARAM>(bShown),
                              reinterpret_cast<LPARAM>(this));
 }
 

@@ -2,8 +2,9 @@
 // The "INSTRUCTIONS" pane of Browse Media: four round tab buttons (BUBBLE
 // VIEWS, SOUNDS, VIDEO, PICTURES) over a text pane that explains how to use
 // media of the chosen kind. It tells the current feature window when it is
-// shown or hidden (WM_USER+59).
+// shown or hidden (WM_OV_INFO_SHOWN).
 #include "core/mainwin/FeatureHost.h"
+#include "core/mainwin/Messages.h"
 #include "ui/controls/DibButton.h"
 #include "ui/windows/GenericTabWin.h"
 
@@ -21,7 +22,6 @@ public:
         ID_SOUNDS = 29468,
         ID_VIDEO = 29469,
         ID_PICTURES = 29470,
-        WM_INFOSHOWN = WM_USER + 59,
     };
     enum Tab { kSimulations, kAnimations, kVideo, kBubbleViews, kSounds, kPictures, kTabCount };
 

@@ -1,4 +1,5 @@
 #include "ui/lists/OVRefListBox.h"
+#include "core/mainwin/Messages.h"
 
 IMPLEMENT_DYNCREATE(COVRefListBox, COVListWindow)
 
@@ -119,7 +120,7 @@ void COVRefListBox::OnLButtonDblClk(UINT nFlags, CPoint point) {
         return;
     auto* ref = reinterpret_cast<CReference*>(GetItemData(GetItemAt(line)));
     if (ref)
-        parent->SendMessage(WM_OPENREFERENCE, 0, reinterpret_cast<LPARAM>(ref));
+        parent->SendMessage(WM_OV_LIST_OPEN_REFERENCE, 0, reinterpret_cast<LPARAM>(ref));
 }
 
 LRESULT COVRefListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,16 +1,16 @@
 #pragma once
 // The search results: a list window that shows a reference list as a tree of
 // headings and hits, each line with the icon of its media type. A double-
-// clicked line asks the parent to open its reference (WM_USER+1002); Esc and
+// clicked line asks the parent to open its reference (WM_OV_LIST_OPEN_REFERENCE); Esc and
 // F2 go to the parent; other keys do nothing. The window owns the list it
 // shows.
 #include "core/data/ReferenceList.h"
+#include "core/mainwin/Messages.h"
 #include "ui/lists/OVListWindow.h"
 
 class COVRefListBox : public COVListWindow {
     DECLARE_DYNCREATE(COVRefListBox)
 public:
-    enum { WM_OPENREFERENCE = WM_USER + 1002 };
     enum { IconHeading = 138, IconBullet = 323 };
 
     COVRefListBox() = default;

@@ -1,4 +1,5 @@
 #include "ui/thumbs/Thumbnail.h"
+#include "core/mainwin/Messages.h"
 
 #include "core/data/Reference.h"
 #include "platform/kernel/clock.h"
@@ -60,11 +61,11 @@ void CThumbnail::PostCopy(UINT message) {
 }
 
 void CThumbnail::OnLButtonDown(UINT, CPoint) {
-    PostCopy(WM_THUMBPRESSED);
+    PostCopy(WM_OV_THUMB_PRESSED);
 }
 
 void CThumbnail::OnLButtonUp(UINT, CPoint) {
-    PostCopy(WM_THUMBRELEASED);
+    PostCopy(WM_OV_THUMB_RELEASED);
     // A second press right after the first would open the item twice.
     ::Sleep(1000);
 }
@@ -77,7 +78,7 @@ void CThumbnail::OnMouseMove(UINT, CPoint) {
         m_nHoverTimer = SetTimer(kHoverTimer, kHoverPeriod, nullptr);
     if (CWnd* main = AfxGetMainWnd()) {
         auto* text = new CString(m_strStatusText);
-        if (!main->PostMessage(WM_STATUSTEXT, 0, reinterpret_cast<LPARAM>(text)))
+        if (!main->PostMessage(WM_OV_STATUS_TEXT, 0, reinterpret_cast<LPARAM>(text)))
             delete text;
     }
 }
@@ -98,7 +99,7 @@ void CThumbnail::OnTimer(UINT_PTR nIDEvent) {
     KillTimer(m_nHoverTimer);
     m_nHoverTimer = 0;
     if (CWnd* main = AfxGetMainWnd())
-        main->PostMessage(WM_STATUSTEXT, 0, 0);
+        main->PostMessage(WM_OV_STATUS_TEXT, 0, 0);
 }
 
 BOOL CThumbnail::OnSetCursor(CWnd*, UINT, UINT) {
@@ -112,7 +113,7 @@ BOOL CThumbnail::OnSetCursor(CWnd*, UINT, UINT) {
 void CThumbnail::OnDestroy() {
     if (s_pHover == this) {
         if (CWnd* main = AfxGetMainWnd())
-            main->PostMessage(WM_STATUSTEXT, 0, 0);
+            main->PostMessage(WM_OV_STATUS_TEXT, 0, 0);
         s_pHover = nullptr;
     }
     if (m_nHoverTimer) {

@@ -1,10 +1,11 @@
 #pragma once
 // The base of the thumbnail windows: a small child that stands for one item.
 // It owns a copy of the item's reference, tells its parent when it is pressed
-// (WM_USER+3) and released (WM_USER+60) with a copy of the reference each,
+// (WM_OV_THUMB_PRESSED) and released (WM_OV_THUMB_RELEASED) with a copy of the reference each,
 // puts the item's status text on the frame's status line while the pointer
 // is over it, and shows a pointing hand, or a curved arrow for an item that
 // must be fetched first.
+#include "core/mainwin/Messages.h"
 #include "ui/windows/OVScrollWnd.h"
 
 class CReference;
@@ -13,9 +14,6 @@ class CThumbnail : public COVScrollWnd {
     DECLARE_DYNAMIC(CThumbnail)
 public:
     enum : UINT {
-        WM_THUMBPRESSED = WM_USER + 3,
-        WM_THUMBRELEASED = WM_USER + 60,
-        WM_STATUSTEXT = WM_USER + 12,
         kHoverTimer = 1,
         kHoverPeriod = 50,
         kCursorFetch = 260,

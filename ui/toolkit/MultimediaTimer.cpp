@@ -1,4 +1,5 @@
 #include "ui/toolkit/MultimediaTimer.h"
+#include "core/mainwin/Messages.h"
 
 CMultimediaTimer::CMultimediaTimer() {
     ::timeGetDevCaps(&m_caps, sizeof m_caps);
@@ -36,5 +37,5 @@ void CALLBACK CMultimediaTimer::OnTimer(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR,
     // The timer service's thread: nothing here but the post.
     auto* timer = reinterpret_cast<CMultimediaTimer*>(dwUser);
     if (timer)
-        ::PostMessage(timer->m_hWnd, WM_TICK, ::timeGetTime(), timer->m_lValue);
+        ::PostMessage(timer->m_hWnd, WM_OV_TICK, ::timeGetTime(), timer->m_lValue);
 }

@@ -1,18 +1,18 @@
 #pragma once
-// A periodic multimedia timer whose callback only posts WM_USER+251 to one
+// A periodic multimedia timer whose callback only posts WM_OV_TICK to one
 // window, so that every tick is handled on the user-interface thread.
+#include "core/mainwin/Messages.h"
 #include "platform/afx/win/afxwin.h"
 #include "platform/mm/mm_timer.h"
 
 class CMultimediaTimer {
 public:
-    enum { WM_TICK = WM_USER + 251 };
     CMultimediaTimer();
     ~CMultimediaTimer();
     CMultimediaTimer(const CMultimediaTimer&) = delete;
     CMultimediaTimer& operator=(const CMultimediaTimer&) = delete;
 
-    // Posts WM_TICK (wParam the time in ms, lParam lValue) to hWnd every
+    // Posts WM_OV_TICK (wParam the time in ms, lParam lValue) to hWnd every
     // nDelay ms. FALSE when the timer service refuses; start it only while
     // it is not running.
     BOOL Start(UINT nDelay, UINT nResolution, LPARAM lValue, HWND hWnd);

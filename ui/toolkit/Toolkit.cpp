@@ -1,4 +1,5 @@
 #include "ui/toolkit/Toolkit.h"
+#include "core/mainwin/Messages.h"
 
 #include "core/app/OVAppServices.h"
 #include "core/mainwin/FeatureHost.h"
@@ -25,7 +26,7 @@ BEGIN_MESSAGE_MAP(CToolkit, CFilmStripScrollWnd)
 ON_WM_CREATE()
 ON_WM_PAINT()
 ON_COMMAND_RANGE(CToolkit::idStickyNote, CToolkit::idHighlighter, OnButton)
-ON_MESSAGE(CMultimediaTimer::WM_TICK, OnScrollStep)
+ON_MESSAGE(WM_OV_TICK, OnScrollStep)
 END_MESSAGE_MAP()
 
 CToolkit::CToolkit() {
@@ -245,14 +246,14 @@ LRESULT CToolkit::OnScrollStep(WPARAM, LPARAM) {
     m_bAnimating = FALSE;
     if (m_nState != kOpen)
         if (CWnd* main = AfxGetMainWnd())
-            main->SendMessage(WM_BUTTON_RELEASED, 0, 5);
+            main->SendMessage(WM_OV_BUTTON_RELEASED, 0, 5);
     if (m_bPrintPending) {
         m_bPrintPending = FALSE;
         PostToMain(WM_COMMAND, ID_FILE_PRINT, 0);
     }
     if (m_bStickyNotePending) {
         m_bStickyNotePending = FALSE;
-        PostToCurrent(WM_STICKY_NOTE);
+        PostToCurrent(WM_OV_STICKY_NOTE);
     }
     return 0;
 }
@@ -284,13 +285,13 @@ void CToolkit::OnButton(UINT nId) {
         if (m_bAnimating)
             m_bStickyNotePending = TRUE;
         else
-            PostToCurrent(WM_STICKY_NOTE);
+            PostToCurrent(WM_OV_STICKY_NOTE);
         break;
     case idHighlighter:
-        PostToCurrent(WM_HIGHLIGHTER);
+        PostToCurrent(WM_OV_HIGHLIGHTER);
         break;
     case idTaskcraft:
-        PostToMain(WM_WIZARD_SELECTION, static_cast<WPARAM>(-1), 0);
+        PostToMain(WM_OV_WIZARD_SELECTION, static_cast<WPARAM>(-1), 0);
         break;
     default:
         break;

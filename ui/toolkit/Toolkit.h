@@ -17,13 +17,7 @@ public:
 class CToolkit : public CFilmStripScrollWnd {
 public:
     enum : UINT { idStickyNote = 2, idPrint = 3, idTaskcraft = 4, idHighlighter = 5 };
-    enum : UINT {
-        WM_HIGHLIGHTER = WM_USER + 44,
-        WM_STICKY_NOTE = WM_USER + 45,
-        WM_WIZARD_SELECTION = WM_USER + 49,
-        WM_BUTTON_RELEASED = WM_USER + 17,
-        ID_FILE_PRINT = 9002
-    };
+    enum : UINT { ID_FILE_PRINT = 9002 };
 
     CToolkit();
     ~CToolkit() override;

@@ -1,4 +1,5 @@
 #include "ui/toolkit/WizSel.h"
+#include "core/mainwin/Messages.h"
 
 #include "core/app/OVAppServices.h"
 #include "core/mainwin/FeatureHost.h"
@@ -20,11 +21,11 @@ struct WizardButton {
 // The fifth starts the quiz wizard; it keeps the caption it always had, which
 // is never drawn.
 constexpr WizardButton kButtons[5] = {
-    {CWizSel::idReport, "Report Wizard", 503, 502, WM_USER + 230},
-    {CWizSel::idChart, "Chart Wizard", 488, 487, WM_USER + 231},
-    {CWizSel::idTimeline, "Timeline Wizard", 506, 505, WM_USER + 232},
-    {CWizSel::idWebPage, "Web Page Wizard", 324, 328, WM_USER + 240},
-    {CWizSel::idQuiz, "Web Page Wizard", 326, 329, WM_USER + 241},
+    {CWizSel::idReport, "Report Wizard", 503, 502, WM_OV_START_REPORT_WIZARD},
+    {CWizSel::idChart, "Chart Wizard", 488, 487, WM_OV_START_CHART_WIZARD},
+    {CWizSel::idTimeline, "Timeline Wizard", 506, 505, WM_OV_START_TIMELINE_WIZARD},
+    {CWizSel::idWebPage, "Web Page Wizard", 324, 328, WM_OV_START_WEB_PAGE_WIZARD},
+    {CWizSel::idQuiz, "Web Page Wizard", 326, 329, WM_OV_START_QUIZ_WIZARD},
 };
 
 constexpr int kTitles[5] = {1041, 1043, 1042, 1067, 1069};

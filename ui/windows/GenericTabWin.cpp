@@ -1,4 +1,5 @@
 #include "ui/windows/GenericTabWin.h"
+#include "core/mainwin/Messages.h"
 
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/PaletteSelector.h"
@@ -229,7 +230,7 @@ void CGenericTabWin::OnNcLButtonUp(UINT, CPoint point) {
     const CPoint p(point.x - wr.left, point.y - wr.top);
     if (m_rectClose.PtInRect(p)) {
         if (CWnd* main = AfxGetMainWnd())
-            main->SendMessage(WM_RELEASETABBUTTON, 0, 3);
+            main->SendMessage(WM_OV_BUTTON_RELEASED, 0, 3);
         PostMessage(WM_CLOSE);
     }
 }

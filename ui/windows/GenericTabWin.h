@@ -7,7 +7,7 @@
 class CGenericTabWin : public CWnd {
     DECLARE_DYNAMIC(CGenericTabWin)
 public:
-    enum { kCaptionHeight = 27, WM_RELEASETABBUTTON = WM_USER + 17 };
+    enum { kCaptionHeight = 27 };
     CGenericTabWin() = default;
 
     virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,

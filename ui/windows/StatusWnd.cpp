@@ -1,4 +1,5 @@
 #include "ui/windows/StatusWnd.h"
+#include "core/mainwin/Messages.h"
 
 #include "core/app/OVAppServices.h"
 #include "core/mainwin/FeatureHost.h"
@@ -6,7 +7,7 @@
 BEGIN_MESSAGE_MAP(CStatusWnd, CWnd)
 ON_WM_CREATE()
 ON_WM_PAINT()
-ON_MESSAGE(WM_SETSTATUS, OnSetStatus)
+ON_MESSAGE(WM_OV_STATUS_TEXT, OnSetStatus)
 END_MESSAGE_MAP()
 
 CStatusWnd::CStatusWnd() : m_pText(new CString) {}

@@ -1,11 +1,11 @@
 #pragma once
 // The frame's one-line status window: it shows the text sent to it with
-// WM_USER+12, shortened with "..." when it does not fit.
+// WM_OV_STATUS_TEXT, shortened with "..." when it does not fit.
+#include "core/mainwin/Messages.h"
 #include "platform/afx/win/afxwin.h"
 
 class CStatusWnd : public CWnd {
 public:
-    enum { WM_SETSTATUS = WM_USER + 12 };
     CStatusWnd();
     ~CStatusWnd() override;
 

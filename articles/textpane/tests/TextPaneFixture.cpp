@@ -1,4 +1,5 @@
 #include "articles/textpane/tests/TextPaneFixture.h"
+#include "core/mainwin/Messages.h"
 
 #include <cstring>
 
@@ -63,7 +64,7 @@ std::vector<RecordingArticleHost::Message> RecordingArticleHost::Received(UINT m
 }
 
 LRESULT RecordingArticleHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_USER + 1) {
+    if (message == WM_OV_OPEN_REFERENCE) {
         auto* ref = reinterpret_cast<CReference*>(lParam);
         messages.push_back({message, wParam, std::string(ref->GetLinkText()), ref->GetRin()});
         if (onOpen)
@@ -71,7 +72,7 @@ LRESULT RecordingArticleHost::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         delete ref;
         return 0;
     }
-    if (message == WM_USER + 12 || message == WM_USER + 16) {
+    if (message == WM_OV_STATUS_TEXT || message == WM_OV_OPEN_TIMELINE_ITEM) {
         auto* text = reinterpret_cast<CString*>(lParam);
         messages.push_back({message, wParam, text ? std::string(*text) : std::string(), 0});
         delete text;
@@ -97,7 +98,7 @@ LRESULT RecordingArticleHost::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         ::EndPaint(GetSafeHwnd(), &ps);
         return 0;
     }
-    if (message == 0x4E2B || message == 0x4E2C) {
+    if (message == WM_OV_PANE_SECTION || message == WM_OV_PANE_TABLE) {
         messages.push_back({message, wParam, std::string(), static_cast<long>(lParam)});
         return 0;
     }

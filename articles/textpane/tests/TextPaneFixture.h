@@ -14,6 +14,7 @@
 #include "articles/textpane/ArticleTextPane.h"
 #include "authoring/articles/ArticleSource.h"
 #include "core/data/Reference.h"
+#include "core/mainwin/Messages.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeDictionaryTab.h"
 #include "testing/fakes/FakeLocator.h"
@@ -99,7 +100,7 @@ public:
     CArticleTextPane* pane = nullptr;
     int refreshes = 0;
     std::vector<Message> messages;
-    // Run on WM_USER+1 before the reference is freed (an article window would open it).
+    // Run on WM_OV_OPEN_REFERENCE before the reference is freed (an article window would open it).
     std::function<void(CReference&)> onOpen;
     // Painted above the pane as the article window paints its title (empty: none).
     CString title;

@@ -7,6 +7,7 @@
 #include "authoring/articles/CorpusReader.h"
 #include "authoring/articles/GifWriter.h"
 #include "authoring/articles/PictureDrawing.h"
+#include "core/mainwin/Messages.h"
 #include "platform/screen/headless_screen.h"
 #include "testing/temp_dir.h"
 #include "ui/dib/Dib.h"
@@ -104,7 +105,7 @@ TEST_F(TextPaneTest, ReadingAnArticleOfTheSampleDisc) {
     desk.Screen().InjectMouseMove(link.x, link.y);
     desk.Screen().InjectClick(link.x, link.y);
     desk.Run();
-    const auto opens = host.Received(WM_USER + 1);
+    const auto opens = host.Received(WM_OV_OPEN_REFERENCE);
     ASSERT_EQ(opens.size(), 1u);
     EXPECT_EQ(opens[0].text, "ov://100001");
 
@@ -114,7 +115,7 @@ TEST_F(TextPaneTest, ReadingAnArticleOfTheSampleDisc) {
     for (int i = 0; i < 40 && last.empty(); ++i) {
         pane->FindNext();
         desk.Run();
-        const auto status = host.Received(WM_USER + 12);
+        const auto status = host.Received(WM_OV_STATUS_TEXT);
         if (!status.empty())
             last = status.back().text;
     }

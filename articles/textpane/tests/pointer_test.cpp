@@ -4,6 +4,7 @@
 // tab, item clicks, copying, and the anchor table's bound.
 #include "articles/textpane/tests/TextPaneFixture.h"
 #include "authoring/articles/CorpusReader.h"
+#include "core/mainwin/Messages.h"
 #include "platform/screen/headless_screen.h"
 
 using namespace ov::testing;
@@ -80,7 +81,7 @@ TEST_F(PointerTest, AnArticleLinkGoesToTheFrameAndThePaneTakesClicksAgainWhenNot
     ASSERT_EQ(TextPaneProbe::AnchorCount(*pane), 1);
     EXPECT_EQ(TextPaneProbe::Anchor(*pane, 0).targetRin, 100002);
     Click(LinkPoint(0));
-    const auto opens = host.Received(WM_USER + 1);
+    const auto opens = host.Received(WM_OV_OPEN_REFERENCE);
     ASSERT_EQ(opens.size(), 1u);
     EXPECT_EQ(opens[0].wParam, 8001u);
     EXPECT_EQ(opens[0].text, "ov://100002(3)");
@@ -98,16 +99,16 @@ TEST_F(PointerTest, AfterALinkOpensAnArticleClicksWaitForItsLayout) {
         next = std::move(host.document);
     };
     Click(link);
-    ASSERT_EQ(host.Received(WM_USER + 1).size(), 1u);
+    ASSERT_EQ(host.Received(WM_OV_OPEN_REFERENCE).size(), 1u);
     EXPECT_TRUE(pane->IsBusy());
     host.document = std::move(next);
     Click(link); // the new article is not laid out yet: ignored
-    EXPECT_EQ(host.Received(WM_USER + 1).size(), 1u);
+    EXPECT_EQ(host.Received(WM_OV_OPEN_REFERENCE).size(), 1u);
     pane->Invalidate(FALSE);
     desk.Run();
     EXPECT_FALSE(pane->IsBusy());
     Click(link);
-    EXPECT_EQ(host.Received(WM_USER + 1).size(), 2u);
+    EXPECT_EQ(host.Received(WM_OV_OPEN_REFERENCE).size(), 2u);
 }
 
 TEST_F(PointerTest, TimelineLinksGoToTheTimelineWhateverTheirCase) {
@@ -116,12 +117,12 @@ TEST_F(PointerTest, TimelineLinksGoToTheTimelineWhateverTheirCase) {
     EXPECT_EQ(TextPaneProbe::Anchor(*pane, 1).kind, kTimelineLink);
     Click(LinkPoint(0));
     Click(LinkPoint(1));
-    const auto items = host.Received(WM_USER + 16);
+    const auto items = host.Received(WM_OV_OPEN_TIMELINE_ITEM);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].wParam, 8006u);
     EXPECT_EQ(items[0].text, "es:Gold rush");
     EXPECT_EQ(items[1].text, "ES:Iron age");
-    EXPECT_TRUE(host.Received(WM_USER + 1).empty());
+    EXPECT_TRUE(host.Received(WM_OV_OPEN_REFERENCE).empty());
     EXPECT_FALSE(pane->IsBusy());
 }
 
@@ -133,7 +134,7 @@ TEST_F(PointerTest, ALinkThatIsNoArticleFormPostsNothingAndLeavesThePaneFree) {
     MakePane(500, 300);
     Show();
     Click(LinkPoint(0));
-    EXPECT_TRUE(host.Received(WM_USER + 1).empty());
+    EXPECT_TRUE(host.Received(WM_OV_OPEN_REFERENCE).empty());
     EXPECT_FALSE(pane->IsBusy());
 }
 
@@ -144,7 +145,7 @@ TEST_F(PointerTest, PointingAtALinkPreviewsItsFirstLineAndLeavingClearsItOnce) {
     Move(LinkPoint(0));
     Move(OnDesktop(CPoint(400, 200)));
     Move(OnDesktop(CPoint(410, 210)));
-    const auto status = host.Received(WM_USER + 12);
+    const auto status = host.Received(WM_OV_STATUS_TEXT);
     ASSERT_EQ(status.size(), 2u);
     EXPECT_EQ(status[0].text, "Granite is a coarse rock of the continents.");
     EXPECT_EQ(status[1].text, "");
@@ -237,13 +238,13 @@ TEST_F(PointerTest, ATableItemClickAsksTheWindowToOpenTheTable) {
     ASSERT_EQ(pane->GetLine(0).kind, kTableItemLine);
     Move(OnDesktop(CPoint(40, 5)));
     Click(OnDesktop(CPoint(40, 5)));
-    const auto tables = host.Received(0x4E2C);
+    const auto tables = host.Received(WM_OV_PANE_TABLE);
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_EQ(tables[0].wParam, 0u);
     EXPECT_EQ(tables[0].rin, 0);
     // Beyond the title's 17 pixels the line is not the item.
     Click(OnDesktop(CPoint(40, std::min(lh, 17) + 1)));
-    EXPECT_EQ(host.Received(0x4E2C).size(), 1u);
+    EXPECT_EQ(host.Received(WM_OV_PANE_TABLE).size(), 1u);
 }
 
 TEST_F(TextPaneTest, MoreThanAThousandLinkOccurrencesKeepTheFirstThousand) {

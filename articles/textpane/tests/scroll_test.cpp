@@ -2,6 +2,7 @@
 // formatting, the reset after a width change, and the table past 7000 lines.
 #include "articles/textpane/tests/TextPaneFixture.h"
 #include "authoring/articles/CorpusReader.h"
+#include "core/mainwin/Messages.h"
 
 using namespace ov::testing;
 
@@ -32,7 +33,7 @@ protected:
         return -1;
     }
     std::string LastStatus() const {
-        const auto s = host.Received(WM_USER + 12);
+        const auto s = host.Received(WM_OV_STATUS_TEXT);
         return s.empty() ? "(none)" : s.back().text;
     }
 };
@@ -52,7 +53,7 @@ TEST_F(ScrollTest, LinesPagesAndTheEndsOfTheRange) {
     EXPECT_EQ(pane->GetScrollPosition(), 17);
     EXPECT_EQ(pane->GetScrollPos(SB_VERT), 17);
     // The window hears of the section a quarter page below the top.
-    const auto visible = host.Received(0x4E2B);
+    const auto visible = host.Received(WM_OV_PANE_SECTION);
     ASSERT_EQ(visible.size(), 1u);
     EXPECT_EQ(visible[0].rin, pane->GetLine(1 + 10 / 4).section);
     pane->Scroll(SB_PAGEDOWN, 0);
@@ -228,7 +229,7 @@ TEST_F(ScrollTest, ASingleHitAlwaysWrapsAndAShortArticleDoesNothing) {
     host.Forget();
     pane->FindNext();
     desk.Run();
-    EXPECT_TRUE(host.Received(WM_USER + 12).empty());
+    EXPECT_TRUE(host.Received(WM_OV_STATUS_TEXT).empty());
 }
 
 TEST_F(ScrollTest, AnArticleOpensAtItsPositionAQuarterPageDown) {

@@ -11,6 +11,7 @@
 
 #include "articles/window/ArticleMainWin.h"
 #include "authoring/articles/ArticleSource.h"
+#include "core/mainwin/Messages.h"
 #include "program/frame/BaseWindow.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeDataServices.h"
@@ -42,9 +43,9 @@ protected:
     CArticleTextPane* Pane() const { return Win() ? Win()->GetTextPane() : nullptr; }
     // A reference to a corpus article as the search engine completes it.
     static CReference* Ref(long rin, CHitList* positions = nullptr);
-    // Asks the frame to open it (WM_USER+1 with 8001, or another message), then
+    // Asks the frame to open it (WM_OV_OPEN_REFERENCE with 8001, or another message), then
     // lets everything run, the layout's idle steps too.
-    void OpenThroughFrame(CReference* pRef, UINT nMsg = WM_USER + 1);
+    void OpenThroughFrame(CReference* pRef, UINT nMsg = WM_OV_OPEN_REFERENCE);
     void OpenThroughFrame(long rin) { OpenThroughFrame(Ref(rin)); }
     void RunIdle();
     // The titles of the frame's back list, most recent first.

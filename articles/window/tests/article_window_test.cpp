@@ -2,6 +2,7 @@
 // history it feeds, failed loads, tables, the layout of each screen class,
 // the commands it passes to its text pane, copying and saving as text.
 #include "articles/window/tests/ArticleWindowFixture.h"
+#include "core/mainwin/Messages.h"
 
 #include "articles/window/ArticleStateObj.h"
 #include "articles/window/TableRequest.h"
@@ -48,7 +49,7 @@ TEST_F(ArticleWindowTest, OpensThroughTheFrameAndFeedsTheHistory) {
     EXPECT_EQ(BackTitles().size(), 2u);
 
     // A search hit opens too and asks for the search tab.
-    OpenThroughFrame(Ref(100004), WM_USER + 26);
+    OpenThroughFrame(Ref(100004), WM_OV_OPEN_SEARCH_HIT);
     EXPECT_EQ(OpenTitle(), "Volcano");
     EXPECT_EQ(BackTitles(), (Titles{"Volcano", "Basalt", "Basalt"}));
 
@@ -110,7 +111,7 @@ TEST_F(ArticleWindowTest, ATableRequestCarriesTheDocumentWithoutHandingItOver) {
     ASSERT_EQ(doc->GetTableCount(), 1);
     // No table window in this program: the frame drops the request, and with
     // it only the request (it used to delete the article's document).
-    Win()->SendMessage(0x4E2C, FALSE, 200);
+    Win()->SendMessage(WM_OV_PANE_TABLE, FALSE, 200);
     RunIdle();
     EXPECT_EQ(Win()->GetDocument(), doc);
     EXPECT_EQ(OpenTitle(), "Basalt");
@@ -123,8 +124,8 @@ TEST_F(ArticleWindowTest, ATableRequestCarriesTheDocumentWithoutHandingItOver) {
 
     // Outside the article's tables, and without history.
     for (LPARAM table : {205, 228, 240, 3})
-        Win()->SendMessage(0x4E2C, FALSE, table);
-    Win()->SendMessage(0x4E2C, TRUE, 200);
+        Win()->SendMessage(WM_OV_PANE_TABLE, FALSE, table);
+    Win()->SendMessage(WM_OV_PANE_TABLE, TRUE, 200);
     RunIdle();
     EXPECT_EQ(BackTitles().size(), 2u);
 
@@ -147,7 +148,7 @@ TEST_F(ArticleWindowTest, CopySaveAsAndThePaneMessages) {
     // Nothing selected: the clipboard is as it was.
     Win()->Copy();
     EXPECT_EQ(desk.Screen().GetClipboardText().value_or(""), "before");
-    Win()->SendMessage(WM_USER + 54, 0, 0); // select all
+    Win()->SendMessage(WM_OV_SELECT_ALL, 0, 0); // select all
     ASSERT_TRUE(Pane()->HasSelection());
     Win()->Copy();
     std::unique_ptr<CString> all(Pane()->GetSelectedText(-1));
@@ -158,7 +159,7 @@ TEST_F(ArticleWindowTest, CopySaveAsAndThePaneMessages) {
     // Save As into the program folder writes the text; on a full disc it cannot.
     pl::user::ClearFileDialogLog();
     pl::user::AnswerNextFileDialog("C:\\OV01K7MS\\volcano.txt");
-    Win()->SendMessage(WM_USER + 53, 0, 0);
+    Win()->SendMessage(WM_OV_SAVE_AS, 0, 0);
     desk.Run();
     ASSERT_EQ(pl::user::FileDialogLog().size(), 1u);
     EXPECT_TRUE(pl::user::FileDialogLog()[0].save);
@@ -171,28 +172,28 @@ TEST_F(ArticleWindowTest, CopySaveAsAndThePaneMessages) {
     ASSERT_EQ(::symlink("/dev/full", (drives->programFolder() + "/full.txt").c_str()), 0);
     pl::user::AnswerNextMessageBox(IDYES); // replace it
     pl::user::AnswerNextFileDialog("C:\\OV01K7MS\\full.txt");
-    Win()->SendMessage(WM_USER + 53, 0, 0);
+    Win()->SendMessage(WM_OV_SAVE_AS, 0, 0);
     desk.Run();
     EXPECT_EQ(desk.app->messages, std::vector<std::string>{"Error writing file.  File not saved."});
     // Nor on the disc.
     pl::user::AnswerNextFileDialog("D:\\volcano.txt");
-    Win()->SendMessage(WM_USER + 53, 0, 0);
+    Win()->SendMessage(WM_OV_SAVE_AS, 0, 0);
     desk.Run();
     EXPECT_EQ(desk.app->messages.size(), 2u);
     EXPECT_FALSE(HostFileExists(drives->discRoot() + "/volcano.txt"));
 
     // Font size: laid out again in the smaller face.
     const int height = Pane()->GetLineHeight();
-    Win()->SendMessage(WM_USER + 52, 0, 0);
+    Win()->SendMessage(WM_OV_FONT_SIZE, 0, 0);
     RunIdle();
     EXPECT_LT(Pane()->GetLineHeight(), height);
     // Scrolling to an item of the text; the tab messages without tabs do nothing.
-    Win()->SendMessage(0x4E2A, 1, 0);
-    Win()->SendMessage(0x4E2B, 0, 3);
-    Win()->SendMessage(WM_USER + 15, 0, 0);
+    Win()->SendMessage(WM_OV_PANE_ITEM, 1, 0);
+    Win()->SendMessage(WM_OV_PANE_SECTION, 0, 3);
+    Win()->SendMessage(WM_OV_TAB_SHOWN, 0, 0);
     Win()->SendMessage(WM_COMMAND, CArticleMainWin::ID_OUTLINE, 0);
     EXPECT_EQ(Win()->GetOpenTab(), CArticleMainWin::kTabNone);
-    Win()->SendMessage(WM_USER + 56, 0, 0);
+    Win()->SendMessage(WM_OV_STOP, 0, 0);
     RunIdle();
     EXPECT_EQ(OpenTitle(), "Volcano");
 }
@@ -317,7 +318,7 @@ TEST_F(Tabs, TheUpdatePaneGoesWithTheRelatedTabAndStaysWithTheOnlineTab) {
     Press(CArticleMainWin::ID_RELATED);
     EXPECT_EQ(Tabbed()->GetUpdatePane(), nullptr);
     Tabbed()->ShowUpdatePane();
-    Win()->SendMessage(WM_USER + 15, 0, 0);
+    Win()->SendMessage(WM_OV_TAB_SHOWN, 0, 0);
     EXPECT_EQ(Tabbed()->GetUpdatePane(), nullptr);
     EXPECT_EQ(Win()->GetOpenTab(), CArticleMainWin::kTabNone);
     for (int tab : {0, 1, 3})
@@ -357,7 +358,7 @@ TEST_F(ArticleWindowTest, ThePrintWindowOffersWhatCanBePrinted) {
         desk.Run();
     };
     printOnce();
-    Win()->SendMessage(WM_USER + 54, 0, 0); // select all
+    Win()->SendMessage(WM_OV_SELECT_ALL, 0, 0); // select all
     printOnce();
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[0], (std::vector<BOOL>{FALSE, FALSE, FALSE, FALSE, FALSE}));
@@ -379,7 +380,7 @@ protected:
         drives->File('C', "OV01K7MS/DOWNLOAD/" + name, std::string(bytes.begin(), bytes.end()));
         CReference* ref = services->CreateOnlineReference(CRin(100900 + files), name.c_str());
         ref->SetMediaType(OV_MEDIA_ARTICLE);
-        Win()->SendMessage(WM_USER + 1, 0, reinterpret_cast<LPARAM>(ref));
+        Win()->SendMessage(WM_OV_OPEN_REFERENCE, 0, reinterpret_cast<LPARAM>(ref));
         Win()->Invalidate();
         RunIdle();
         ASSERT_EQ(OpenTitle(), article.title);
@@ -442,9 +443,9 @@ TEST_F(ArticleWindowTest, RequestsArrivingWhileALoadRunsAreDropped) {
     // The download lets messages run: the reader clicks on meanwhile.
     DocumentServices().downloadReference = [&](CReference&) {
         if (downloads++ == 0) {
-            frame->SendMessage(WM_USER + 1, 8001, reinterpret_cast<LPARAM>(Ref(100004)));
-            frame->SendMessage(WM_USER + 26, 8001, reinterpret_cast<LPARAM>(Ref(100005)));
-            Win()->SendMessage(WM_USER + 7, 0,
+            frame->SendMessage(WM_OV_OPEN_REFERENCE, 8001, reinterpret_cast<LPARAM>(Ref(100004)));
+            frame->SendMessage(WM_OV_OPEN_SEARCH_HIT, 8001, reinterpret_cast<LPARAM>(Ref(100005)));
+            Win()->SendMessage(WM_OV_RESTORE_STATE, 0,
                                reinterpret_cast<LPARAM>(new CArticleStateObj(Ref(100006))));
         }
         return TRUE;
@@ -472,18 +473,18 @@ TEST_F(Titles640, ATableAskedForByItsNumberIsTheLastWithThatNumber) {
     article.tables[2].number = 1;
     OpenDownloaded(article);
     const size_t before = BackTitles().size();
-    Win()->SendMessage(0x4E2C, FALSE, 231);
+    Win()->SendMessage(WM_OV_PANE_TABLE, FALSE, 231);
     desk.Run();
     EXPECT_EQ(Win()->GetDocument()->GetCurrentTable(), 2);
     EXPECT_EQ(BackTitles().front(), "Third");
-    Win()->SendMessage(0x4E2C, FALSE, 232);
+    Win()->SendMessage(WM_OV_PANE_TABLE, FALSE, 232);
     desk.Run();
     EXPECT_EQ(Win()->GetDocument()->GetCurrentTable(), 1);
     EXPECT_EQ(BackTitles().front(), "Second");
     // No such number, no such index: nothing.
     // (A number that no table has used to leave the last table current.)
     for (LPARAM table : {233, 205})
-        Win()->SendMessage(0x4E2C, FALSE, table);
+        Win()->SendMessage(WM_OV_PANE_TABLE, FALSE, table);
     desk.Run();
     EXPECT_EQ(BackTitles().size(), before + 2);
     EXPECT_EQ(Win()->GetDocument()->GetCurrentTable(), 1);

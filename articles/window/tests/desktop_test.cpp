@@ -5,6 +5,7 @@
 #include "articles/window/tests/ArticleWindowFixture.h"
 #include "core/data/HitList.h"
 #include "core/data/Reference.h"
+#include "core/mainwin/Messages.h"
 #include "platform/user/desktop.h"
 #include "testing/temp_dir.h"
 
@@ -137,7 +138,7 @@ TEST_F(Reading, AnArticleReadScrolledCopiedLinkedAndSaved) {
     auto* hits = new CHitList;
     hits->Add(CTextLocation(0, 0, 4));
     hits->Add(CTextLocation(2, 0, 4));
-    Win()->SendMessage(WM_USER + 1, 1, reinterpret_cast<LPARAM>(Ref(100001, hits)));
+    Win()->SendMessage(WM_OV_OPEN_REFERENCE, 1, reinterpret_cast<LPARAM>(Ref(100001, hits)));
     RunIdle();
     EXPECT_TRUE(Win()->IsFindActive());
     std::string status;

@@ -5,6 +5,7 @@
 #include "articles/window/HistoryListDlg.h"
 #include "core/data/HitList.h"
 #include "core/data/Reference.h"
+#include "core/mainwin/Messages.h"
 #include "testing/ui_desktop.h"
 
 #include <memory>
@@ -112,7 +113,7 @@ protected:
     std::vector<CArticleStateObj*> Restores() {
         std::vector<CArticleStateObj*> out;
         for (auto& [msg, w, l] : desk.frame.userMessages)
-            if (msg == WM_USER + 13) {
+            if (msg == WM_OV_HISTORY_RESTORE) {
                 auto* s = reinterpret_cast<CArticleStateObj*>(l);
                 EXPECT_EQ(w, 8001u);
                 out.push_back(s);

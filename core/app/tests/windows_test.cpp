@@ -3,6 +3,7 @@
 #include "core/app/AppWindowsUI.h"
 #include "core/app/tests/AppFixture.h"
 #include "core/app/tests/FailingCopyWriter.h"
+#include "core/mainwin/Messages.h"
 
 #include "platform/afx/win/afxwin.h"
 #include "platform/screen/headless_screen.h"
@@ -16,7 +17,7 @@ namespace {
 std::vector<std::pair<WPARAM, LPARAM>> g_discNotices;
 
 LRESULT CALLBACK FeatureProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    if (msg == WM_USER + 10)
+    if (msg == WM_OV_DISC_CHANGE)
         g_discNotices.emplace_back(w, l);
     return DefWindowProc(h, msg, w, l);
 }

@@ -1,5 +1,6 @@
 // The feature window base: creation, the default answers to the frame's
 // messages, ownership of routed objects and the palette messages.
+#include "core/mainwin/Messages.h"
 #include "core/mainwin/OVMainWin.h"
 #include "testing/ui_desktop.h"
 
@@ -58,21 +59,23 @@ TEST_F(MainWin, IsAHiddenChildWithItsIdentifierAndTheDefaultAnswers) {
     win.OnUpdateSelectAll(&all);
     EXPECT_EQ(copy.enabled, FALSE);
     EXPECT_EQ(all.enabled, FALSE);
-    EXPECT_EQ(win.SendMessage(WM_USER + 9), MAKELONG(1, 1));
+    EXPECT_EQ(win.SendMessage(WM_OV_WHICH_DISC), MAKELONG(1, 1));
 }
 
 TEST_F(MainWin, RoutedObjectsItHasNoUseForAreDeleted) {
-    EXPECT_EQ(win.SendMessage(WM_USER + 1, 0, reinterpret_cast<LPARAM>(new Routed)), 0);
-    EXPECT_EQ(win.SendMessage(WM_USER + 7, WM_USER + 7, reinterpret_cast<LPARAM>(new Routed)), 0);
-    EXPECT_EQ(win.SendMessage(WM_USER + 1, 0, 0), 0);
+    EXPECT_EQ(win.SendMessage(WM_OV_OPEN_REFERENCE, 0, reinterpret_cast<LPARAM>(new Routed)), 0);
+    EXPECT_EQ(win.SendMessage(WM_OV_RESTORE_STATE, WM_OV_RESTORE_STATE,
+                              reinterpret_cast<LPARAM>(new Routed)),
+              0);
+    EXPECT_EQ(win.SendMessage(WM_OV_OPEN_REFERENCE, 0, 0), 0);
     EXPECT_EQ(g_deleted, 2);
 }
 
 TEST_F(MainWin, ActivationAsksTheFrameAndAnswersItsAnswer) {
     desk.frame.showAnswer = FALSE; // the window is current already
-    EXPECT_EQ(win.SendMessage(WM_USER + 14, 8004, 0), FALSE);
+    EXPECT_EQ(win.SendMessage(WM_OV_ACTIVATE, 8004, 0), FALSE);
     desk.frame.showAnswer = TRUE;
-    EXPECT_EQ(win.SendMessage(WM_USER + 14, 8002, 7), TRUE);
+    EXPECT_EQ(win.SendMessage(WM_OV_ACTIVATE, 8002, 7), TRUE);
     EXPECT_EQ(desk.frame.shown, (std::vector<UINT>{8004, 8002}));
 }
 

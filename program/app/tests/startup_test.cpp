@@ -2,6 +2,7 @@
 // is told when one fails, the refusal of a second copy, the frame, idle time,
 // F1 and the shutdown's "NormalExit".
 #include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "core/mainwin/Messages.h"
 #include "platform/kernel/clock.h"
 #include "platform/mm/wave_out.h"
 #include "platform/profile/profile.h"
@@ -369,9 +370,10 @@ TEST_F(StartUp, AChoiceOpensTheFrameThenIdleF1AndShutdown) {
     MSG msg;
     EXPECT_TRUE(::PeekMessage(&msg, frame->m_hWnd, WM_COMMANDHELP, WM_COMMANDHELP, PM_REMOVE));
     App().DisableHelp();
-    frame->PostMessage(WM_USER + 12, 0, reinterpret_cast<LPARAM>(new CString("kept")));
+    frame->PostMessage(WM_OV_STATUS_TEXT, 0, reinterpret_cast<LPARAM>(new CString("kept")));
     EXPECT_TRUE(App().PreTranslateMessage(&f1));
-    EXPECT_TRUE(::PeekMessage(&msg, frame->m_hWnd, WM_USER + 12, WM_USER + 12, PM_NOREMOVE));
+    EXPECT_TRUE(
+        ::PeekMessage(&msg, frame->m_hWnd, WM_OV_STATUS_TEXT, WM_OV_STATUS_TEXT, PM_NOREMOVE));
     EXPECT_FALSE(::PeekMessage(&msg, frame->m_hWnd, WM_COMMANDHELP, WM_COMMANDHELP, PM_NOREMOVE));
     App().EnableHelp();
     while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))

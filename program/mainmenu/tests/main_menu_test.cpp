@@ -1,6 +1,7 @@
 // The start screen: opening with its splash, the fades, its buttons at each
 // screen class, hover, clicks, the registered messages and the hand-over to
 // the frame.
+#include "core/mainwin/Messages.h"
 #include "platform/kernel/clock.h"
 #include "platform/screen/png.h"
 #include "program/mainmenu/MainMenu.h"
@@ -177,11 +178,12 @@ TEST_P(StartScreen1024, OverTheFrameTheChoiceGoesToTheFrameAfterTheBlankWindow) 
     desk.frame.userMessages.clear();
     Click(CentreOf(4)); // Search Maps
     EXPECT_FALSE(IsMainMenuOpen());
-    std::vector<std::tuple<UINT, WPARAM, LPARAM>> want = {
-        {WM_USER + 46, 8015, 0}, {WM_USER + 46, 8015, 0}, {WM_USER + 46, 8003, 0}};
+    std::vector<std::tuple<UINT, WPARAM, LPARAM>> want = {{WM_OV_MAIN_MENU_COMMAND, 8015, 0},
+                                                          {WM_OV_MAIN_MENU_COMMAND, 8015, 0},
+                                                          {WM_OV_MAIN_MENU_COMMAND, 8003, 0}};
     std::vector<std::tuple<UINT, WPARAM, LPARAM>> got;
     for (auto& m : desk.frame.userMessages)
-        if (std::get<0>(m) == WM_USER + 46)
+        if (std::get<0>(m) == WM_OV_MAIN_MENU_COMMAND)
             got.push_back(m);
     EXPECT_EQ(got, want);
 }

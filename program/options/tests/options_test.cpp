@@ -2,6 +2,7 @@
 // to the profile as another, Enter pressed in an unchecked field, a profile
 // that cannot be written, the Enter-is-OK edit, and the dialog opened, filled
 // and answered with the reader's own keys and clicks.
+#include "core/mainwin/Messages.h"
 #include "platform/fs/crt_io.h"
 #include "platform/fs/fileapi.h"
 #include "platform/kernel/clock.h"
@@ -323,7 +324,9 @@ TEST_P(Writes, OkWritesTheProfile) {
     // The frame hears that the options changed.
     desk.Run();
     const auto& heard = desk.frame.userMessages;
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), std::make_tuple(WM_USER + 55u, 0u, 0)), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(),
+                         std::make_tuple(static_cast<UINT>(WM_OV_OPTIONS_CHANGED), 0u, 0)),
+              1);
 }
 
 void Click(COptionsDlg& d, UINT id) {
@@ -546,7 +549,9 @@ TEST_F(Options, ReaderFillsTheDialogAndPressesOk) {
     EXPECT_EQ(Profile("File Locations", "CD1"), "E:\\");
     desk.Run();
     const auto& heard = desk.frame.userMessages;
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), std::make_tuple(WM_USER + 55u, 0u, 0)), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(),
+                         std::make_tuple(static_cast<UINT>(WM_OV_OPTIONS_CHANGED), 0u, 0)),
+              1);
 }
 
 // Enter in the edit is the parent's OK; other keys are typed.

@@ -128,7 +128,7 @@ TEST_F(SearchTab, AFirstHitThatIsAMapIsNotOpenedButPickingItGoesToTheAtlas) {
     Key(VK_RETURN);
     EXPECT_TRUE(Hits().empty());
     CReference* map = tab->GetResultList()->GetReferenceList()->GetAt(0);
-    tab->SendMessage(COVRefListBox::WM_OPENREFERENCE, 0, reinterpret_cast<LPARAM>(map));
+    tab->SendMessage(WM_OV_LIST_OPEN_REFERENCE, 0, reinterpret_cast<LPARAM>(map));
     desk.Run();
     ASSERT_EQ(Hits().size(), 1u);
     EXPECT_EQ(Hits()[0], std::make_pair(static_cast<UINT>(WM_OV_OPEN_REFERENCE),
@@ -230,12 +230,12 @@ TEST_F(SearchTab, TheTypeMaskMessageRefiltersTheShownHitsWithTheirHeadings) {
     Click(tab->GetSwitchButton());
     Type("obsidian");
     Key(VK_RETURN);
-    tab->SendMessage(CSearchTabWin::WM_SETTYPEMASK, 0, OV_MEDIA_VIDEO);
+    tab->SendMessage(WM_OV_SET_TYPE_MASK, 0, OV_MEDIA_VIDEO);
     CReferenceList* shown = tab->GetResultList()->GetReferenceList();
     ASSERT_EQ(shown->GetCount(), 2);
     EXPECT_EQ(shown->GetAt(0)->GetTitle(), "Glass");
     EXPECT_EQ(shown->GetAt(1)->GetTitle(), "Lava flow");
-    EXPECT_TRUE(tab->SendMessage(CSearchTabWin::WM_HASRESULTS));
+    EXPECT_TRUE(tab->SendMessage(WM_OV_HAS_RESULTS));
 }
 
 TEST_F(SearchTab, SearchForTakesTheQueryIntoTheModeAsked) {
@@ -259,7 +259,7 @@ TEST_F(SearchTab, EscapeHidesTheTabAndReleasesItsButton) {
     EXPECT_FALSE(tab->IsWindowVisible());
     bool released = false;
     for (auto& m : desk.frame.userMessages)
-        released = released || (std::get<0>(m) == WM_USER + 17 && std::get<2>(m) == 1);
+        released = released || (std::get<0>(m) == WM_OV_BUTTON_RELEASED && std::get<2>(m) == 1);
     EXPECT_TRUE(released);
 }
 

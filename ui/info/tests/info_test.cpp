@@ -1,6 +1,7 @@
 // The instruction window: PICTURES chosen at the start, each tab's help text,
 // the radio-button message, its size and tab places for each screen class,
 // sizing, and the notices to the current feature window; pictures of it.
+#include "core/mainwin/Messages.h"
 #include "platform/kernel/clock.h"
 #include "testing/fakes/FakeMiniArticleView.h"
 #include "testing/ui_desktop.h"
@@ -27,7 +28,7 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == I::WM_INFOSHOWN)
+        if (message == WM_OV_INFO_SHOWN)
             heard.emplace_back(wParam, lParam);
         return CWnd::WindowProc(message, wParam, lParam);
     }

@@ -1,5 +1,6 @@
 // The search result list: a reference list as an outline, the first article,
 // the keys it passes on and the request to open a double-clicked hit.
+#include "core/mainwin/Messages.h"
 #include "platform/print/print.h"
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
@@ -31,8 +32,7 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == COVRefListBox::WM_OPENREFERENCE || message == WM_KEYDOWN ||
-            message == WM_KEYUP)
+        if (message == WM_OV_LIST_OPEN_REFERENCE || message == WM_KEYDOWN || message == WM_KEYUP)
             got.emplace_back(message, wParam, lParam);
         return CWnd::WindowProc(message, wParam, lParam);
     }
@@ -142,7 +142,7 @@ TEST_F(RefList, ADoubleClickAsksToOpenAndOnlyEscAndF2GoToTheTab) {
     desk.Screen().InjectClick(p.x, p.y);
     desk.Run();
     ASSERT_EQ(tab.got.size(), 1u);
-    EXPECT_EQ(std::get<0>(tab.got[0]), static_cast<UINT>(WM_USER + 1002));
+    EXPECT_EQ(std::get<0>(tab.got[0]), static_cast<UINT>(WM_OV_LIST_OPEN_REFERENCE));
     EXPECT_EQ(std::get<1>(tab.got[0]), 0u);
     EXPECT_EQ(std::get<2>(tab.got[0]), reinterpret_cast<LPARAM>(second));
 

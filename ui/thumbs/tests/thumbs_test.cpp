@@ -3,6 +3,7 @@
 // picture) and the timeline thumbnail (its layout, the window ending below its
 // text, and the notices of the thumbnail base); a picture of both.
 #include "core/data/Reference.h"
+#include "core/mainwin/Messages.h"
 #include "platform/kernel/clock.h"
 #include "testing/ui_desktop.h"
 #include "ui/dib/Dib.h"
@@ -64,7 +65,7 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == CThumbnail::WM_THUMBPRESSED || message == CThumbnail::WM_THUMBRELEASED) {
+        if (message == WM_OV_THUMB_PRESSED || message == WM_OV_THUMB_RELEASED) {
             std::unique_ptr<CReference> ref(reinterpret_cast<CReference*>(lParam));
             heard.emplace_back(message, ref ? ref->GetRin() : -1);
             return 0;
@@ -86,7 +87,7 @@ protected:
     std::vector<std::string> StatusTexts() {
         std::vector<std::string> out;
         for (auto& [m, w, l] : desk.frame.userMessages)
-            if (m == CThumbnail::WM_STATUSTEXT) {
+            if (m == WM_OV_STATUS_TEXT) {
                 auto* text = reinterpret_cast<CString*>(l);
                 out.push_back(text ? std::string(*text) : "<empty>");
                 delete text;
@@ -261,9 +262,8 @@ TEST_F(Thumbs, TheThumbnailTellsItsParentAndTheStatusLine) {
     EXPECT_EQ(CThumbnail::GetHoverThumbnail(), &t);
     desk.Screen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
     desk.Run();
-    EXPECT_EQ(pane.heard,
-              (std::vector<std::pair<UINT, long>>{{CThumbnail::WM_THUMBPRESSED, 5551234},
-                                                  {CThumbnail::WM_THUMBRELEASED, 5551234}}));
+    EXPECT_EQ(pane.heard, (std::vector<std::pair<UINT, long>>{{WM_OV_THUMB_PRESSED, 5551234},
+                                                              {WM_OV_THUMB_RELEASED, 5551234}}));
     // The pointer leaves: the next hover check empties the status line.
     desk.Screen().InjectMouseMove(r.right + 100, r.bottom + 100);
     desk.Advance(60);

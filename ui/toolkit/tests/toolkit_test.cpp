@@ -1,6 +1,7 @@
 // The ToolKit panel: rolling open and shut in virtual time on its multimedia
 // timer, closing at once, the commands that wait for the rolling, the buttons
 // that feature windows enable, and the tips beside the buttons.
+#include "core/mainwin/Messages.h"
 #include "testing/ui_desktop.h"
 #include "ui/toolkit/Toolkit.h"
 
@@ -307,7 +308,7 @@ TEST(MultimediaTimer, PostsItsTicksToItsWindowAndRefusesAPeriodItCannotDo) {
     desk.Advance(100);
     int ticks = 0;
     for (auto& [m, w, l] : desk.frame.userMessages)
-        if (m == CMultimediaTimer::WM_TICK && l == 7)
+        if (m == WM_OV_TICK && l == 7)
             ++ticks;
     EXPECT_EQ(ticks, 3);
     desk.Close();

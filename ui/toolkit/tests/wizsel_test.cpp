@@ -1,5 +1,6 @@
 // The wizard selection dialog: its five picture buttons in a column, and a
 // choice posted to the main window once the dialog has closed.
+#include "core/mainwin/Messages.h"
 #include "testing/input_script.h"
 #include "testing/ui_desktop.h"
 #include "ui/toolkit/WizSel.h"
@@ -42,7 +43,7 @@ TEST_F(WizardSelection, TheButtonsStandInAColumnAndAChoiceIsPostedAfterTheDialog
     EXPECT_TRUE(seenWhileOpen.empty()) << "posted, not sent";
     desk.Run();
     ASSERT_EQ(desk.frame.userMessages.size(), 1u);
-    EXPECT_EQ(std::get<0>(desk.frame.userMessages[0]), static_cast<UINT>(WM_USER + 231));
+    EXPECT_EQ(std::get<0>(desk.frame.userMessages[0]), static_cast<UINT>(WM_OV_START_CHART_WIZARD));
 }
 
 TEST_F(WizardSelection, CancelAsksForNothing) {

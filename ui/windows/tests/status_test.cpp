@@ -1,5 +1,6 @@
-// The status line: what WM_USER+12 does with the strings it is given, how a
+// The status line: what WM_OV_STATUS_TEXT does with the strings it is given, how a
 // text that does not fit is shortened, and the line as the reader sees it.
+#include "core/mainwin/Messages.h"
 #include "testing/ui_desktop.h"
 #include "ui/windows/OVScrollWnd.h"
 #include "ui/windows/StatusWnd.h"
@@ -16,7 +17,7 @@ protected:
         ASSERT_TRUE(status.Create(&desk.frame));
     }
     void Send(const char* text) {
-        status.SendMessage(CStatusWnd::WM_SETSTATUS, 0,
+        status.SendMessage(WM_OV_STATUS_TEXT, 0,
                            reinterpret_cast<LPARAM>(text ? new CString(text) : nullptr));
     }
     CStatusWnd status;
@@ -92,7 +93,7 @@ TEST_P(StatusLine, LooksRightAtEachScreenSize) {
     status.SetWindowPos(nullptr, 0, desk.height - 16, 0, 0,
                         SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
     status.SendMessage(
-        CStatusWnd::WM_SETSTATUS, 0,
+        WM_OV_STATUS_TEXT, 0,
         reinterpret_cast<LPARAM>(new CString(
             "Searching the encyclopedia for articles about rivers, lakes, seas and the oceans "
             "of the world, with maps, pictures and sounds of each, and a timeline of discovery")));

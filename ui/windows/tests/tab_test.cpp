@@ -1,6 +1,7 @@
 // Tab windows and their dialog form on the headless desktop: the border and
 // caption sizes, the title shortened to fit, the close button, showing and
 // the modal run; the message box; pictures of each at the three screen sizes.
+#include "core/mainwin/Messages.h"
 #include "platform/user/desktop.h"
 #include "testing/ui_desktop.h"
 #include "ui/dib/Dib.h"
@@ -122,14 +123,14 @@ TEST_F(TabWindows, TheCloseButtonHidesThePaneOnlyWhenReleasedOnIt) {
     desk.Run();
     EXPECT_FALSE(p.IsClosePressed());
     EXPECT_TRUE(p.IsWindowVisible());
-    EXPECT_FALSE(Got(WM_USER + 17, 0, 3));
+    EXPECT_FALSE(Got(WM_OV_BUTTON_RELEASED, 0, 3));
     // Press and release on it: hidden (not destroyed), the toolbar's buttons go up.
     desk.Advance(1000);
     desk.Screen().InjectClick(c.x, c.y);
     desk.Run();
     EXPECT_FALSE(p.IsWindowVisible());
     EXPECT_TRUE(::IsWindow(p.m_hWnd));
-    EXPECT_TRUE(Got(WM_USER + 17, 0, 3));
+    EXPECT_TRUE(Got(WM_OV_BUTTON_RELEASED, 0, 3));
 }
 
 TEST_F(TabWindows, ShowingAPaneCollapsesTheToolkitAndAClickBringsItForward) {
@@ -186,7 +187,7 @@ TEST_F(TabWindows, ADialogRunsModallyOverTheMainWindowAndItsCloseButtonCancels) 
     EXPECT_TRUE(mainDisabled);
     EXPECT_TRUE(desk.frame.IsWindowEnabled());
     EXPECT_EQ(dlg.m_hWnd, nullptr);
-    EXPECT_TRUE(Got(WM_USER + 17, 0, 3));
+    EXPECT_TRUE(Got(WM_OV_BUTTON_RELEASED, 0, 3));
 }
 
 TEST_F(TabWindows, TheMessageBoxEndsWithOkFromItsButton) {
