@@ -6,20 +6,29 @@
 
 namespace ov::testing {
 
-::testing::AssertionResult ScreenMatchesGolden(pl::HeadlessScreen& screen,
-                                               const std::string& golden, const std::string& actual,
-                                               const RECT& r) {
-    if (std::getenv("OV_UPDATE_GOLDEN") && !screen.SavePng(golden, r))
+::testing::AssertionResult MatchesGolden(const pl::Surface& got, const std::string& golden,
+                                         const std::string& actual) {
+    const RECT all{0, 0, got.Width(), got.Height()};
+    if (std::getenv("OV_UPDATE_GOLDEN") && !pl::SavePng(got, all, golden))
         return ::testing::AssertionFailure() << "cannot write " << golden;
     auto want = pl::LoadPng(golden);
     if (!want)
         return ::testing::AssertionFailure() << "no golden picture " << golden;
-    pl::Surface got(r.right - r.left, r.bottom - r.top);
-    got.Copy(0, 0, screen.Desktop(), r);
     if (got.SamePixels(*want))
         return ::testing::AssertionSuccess();
-    screen.SavePng(actual, r);
-    return ::testing::AssertionFailure() << golden << " differs; see " << actual;
+    if (actual.empty())
+        return ::testing::AssertionFailure() << "the picture differs from " << golden;
+    pl::SavePng(got, all, actual);
+    return ::testing::AssertionFailure()
+           << "the picture differs from " << golden << "; see " << actual;
+}
+
+::testing::AssertionResult ScreenMatchesGolden(pl::HeadlessScreen& screen,
+                                               const std::string& golden, const std::string& actual,
+                                               const RECT& r) {
+    pl::Surface got(r.right - r.left, r.bottom - r.top);
+    got.Copy(0, 0, screen.Desktop(), r);
+    return MatchesGolden(got, golden, actual);
 }
 
 } // namespace ov::testing

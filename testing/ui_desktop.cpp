@@ -1,9 +1,10 @@
 #include "testing/ui_desktop.h"
 
+#include "testing/golden.h"
+
 #include "platform/dll/dll.h"
 #include "platform/kernel/clock.h"
 #include "platform/mm/wave_out.h"
-#include "platform/screen/png.h"
 #include "platform/screen/screen.h"
 #include "platform/user/desktop.h"
 
@@ -98,19 +99,7 @@ int RunModalSteps(const std::function<int()>& run, std::vector<std::function<voi
 
 ::testing::AssertionResult UiDesktop::MatchesGolden(const std::string& dir, const std::string& name,
                                                     const RECT& r) {
-    const std::string golden = dir + "/golden/" + name + ".png";
-    if (std::getenv("OV_UPDATE_GOLDEN") && !Screen().SavePng(golden, r))
-        return ::testing::AssertionFailure() << "cannot write " << golden;
-    auto want = pl::LoadPng(golden);
-    if (!want)
-        return ::testing::AssertionFailure() << "no golden picture " << golden;
-    pl::Surface got(r.right - r.left, r.bottom - r.top);
-    got.Copy(0, 0, Screen().Desktop(), r);
-    if (got.SamePixels(*want))
-        return ::testing::AssertionSuccess();
-    Screen().SavePng(name + "_actual.png", r);
-    return ::testing::AssertionFailure() << name << " differs from " << golden << "; see " << name
-                                         << "_actual.png beside the test";
+    return ScreenMatchesGolden(Screen(), dir + "/golden/" + name + ".png", name + "_actual.png", r);
 }
 
 } // namespace ov::testing

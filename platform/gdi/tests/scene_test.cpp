@@ -3,7 +3,7 @@
 #include "platform/gdi/device.h"
 #include "platform/gdi/tests/scene.h"
 #include "platform/screen/headless_screen.h"
-#include "platform/screen/png.h"
+#include "testing/golden.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +17,9 @@ TEST(Scene, MatchesTheGoldenPicture) {
     HDC dc = pl::CreateDeviceDC(desk, POINT{area.left, area.top}, pl::Region(area));
     DrawScene(dc);
     pl::DeleteDeviceDC(dc);
-    const std::string golden = std::string(OV_GOLDEN_DIR) + "/scene.png";
-    if (const char* u = std::getenv("OV_UPDATE_GOLDEN"); u && *u == '1') {
-        ASSERT_TRUE(screen.SavePng(golden, area));
-        GTEST_SKIP() << "wrote " << golden;
-    }
-    std::optional<pl::Surface> want = pl::LoadPng(golden);
-    ASSERT_TRUE(want) << "missing " << golden;
-    ASSERT_EQ(want->Width(), kSceneWidth);
-    ASSERT_EQ(want->Height(), kSceneHeight);
-    int differ = 0;
-    for (int y = 0; y < kSceneHeight; ++y)
-        for (int x = 0; x < kSceneWidth; ++x)
-            if (want->Pixel(x, y) != desk.Pixel(area.left + x, area.top + y))
-                ++differ;
-    EXPECT_EQ(differ, 0) << "pixels differ from " << golden;
+    pl::Surface got(kSceneWidth, kSceneHeight);
+    got.Copy(0, 0, desk, area);
+    EXPECT_TRUE(ov::testing::MatchesGolden(got, std::string(OV_GOLDEN_DIR) + "/scene.png", ""));
     // Nothing outside the DC's visible region was touched.
     EXPECT_EQ(desk.Pixel(area.left - 1, area.top), 0u);
     EXPECT_EQ(desk.Pixel(area.right, area.bottom - 1), 0u);

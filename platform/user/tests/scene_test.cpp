@@ -4,8 +4,8 @@
 #include "platform/font/wintext.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/screen/headless_screen.h"
-#include "platform/screen/png.h"
 #include "platform/user/tests/msg_log.h"
+#include "testing/golden.h"
 
 #include <cstdlib>
 
@@ -122,20 +122,9 @@ TEST_F(DesktopTest, SceneMatchesItsPicture) {
     pl::user::RunUntilIdle();
     auto& screen = static_cast<pl::HeadlessScreen&>(pl::GetScreen());
     RECT area{0, 0, 312, 196};
-    std::string golden = std::string(USER_TEST_DIR) + "/golden/scene.png";
-    if (std::getenv("OV_UPDATE_GOLDEN")) {
-        // A picture compared with itself proves nothing: write it, and say so.
-        ASSERT_TRUE(screen.SavePng(golden, area));
-        GTEST_SKIP() << "wrote " << golden << "; look at it, then run without OV_UPDATE_GOLDEN";
-    }
-    auto want = pl::LoadPng(golden);
-    ASSERT_TRUE(want.has_value()) << golden;
-    pl::Surface got(312, 196);
-    got.Copy(0, 0, screen.Desktop(), area);
-    const std::string actual = std::string(USER_TEST_OUT_DIR) + "/scene_actual.png";
-    if (!got.SamePixels(*want))
-        screen.SavePng(actual, area);
-    EXPECT_TRUE(got.SamePixels(*want)) << "see " << actual;
+    EXPECT_TRUE(ov::testing::ScreenMatchesGolden(
+        screen, std::string(USER_TEST_DIR) + "/golden/scene.png",
+        std::string(USER_TEST_OUT_DIR) + "/scene_actual.png", area));
     DeleteObject(g_arial);
     DeleteObject(g_times);
 }

@@ -6,6 +6,7 @@
 #include "platform/screen/png.h"
 #include "platform/user/other_processes.h"
 #include "platform/user/winuser.h"
+#include "testing/golden.h"
 #include "testing/program_install.h"
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
@@ -122,12 +123,10 @@ protected:
     }
     ::testing::AssertionResult MatchesGolden(const std::string& shot, const std::string& name) {
         auto got = pl::LoadPng(shot);
-        auto want = pl::LoadPng(std::string(OV_GOLDEN_DIR) + "/" + name + ".png");
-        if (!got || !want)
-            return ::testing::AssertionFailure() << "missing " << shot << " or " << name;
-        if (got->SamePixels(*want))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << shot << " differs from the golden " << name;
+        if (!got)
+            return ::testing::AssertionFailure() << "no picture " << shot;
+        return ov::testing::MatchesGolden(*got, std::string(OV_GOLDEN_DIR) + "/" + name + ".png",
+                                          "");
     }
 
     ov::testing::ProgramInstallation install;
