@@ -29,6 +29,8 @@ constexpr int kSoundCursor = 261;
 constexpr int kBackgroundIndex = 30;
 const COLORREF kFrameColour = PALETTERGB(80, 40, 68);
 const COLORREF kWelcomeColour = PALETTERGB(41, 140, 57);
+// Texts on the window's dark ground: the light colour of the picture window.
+const COLORREF kTextColour = PALETTERGB(240, 232, 227);
 
 const MediaLayout kLayouts[3] = {
     {19,
@@ -373,6 +375,7 @@ void CMediaResourceMainWin::OnPaint() {
         dc.FrameRect(&r, &frame);
     }
     dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kTextColour);
     if (m_pDoc && m_nTitleSize > 0 && !m_strTitle.IsEmpty()) {
         CFont font;
         font.CreatePointFont(m_nTitleSize, "Times New Roman", &dc);
@@ -404,20 +407,21 @@ void CMediaResourceMainWin::OnPaint() {
         big.CreateFont(50, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
         body.CreatePointFont(100, "Arial", &dc);
         CFont* old = dc.SelectObject(&small);
-        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetTextColor(kTextColour);
         CRect r(x, y, m_lastSize.cx - 10, y + 20);
         dc.DrawText(" WELCOME TO THE", &r, DT_SINGLELINE);
         y += 20;
         dc.SelectObject(&big);
         const CString heading = "Media Resource\nViewing Area ";
         CRect h(x - shadow, y - shadow, m_lastSize.cx - 10, y + 110);
+        dc.SetTextColor(RGB(0, 0, 0));
         dc.DrawText(heading, &h, 0);
         dc.SetTextColor(kWelcomeColour);
         h.OffsetRect(shadow, shadow);
         dc.DrawText(heading, &h, 0);
         y += 115;
         dc.SelectObject(&body);
-        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetTextColor(kTextColour);
         const char* const pieces[] = {
             "Browse Media makes it possible for you to sample media from the Orvalen's resources. ",
             "Scroll the list of all the media on the Disc and select an item to view, or select \"",
@@ -425,13 +429,11 @@ void CMediaResourceMainWin::OnPaint() {
             "\"Current\" ",
             "is appropriate to use when you arrive at ",
             "Browse Media from a content area rather than from the main menu. "};
-        for (const char* piece : pieces) {
-            CRect p(x, y, m_lastSize.cx - 20, y);
-            dc.DrawText(piece, &p, DT_WORDBREAK | DT_CALCRECT);
-            p.right = m_lastSize.cx - 20;
-            dc.DrawText(piece, &p, DT_WORDBREAK);
-            y = p.bottom;
-        }
+        CString text;
+        for (const char* piece : pieces)
+            text += piece;
+        CRect p(x, y, std::min<int>(m_lastSize.cx - 20, x + 520), m_lastSize.cy - 10);
+        dc.DrawText(text, &p, DT_WORDBREAK);
         dc.SelectObject(old);
     }
 }
