@@ -9,6 +9,7 @@
 #include "platform/screen/screen.h"
 #include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
+#include "program/features/DictionaryWindows.h"
 #include "program/features/MediaWindows.h"
 #include "program/features/SearchWindows.h"
 #include "program/frame/BaseWindow.h"
@@ -77,6 +78,7 @@ protected:
         CBaseWindow* frame = COVApp::MakeFrame();
         RegisterArticleWindows(*frame);
         RegisterSearchWindows(*frame, GetSearchEngine());
+        RegisterDictionaryWindows(*frame, GetDictionarySearch());
         RegisterMediaWindows(*frame);
         return frame;
     }
