@@ -35,7 +35,12 @@ public:
         kMathFont = 7,
         kMonospaceFont = 3,
     };
-    enum : UINT { kArticleWindowId = 8001, kTimelineWindowId = 8006 };
+    enum : UINT {
+        kArticleWindowId = 8001,
+        kAtlasWindowId = 8003,
+        kMediaWindowId = 8005,
+        kTimelineWindowId = 8006
+    };
     // Posted to itself behind a link handed to the frame: by the time it
     // arrives the frame has opened the link or given it up.
     enum : UINT { WM_LINK_HANDLED = WM_APP + 1 };
@@ -155,6 +160,16 @@ protected:
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     LRESULT OnLinkHandled(WPARAM wParam, LPARAM lParam);
+    // A pressed thumbnail's reference (the pane owns it).
+    LRESULT OnThumbnailPressed(WPARAM wParam, LPARAM lParam);
+
+public:
+    // Opens the item where its kind is shown: maps in the atlas, articles and
+    // tables in the article window, media in the media display with the
+    // article's media to browse. Takes the reference.
+    BOOL OpenMedia(CReference* pRef);
+
+protected:
     DECLARE_MESSAGE_MAP()
 
 public:
