@@ -72,7 +72,8 @@ protected:
                    pl::cred::LastWriteStore() == pl::cred::Store::SecretService;
         });
         if (!ready)
-            GTEST_SKIP() << "the keyring daemon could not be unlocked without a desktop";
+            GTEST_SKIP() << "the keyring daemon could not be unlocked without a desktop: "
+                         << s_session->KeyringLog();
         CredDelete("probe", CRED_TYPE_GENERIC, 0);
     }
     static std::unique_ptr<ov::testing::SecretSession> s_session;
