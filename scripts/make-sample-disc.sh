@@ -3,7 +3,8 @@
 # Builds the sample disc 1 under BUILD_DIR/sample-disc and points drive D: of
 # the program's drive table at it. The content tools of the other modules join
 # in once they are built: the article store and link table, the keyword index
-# with its title table, the subject index and the main database (the title
+# with its title table, the subject index, the dictionary (converted from the
+# collaborative dictionary that dict-gcide installs) and the main database (the title
 # table and the database also go into the program folder, as an installation
 # would put them there).
 set -euo pipefail
@@ -20,9 +21,21 @@ mkdir -p "$disc"
 # Where an installation puts the program's own files (empty when there is none).
 program=$("$ovdisc" --print-program-folder)
 
+# The pictures' graphic records, made from packaged photographs (xplanet-images
+# and the desktop pictures of scripts/deps.d/media.txt), go into the article store.
+media=()
+if [[ -x "$build/authoring/media/ovmedia" ]]; then
+  echo "make-sample-disc: pictures"
+  records="$build/sample-media"
+  rm -rf "$records"
+  mkdir -p "$records"
+  "$build/authoring/media/ovmedia" --earth /usr/share/xplanet/images/earth.jpg \
+    --wallpapers /usr/share/backgrounds --out "$records"
+  media=(--media "$records")
+fi
 if [[ -x "$build/authoring/articles/ovarticles" ]]; then
   echo "make-sample-disc: articles"
-  "$build/authoring/articles/ovarticles" --disc "$disc"
+  "$build/authoring/articles/ovarticles" --disc "$disc" "${media[@]}"
 fi
 if [[ -x "$build/authoring/keyword/ovkeyword" ]]; then
   echo "make-sample-disc: keyword index"
@@ -43,6 +56,10 @@ if [[ -x "$build/authoring/dbwriter/ovdbwriter" ]]; then
     mkdir -p "$program"
     cp "$disc/INFO_DAT/OV01K7.MDB" "$program/ov01k7.mdb"
   fi
+fi
+if [[ -x "$build/authoring/dictionary/ovdictionary" && -f /usr/share/dictd/gcide.index ]]; then
+  echo "make-sample-disc: dictionary"
+  "$build/authoring/dictionary/ovdictionary" --disc "$disc"
 fi
 # The title table is read from the program folder, where an installation puts
 # it; it numbers the documents of this disc's index, so it goes in every time.
