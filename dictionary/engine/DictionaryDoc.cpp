@@ -356,10 +356,10 @@ BOOL CDictionaryDoc::FindWordListHeadword(const std::vector<CString>& lines, int
     return FindHeadword(lines, nTop, TRUE);
 }
 
-void CDictionaryDoc::SeekProportional(int nPosition, int nRange) {
+BOOL CDictionaryDoc::SeekProportional(int nPosition, int nRange) {
     ReadingState& s = State();
     if (nRange <= 0)
-        return;
+        return FALSE;
     long offset = static_cast<long>(static_cast<long long>(s.length) * nPosition / nRange);
     // The thumb at the bottom means the last entry.
     if (nPosition == nRange)
@@ -376,7 +376,7 @@ void CDictionaryDoc::SeekProportional(int nPosition, int nRange) {
     }
     if (CurrentByte() != dict::kEntryMark) {
         s.endOfList = TRUE;
-        return;
+        return FALSE;
     }
     std::string word;
     NextChar();
@@ -390,6 +390,7 @@ void CDictionaryDoc::SeekProportional(int nPosition, int nRange) {
         NextChar();
     }
     s.topHeadword = CString(word);
+    return TRUE;
 }
 
 long CDictionaryDoc::GetCursorOffset() {

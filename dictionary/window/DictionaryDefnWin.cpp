@@ -227,9 +227,9 @@ void CDictionaryDefnWin::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
         }
         break;
     case SB_THUMBPOSITION:
-        doc->SeekProportional(static_cast<int>(nPos), m_nVisible);
-        if (CWnd* parent = GetParent())
-            parent->SendMessage(WM_DICTIONARY_REFRESH);
+        if (doc->SeekProportional(static_cast<int>(nPos), m_nVisible))
+            if (CWnd* parent = GetParent())
+                parent->SendMessage(WM_DICTIONARY_REFRESH, kRefreshAtTopHeadword);
         break;
     case SB_TOP:
         m_pHost->LookUpBoxWord("a");

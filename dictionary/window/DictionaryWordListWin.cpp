@@ -197,9 +197,9 @@ void CDictionaryWordListWin::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
         }
         break;
     case SB_THUMBPOSITION:
-        doc->SeekProportional(static_cast<int>(nPos), m_nVisible);
-        if (CWnd* parent = GetParent())
-            parent->SendMessage(WM_DICTIONARY_REFRESH);
+        if (doc->SeekProportional(static_cast<int>(nPos), m_nVisible))
+            if (CWnd* parent = GetParent())
+                parent->SendMessage(WM_DICTIONARY_REFRESH, kRefreshAtTopHeadword);
         break;
     case SB_TOP:
         m_pHost->LookUpBoxWord("a");
