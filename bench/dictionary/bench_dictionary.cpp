@@ -54,15 +54,21 @@ int main() {
 
     CDictionarySearch engine;
     engine.Search("warm"); // opens the main index
+    double maxBytes = 0;
+    // Our look-ups of the words: latencies and the bytes read in all.
+    auto ours = [&](const std::vector<std::string>& list, Latencies& l) {
+        double bytes = 0;
+        for (const std::string& w : list) {
+            const auto t0 = Clock::now();
+            engine.Search(w.c_str());
+            l.us.push_back(Us(t0, Clock::now()));
+            bytes += engine.GetTrace().bytesRead;
+            maxBytes = std::max<double>(maxBytes, engine.GetTrace().bytesRead);
+        }
+        return bytes;
+    };
     Latencies all;
-    double allBytes = 0, maxBytes = 0;
-    for (const std::string& w : words) {
-        const auto t0 = Clock::now();
-        engine.Search(w.c_str());
-        all.us.push_back(Us(t0, Clock::now()));
-        allBytes += engine.GetTrace().bytesRead;
-        maxBytes = std::max<double>(maxBytes, engine.GetTrace().bytesRead);
-    }
+    const double allBytes = ours(words, all);
     std::printf("%zu headwords of %s\n", words.size(), OV_GCIDE_BASE);
     Row("ours, every headword", all, allBytes / double(words.size()));
     std::printf("%-38s most bytes read by one look-up: %.0f (goal at most %d)\n", "", maxBytes,
@@ -72,15 +78,9 @@ int main() {
     for (size_t i = 0; i < 20000 && i < words.size(); ++i)
         sample.push_back(words[i * words.size() / 20000]);
     for (int pass = 0; pass < 3; ++pass) {
-        Latencies ours, peer;
-        ours.queries = peer.queries = 0;
-        double ourBytes = 0, peerBytes = 0;
-        for (const std::string& w : sample) {
-            const auto t0 = Clock::now();
-            engine.Search(w.c_str());
-            ours.us.push_back(Us(t0, Clock::now()));
-            ourBytes += engine.GetTrace().bytesRead;
-        }
+        Latencies mine, peer;
+        const double ourBytes = ours(sample, mine);
+        double peerBytes = 0;
         ov::testing::TempDir folder;
         ov::testing::DictdPeer dictd(OV_GCIDE_BASE, folder.path());
         if (!dictd.Ready()) {
@@ -95,7 +95,7 @@ int main() {
             peerBytes += double(bytes);
         }
         std::printf("pass %d, the same %zu words on both sides:\n", pass + 1, sample.size());
-        Row("  ours (index files)", ours, ourBytes / double(sample.size()));
+        Row("  ours (index files)", mine, ourBytes / double(sample.size()));
         Row("  dictd DEFINE over loopback (answer)", peer, peerBytes / double(sample.size()));
     }
 

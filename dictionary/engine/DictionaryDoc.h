@@ -88,7 +88,8 @@ protected:
 
 private:
     void ReadLine(CString& line, BOOL bWordList);
-    void SeekBottom();
+    // Onto the entry before the top one (bUpward), or after the last one read.
+    void StartEntry(BOOL bUpward);
 
     CDictionaryWordLine* m_pDefinitionLines = nullptr;
     CDictionaryWordListLine* m_pWordListLines = nullptr;
