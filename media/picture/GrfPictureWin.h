@@ -70,6 +70,9 @@ protected:
 
 private:
     void ScrollVertTo(int nPos);
+    // Moves the picture to the origin (x, y), repainting what it uncovers.
+    void ShiftOrigin(int x, int y);
+    void MakeScreenCopy();
     void ScrollHorzTo(int nPos);
     void UpdateScrollBars();
     void OpenHotSpot(int n);
@@ -83,6 +86,7 @@ private:
     CGrfDocument* m_pDoc = nullptr;
     std::unique_ptr<CDib> m_pPicture;
     std::unique_ptr<CPalette> m_pPalette;
+    std::unique_ptr<CBitmap> m_pScreenCopy; // the picture as the screen shows it
     int m_nOriginX = 0, m_nOriginY = 0;
     BOOL m_bKeepSize = TRUE;
     int m_nVLimit = 0, m_nHLimit = 0;
