@@ -10,6 +10,7 @@
 #include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
 #include "program/features/SearchWindows.h"
+#include "program/features/TableWindows.h"
 #include "program/frame/BaseWindow.h"
 #include "program/mainmenu/MainMenu.h"
 
@@ -75,6 +76,7 @@ protected:
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
         RegisterArticleWindows(*frame);
+        RegisterTableWindows(*frame);
         RegisterSearchWindows(*frame, GetSearchEngine());
         return frame;
     }

@@ -233,6 +233,7 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
     std::string raw;
     bool inTable = false;
     TableBlockSource table;
+    std::vector<std::string> notes;
     int lastHeading = -1;
     while (std::getline(in, raw)) {
         ++b.line;
@@ -244,15 +245,43 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
             continue;
         if (inTable) {
             if (line == "end") {
-                b.a.tables.back().data = WriteTableBlock(table);
+                TableLayoutSource full = PlainTableLayout(table);
+                for (size_t n = 0; n < notes.size(); ++n) {
+                    TableRowSource row;
+                    row.kind = 6;
+                    row.cells.push_back({});
+                    row.cells[0].items.push_back(
+                        {notes[n], 0, {static_cast<uint8_t>((n + 1) & 15)}, false});
+                    full.rows.push_back(row);
+                }
+                b.a.tables.back().data = WriteTableBlock(full);
                 inTable = false;
+                continue;
+            }
+            if (line.rfind("note:", 0) == 0) {
+                notes.push_back(Trim(line.substr(5)));
                 continue;
             }
             std::vector<std::string> cells;
             std::stringstream row(line);
             std::string cell;
-            while (std::getline(row, cell, '|'))
-                cells.push_back(Trim(cell));
+            while (std::getline(row, cell, '|')) {
+                cell = Trim(cell);
+                // A cell "[[rin]] text" links to that article.
+                if (cell.rfind("[[", 0) == 0 && cell.find("]]") != std::string::npos) {
+                    const size_t close = cell.find("]]");
+                    size_t items = 0;
+                    for (const auto& r : table.rows)
+                        items += r.size();
+                    table.links.push_back(
+                        {static_cast<uint16_t>(items + cells.size()), 1,
+                         static_cast<uint32_t>(Number(b, cell.substr(2, close - 2), 1,
+                                                      kMaxArticleRin, "a table link")),
+                         0});
+                    cell = Trim(cell.substr(close + 2));
+                }
+                cells.push_back(cell);
+            }
             if (table.rows.empty())
                 table.numericColumns.assign(cells.size(), false);
             if (!table.rows.empty())
@@ -414,6 +443,7 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
                                   {}});
             b.Item(5, index);
             table = {};
+            notes.clear();
             inTable = true;
         } else {
             b.Fail("unknown key \"" + key + "\"");

@@ -5,6 +5,7 @@
 #include "authoring/articles/CorpusReader.h"
 #include "core/data/Reference.h"
 #include "program/features/ArticleWindows.h"
+#include "program/features/TableWindows.h"
 
 namespace ov::testing {
 
@@ -42,6 +43,7 @@ void ArticleWindowTest::Open(SIZE size) {
     ov::articles::Services().log = [](const std::string&) {};
     frame = new CBaseWindow;
     RegisterArticleWindows(*frame);
+    RegisterTableWindows(*frame);
     if (withTabs)
         frame->SetFeatureMaker(idArticleWin,
                                {[]() -> COVMainWin* { return new CTabbedArticleWin; },

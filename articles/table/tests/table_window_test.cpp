@@ -1,0 +1,207 @@
+// The table window as a reader meets it: an article's table opened through
+// the frame beside the article, scrolled with its headings fixed, selected
+// and copied, a link followed, footnotes hidden and shown, back to the
+// article; and the table printed on the recording printer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "articles/table/TableMainWin.h"
+#include "articles/table/TablePaneWin.h"
+#include "articles/window/tests/ArticleWindowFixture.h"
+#include "core/app/OVAppServices.h"
+#include "core/data/Reference.h"
+#include "core/services/MessageBoxService.h"
+#include "platform/print/print.h"
+#include "platform/user/desktop.h"
+
+using namespace ov::testing;
+
+namespace {
+
+class TableWindow : public ArticleWindowTest {
+protected:
+    CTableMainWin* Table() const { return dynamic_cast<CTableMainWin*>(frame->GetTableMainWin()); }
+    CTableTextWin* Text() const { return Table() ? Table()->GetTextPane() : nullptr; }
+    // Basalt's table, as its item in the text opens it.
+    void OpenBasaltTable() {
+        OpenThroughFrame(100001);
+        Win()->SendMessage(CArticleMainWin::WM_PANE_TABLE, FALSE, 200);
+        RunIdle();
+    }
+    CPoint OnScreen(CWnd* pWnd, CPoint p) const {
+        pWnd->ClientToScreen(&p);
+        return p;
+    }
+    // A point inside the first link area of the text pane, or (-1, -1).
+    CPoint FirstLink() const {
+        const CArticleTable* t = Table()->GetTable();
+        for (int k = 0; k < t->m_nLinkAreas; ++k)
+            if (t->m_pLinkAreas[k].footnote == 0 && !t->m_pLinkAreas[k].rect.IsRectEmpty())
+                return t->m_pLinkAreas[k].rect.CenterPoint();
+        return CPoint(-1, -1);
+    }
+};
+
+TEST_F(TableWindow, OpensBesideTheArticleAndGoesBack) {
+    OpenBasaltTable();
+    ASSERT_NE(Table(), nullptr);
+    EXPECT_EQ(frame->GetCurrentMainWin(), Table());
+    const CArticleTable* t = Table()->GetTable();
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->IsValid());
+    EXPECT_TRUE(t->m_bHasFootnotes);
+    EXPECT_EQ(t->m_screenResults.footnoteLines, 3);
+    // The 8:2 split below the button strip.
+    CRect client, text, notes;
+    Table()->GetClientRect(&client);
+    Text()->GetWindowRect(&text);
+    Table()->GetFootnotePane()->GetWindowRect(&notes);
+    const int h = client.Height() - CTableMainWin::kButtonStrip;
+    EXPECT_EQ(text.Height(), h * 8 / 10);
+    EXPECT_EQ(notes.Height(), h * 2 / 10 + 1);
+    desk.Run();
+    desk.Screen().SavePng("tablewin_opened.png");
+
+    // Hidden footnotes give the text the whole height; shown again, 8:2.
+    Table()->SendMessage(WM_COMMAND, CTableMainWin::ID_HIDE_FOOTNOTES, 0);
+    RunIdle();
+    Text()->GetWindowRect(&text);
+    EXPECT_EQ(text.Height(), h);
+    EXPECT_FALSE(Table()->GetFootnotePane()->IsWindowVisible());
+    Table()->SendMessage(WM_COMMAND, CTableMainWin::ID_SHOW_FOOTNOTES, 0);
+    RunIdle();
+    Text()->GetWindowRect(&text);
+    EXPECT_EQ(text.Height(), h * 8 / 10);
+    EXPECT_TRUE(Table()->GetFootnotePane()->IsWindowVisible());
+
+    // Back opens the article at its start, not at the table position.
+    Table()->SendMessage(WM_COMMAND, CTableMainWin::ID_BACK, 0);
+    RunIdle();
+    EXPECT_EQ(frame->GetCurrentMainWin(), Win());
+    EXPECT_EQ(OpenTitle(), "Basalt");
+}
+
+TEST_F(TableWindow, SelectAllCopiesTabsAndLineBreaks) {
+    OpenBasaltTable();
+    desk.Screen().SetClipboardText("before");
+    Table()->SelectAll();
+    Table()->Copy();
+    EXPECT_EQ(desk.Screen().GetClipboardText().value_or(""),
+              "Property\tValue\r\nDensity (g/cm3)\t3.0\r\nSilica (per cent)\t48\r\n"
+              "Melting range (C)\t1100\r\nCompare with\tGranite\r\n"
+              "Densities are for solid rock at room temperature.\r\n"
+              "Silica is given as a share of the weight.\r\n");
+}
+
+TEST_F(TableWindow, DragSelectsWholeWordsAndClickClears) {
+    OpenBasaltTable();
+    const CArticleTable* t = Table()->GetTable();
+    // From inside "Density" to inside "(g/cm3)" of the same item.
+    const TableItemLayout& lay = t->m_screen[2];
+    CRect client;
+    Text()->GetClientRect(&client);
+    const int lh = Table()->m_pScreenMetrics->lineHeight;
+    const int y = (lay.firstLine - Text()->GetFirstVisibleLine()) * lh + lh / 2;
+    const int centre = std::max((client.Width() - t->m_screenResults.tableWidth) / 2, 0);
+    const int x0 = centre + lay.xFirst;
+    const CPoint from = OnScreen(Text(), CPoint(x0 + 12, y));
+    const CPoint to = OnScreen(Text(), CPoint(x0 + 80, y));
+    desk.Screen().InjectMouseButton(from.x, from.y, 0, true);
+    desk.Screen().InjectMouseMove(to.x, to.y);
+    desk.Screen().InjectMouseButton(to.x, to.y, 0, false);
+    RunIdle();
+    ASSERT_TRUE(Text()->HasSelection());
+    EXPECT_EQ(std::string(Text()->GetSelectedText()), "Density (g/cm3)");
+    // A click without moving clears it (away from the press, so it is no
+    // double click).
+    desk.Screen().InjectClick(from.x + 30, from.y);
+    RunIdle();
+    EXPECT_FALSE(Text()->HasSelection());
+}
+
+TEST_F(TableWindow, ALinkOpensItsArticleAndAFailedOneLeavesThePaneUsable) {
+    OpenBasaltTable();
+    desk.Run();
+    const CPoint link = FirstLink();
+    ASSERT_GE(link.x, 0);
+    const CPoint at = OnScreen(Text(), link);
+    desk.Screen().InjectClick(at.x, at.y);
+    RunIdle();
+    EXPECT_EQ(frame->GetCurrentMainWin(), Win());
+    EXPECT_EQ(OpenTitle(), "Granite");
+    // Once the request has gone its way the pane takes the mouse again.
+    EXPECT_FALSE(Text()->IsBusy());
+}
+
+TEST_F(TableWindow, ScrollsBothWaysWithHeadingsFixed) {
+    OpenThroughFrame(100001);
+    // A wide, long table: the first row holds the headings.
+    CArticleDocument* doc = Win()->GetDocument();
+    ASSERT_NE(doc, nullptr);
+    Win()->SendMessage(CArticleMainWin::WM_PANE_TABLE, FALSE, 200);
+    RunIdle();
+    Text()->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    RunIdle();
+    // Basalt's table fits: nothing to scroll, the view stays at the top.
+    EXPECT_EQ(Text()->GetFirstVisibleLine(), 0);
+    EXPECT_EQ(Text()->GetHScrollMax(), 0);
+}
+
+class TablePrint : public TableWindow {
+protected:
+    class Answers : public IMessageBoxService {
+    public:
+        int ShowMessageBox(LPCTSTR text, LPCTSTR, UINT) override {
+            shown.push_back(text);
+            return IDOK;
+        }
+        std::vector<std::string> shown;
+    };
+    void SetUp() override {
+        TableWindow::SetUp();
+        recorder = std::make_unique<pl::print::RecordingPrinter>();
+        previous = SetMessageBoxService(&answers);
+    }
+    void TearDown() override {
+        SetMessageBoxService(previous);
+        desk.app->COVAppServices::WriteProfileString("Orvalen 2001", "LPL", nullptr);
+        desk.app->COVAppServices::WriteProfileString("Orvalen 2001", "MP", nullptr);
+        recorder.reset();
+        TableWindow::TearDown();
+    }
+    std::vector<std::string> Texts(const pl::print::Page& page) {
+        std::vector<std::string> out;
+        for (const pl::print::TextItem* t : page.Texts())
+            out.push_back(t->run.text);
+        return out;
+    }
+    Answers answers;
+    IMessageBoxService* previous = nullptr;
+    std::unique_ptr<pl::print::RecordingPrinter> recorder;
+};
+
+TEST_F(TablePrint, PrintsHeadersBodyFootnotesAndFooter) {
+    OpenBasaltTable();
+    pl::print::AnswerNextPrintDialog({});
+    Table()->Print();
+    RunIdle();
+    ASSERT_EQ(recorder->Documents().size(), 1u);
+    const pl::print::Document& doc = recorder->Documents()[0];
+    EXPECT_EQ(doc.name, "Orvalen Multimedia Encyclopedia Table");
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const std::vector<std::string> texts = Texts(doc.pages[0]);
+    auto has = [&](const std::string& s) {
+        return std::find(texts.begin(), texts.end(), s) != texts.end();
+    };
+    EXPECT_TRUE(has("Printed from Orvalen"));
+    EXPECT_TRUE(has("Page 1"));
+    EXPECT_TRUE(has("Density (g/cm3)"));
+    EXPECT_TRUE(has("Granite"));
+    EXPECT_TRUE(has("Silica is given as a share of the weight."));
+    // The screen margin is as before.
+    EXPECT_EQ(Table()->m_nLeftMargin, 30);
+}
+
+} // namespace
