@@ -259,7 +259,7 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
                 continue;
             }
             if (line.rfind("note:", 0) == 0) {
-                notes.push_back(Trim(line.substr(5)));
+                notes.push_back(pl::Utf8ToCp1252(Trim(line.substr(5))));
                 continue;
             }
             std::vector<std::string> cells;
@@ -280,7 +280,7 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
                          0});
                     cell = Trim(cell.substr(close + 2));
                 }
-                cells.push_back(cell);
+                cells.push_back(pl::Utf8ToCp1252(cell));
             }
             if (table.rows.empty())
                 table.numericColumns.assign(cells.size(), false);
@@ -457,8 +457,9 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
     ArticleSource& a = b.a;
     for (size_t s = 0; s < a.sections.size() && s < 200; ++s)
         a.idMap[s] = static_cast<uint8_t>(s);
+    // A table's identifier is its index, as its item paragraph names it.
     for (size_t t = 0; t < a.tables.size() && t < 20; ++t)
-        a.idMap[200 + t] = a.tables[t].number;
+        a.idMap[200 + t] = static_cast<uint8_t>(t);
     if (a.year < 1998) {
         // The old layout: no items or pop-ups, and two media entries per item.
         for (SectionSource& s : a.sections)

@@ -6,6 +6,7 @@
 
 #include "authoring/articles/ArticleDisc.h"
 #include "authoring/articles/CorpusReader.h"
+#include "authoring/articles/RealTables.h"
 #include "authoring/common/ToolOptions.h"
 
 using namespace ov::authoring;
@@ -17,6 +18,7 @@ const char kUsage[] =
     "       ovarticles [--corpus DIR] --out FOLDER\n"
     "       ovarticles [--corpus DIR] --rcv FOLDER\n"
     "       ovarticles [--corpus DIR] --seeds RECORDDIR STOREDIR\n"
+    "  any of them also [--elements DICTFILE] [--countries JSONFILE]\n"
     "\n"
     "Writes the article store of a disc from a corpus of *.art files (default the\n"
     "repository's own, authoring/corpus/articles).\n"
@@ -25,6 +27,9 @@ const char kUsage[] =
     "  --rcv FOLDER     one NNNNNN.rcv file per article in FOLDER, which must exist\n"
     "  --seeds RECORDDIR STOREDIR  fuzzer seeds (the two folders are made in folders\n"
     "                   that exist)\n"
+    "  --elements FILE  adds the tables of the elements from that dictd database\n"
+    "                   (elements.dict.dz)\n"
+    "  --countries FILE adds the table of the countries from iso_3166-1.json\n"
     "  --help           this text\n"
     "OV.DAT and ROM_LINK.DAT go in as a pair: a run that is stopped or finds the disk\n"
     "full leaves the old pair, or for a moment a pair whose table reaches past its\n"
@@ -42,14 +47,25 @@ std::string FolderToMake(const std::string& option, const std::string& path) {
     return full.string();
 }
 
+std::string ExistingFile(const std::string& option, const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw UsageError(option + ": " + path + " is not a file");
+    return path;
+}
+
 int Run(int argc, char** argv) {
-    std::string corpus, out, rcv, seedRecords, seedStores;
+    std::string corpus, out, rcv, seedRecords, seedStores, elements, countries;
     int outputs = 0;
     for (ToolArguments args(argc, argv); args.Next();) {
         const std::string a = args.Current();
         auto value = [&]() { return args.Value(); };
         if (a == "--corpus") {
             corpus = ExistingFolder(a, value());
+        } else if (a == "--elements") {
+            elements = ExistingFile(a, value());
+        } else if (a == "--countries") {
+            countries = ExistingFile(a, value());
         } else if (a == "--disc") {
             const std::string disc = ExistingFolder(a, value());
             out = disc + "/INFO_DAT";
@@ -77,6 +93,12 @@ int Run(int argc, char** argv) {
     std::vector<ArticleSource> articles;
     if (!corpus.empty())
         articles = ReadCorpus(corpus);
+    if (!elements.empty())
+        articles.push_back(
+            ParseCorpusArticle(ElementsArticleText(ReadGzipFile(elements)), elements));
+    if (!countries.empty())
+        articles.push_back(
+            ParseCorpusArticle(CountriesArticleText(ReadGzipFile(countries)), countries));
     if (!out.empty()) {
         const ArticleDiscResult result = WriteArticleDisc(articles, out);
         std::printf("ovarticles: %zu articles, %zu bytes of OV.DAT in %s\n", articles.size(),

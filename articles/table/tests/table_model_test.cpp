@@ -2,10 +2,13 @@
 // every character is 10 pixels wide, so "0 " is 20 and the probe 130.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "articles/table/ArticleTable.h"
+#include "authoring/articles/CorpusReader.h"
+#include "authoring/articles/RealTables.h"
 #include "authoring/articles/TableBlockWriter.h"
 #include "core/data/HitList.h"
 
@@ -386,6 +389,49 @@ TEST(TableModel, PrinterLayoutScalesTheGrid) {
     EXPECT_EQ(w.table->m_printer[1].xFirst, 160 * 231 / 100);
     EXPECT_EQ(w.table->LayOutForPrint(p, 3150, 2400), 2);
     EXPECT_EQ(p.asked, 2) << "no advice on a landscape page";
+}
+
+} // namespace
+
+namespace {
+
+// The real tables the sample disc converts, when their packages are installed.
+TEST(TableModel, RealTablesFromThePackages) {
+    const char* elements = "/usr/share/dictd/elements.dict.dz";
+    const char* countries = "/usr/share/iso-codes/json/iso_3166-1.json";
+    if (!std::ifstream(elements) || !std::ifstream(countries))
+        GTEST_SKIP() << "dict-elements or iso-codes is not installed";
+    struct Want {
+        std::string text;
+        size_t tables;
+        int columns, minRows;
+    };
+    const std::vector<Want> wants = {
+        {ElementsArticleText(ReadGzipFile(elements)), 2, 19, 9},
+        {CountriesArticleText(ReadGzipFile(countries)), 1, 5, 200},
+    };
+    for (const Want& w : wants) {
+        const ArticleSource a = ParseCorpusArticle(w.text);
+        ASSERT_EQ(a.tables.size(), w.tables);
+        std::vector<uint8_t> bytes = a.tables[0].data;
+        FixedMetrics m;
+        CArticleTable t(bytes.data(), static_cast<DWORD>(bytes.size()), 0, nullptr, m);
+        ASSERT_TRUE(t.IsValid()) << a.title;
+        EXPECT_EQ(t.m_nColumnCount, w.columns) << a.title;
+        EXPECT_GE(t.m_nRows, w.minRows) << a.title;
+        EXPECT_TRUE(t.m_bHasFootnotes);
+        EXPECT_GT(t.m_screenResults.totalLines, 2 * w.minRows - 2);
+    }
+    // The elements by number: hydrogen first, 118 in all, weights right-aligned.
+    const ArticleSource a = ParseCorpusArticle(ElementsArticleText(ReadGzipFile(elements)));
+    std::vector<uint8_t> bytes = a.tables[1].data;
+    FixedMetrics m;
+    CArticleTable t(bytes.data(), static_cast<DWORD>(bytes.size()), 0, nullptr, m);
+    ASSERT_TRUE(t.IsValid());
+    EXPECT_EQ(t.m_nRows, 1 + 118 + 1);
+    EXPECT_EQ(std::string(t.ItemText(6), 8), "Hydrogen");
+    // "1.0079" in the numeric fourth column ends where the probe would.
+    EXPECT_EQ(t.m_screen[7].xFirst + 10 * 7, 610 + 130);
 }
 
 } // namespace

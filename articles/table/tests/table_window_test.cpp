@@ -205,3 +205,103 @@ TEST_F(TablePrint, PrintsHeadersBodyFootnotesAndFooter) {
 }
 
 } // namespace
+
+namespace {
+
+// By input alone at each screen size: the article's table item clicked, the
+// table scrolled both ways, a range dragged and copied with Ctrl+C, the
+// footnotes hidden and shown with their buttons, and back to the article.
+class TableByInput : public TableWindow, public ::testing::WithParamInterface<SIZE> {
+protected:
+    SIZE ScreenSize() const override { return GetParam(); }
+    void Click(CWnd* pWnd, CPoint p) {
+        const CPoint at = OnScreen(pWnd, p);
+        desk.Screen().InjectClick(at.x, at.y);
+        RunIdle();
+    }
+    void Key(UINT vk, bool control = false) {
+        if (control)
+            desk.Screen().InjectKey(VK_CONTROL, true);
+        desk.Screen().InjectKey(vk, true);
+        desk.Screen().InjectKey(vk, false);
+        if (control)
+            desk.Screen().InjectKey(VK_CONTROL, false);
+        RunIdle();
+    }
+    // The table item line of the article, scrolled into view by key.
+    CPoint TableItem() {
+        CArticleTextPane* pane = Pane();
+        for (int tries = 0; tries < 40; ++tries) {
+            CRect client;
+            pane->GetClientRect(&client);
+            const int visible = client.Height() / pane->GetLineHeight();
+            for (int l = pane->GetTopLine();
+                 l < pane->GetTopLine() + visible && l < pane->GetLineCount(); ++l)
+                if (pane->GetLine(l).kind == kTableItemLine)
+                    return CPoint(12, (l - pane->GetTopLine()) * pane->GetLineHeight() + 8);
+            pane->SetFocus();
+            Key(VK_NEXT);
+        }
+        return CPoint(-1, -1);
+    }
+    std::string Shot(const char* what) const {
+        return "table_" + std::to_string(GetParam().cx) + "_" + what + ".png";
+    }
+};
+
+TEST_P(TableByInput, AReaderOpensScrollsCopiesAndGoesBack) {
+    OpenThroughFrame(100001);
+    const CPoint item = TableItem();
+    ASSERT_GE(item.x, 0);
+    Click(Pane(), item);
+    ASSERT_EQ(frame->GetCurrentMainWin(), Table());
+    desk.Run();
+    desk.Screen().SavePng(Shot("opened"));
+
+    // Select from "Density" to "3.0" by dragging, then Ctrl+C.
+    const CArticleTable* t = Table()->GetTable();
+    CRect client;
+    Text()->GetClientRect(&client);
+    const int centre = std::max((client.Width() - t->m_screenResults.tableWidth) / 2, 0);
+    const int lh = Table()->m_pScreenMetrics->lineHeight;
+    auto at = [&](int i, int dx) {
+        const TableItemLayout& l = t->m_screen[static_cast<size_t>(i)];
+        return OnScreen(Text(),
+                        CPoint(centre - Text()->GetHScrollPos() + l.xFirst + dx,
+                               (l.firstLine - Text()->GetFirstVisibleLine()) * lh + lh / 2));
+    };
+    const CPoint from = at(2, 3), to = at(3, 8);
+    desk.Screen().InjectMouseButton(from.x, from.y, 0, true);
+    desk.Screen().InjectMouseMove((from.x + to.x) / 2, to.y);
+    desk.Screen().InjectMouseMove(to.x, to.y);
+    desk.Screen().InjectMouseButton(to.x, to.y, 0, false);
+    RunIdle();
+    Key('C', true);
+    EXPECT_EQ(desk.Screen().GetClipboardText().value_or(""), "Density (g/cm3)\t3.0\r\n");
+    desk.Run();
+    desk.Screen().SavePng(Shot("selected"));
+
+    // Hide and show the footnotes with their buttons (both stand at the right).
+    CRect buttons;
+    Table()->GetClientRect(&buttons);
+    const CPoint toggle(buttons.right - 20, 10);
+    Click(Table(), toggle);
+    EXPECT_TRUE(Table()->m_bFootnotesHidden);
+    EXPECT_FALSE(Table()->GetFootnotePane()->IsWindowVisible());
+    desk.Run();
+    desk.Screen().SavePng(Shot("footnotes_hidden"));
+    Click(Table(), toggle);
+    EXPECT_FALSE(Table()->m_bFootnotesHidden);
+    EXPECT_TRUE(Table()->GetFootnotePane()->IsWindowVisible());
+
+    // Back to the article with the button left of them.
+    Click(Table(), CPoint(buttons.right - 20 - 130 - 20, 10));
+    EXPECT_EQ(frame->GetCurrentMainWin(), Win());
+    EXPECT_EQ(OpenTitle(), "Basalt");
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenClasses, TableByInput,
+                         ::testing::Values(SIZE{640, 480}, SIZE{800, 600}, SIZE{1024, 768}),
+                         [](const auto& info) { return std::to_string(info.param.cx); });
+
+} // namespace
