@@ -381,7 +381,9 @@ int CArticleTable::Run(ITableMeasure& m, const Grid& grid, BOOL bScreen,
                     lay.xFirst = static_cast<short>(x + colX);
                 } else if (j < kTableMaxCells && numeric[j] == 1 && i1 - i0 < 2 && w < W &&
                            item.length > 0 && LooksNumeric(t, item.length) && row.kind != 2) {
-                    x = std::max(0, probe - w);
+                    // A column narrower than the probe ends its numbers at
+                    // its own edge, so that they do not wrap away.
+                    x = std::max(0, std::min(probe, W) - w);
                     lay.xFirst = static_cast<short>(x + colX);
                 }
                 if (nHighlightOffset >= 0 && nHighlightOffset >= static_cast<int>(item.offset) &&

@@ -504,8 +504,8 @@ void CTableMainWin::OnBackToArticle() {
         positions->GetAt(0)->GetSection() > 199)
         copy->SetPositionList(nullptr);
     CWnd* frame = GetTopLevelParent();
-    if (frame &&
-        frame->PostMessage(WM_OPEN_TABLE, kArticleWindowId, reinterpret_cast<LPARAM>(copy.get())))
+    if (frame && frame->PostMessage(WM_OPEN_REFERENCE, kArticleWindowId,
+                                    reinterpret_cast<LPARAM>(copy.get())))
         copy.release();
 }
 

@@ -119,6 +119,17 @@ std::vector<LayoutCase> Cases() {
               {9, 310, 8, 1, 0, 0},
               {10, 340, 8, 1, 0, 0}}});
     }
+    {
+        TableRowSource heading = Row(2, {Numeric("N")}, true), body = Plain({"12"});
+        for (int c = 1; c < 14; ++c) {
+            heading.cells.push_back(Cell("h"));
+            body.cells.push_back(Cell("b"));
+        }
+        cases.push_back({"numbers in a column narrower than the probe end at its edge",
+                         Source({heading, body}),
+                         {4, 1510, 100, 0, 1, 0},
+                         {{14, 70, 2, 1, 0, 0}}});
+    }
     cases.push_back({"an item wraps after the last space that fits",
                      Source({Plain({"aaaa bbbb cccc dddd eeee", "x", "y"})}),
                      {3, 610, 200, 0, 0, 0},

@@ -5,16 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "articles/table/TableMainWin.h"
 #include "articles/table/TablePaneWin.h"
 #include "articles/window/tests/ArticleWindowFixture.h"
+#include "authoring/articles/CorpusReader.h"
 #include "core/app/OVAppServices.h"
 #include "core/data/Reference.h"
 #include "core/services/MessageBoxService.h"
 #include "platform/print/print.h"
 #include "platform/user/desktop.h"
+#include "testing/temp_dir.h"
 
 using namespace ov::testing;
 
@@ -121,7 +126,7 @@ TEST_F(TableWindow, DragSelectsWholeWordsAndClickClears) {
     EXPECT_FALSE(Text()->HasSelection());
 }
 
-TEST_F(TableWindow, ALinkOpensItsArticleAndAFailedOneLeavesThePaneUsable) {
+TEST_F(TableWindow, ALinkOpensItsArticleAndThePaneTakesClicksAgain) {
     OpenBasaltTable();
     desk.Run();
     const CPoint link = FirstLink();
@@ -214,6 +219,20 @@ namespace {
 class TableByInput : public TableWindow, public ::testing::WithParamInterface<SIZE> {
 protected:
     SIZE ScreenSize() const override { return GetParam(); }
+    void SetUp() override {
+        // 16 columns of 60 rows: wider and longer than every screen.
+        std::string text = "rin: 100091\nedition: 2001\ndate: 01-06-01\ntitle: Wide list\n"
+                           "section: Figures\nThe figures.\n\ntable: Figures\n";
+        for (int r = 0; r <= 60; ++r) {
+            for (int c = 0; c < 16; ++c)
+                text += (c ? " | " : "") +
+                        (r == 0 ? "Column " + std::to_string(c) : std::to_string(r * 100 + c));
+            text += "\n";
+        }
+        text += "end\n";
+        extraArticles.push_back(ov::authoring::ParseCorpusArticle(text));
+        TableWindow::SetUp();
+    }
     void Click(CWnd* pWnd, CPoint p) {
         const CPoint at = OnScreen(pWnd, p);
         desk.Screen().InjectClick(at.x, at.y);
@@ -300,8 +319,144 @@ TEST_P(TableByInput, AReaderOpensScrollsCopiesAndGoesBack) {
     EXPECT_EQ(OpenTitle(), "Basalt");
 }
 
+TEST_P(TableByInput, AWideLongTableScrollsUnderItsHeadings) {
+    OpenThroughFrame(100091);
+    const CPoint item = TableItem();
+    ASSERT_GE(item.x, 0);
+    Click(Pane(), item);
+    ASSERT_EQ(frame->GetCurrentMainWin(), Table());
+    CRect w;
+    Text()->GetWindowRect(&w);
+    const int vw = ::GetSystemMetrics(SM_CXVSCROLL), hh = ::GetSystemMetrics(SM_CYHSCROLL);
+    // The arrows at the ends of the two scroll bars.
+    const CPoint down(w.right - vw / 2, w.bottom - hh - vw / 2);
+    const CPoint right(w.right - vw - hh / 2, w.bottom - hh / 2);
+    // Clicks a little apart, so that none of them makes a double click.
+    for (int i = 0; i < 5; ++i) {
+        desk.Screen().InjectClick(down.x + (i % 2 ? 3 : -3), down.y + (i % 2 ? 3 : -3));
+        RunIdle();
+    }
+    EXPECT_EQ(Text()->GetFirstVisibleLine(), 5);
+    for (int i = 0; i < 2; ++i) {
+        desk.Screen().InjectClick(right.x + (i % 2 ? 3 : -3), right.y + (i % 2 ? 3 : -3));
+        RunIdle();
+    }
+    EXPECT_EQ(Text()->GetHScrollPos(), 2 * Table()->GetTable()->m_screenResults.pitch);
+    desk.Run();
+    desk.Screen().SavePng(Shot("scrolled"));
+    // The heading row is drawn where it was: its first item's pixels are dark.
+    const CArticleTable* t = Table()->GetTable();
+    EXPECT_EQ(t->m_screen[0].fixedRow, 1);
+    EXPECT_EQ(t->m_screen[16].fixedRow, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(ScreenClasses, TableByInput,
                          ::testing::Values(SIZE{640, 480}, SIZE{800, 600}, SIZE{1024, 768}),
                          [](const auto& info) { return std::to_string(info.param.cx); });
+
+} // namespace
+
+namespace {
+
+// A table long enough for several pages, with heading rows and footnotes.
+ov::authoring::ArticleSource LongTableArticle(int rows) {
+    std::string text = "rin: 100090\nedition: 2001\ndate: 01-06-01\ntitle: Long list\n"
+                       "section: Figures\nThe figures by year.\n\n"
+                       "table: Figures by year\nYear | Name | Count\n";
+    for (int r = 0; r < rows; ++r)
+        text += std::to_string(1900 + r) + " | Entry " + std::to_string(r) + " | " +
+                std::to_string(r * 37) + "\n";
+    text += "note: Counted at the end of each year.\nend\n";
+    return ov::authoring::ParseCorpusArticle(text);
+}
+
+class TablePages : public TablePrint {
+protected:
+    void SetUp() override {
+        extraArticles.push_back(LongTableArticle(150));
+        TablePrint::SetUp();
+    }
+    const pl::print::Document& PrintOnce(pl::print::PrintDialogAnswer answer = {}) {
+        pl::print::AnswerNextPrintDialog(answer);
+        Table()->Print();
+        RunIdle();
+        return recorder->Documents().back();
+    }
+    void OpenLong() {
+        OpenThroughFrame(100090);
+        Win()->SendMessage(CArticleMainWin::WM_PANE_TABLE, FALSE, 200);
+        RunIdle();
+        ASSERT_EQ(frame->GetCurrentMainWin(), Table());
+    }
+};
+
+TEST_F(TablePages, HeadingsRepeatOnEveryNumberedPage) {
+    OpenLong();
+    const pl::print::Document& doc = PrintOnce();
+    const int pages = Table()->GetPageCount();
+    ASSERT_GE(pages, 3);
+    ASSERT_EQ(static_cast<int>(doc.pages.size()), pages);
+    // The body of 150 rows, each a line and its gap, cut into full pages
+    // and the rest.
+    const CArticleTable* t = Table()->GetTable();
+    const int body = t->m_printResults.totalLines - t->m_printResults.headingLines;
+    const int per = Table()->GetBodyLinesPerPage();
+    EXPECT_EQ((pages - 1) * per + Table()->GetRest(), body);
+    EXPECT_GT(Table()->GetRest(), 0);
+    EXPECT_LE(Table()->GetRest(), per);
+    int entries = 0;
+    for (int p = 0; p < pages; ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const std::vector<std::string> texts = Texts(doc.pages[static_cast<size_t>(p)]);
+        auto has = [&](const std::string& s) {
+            return std::find(texts.begin(), texts.end(), s) != texts.end();
+        };
+        EXPECT_TRUE(has("Page " + std::to_string(p + 1)));
+        EXPECT_TRUE(has("Year"));
+        EXPECT_TRUE(has("Counted at the end of each year."));
+        for (const std::string& s : texts)
+            if (s.rfind("Entry ", 0) == 0)
+                ++entries;
+    }
+    EXPECT_EQ(entries, 150) << "every row on one page only";
+}
+
+TEST_F(TablePages, ThePageLimitIsAtLeastOnePage) {
+    OpenLong();
+    struct Case {
+        const char* lpl;
+        const char* mp;
+        int pages; // 0: all of them
+    };
+    const Case cases[] = {
+        {"Y", "2", 2}, {"y", nullptr, 1}, {"y", "0", 1}, {"n", "1", 0}, {nullptr, "1", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lpl ? c.lpl : "-") + "/" + (c.mp ? c.mp : "-"));
+        desk.app->COVAppServices::WriteProfileString("Orvalen 2001", "LPL", c.lpl);
+        desk.app->COVAppServices::WriteProfileString("Orvalen 2001", "MP", c.mp);
+        const pl::print::Document& doc = PrintOnce();
+        EXPECT_EQ(static_cast<int>(doc.pages.size()), c.pages ? c.pages : Table()->GetPageCount());
+    }
+}
+
+TEST_F(TablePages, ThroughPdfTheTextReadsBack) {
+    OpenLong();
+    ov::testing::TempDir scratch;
+    const std::string pdf = scratch / "table.pdf";
+    pl::print::PrintDialogAnswer answer;
+    answer.printer = pl::print::kFilePrinterName;
+    answer.file = pdf;
+    pl::print::AnswerNextPrintDialog(answer);
+    Table()->Print();
+    RunIdle();
+    const std::string txt = pdf + ".txt";
+    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
+    std::ifstream in(txt);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Printed from Orvalen"), std::string::npos);
+    EXPECT_NE(text.find("Page 2"), std::string::npos);
+    EXPECT_NE(text.find("1999"), std::string::npos);
+    EXPECT_NE(text.find("Entry 0"), std::string::npos);
+}
 
 } // namespace

@@ -35,6 +35,7 @@ void ArticleWindowTest::Open(SIZE size) {
     services->folders[1] = "D:\\INFO_DAT\\";
     services->folders[11] = "D:\\INFO_DAT\\";
     corpus = ov::authoring::ReadCorpus(OV_ARTICLE_CORPUS);
+    corpus.insert(corpus.end(), extraArticles.begin(), extraArticles.end());
     const ov::authoring::ArticleDiscResult disc =
         ov::authoring::WriteArticleDisc(corpus, drives->discRoot() + "/INFO_DAT");
     for (const auto& e : disc.links)
