@@ -9,6 +9,7 @@
 #include "platform/screen/screen.h"
 #include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
+#include "program/features/DictionaryWindows.h"
 #include "program/features/SearchWindows.h"
 #include "program/features/TableWindows.h"
 #include "program/frame/BaseWindow.h"
@@ -78,6 +79,7 @@ protected:
         RegisterArticleWindows(*frame);
         RegisterTableWindows(*frame);
         RegisterSearchWindows(*frame, GetSearchEngine());
+        RegisterDictionaryWindows(*frame, GetDictionarySearch());
         return frame;
     }
     void OnSplashShown() override {
