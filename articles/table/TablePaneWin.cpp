@@ -144,6 +144,18 @@ int CTablePaneWin::DrawSegment(CDC* pDC, CFont* pFont, int x, int y, const BYTE*
     return m_nCurrentHighlight;
 }
 
+int CTablePaneWin::HitLinkArea(CPoint p, DWORD dwFootnote) const {
+    if (!m_pTable)
+        return -1;
+    for (int k = 0; k < m_pTable->m_nLinkAreas; ++k) {
+        const TableLinkArea& a = m_pTable->m_pLinkAreas[static_cast<size_t>(k)];
+        if (a.footnote == dwFootnote && a.rect.left < p.x && p.x < a.rect.right &&
+            a.rect.top < p.y && p.y < a.rect.bottom)
+            return k;
+    }
+    return -1;
+}
+
 HCURSOR CTablePaneWin::LinkCursor() {
     HCURSOR cursor = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kLinkCursor));
     if (!cursor)
@@ -323,22 +335,10 @@ void CTableFootnoteWin::OnPaint() {
     mem.SelectObject(oldBitmap);
 }
 
-int CTableFootnoteWin::HitLink(CPoint p) const {
-    if (!m_pTable)
-        return -1;
-    for (int k = 0; k < m_pTable->m_nLinkAreas; ++k) {
-        const TableLinkArea& a = m_pTable->m_pLinkAreas[static_cast<size_t>(k)];
-        if (a.footnote == 1 && a.rect.left < p.x && p.x < a.rect.right && a.rect.top < p.y &&
-            p.y < a.rect.bottom)
-            return k;
-    }
-    return -1;
-}
-
 void CTableFootnoteWin::OnMouseMove(UINT, CPoint point) {
     if (m_bBusy)
         return;
-    if (HitLink(point) >= 0) {
+    if (HitLinkArea(point, 1) >= 0) {
         SetCapture();
         ::SetCursor(LinkCursor());
     } else if (::GetCapture() == m_hWnd) {
@@ -349,7 +349,7 @@ void CTableFootnoteWin::OnMouseMove(UINT, CPoint point) {
 void CTableFootnoteWin::OnLButtonDown(UINT, CPoint point) {
     if (m_bBusy)
         return;
-    const int k = HitLink(point);
+    const int k = HitLinkArea(point, 1);
     if (k >= 0 && m_pTable)
         FollowLink(m_pTable->m_pLinks[m_pTable->m_pLinkAreas[static_cast<size_t>(k)].link]);
 }

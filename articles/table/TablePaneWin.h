@@ -50,6 +50,9 @@ protected:
     BOOL FollowLink(const TableLinkEntry& link);
     LRESULT OnLinkHandled(WPARAM wParam, LPARAM lParam);
     static HCURSOR LinkCursor();
+    // The first link area of this pane (footnote flag 0 or 1) that holds the
+    // point strictly inside; -1 when none.
+    int HitLinkArea(CPoint point, DWORD dwFootnote) const;
 
     BOOL m_bBusy = FALSE;
     BOOL m_bReady = FALSE;
@@ -106,7 +109,6 @@ private:
     LinePlace PlaceLine(int i, int line) const;
     BOOL LineHidden(int i, int x, int y) const;
     BOOL HitText(CPoint point);
-    int HitLink(CPoint point) const;
     void BeginSelection(CPoint point);
     void SetSelectionEnd(CPoint point);
     void FinishSelection();
@@ -157,7 +159,6 @@ protected:
 
 private:
     void VerticalRange();
-    int HitLink(CPoint point) const;
 
     int m_nLineHeight = 0;
     int m_nLines = 0;

@@ -7,6 +7,7 @@
 #include "articles/table/TableMainWin.h"
 #include "articles/table/TablePaneWin.h"
 #include "articles/textpane/TextPaneNeighbours.h"
+#include "articles/window/ClipboardText.h"
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/PaletteSelector.h"
 
@@ -329,18 +330,6 @@ void CTableTextWin::DrawTable(CDC* pDC) {
     mem.SelectObject(oldBitmap);
 }
 
-int CTableTextWin::HitLink(CPoint p) const {
-    if (!m_pTable)
-        return -1;
-    for (int k = 0; k < m_pTable->m_nLinkAreas; ++k) {
-        const TableLinkArea& a = m_pTable->m_pLinkAreas[static_cast<size_t>(k)];
-        if (a.footnote == 0 && a.rect.left < p.x && p.x < a.rect.right && a.rect.top < p.y &&
-            p.y < a.rect.bottom)
-            return k;
-    }
-    return -1;
-}
-
 BOOL CTableTextWin::HitText(CPoint point) {
     CTableMainWin* win = TableWindow();
     if (!m_pTable || !win || m_nLineHeight < 1 || m_pTable->m_nItems == 0)
@@ -471,7 +460,7 @@ void CTableTextWin::OnMouseMove(UINT nFlags, CPoint point) {
         m_nSelection = kDragging;
         return;
     }
-    if (HitLink(point) >= 0) {
+    if (HitLinkArea(point, 0) >= 0) {
         SetCapture();
         ::SetCursor(LinkCursor());
     } else if (::GetCapture() == m_hWnd) {
@@ -491,7 +480,7 @@ void CTableTextWin::OnLButtonDown(UINT, CPoint point) {
         win->m_pStickyFrame->PostMessage(0x986, 0, 0);
         return;
     }
-    const int k = HitLink(point);
+    const int k = HitLinkArea(point, 0);
     if (k >= 0 && m_pTable) {
         ::ReleaseCapture();
         FollowLink(m_pTable->m_pLinks[m_pTable->m_pLinkAreas[static_cast<size_t>(k)].link]);
@@ -588,21 +577,7 @@ void CTableTextWin::CopySelection() {
         return;
     const std::string copy = m_pTable->CopyText(GetSelectionStart(), m_strSelected.GetString(),
                                                 m_strSelected.GetLength());
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, copy.size() + 1);
-    if (!block)
-        return;
-    if (void* p = ::GlobalLock(block)) {
-        std::memcpy(p, copy.c_str(), copy.size() + 1);
-        ::GlobalUnlock(block);
-    }
-    if (!::OpenClipboard(m_hWnd)) {
-        ::GlobalFree(block);
-        return;
-    }
-    ::EmptyClipboard();
-    if (!::SetClipboardData(CF_TEXT, block))
-        ::GlobalFree(block);
-    ::CloseClipboard();
+    PutTextOnClipboard(m_hWnd, copy.data(), copy.size());
     SetFocus();
 }
 
