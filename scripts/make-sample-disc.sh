@@ -21,6 +21,18 @@ mkdir -p "$disc"
 # Where an installation puts the program's own files (empty when there is none).
 program=$("$ovdisc" --print-program-folder)
 
+# The pictures' graphic records, made from packaged photographs (xplanet-images
+# and the desktop pictures of scripts/deps.d/media.txt), go into the article store.
+media=()
+if [[ -x "$build/authoring/media/ovmedia" ]]; then
+  echo "make-sample-disc: pictures"
+  records="$build/sample-media"
+  rm -rf "$records"
+  mkdir -p "$records"
+  "$build/authoring/media/ovmedia" --earth /usr/share/xplanet/images/earth.jpg \
+    --wallpapers /usr/share/backgrounds --out "$records"
+  media=(--media "$records")
+fi
 if [[ -x "$build/authoring/articles/ovarticles" ]]; then
   echo "make-sample-disc: articles"
   # Real tables, converted from the packages when they are installed.
@@ -28,7 +40,7 @@ if [[ -x "$build/authoring/articles/ovarticles" ]]; then
   [[ -f /usr/share/dictd/elements.dict.dz ]] && real+=(--elements /usr/share/dictd/elements.dict.dz)
   [[ -f /usr/share/iso-codes/json/iso_3166-1.json ]] &&
     real+=(--countries /usr/share/iso-codes/json/iso_3166-1.json)
-  "$build/authoring/articles/ovarticles" --disc "$disc" "${real[@]}"
+  "$build/authoring/articles/ovarticles" --disc "$disc" "${media[@]}" "${real[@]}"
 fi
 if [[ -x "$build/authoring/keyword/ovkeyword" ]]; then
   echo "make-sample-disc: keyword index"

@@ -1,6 +1,11 @@
 // ovarticles: writes the article files of a disc folder from the corpus.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,6 +35,9 @@ const char kUsage[] =
     "  --elements FILE  adds the tables of the elements from that dictd database\n"
     "                   (elements.dict.dz)\n"
     "  --countries FILE adds the table of the countries from iso_3166-1.json\n"
+    "  --media FOLDER   with --disc or --out: the graphic records FOLDER holds\n"
+    "                   (RIN-T.gr, T the media-type digit, as ovmedia writes them)\n"
+    "                   go into OV.DAT behind the articles, and into ROM_LINK.DAT\n"
     "  --help           this text\n"
     "OV.DAT and ROM_LINK.DAT go in as a pair: a run that is stopped or finds the disk\n"
     "full leaves the old pair, or for a moment a pair whose table reaches past its\n"
@@ -54,8 +62,35 @@ std::string ExistingFile(const std::string& option, const std::string& path) {
     return path;
 }
 
+// The records of a folder by name, in name order; none without a folder.
+std::vector<StoredItem> ReadStoredItems(const std::string& folder) {
+    std::vector<StoredItem> items;
+    if (folder.empty())
+        return items;
+    std::vector<std::filesystem::path> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".gr")
+            names.push_back(entry.path());
+    std::sort(names.begin(), names.end());
+    for (const auto& path : names) {
+        const std::string stem = path.stem().string();
+        const size_t dash = stem.find('-');
+        if (dash == std::string::npos || dash + 2 != stem.size() || !std::isdigit(stem.back()))
+            throw std::runtime_error(path.string() + ": not named RIN-T.gr");
+        StoredItem item;
+        item.rin = static_cast<int32_t>(std::stol(stem.substr(0, dash)));
+        item.mediaTypeDigit = stem.back() - '0';
+        std::ifstream in(path, std::ios::binary);
+        item.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in && !in.eof())
+            throw std::runtime_error("cannot read " + path.string());
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
 int Run(int argc, char** argv) {
-    std::string corpus, out, rcv, seedRecords, seedStores, elements, countries;
+    std::string corpus, out, rcv, seedRecords, seedStores, media, elements, countries;
     int outputs = 0;
     for (ToolArguments args(argc, argv); args.Next();) {
         const std::string a = args.Current();
@@ -71,6 +106,8 @@ int Run(int argc, char** argv) {
             out = disc + "/INFO_DAT";
             std::filesystem::create_directory(out); // part of the disc's layout
             ++outputs;
+        } else if (a == "--media") {
+            media = ExistingFolder(a, value());
         } else if (a == "--out") {
             out = ExistingFolder(a, value());
             ++outputs;
@@ -100,7 +137,7 @@ int Run(int argc, char** argv) {
         articles.push_back(
             ParseCorpusArticle(CountriesArticleText(ReadGzipFile(countries)), countries));
     if (!out.empty()) {
-        const ArticleDiscResult result = WriteArticleDisc(articles, out);
+        const ArticleDiscResult result = WriteArticleDisc(articles, out, ReadStoredItems(media));
         std::printf("ovarticles: %zu articles, %zu bytes of OV.DAT in %s\n", articles.size(),
                     result.storeBytes, out.c_str());
     }
