@@ -2,6 +2,7 @@
 #include "program/automation/OrvalenApplication.h"
 
 #include "dictionary/engine/DictionarySearch.h"
+#include "online/update/OnlineUpdater.h"
 #include "platform/fs/volume.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
@@ -111,6 +112,10 @@ CPalette* COVApp::GetAtlasPalette() const {
 
 BOOL COVApp::IsStartScreenOpen() const {
     return IsMainMenuOpen();
+}
+
+int COVApp::GetMonthsSinceLastUpdate() const {
+    return ::GetMonthsSinceLastUpdate();
 }
 
 int COVApp::GetIdleState() {
