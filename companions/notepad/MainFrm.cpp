@@ -5,6 +5,7 @@
 #include "platform/user/menus.h"
 #include "platform/user/template_writer.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -217,9 +218,14 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const HWND from = reinterpret_cast<HWND>(lParam);
+    const bool button =
+        from && HIWORD(wParam) == BN_CLICKED &&
+        std::any_of(m_toolbar.begin(), m_toolbar.end(),
+                    [from](const std::unique_ptr<CButton>& b) { return b->GetSafeHwnd() == from; });
     const BOOL done = CFrameWnd::OnCommand(wParam, lParam);
     // A toolbar button took the focus; typing goes on in the text.
-    if (lParam && ::IsWindow(GetSafeHwnd()) && m_view.GetSafeHwnd())
+    if (button && ::IsWindow(GetSafeHwnd()) && IsWindowEnabled() && m_view.GetSafeHwnd())
         m_view.SetFocus();
     return done;
 }
@@ -232,7 +238,8 @@ void CMainFrame::PostNcDestroy() {
 }
 
 void CMainFrame::OnSetFocus(CWnd*) {
-    if (m_view.GetSafeHwnd())
+    // Not while a box of ours has the frame disabled: it keeps the focus.
+    if (m_view.GetSafeHwnd() && IsWindowEnabled())
         m_view.SetFocus();
 }
 

@@ -1,6 +1,7 @@
 #include "program/app/OVApp.h"
 #include "program/automation/OrvalenApplication.h"
 
+#include "platform/afx/win/afx_menu.h"
 #include "platform/fs/volume.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
@@ -27,6 +28,7 @@ LONG g_nIdleCount = 0;
 
 void FreeTemporaryObjects() {
     CWnd::DeleteTempMap();
+    CMenu::DeleteTempMap(); // the menus a menu bar's popups were handed
     CDC::DeleteTempMap();
     CGdiObject::DeleteTempMap();
 }

@@ -7,6 +7,7 @@
 #include "platform/fs/fileapi.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/screen/png.h"
+#include "platform/user/combobox.h"
 #include "platform/user/other_processes.h"
 #include "testing/child_process.h"
 #include "testing/drive_fixture.h"
@@ -294,6 +295,102 @@ TEST_F(NotepadProgram, TypedTextIsSavedByItsKeysAndComesBackOnTheNextStart) {
     Input("keydown 18\nkey 115\nkeyup 18\n");
     const int status = again->Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+} // namespace
+
+namespace {
+
+// The program's own boxes and dialogs, answered from timers that fire in
+// their modal loops.
+struct Answering {
+    pl::HeadlessScreen* screen = nullptr;
+    HWND frame = nullptr;
+    std::string boxTitle, dialogTitle;
+    std::vector<std::string> filters;
+};
+Answering g_answering;
+
+// The box or dialog in front: the first shown top-level window but the frame.
+HWND ActiveTop() {
+    struct Look {
+        HWND frame, found = nullptr;
+    } look{g_answering.frame};
+    EnumWindows(
+        [](HWND h, LPARAM l) -> BOOL {
+            auto* k = reinterpret_cast<Look*>(l);
+            if (h == k->frame || !IsWindowVisible(h))
+                return TRUE;
+            k->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&look));
+    return look.found;
+}
+
+void CALLBACK AnswerOpenDialog(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    HWND dialog = ActiveTop();
+    char title[64] = "";
+    GetWindowText(dialog, title, sizeof title);
+    g_answering.dialogTitle = title;
+    g_answering.screen->SavePng(std::string(OV_TEST_SHOTS_DIR) + "/notepad-open.png");
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM) -> BOOL {
+            char cls[32] = "";
+            GetClassName(child, cls, sizeof cls);
+            if (CString(cls).CompareNoCase("ComboBox") != 0)
+                return TRUE;
+            // The file types come after the folder list.
+            g_answering.filters.clear();
+            const LRESULT n = SendMessage(child, CB_GETCOUNT, 0, 0);
+            for (LRESULT k = 0; k < n; ++k) {
+                char item[128] = "";
+                SendMessage(child, CB_GETLBTEXT, static_cast<WPARAM>(k),
+                            reinterpret_cast<LPARAM>(item));
+                g_answering.filters.emplace_back(item);
+            }
+            return TRUE;
+        },
+        0);
+    PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+void CALLBACK AnswerBox(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    HWND box = ActiveTop();
+    char title[64] = "";
+    GetWindowText(box, title, sizeof title);
+    g_answering.boxTitle = title;
+    g_answering.screen->SavePng(std::string(OV_TEST_SHOTS_DIR) + "/notepad-ask.png");
+    SetTimer(nullptr, 0, 200, &AnswerOpenDialog);
+    PostMessage(box, WM_COMMAND, IDNO, 0);
+}
+
+TEST(NotepadBoxes, TheQuestionComesFirstAndTheOpenDialogOffersAllFilesOnly) {
+    // The frames of the tests before ended their "program" with a quit.
+    MSG quit;
+    while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    ov::testing::DriveFixture fx;
+    g_answering = Answering();
+    g_answering.screen = new pl::HeadlessScreen(640, 480);
+    pl::SetScreen(std::unique_ptr<pl::Screen>(g_answering.screen));
+    CPadApp app; // the program's own document manager
+    std::string line;
+    app.m_lpCmdLine = line.data();
+    ASSERT_TRUE(app.InitInstance());
+    g_answering.frame = app.Frame()->GetSafeHwnd();
+    app.Frame()->View().SendMessage(WM_CHAR, 'a', 1);
+    SetTimer(nullptr, 0, 200, &AnswerBox);
+    app.Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    EXPECT_EQ(g_answering.boxTitle, "Orvalen Notepad");
+    EXPECT_EQ(g_answering.dialogTitle, "Open");
+    EXPECT_EQ(g_answering.filters, std::vector<std::string>{"All Files (*.*)"});
+    EXPECT_EQ(app.Frame()->View().GetText(), "a") << "No, then Cancel: the text stays";
+    app.OnIdle(1); // the framework's objects of the boxes' messages go
+    app.Frame()->DestroyWindow();
 }
 
 } // namespace
