@@ -9,6 +9,7 @@
 #include "platform/screen/screen.h"
 #include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
+#include "program/features/DictionaryWindows.h"
 #include "program/features/SearchWindows.h"
 #include "program/frame/BaseWindow.h"
 #include "program/mainmenu/MainMenu.h"
@@ -76,6 +77,7 @@ protected:
         CBaseWindow* frame = COVApp::MakeFrame();
         RegisterArticleWindows(*frame);
         RegisterSearchWindows(*frame, GetSearchEngine());
+        RegisterDictionaryWindows(*frame, GetDictionarySearch());
         return frame;
     }
     void OnSplashShown() override {
