@@ -159,6 +159,12 @@ protected:
         return code;
     }
     std::string Report() const { return There(report) ? ReadHostFile(report) : ""; }
+    // The stand-in writes its answer after the front end has ended: waited for.
+    std::string ReportOnceAnswered() const {
+        for (int i = 0; i < 200 && Report().find("answer") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return Report();
+    }
     static constexpr const char* kUninstaller = "\"C:\\Program Files\\Tools\\unins.exe\"";
     RecordingPrompts prompts;
     std::string report, download;
@@ -249,7 +255,7 @@ TEST_F(FrontEnd, OnlyTheUninstallersOwnDeletionQuestionIsAnswered) {
                                     {"OV_FAKE_UNINSTALL_REPORT=" + otherReport});
     ASSERT_NE(WaitForWindow(static_cast<DWORD>(other.pid()), "Confirm File Deletion"), nullptr);
     EXPECT_EQ(Run(std::string(kUninstaller) + " -aC:\\OV01K7MS\\uninst.log"), kExitDone);
-    EXPECT_EQ(Report(), "arg -aC:\\OV01K7MS\\uninst.log\nanswer 6\n");
+    EXPECT_EQ(ReportOnceAnswered(), "arg -aC:\\OV01K7MS\\uninst.log\nanswer 6\n");
     EXPECT_EQ(ReadHostFile(otherReport), "arg -a\n") << "the other program's box stays open";
 }
 
@@ -281,7 +287,7 @@ TEST_F(FrontEnd, TheProgramEndsWithTheCodesOfItsRun) {
     answer(run.pid(), IDYES);
     const int status = run.Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExitDone) << status;
-    EXPECT_EQ(Report(), "arg -aC:\\OV01K7MS\\uninst.log\nanswer 6\n");
+    EXPECT_EQ(ReportOnceAnswered(), "arg -aC:\\OV01K7MS\\uninst.log\nanswer 6\n");
     EXPECT_FALSE(There(download));
 }
 
