@@ -618,7 +618,7 @@ BOOL CGrfPictureWin::Print() {
             return r;
         };
         const CString title = m_pDoc->GetTitle();
-        CString caption = m_pDoc->GetCaption(), alt, note;
+        CString caption = PrintableText(m_pDoc->GetCaption()), alt, note;
         m_pDoc->GetAltCaption(&alt);
         m_pDoc->GetNoteText(&note);
         CRect titleRect =
@@ -691,6 +691,21 @@ BOOL CGrfPictureWin::Print() {
     dc.Detach();
     ::DeleteDC(hdc);
     return TRUE;
+}
+
+CString CGrfPictureWin::PrintableText(LPCTSTR pszText) {
+    // The style marks are for the caption pane; a paragraph end is a line break.
+    CString out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(pszText); p && *p; ++p) {
+        if (*p >= 128 && *p <= 130)
+            continue;
+        if (*p == 13 && p[1] != 10)
+            out += "\r\n";
+        else
+            out += static_cast<char>(*p);
+    }
+    out.TrimRight();
+    return out;
 }
 
 CString CGrfPictureWin::CreditText(const CGrfDocument& doc) {

@@ -53,6 +53,8 @@ public:
     static int PrintScale(int nPageWidth, int nHeightLeft, int nPictureWidth, int nPictureHeight);
     // The scroll position a request gives: limit when max(p, 0) reaches it.
     static int ClampScroll(int nPos, int nLimit);
+    // A caption as printed: without its style marks, paragraphs on lines of their own.
+    static CString PrintableText(LPCTSTR pszText);
     // The note, three blanks and the alternate caption, less the style bytes.
     static CString CreditText(const CGrfDocument& doc);
     // Whether the shown item is a sound item (the last record any window showed).

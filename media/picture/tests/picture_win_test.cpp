@@ -167,6 +167,8 @@ TEST_F(PictureWinTest, HotSpotsTellAndOpenTheirItems) {
 
 TEST_F(PictureWinTest, CopiedCreditsLoseOnlyTheStyleMarks) {
     EXPECT_EQ(CGrfPictureWin::CreditText(doc), "Photo \xE9quipe   Ice field");
+    EXPECT_EQ(CGrfPictureWin::PrintableText("\x82Ice\x80 field\r\xE9t\xE9\r"),
+              "Ice field\r\n\xE9t\xE9");
 }
 
 TEST_F(PictureWinTest, NoPrintWithoutAPicture) {
