@@ -16,6 +16,8 @@
 #include "ui/find/FindWin.h"
 #include "ui/sound/Audio.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr LPCTSTR kEdition = "Orvalen 2001";
@@ -27,6 +29,7 @@ LONG g_nIdleCount = 0;
 
 void FreeTemporaryObjects() {
     CWnd::DeleteTempMap();
+    CMenu::DeleteTempMap();
     CDC::DeleteTempMap();
     CGdiObject::DeleteTempMap();
 }
@@ -175,12 +178,19 @@ void COVApp::Fail(LPCTSTR pszMessage, UINT nType) {
 BOOL COVApp::InitInstance() {
     EnableHelp();
     MainMenuMessages();
-    // Another copy runs: it comes to the front and this one ends silently.
-    if (HWND other = ::FindWindow(nullptr, m_pszAppName ? m_pszAppName : "Orvalen 2001")) {
+    // Another copy runs (its frame, or its start screen before the frame
+    // exists): it comes to the front and this one ends, saying so.
+    const CString name = m_pszAppName ? m_pszAppName : "Orvalen 2001";
+    HWND other = ::FindWindow(nullptr, name);
+    if (!other)
+        other = ::FindWindow(nullptr, "Main Menu " + name);
+    if (other) {
         HWND popup = ::GetLastActivePopup(other);
         if (::IsIconic(other))
             ::ShowWindow(other, SW_RESTORE);
         ::SetForegroundWindow(popup ? popup : other);
+        std::fprintf(stderr, "%s: %s is already running; that copy was brought to the front.\n",
+                     m_pszExeName ? m_pszExeName : "ov01k7ms", static_cast<LPCTSTR>(name));
         RefuseStart();
         return FALSE;
     }

@@ -7,6 +7,7 @@
 #include "core/app/OVAppServices.h"
 #include "core/services/DataFileLocatorService.h"
 #include "platform/res/module_table.h"
+#include "platform/user/desktop.h"
 #include "program/frame/EraglassDispatch.h"
 
 IMPLEMENT_DYNAMIC(CBaseWindow, CFrameWnd)
@@ -15,6 +16,9 @@ namespace {
 
 constexpr LPCTSTR kScreen = "Screen";
 constexpr UINT kExitTimer = 128;
+// Looks again whether a close put off behind a modal loop can go ahead.
+constexpr UINT kCloseLaterTimer = 129;
+constexpr UINT kCloseLaterMs = 50;
 constexpr UINT kFrameIcon = 31234;
 // What the content area shows while no feature window covers it: the blank
 // window's colour.
@@ -107,6 +111,13 @@ void CBaseWindow::OnClose() {
     // is whole, not from under its own creation.
     if (m_bCreating) {
         m_bCloseWanted = TRUE;
+        return;
+    }
+    // A modal loop runs (a box opened by a feature window, a menu): the
+    // window whose call runs it must not go from under it. The frame
+    // closes once every loop has ended.
+    if (pl::user::ModalLoopDepth() > 0) {
+        SetTimer(kCloseLaterTimer, kCloseLaterMs, nullptr);
         return;
     }
     PaintDesktopOverFrame();
@@ -480,6 +491,17 @@ void CBaseWindow::ShowTab(UINT nId) {
     }
 }
 
+LRESULT CBaseWindow::OnAutomationSearch(WPARAM wParam, LPARAM lParam) {
+    auto* query = reinterpret_cast<CString*>(lParam);
+    auto* tab = dynamic_cast<ISearchTab*>(GetSearchTabWin());
+    if (!tab) {
+        delete query;
+        return 0;
+    }
+    tab->SearchFor(query, static_cast<BOOL>(wParam));
+    return 1;
+}
+
 LRESULT CBaseWindow::OnShowSearchTab(WPARAM, LPARAM) {
     ShowSearchTab();
     ToToolbar(FALSE, WM_OV_BUTTON_PRESSED, 0, 1);
@@ -544,6 +566,13 @@ void CBaseWindow::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kExitTimer) {
         KillTimer(kExitTimer);
         SendMessage(WM_CLOSE);
+        return;
+    }
+    if (nIDEvent == kCloseLaterTimer) {
+        if (pl::user::ModalLoopDepth() == 0) {
+            KillTimer(kCloseLaterTimer);
+            PostMessage(WM_CLOSE);
+        }
         return;
     }
     CFrameWnd::OnTimer(nIDEvent);

@@ -66,6 +66,11 @@ TEST(AutomationClient, FetchesTheRunningObjectAndCallsItsMethodsAndFailsOnceItHa
         // A query is text for the search tab, whatever it holds.
         Call(d, L"DoKeywordSearch", "Sa\xefnt-\x80tienne; rm -rf ..\\*");
         EXPECT_EQ(program.Line(), "search [Sa\xefnt-\x80tienne; rm -rf ..\\*] word=0");
+        // A search that opens a box: the call is answered first, and the
+        // program answers the next call while the box waits.
+        Call(d, L"DoKeywordSearch", "box");
+        EXPECT_EQ(program.Line(), "search [box] word=0");
+        EXPECT_STREQ(Current(d), "001234");
         Call(d, L"GotoArticle", "123456");
         EXPECT_EQ(program.Line(), "open 123456");
         Call(d, L"GotoArticle", "  +123456x");

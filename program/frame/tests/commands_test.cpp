@@ -354,6 +354,13 @@ TEST_F(Commands, HelpOpensTheHelpFileAtTheCurrentWindowsTopicUnlessHelpIsOff) {
     frame->SendMessage(WM_COMMAND, ID_OV_HELP_TOPICS, 0);
     desk.app->EnableHelp();
     EXPECT_EQ(opened().size(), 4u);
+    // Without its file (or a browser) the reader is told, in a box.
+    desk.app->m_pszHelpFilePath = "C:\\OV01K7MS\\missing.htm";
+    desk.app->messages.clear();
+    frame->SendMessage(WM_COMMAND, ID_OV_HELP_TOPICS, 0);
+    ASSERT_EQ(desk.app->messages.size(), 1u);
+    EXPECT_NE(desk.app->messages[0].find("missing.htm could not be found"), std::string::npos)
+        << desk.app->messages[0];
     desk.app->m_pszHelpFilePath = nullptr;
 }
 
