@@ -1,6 +1,7 @@
 // ovarticles: writes the article files of a disc folder from the corpus.
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,12 @@ int Run(int argc, char** argv) {
     if (corpus.empty() && seedRecords.empty())
         corpus = OV_ARTICLE_CORPUS;
     std::vector<ArticleSource> articles;
-    if (!corpus.empty())
+    if (!corpus.empty()) {
         articles = ReadCorpus(corpus);
+        // Empty files would make a disc without a single article.
+        if (articles.empty())
+            throw std::runtime_error("the corpus " + corpus + " holds no article (*.art)");
+    }
     if (!out.empty()) {
         const ArticleDiscResult result = WriteArticleDisc(articles, out);
         std::printf("ovarticles: %zu articles, %zu bytes of OV.DAT in %s\n", articles.size(),

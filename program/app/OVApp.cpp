@@ -1,6 +1,7 @@
 #include "program/app/OVApp.h"
 #include "program/automation/OrvalenApplication.h"
 
+#include "platform/fs/drive_table.h"
 #include "platform/fs/volume.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
@@ -218,8 +219,20 @@ void COVApp::StartUp() {
     ::GetModuleFileName(nullptr, path, sizeof path);
     const CString root = CString(path).Left(3);
     ULONGLONG free = 0;
-    if (!QueryFreeSpace(root, &free))
+    if (!QueryFreeSpace(root, &free)) {
+        // A drive table that gives no drive for the program folder is the
+        // likely cause, and one the reader can mend.
+        std::shared_ptr<const pl::DriveTable> drives = pl::CurrentDrives();
+        if (!drives || !drives->Find(root[0])) {
+            CString text;
+            text.Format("The drive table %s is damaged: it gives no drive %c: for the "
+                        "program.\nRemove the file (the default drives are then made again) or "
+                        "mend it, and start Orvalen again.",
+                        pl::DriveSettingsPath().c_str(), root[0]);
+            Fail(text);
+        }
         Fail("Disk access failure.");
+    }
     if (free < kMinFreeBytes)
         Fail("Your system cannot run Orvalen. Please delete some \nfiles to free hard disk "
              "space and re-start Orvalen.");

@@ -139,12 +139,6 @@ int CBaseWindow::CreateBands(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     (void)lpCreateStruct;
     InstallMenuHook();
-    if (HMENU menu = ::GetMenu(m_hWnd)) {
-        const int size = ProfileInt(kScreen, "Font Size", SizeClass());
-        if (size >= 0 && size <= 2)
-            ::CheckMenuItem(menu, ID_OV_FONT_SMALL + static_cast<UINT>(size),
-                            MF_BYCOMMAND | MF_CHECKED);
-    }
     CRect client;
     GetClientRect(&client);
     if (!m_wndToolbar.Create(this))
@@ -369,12 +363,28 @@ LRESULT CBaseWindow::ShowMainWin(UINT nId, BOOL bNoTabRestore) {
     m_pCurrentMainWin = win;
     // The Edit menu's article-only items belong with the menus; the font
     // size is the article window's once, the first time it shows.
+    HMENU menu = ::GetMenu(m_hWnd);
+    if (menu) {
+        const UINT state = win == m_pArticle ? MF_ENABLED : MF_GRAYED;
+        ::EnableMenuItem(menu, ID_OV_FILE_SAVE_AS, MF_BYCOMMAND | state);
+        ::EnableMenuItem(menu, ID_OV_EDIT_SELECT_ALL, MF_BYCOMMAND | state);
+        // The Font size submenu has no command of its own: by its place.
+        if (HMENU edit = ::GetSubMenu(menu, 1))
+            ::EnableMenuItem(edit, 4, MF_BYPOSITION | state);
+    }
     if (win == m_pArticle && m_bFontSizePending) {
         int size = ProfileInt(kScreen, "Font Size", -1);
         if (size < 0)
             size = SizeClass();
-        if (size >= 0 && size <= 2)
+        if (size >= 0 && size <= 2) {
+            if (menu)
+                for (UINT id = ID_OV_FONT_SMALL; id <= ID_OV_FONT_LARGE; ++id)
+                    ::CheckMenuItem(menu, id,
+                                    MF_BYCOMMAND | (id == ID_OV_FONT_SMALL + static_cast<UINT>(size)
+                                                        ? MF_CHECKED
+                                                        : MF_UNCHECKED));
             win->SendMessage(WM_OV_FONT_SIZE, 0, size);
+        }
         m_bFontSizePending = FALSE;
     }
     win->SetWindowPos(&CWnd::wndTop, rc.left, rc.top, rc.Width(), rc.Height(), SWP_SHOWWINDOW);

@@ -42,6 +42,11 @@ protected:
     void SetUp() override {
         fifo = dir / "input";
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        // A session of its own: a copy of the program the user has open (or
+        // another test's) is neither found nor refused by these.
+        const std::string run = dir / "run";
+        ASSERT_EQ(::mkdir(run.c_str(), 0700), 0);
+        ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
     }
     void TearDown() override {
         for (pid_t pid : pids)
@@ -263,6 +268,28 @@ INSTANTIATE_TEST_SUITE_P(Program, ProgramEndsFromAStartUpBox,
                                            StartUpWait{"SearchFailure", "d/INFO_DAT/MASTER.NDX",
                                                        false, false}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Program, AGarbageDriveTableIsReportedBrieflyAndTheReaderToldWhatToDo) {
+    // A megabyte of noise with section brackets and line ends in it.
+    std::string garbage;
+    uint32_t x = 12345;
+    for (int i = 0; i < (1 << 20); ++i) {
+        x = x * 1103515245u + 12345u;
+        const int r = static_cast<int>((x >> 16) % 40);
+        garbage += r == 0 ? '[' : r == 1 ? ']' : r == 2 ? '\n' : static_cast<char>(x >> 24);
+    }
+    WriteHostFile(install.ConfigHome() + "/ov01k7ms/drives.ini", garbage);
+    const pid_t pid = Start({{"OV_SCREEN", "headless"}});
+    ASSERT_GT(pid, 0);
+    // The box that says which file is damaged waits for the reader.
+    ASSERT_NE(WaitForWindow("Orvalen 2001", pid), nullptr) << ReadHostFile(dir / "err0");
+    ::kill(pid, SIGTERM);
+    EXPECT_GE(WaitExit(pid, 60000), 0);
+    const std::string err = ReadHostFile(dir / "err0");
+    EXPECT_LT(err.size(), 4096u) << "the file is not echoed";
+    EXPECT_NE(err.find("the drive table"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\x01'), std::string::npos);
+}
 
 TEST_F(Program, UnderAVirtualXServer) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
