@@ -10,6 +10,7 @@
 #include "platform/user/desktop.h"
 #include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
+#include "program/features/DictionaryWindows.h"
 #include "program/features/SearchWindows.h"
 #include "program/frame/BaseWindow.h"
 #include "program/mainmenu/MainMenu.h"
@@ -74,6 +75,7 @@ protected:
         CBaseWindow* frame = COVApp::MakeFrame();
         RegisterArticleWindows(*frame);
         RegisterSearchWindows(*frame, GetSearchEngine());
+        RegisterDictionaryWindows(*frame, GetDictionarySearch());
         return frame;
     }
     void OnSplashShown() override {

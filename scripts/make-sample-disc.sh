@@ -3,7 +3,8 @@
 # Builds the sample disc 1 under BUILD_DIR/sample-disc and points drive D: of
 # the program's drive table at it. The content tools of the other modules join
 # in once they are built: the article store and link table, the keyword index
-# with its title table, the subject index and the main database (the title
+# with its title table, the subject index, the dictionary (converted from the
+# collaborative dictionary that dict-gcide installs) and the main database (the title
 # table and the database also go into the program folder, as an installation
 # would put them there).
 set -euo pipefail
@@ -43,6 +44,10 @@ if [[ -x "$build/authoring/dbwriter/ovdbwriter" ]]; then
     mkdir -p "$program"
     cp "$disc/INFO_DAT/OV01K7.MDB" "$program/ov01k7.mdb"
   fi
+fi
+if [[ -x "$build/authoring/dictionary/ovdictionary" && -f /usr/share/dictd/gcide.index ]]; then
+  echo "make-sample-disc: dictionary"
+  "$build/authoring/dictionary/ovdictionary" --disc "$disc"
 fi
 # The title table is read from the program folder, where an installation puts
 # it; it numbers the documents of this disc's index, so it goes in every time.

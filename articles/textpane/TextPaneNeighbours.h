@@ -5,19 +5,10 @@
 // thumbnail factory makes the thumbnail windows set into the text and gives
 // the first line of a linked article. The frame and the application hand
 // them out; a feature that does not exist yet is absent (null).
+#include "core/mainwin/FeatureQueries.h"
 #include "platform/afx/win/afxwin.h"
 
 class CReference;
-
-// The dictionary tab window.
-class IDictionaryLookUp {
-public:
-    virtual ~IDictionaryLookUp() = default;
-    // Shows the word's definition, opening the dictionary.
-    virtual void LookUpWord(const CString& word) = 0;
-    // TRUE for the dictionary window and its children.
-    virtual BOOL IsOwnWindow(HWND hWnd) = 0;
-};
 
 // The search tab window.
 class ISearchQueryTarget {

@@ -56,6 +56,16 @@ public:
     virtual void Copy() = 0;
 };
 
+// The dictionary tab as the text panes hand it words.
+class IDictionaryLookUp {
+public:
+    virtual ~IDictionaryLookUp() = default;
+    // Shows the word's definition, opening the dictionary.
+    virtual void LookUpWord(const CString& word) = 0;
+    // TRUE for the dictionary window and its children.
+    virtual BOOL IsOwnWindow(HWND hWnd) = 0;
+};
+
 // The online manager.
 class IOnlineManager {
 public:

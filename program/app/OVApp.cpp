@@ -1,6 +1,7 @@
 #include "program/app/OVApp.h"
 #include "program/automation/OrvalenApplication.h"
 
+#include "dictionary/engine/DictionarySearch.h"
 #include "platform/fs/drive_table.h"
 #include "platform/fs/volume.h"
 #include "platform/kernel/clock.h"
@@ -76,6 +77,7 @@ COVApp::~COVApp() {
         SetMessageBoxService(m_pPreviousMessageBox);
     delete m_pSearchEngine;
     delete m_pReferenceFactory;
+    delete m_pDictionarySearch;
     delete m_pAudio;
     delete m_pDatabase;
 }
@@ -292,6 +294,8 @@ void COVApp::StartUp() {
         Fail(text, MB_OK | MB_ICONEXCLAMATION);
     }
     m_pReferenceFactory = new CReferenceFactory;
+    // Reads nothing until the first look-up.
+    m_pDictionarySearch = new CDictionarySearch;
     {
         CNewEditionReminderDlg reminder(GetMainMenu());
         reminder.CheckAndShow();
@@ -406,6 +410,10 @@ int COVApp::ExitInstance() {
     m_pSearchEngine = nullptr;
     delete m_pReferenceFactory;
     m_pReferenceFactory = nullptr;
+    if (m_pDictionarySearch && m_pDictionarySearch->IsMainIndexOpen())
+        m_pDictionarySearch->Close();
+    delete m_pDictionarySearch;
+    m_pDictionarySearch = nullptr;
     SetWavePlayer(nullptr);
     delete m_pAudio;
     m_pAudio = nullptr;

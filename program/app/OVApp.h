@@ -5,7 +5,7 @@
 // object, its data services and what the feature windows ask of it.
 //
 // The services of subsystems that are not part of the program yet (the
-// dictionary search engine, the sticky-note store, the online manager, the
+// sticky-note store, the online manager, the
 // thumbnail factory and QuickTime) have no member: they are "not present",
 // and the issue that builds each one adds it at its place in the start-up and
 // the shutdown. The automation object is registered once the frame exists.
@@ -22,6 +22,7 @@
 #include "program/frame/BaseWindow.h"
 
 class CAudio;
+class CDictionarySearch;
 class COrvalenApplication;
 class CSearchEngine;
 
@@ -40,6 +41,7 @@ public:
     CBaseWindow* GetMainWindow() const;
     CReferenceFactory* GetReferenceFactory() const { return m_pReferenceFactory; }
     CSearchEngine* GetSearchEngine() const { return m_pSearchEngine; }
+    CDictionarySearch* GetDictionarySearch() const { return m_pDictionarySearch; }
     COVDatabase* GetDatabase() override { return m_pDatabase; }
     IWavePlayer* GetWavePlayer() const;
     CPalette* GetPalette() const;
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<IArticleFinder> m_pArticleFinder;
     CReferenceFactory* m_pReferenceFactory = nullptr;
     CSearchEngine* m_pSearchEngine = nullptr;
+    CDictionarySearch* m_pDictionarySearch = nullptr;
     CAudio* m_pAudio = nullptr;
     COrvalenApplication* m_pAutomation = nullptr;
     COVDatabase* m_pDatabase = nullptr;

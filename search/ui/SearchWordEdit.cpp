@@ -17,12 +17,6 @@ BOOL PassSearchKey(CWnd* pEdit, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LRESULT CSearchWordEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (PassSearchKey(this, message, wParam, lParam))
-        return 0;
-    return CEdit::WindowProc(message, wParam, lParam);
-}
-
 LRESULT CSearchCountEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (PassSearchKey(this, message, wParam, lParam))
         return 0;

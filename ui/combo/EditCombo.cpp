@@ -14,65 +14,6 @@ ON_WM_SHOWWINDOW()
 ON_NOTIFY(TVN_SELCHANGED, CEditCombo::ListId, OnListSelChanged)
 END_MESSAGE_MAP()
 
-namespace {
-// The key message's lParam as it is posted on: repeat count and flags.
-LPARAM Repost(LPARAM lParam) {
-    return static_cast<LPARAM>(MAKELONG(LOWORD(lParam), HIWORD(lParam)));
-}
-} // namespace
-
-BOOL CEditComboEdit::IsPassedKey(UINT nVirtKey) {
-    switch (nVirtKey) {
-    case VK_TAB:
-    case VK_RETURN:
-    case VK_ESCAPE:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_END:
-    case VK_HOME:
-    case VK_UP:
-    case VK_DOWN:
-    case VK_F2:
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
-
-LRESULT CEditComboEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    CWnd* box = GetParent();
-    switch (message) {
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-        if (IsPassedKey(static_cast<UINT>(wParam))) {
-            if (box)
-                box->PostMessage(message, wParam, Repost(lParam));
-            return 0;
-        }
-        break;
-    case WM_CHAR: {
-        const SHORT scan = ::VkKeyScan(static_cast<CHAR>(wParam));
-        if (scan != -1 && IsPassedKey(static_cast<UINT>(static_cast<USHORT>(scan)))) {
-            if (box)
-                box->PostMessage(message, wParam, Repost(lParam));
-            return 0;
-        }
-        break;
-    }
-    case WM_LBUTTONDOWN: {
-        // The first click into the field takes the whole word.
-        const BOOL hadFocus = ::GetFocus() == m_hWnd;
-        const LRESULT r = CEdit::WindowProc(message, wParam, lParam);
-        if (!hadFocus && ::IsWindow(m_hWnd))
-            SetSel(0, -1);
-        return r;
-    }
-    default:
-        break;
-    }
-    return CEdit::WindowProc(message, wParam, lParam);
-}
-
 CEditCombo::CEditCombo() = default;
 
 CEditCombo::~CEditCombo() {

@@ -4,18 +4,15 @@
 // window. The navigation keys (Tab, Enter, Esc, Page Up, Page Down, End, Home,
 // Up, Down, F2) go on to the owner, so that it can move through its own lists
 // while the reader types.
+#include "ui/controls/DictionaryEdit.h"
 #include "ui/lists/OVListWindow.h"
 
 class CDib;
 
-class CEditComboEdit : public CEdit {
+// The field passes the keys to the box, which passes them to its owner.
+class CEditComboEdit : public CDictionaryEdit {
 public:
     CEditComboEdit() = default;
-    // One of the ten keys that go to the owner.
-    static BOOL IsPassedKey(UINT nVirtKey);
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 class CEditCombo : public CWnd {
