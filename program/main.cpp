@@ -11,6 +11,7 @@
 #include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
 #include "program/features/DictionaryWindows.h"
+#include "program/features/MediaWindows.h"
 #include "program/features/SearchWindows.h"
 #include "program/frame/BaseWindow.h"
 #include "program/mainmenu/MainMenu.h"
@@ -76,6 +77,7 @@ protected:
         RegisterArticleWindows(*frame);
         RegisterSearchWindows(*frame, GetSearchEngine());
         RegisterDictionaryWindows(*frame, GetDictionarySearch());
+        RegisterMediaWindows(*frame);
         return frame;
     }
     void OnSplashShown() override {

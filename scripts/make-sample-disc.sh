@@ -21,9 +21,21 @@ mkdir -p "$disc"
 # Where an installation puts the program's own files (empty when there is none).
 program=$("$ovdisc" --print-program-folder)
 
+# The pictures' graphic records, made from packaged photographs (xplanet-images
+# and the desktop pictures of scripts/deps.d/media.txt), go into the article store.
+media=()
+if [[ -x "$build/authoring/media/ovmedia" ]]; then
+  echo "make-sample-disc: pictures"
+  records="$build/sample-media"
+  rm -rf "$records"
+  mkdir -p "$records"
+  "$build/authoring/media/ovmedia" --earth /usr/share/xplanet/images/earth.jpg \
+    --wallpapers /usr/share/backgrounds --out "$records"
+  media=(--media "$records")
+fi
 if [[ -x "$build/authoring/articles/ovarticles" ]]; then
   echo "make-sample-disc: articles"
-  "$build/authoring/articles/ovarticles" --disc "$disc"
+  "$build/authoring/articles/ovarticles" --disc "$disc" "${media[@]}"
 fi
 if [[ -x "$build/authoring/keyword/ovkeyword" ]]; then
   echo "make-sample-disc: keyword index"

@@ -38,12 +38,19 @@ public:
     // What the pane sends.
     enum : UINT {
         WM_OPEN_REFERENCE = WM_USER + 1,
+        WM_OPEN_MEDIA = WM_USER + 2,
+        WM_THUMBNAIL_PRESSED = WM_USER + 3,
         WM_SET_STATUS = WM_USER + 12,
         WM_OPEN_TIMELINE_ITEM = WM_USER + 16,
         WM_VISIBLE_SECTION = 0x4E2B,
         WM_OPEN_TABLE = 0x4E2C,
     };
-    enum : UINT { kArticleWindowId = 8001, kTimelineWindowId = 8006 };
+    enum : UINT {
+        kArticleWindowId = 8001,
+        kAtlasWindowId = 8003,
+        kMediaWindowId = 8005,
+        kTimelineWindowId = 8006
+    };
     // Posted to itself behind a link handed to the frame: by the time it
     // arrives the frame has opened the link or given it up.
     enum : UINT { WM_LINK_HANDLED = WM_APP + 1 };
@@ -163,6 +170,16 @@ protected:
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     LRESULT OnLinkHandled(WPARAM wParam, LPARAM lParam);
+    // A pressed thumbnail's reference (the pane owns it).
+    LRESULT OnThumbnailPressed(WPARAM wParam, LPARAM lParam);
+
+public:
+    // Opens the item where its kind is shown: maps in the atlas, articles and
+    // tables in the article window, media in the media display with the
+    // article's media to browse. Takes the reference.
+    BOOL OpenMedia(CReference* pRef);
+
+protected:
     DECLARE_MESSAGE_MAP()
 
 public:

@@ -3,10 +3,13 @@
 // dictionary or the search tab, and the focus.
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "articles/data/RecordBytes.h"
 #include "articles/textpane/ArticleTextPane.h"
+#include "core/data/MediaDisplayRef.h"
 #include "core/data/ReferenceFactory.h"
+#include "core/data/ReferenceList.h"
 #include "core/mainwin/FeatureHost.h"
 
 using ov::articles::ReadDword;
@@ -250,6 +253,54 @@ void CArticleTextPane::FollowLink(int nAnchor) {
     PostMessage(WM_LINK_HANDLED, m_nArticleGeneration, 0);
 }
 
+LRESULT CArticleTextPane::OnThumbnailPressed(WPARAM, LPARAM lParam) {
+    OpenMedia(reinterpret_cast<CReference*>(lParam));
+    return 1;
+}
+
+BOOL CArticleTextPane::OpenMedia(CReference* pRef) {
+    std::unique_ptr<CReference> ref(pRef);
+    if (!ref)
+        return TRUE;
+    m_bHighlighterOn = 0;
+    CWnd* frame = GetTopLevelParent();
+    const DWORD type = ref->GetMediaType();
+    auto post = [&](UINT message, UINT target, CObject* object) {
+        if (!frame || !frame->PostMessage(message, target, reinterpret_cast<LPARAM>(object)))
+            delete object;
+    };
+    if (type == OV_MEDIA_MAP) {
+        post(WM_OPEN_REFERENCE, kAtlasWindowId, ref.release());
+    } else if (type == OV_MEDIA_ARTICLE || type == OV_MEDIA_TABLE) {
+        post(WM_OPEN_REFERENCE, kArticleWindowId, ref.release());
+    } else if (type & (kMediaListTypes | OV_MEDIA_FURTHER)) {
+        // The article's media go along, for the media window's list.
+        CReferenceList list;
+        CArticleDocument* doc = Document();
+        std::unique_ptr<CStringArray> captions(doc ? doc->GetMediaCaptions() : nullptr);
+        int count = doc ? doc->GetMediaCount() : 0;
+        if (doc && doc->GetYear() < 1998)
+            count /= 2;
+        for (int i = 0; i < count; ++i) {
+            const CString caption =
+                captions && i < captions->GetSize() ? captions->GetAt(i) : CString();
+            try {
+                if (CReference* item =
+                        CReferenceFactory().CreateReference(doc->GetMediaRin(i), caption, 0))
+                    list.Add(item);
+            } catch (CException* e) {
+                e->Delete(); // an entry that makes no reference is left out
+            }
+        }
+        post(WM_OPEN_MEDIA, kMediaWindowId, new CMediaDisplayRef(ref.get(), &list, FALSE));
+    } else {
+        CString text = "Bad Media Type in Topic ";
+        text += ref->GetLinkText();
+        AfxMessageBox(text, MB_ICONHAND);
+    }
+    return TRUE;
+}
+
 LRESULT CArticleTextPane::OnLinkHandled(WPARAM wParam, LPARAM) {
     if (m_bBusy && static_cast<unsigned>(wParam) == m_nArticleGeneration)
         m_bBusy = 0;
@@ -279,8 +330,18 @@ void CArticleTextPane::OnLButtonDown(UINT, CPoint point) {
         return;
     }
     const CRect& lead = m_rcLeadPicture;
-    if (lead.left < point.x && point.x < lead.right && lead.top < point.y && point.y < lead.bottom)
-        return; // the lead picture opens through the media display
+    if (lead.left < point.x && point.x < lead.right && lead.top < point.y &&
+        point.y < lead.bottom) {
+        std::unique_ptr<CReference> ref;
+        try {
+            ref.reset(CReferenceFactory().CreateReference(m_nLeadPicture, "", 0));
+        } catch (CException* e) {
+            e->Delete(); // a number that makes no reference opens nothing
+        }
+        if (ref)
+            OpenMedia(ref.release());
+        return;
+    }
     CRect client;
     GetClientRect(&client);
     const int visible = client.Height() / m_nLineHeight;

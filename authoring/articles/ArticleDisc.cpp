@@ -44,7 +44,8 @@ std::vector<uint8_t> StoreSeed(uint8_t mode, uint8_t blocks, const std::vector<u
 } // namespace
 
 ArticleDiscResult WriteArticleDisc(const std::vector<ArticleSource>& articles,
-                                   const std::string& outFolder) {
+                                   const std::string& outFolder,
+                                   const std::vector<StoredItem>& media) {
     std::filesystem::create_directories(outFolder);
     ArticleStoreWriter store;
     ArticleDiscResult result;
@@ -57,6 +58,12 @@ ArticleDiscResult WriteArticleDisc(const std::vector<ArticleSource>& articles,
                                      "): " + e.what());
         }
         result.links.push_back({static_cast<int32_t>(a.rin), 1, 0, 0, 1,
+                                static_cast<int32_t>(run.firstBlock),
+                                static_cast<int>(run.blockCount)});
+    }
+    for (const StoredItem& m : media) {
+        const StoreRun run = store.AddStored(m.bytes);
+        result.links.push_back({m.rin, 1, m.mediaTypeDigit, 0, 1,
                                 static_cast<int32_t>(run.firstBlock),
                                 static_cast<int>(run.blockCount)});
     }

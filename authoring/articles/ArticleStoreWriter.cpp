@@ -1,6 +1,8 @@
 // ArticleStoreWriter: zlib in raw mode, as the store's stream is a bare deflate stream.
 #include "authoring/articles/ArticleStoreWriter.h"
 
+#include <algorithm>
+
 #include <zlib.h>
 
 #include "authoring/common/WholeFile.h"
@@ -36,6 +38,15 @@ StoreRun ArticleStoreWriter::Add(const std::vector<uint8_t>& record) {
     StoreRun run{BlockCount(), static_cast<uint32_t>(blocks ? blocks : 1)};
     stream.resize(run.blockCount * 512, 0);
     m_bytes.insert(m_bytes.end(), stream.begin(), stream.end());
+    return run;
+}
+
+StoreRun ArticleStoreWriter::AddStored(const std::vector<uint8_t>& bytes) {
+    const size_t blocks = std::max<size_t>((bytes.size() + 511) / 512, 1);
+    // Readers of such items go by the record's own offsets; the count is a bound.
+    StoreRun run{BlockCount(), static_cast<uint32_t>(std::min<size_t>(blocks, 255))};
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    m_bytes.resize((m_bytes.size() + 511) / 512 * 512, 0);
     return run;
 }
 

@@ -19,6 +19,9 @@ class ArticleStoreWriter {
 public:
     // Appends one record; throws std::length_error when its stream needs more than 255 blocks.
     StoreRun Add(const std::vector<uint8_t>& record);
+    // Appends bytes as they stand from the next block (a graphic record with
+    // its pictures); the run's count is at most 255 however long they are.
+    StoreRun AddStored(const std::vector<uint8_t>& bytes);
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
     uint32_t BlockCount() const { return static_cast<uint32_t>(m_bytes.size() / 512); }
     // Writes the store to a host file; false on any write error.

@@ -1,6 +1,10 @@
 // ovarticles: writes the article files of a disc folder from the corpus.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +30,9 @@ const char kUsage[] =
     "  --rcv FOLDER     one NNNNNN.rcv file per article in FOLDER, which must exist\n"
     "  --seeds RECORDDIR STOREDIR  fuzzer seeds (the two folders are made in folders\n"
     "                   that exist)\n"
+    "  --media FOLDER   with --disc or --out: the graphic records FOLDER holds\n"
+    "                   (RIN-T.gr, T the media-type digit, as ovmedia writes them)\n"
+    "                   go into OV.DAT behind the articles, and into ROM_LINK.DAT\n"
     "  --help           this text\n"
     "OV.DAT and ROM_LINK.DAT go in as a pair: a run that is stopped or finds the disk\n"
     "full leaves the old pair, or for a moment a pair whose table reaches past its\n"
@@ -43,8 +50,35 @@ std::string FolderToMake(const std::string& option, const std::string& path) {
     return full.string();
 }
 
+// The records of a folder by name, in name order; none without a folder.
+std::vector<StoredItem> ReadStoredItems(const std::string& folder) {
+    std::vector<StoredItem> items;
+    if (folder.empty())
+        return items;
+    std::vector<std::filesystem::path> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".gr")
+            names.push_back(entry.path());
+    std::sort(names.begin(), names.end());
+    for (const auto& path : names) {
+        const std::string stem = path.stem().string();
+        const size_t dash = stem.find('-');
+        if (dash == std::string::npos || dash + 2 != stem.size() || !std::isdigit(stem.back()))
+            throw std::runtime_error(path.string() + ": not named RIN-T.gr");
+        StoredItem item;
+        item.rin = static_cast<int32_t>(std::stol(stem.substr(0, dash)));
+        item.mediaTypeDigit = stem.back() - '0';
+        std::ifstream in(path, std::ios::binary);
+        item.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in && !in.eof())
+            throw std::runtime_error("cannot read " + path.string());
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
 int Run(int argc, char** argv) {
-    std::string corpus, out, rcv, seedRecords, seedStores;
+    std::string corpus, out, rcv, seedRecords, seedStores, media;
     int outputs = 0;
     for (ToolArguments args(argc, argv); args.Next();) {
         const std::string a = args.Current();
@@ -56,6 +90,8 @@ int Run(int argc, char** argv) {
             out = disc + "/INFO_DAT";
             std::filesystem::create_directory(out); // part of the disc's layout
             ++outputs;
+        } else if (a == "--media") {
+            media = ExistingFolder(a, value());
         } else if (a == "--out") {
             out = ExistingFolder(a, value());
             ++outputs;
@@ -83,7 +119,7 @@ int Run(int argc, char** argv) {
             throw std::runtime_error("the corpus " + corpus + " holds no article (*.art)");
     }
     if (!out.empty()) {
-        const ArticleDiscResult result = WriteArticleDisc(articles, out);
+        const ArticleDiscResult result = WriteArticleDisc(articles, out, ReadStoredItems(media));
         std::printf("ovarticles: %zu articles, %zu bytes of OV.DAT in %s\n", articles.size(),
                     result.storeBytes, out.c_str());
     }

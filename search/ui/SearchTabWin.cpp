@@ -1,6 +1,7 @@
 #include "search/ui/SearchTabWin.h"
 
 #include "core/app/OVAppServices.h"
+#include "core/data/MediaDisplayRef.h"
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/FeatureWindowId.h"
 #include "core/mainwin/PaletteSelector.h"
@@ -812,8 +813,9 @@ void CSearchTabWin::OpenReference(CReference* pRef) {
         PostToFrame(WM_OV_OPEN_REFERENCE, idAtlasWin, reinterpret_cast<LPARAM>(pRef->Clone()));
     else if (type & OV_MEDIA_ARTICLE)
         PostToFrame(WM_OV_OPEN_SEARCH_HIT, idArticleWin, reinterpret_cast<LPARAM>(pRef->Clone()));
-    // Media items open in the media display, which takes a state object of the
-    // media subsystem; until that exists they are not opened.
+    else
+        PostToFrame(WM_OV_OPEN_MEDIA, idMediaWin,
+                    reinterpret_cast<LPARAM>(new CMediaDisplayRef(pRef, ModeResults(), FALSE)));
 }
 
 // ---- modes ----

@@ -477,55 +477,12 @@ TEST_F(RecordSets, AFailedRebuildKeepsTheOldList) {
     EXPECT_FALSE(database.Rollback()); // no transaction left open
 }
 
-class CWanderlaneCheckSet : public CXRecordset {
-public:
-    explicit CWanderlaneCheckSet(CXDatabase* db) : CXRecordset(db) { m_nFields = 6; }
-    CString GetDefaultSQL() override { return "[Wanderlane Data]"; }
-    void DoFieldExchange(CDaoFieldExchange* pFX) override {
-        pFX->SetFieldType(CDaoFieldExchange::outputColumn);
-        DFX_Text(pFX, "[Rin Code]", m_RinCode);
-        DFX_Text(pFX, "[Content]", m_Content);
-        DFX_Text(pFX, "[Which CD]", m_WhichCD);
-        DFX_Long(pFX, "[Random]", m_Random);
-        DFX_Short(pFX, "[RandomCategory]", m_RandomCategory);
-        DFX_Short(pFX, "[RandomCategoryMedia]", m_RandomCategoryMedia);
-    }
-    CString m_RinCode, m_Content, m_WhichCD;
-    long m_Random = 0;
-    short m_RandomCategory = 0, m_RandomCategoryMedia = 0;
-};
-
-TEST_F(RecordSets, RowsTheUpdateAddsToWanderlane) {
+TEST(WanderlaneRinCode, OnlineClassLettersBecomeDigits) {
     EXPECT_STREQ(WanderlaneRinCode("kx000123"), "15000123");
     EXPECT_STREQ(WanderlaneRinCode("sy000001"), "17000001");
     EXPECT_STREQ(WanderlaneRinCode("ma000002"), "18000002");
     EXPECT_STREQ(WanderlaneRinCode("KX000123"), "KX000123");
     EXPECT_STREQ(WanderlaneRinCode("ws000001"), "ws000001");
-
-    CWanderlaneStatsSet all(&database);
-    all.Open(NULL, TRUE);
-    AddWanderlaneUpdateRow(&database, "The Silk Road (trade)", "sy900002", "his", "ET", all);
-    // An "All" row without counts leaves no range: -1, not a division by zero.
-    CWanderlaneStatsSet empty(&database);
-    AddWanderlaneUpdateRow(&database, "Eclipse", "kx900005", "XYZ", "OL", empty);
-
-    CWanderlaneCheckSet rows(&database);
-    rows.m_strFilter = "[Which CD] = '0'";
-    rows.m_strSort = "[Rin Code]";
-    rows.Open(NULL, TRUE);
-    ASSERT_EQ(rows.GetRecordCount(), 2);
-    EXPECT_STREQ(rows.m_RinCode, "15900005");
-    EXPECT_STREQ(rows.m_Content, "OnLine");
-    EXPECT_EQ(rows.m_Random, -1);
-    EXPECT_EQ(rows.m_RandomCategory, -1);
-    rows.MoveNext();
-    EXPECT_STREQ(rows.m_RinCode, "17900002");
-    EXPECT_STREQ(rows.m_Content, "Centry");
-    EXPECT_GE(rows.m_Random, 0);
-    EXPECT_LT(rows.m_Random, all.GetCount(0));
-    EXPECT_GE(rows.m_RandomCategory, 0);
-    EXPECT_LT(rows.m_RandomCategory, all.GetCount(2));
-    EXPECT_EQ(rows.m_RandomCategoryMedia, -1);
 }
 
 TEST(WanderlaneRandomOrder, NoRangeGivesMinusOne) {

@@ -214,6 +214,7 @@ void CDaoRecordset::Update() {
         pl::dao::ThrowDao(pl::dao::kErrEngine, "Update or CancelUpdate without AddNew or Edit.");
     FieldExchangeState st;
     st.op = FieldExchangeState::Op::Store;
+    st.values.reserve(static_cast<size_t>(std::max(m_nFields, 0)));
     CDaoFieldExchange fx(&st, CDaoFieldExchange::StoreField);
     DoFieldExchange(&fx);
     const int mode = m_nEditMode;

@@ -290,6 +290,8 @@ void RowSet::Close() {
     m_blockLeft = 0;
     m_table.clear();
     m_names.clear();
+    m_insertSql.clear();
+    m_deleteSql.clear();
     m_columns = 0;
     m_cells.clear();
     m_rowids.clear();
@@ -315,17 +317,26 @@ void RowSet::UpdateRow(size_t row, const std::vector<Value>& values) {
 void RowSet::InsertRow(const std::vector<Value>& values) {
     if (!Updatable())
         throw JetSqlError("Cannot update. Database or object is read-only.");
-    std::string sql = "INSERT INTO " + QuotedName(m_table) + " (";
-    for (size_t i = 0; i < m_names.size(); ++i)
-        sql += (i ? ", " : "") + QuotedName(m_names[i]);
-    sql += ") VALUES (";
-    for (size_t i = 0; i < m_names.size(); ++i)
-        sql += i ? ", ?" : "?";
-    sql += ")";
-    auto stmt = m_db->Prepare(sql);
+    // A set that is added to row after row builds its statement's text once.
+    if (m_insertSql.empty()) {
+        std::string sql = "INSERT INTO " + QuotedName(m_table) + " (";
+        for (size_t i = 0; i < m_names.size(); ++i)
+            sql += (i ? ", " : "") + QuotedName(m_names[i]);
+        sql += ") VALUES (";
+        for (size_t i = 0; i < m_names.size(); ++i)
+            sql += i ? ", ?" : "?";
+        m_insertSql = sql + ")";
+    }
+    auto stmt = m_db->Prepare(m_insertSql);
+    // The values outlive the step; a refused row leaves nothing bound to them.
     for (size_t i = 0; i < values.size(); ++i)
-        stmt->Bind(static_cast<int>(i) + 1, values[i]);
-    stmt->Step();
+        stmt->BindUnowned(static_cast<int>(i) + 1, values[i]);
+    try {
+        stmt->Step();
+    } catch (...) {
+        stmt->Reset();
+        throw;
+    }
     stmt->Reset();
     m_rowids.push_back(m_db->LastInsertRowid());
     for (const Value& v : values)
@@ -335,7 +346,9 @@ void RowSet::InsertRow(const std::vector<Value>& values) {
 void RowSet::DeleteRow(size_t row) {
     if (!Updatable())
         throw JetSqlError("Cannot update. Database or object is read-only.");
-    auto stmt = m_db->Prepare("DELETE FROM " + QuotedName(m_table) + " WHERE rowid = ?");
+    if (m_deleteSql.empty())
+        m_deleteSql = "DELETE FROM " + QuotedName(m_table) + " WHERE rowid = ?";
+    auto stmt = m_db->Prepare(m_deleteSql);
     stmt->Bind(1, m_rowids[row]);
     stmt->Step();
     stmt->Reset();

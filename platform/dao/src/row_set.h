@@ -71,8 +71,9 @@ public:
 
 private:
     SqliteDb* m_db = nullptr;
-    std::string m_table;              // the one table, or ""
-    std::vector<std::string> m_names; // bound column names, plain
+    std::string m_table;                  // the one table, or ""
+    std::vector<std::string> m_names;     // bound column names, plain
+    std::string m_insertSql, m_deleteSql; // made at the first insert or delete
     size_t m_columns = 0;
     // Cells are small and fixed; their texts live end to end in large
     // blocks, so reading a set of thousands of rows makes no allocation per

@@ -1,0 +1,55 @@
+#pragma once
+// The media corpus: pictures and maps described in text, made from
+// photographs that system packages install. Each item begins with "rin:":
+//
+//   rin: 2000470
+//   type: picture                 (or map)
+//   title: Basalt columns above a grey sea
+//   article: 100033               (what Goto Article opens)
+//   source: wallpaper NAME.jpg    (or "earth", the packaged picture of the Earth)
+//   crop: X0 Y0 X1 Y1             (fractions of the source, default 0 0 1 1)
+//   size: W H                     (the main picture's size in pixels)
+//   caption: text                 ("|" ends a paragraph, *words* are bold)
+//   alt: text
+//   note: text
+//   hotspot: link L T R B RIN | text L T R B TEXT | sound L T R B NUMBER
+//   group: RIN TITLE              (one line per picture of the group)
+//   overlay: RIN TITLE            (one line per map overlay)
+//   zoomout: RIN
+//   legend: yes
+//   permission: Y                 (N forbids printing, anything else copying)
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "authoring/media/GrfWriter.h"
+
+namespace ov::authoring {
+
+struct MediaItemSource {
+    GrfSource record;       // everything but the pictures
+    int mediaTypeDigit = 3; // 3 picture, 6 map
+    std::string sourceKind; // "earth" or "wallpaper"
+    std::string sourceName; // the wallpaper's file name
+    double crop[4] = {0, 0, 1, 1};
+    int width = 640, height = 480;
+    bool legend = false;
+    std::string file; // where it was read, for messages
+    int line = 0;
+};
+
+// Reads every *.med file of a folder; throws std::runtime_error naming the
+// file and line of a mistake.
+std::vector<MediaItemSource> ReadMediaCorpus(const std::string& folder);
+
+// Where the photographs come from.
+struct PictureSources {
+    std::string earth;      // an equirectangular JPEG of the Earth
+    std::string wallpapers; // a folder of JPEG photographs
+};
+
+// The record with its pictures: the source cropped and scaled, quantised
+// to at most 236 colours, the thumbnail and list pictures made from it.
+GrfImage BuildMediaItem(const MediaItemSource& item, const PictureSources& sources);
+
+} // namespace ov::authoring

@@ -1,0 +1,144 @@
+#pragma once
+// The media display window (8005, "Main Media Resource Window"): one media
+// item at a time under its title, with the row of buttons along the top.
+// Open requests arrive as CMediaDisplayRef states from the frame; each item
+// shown goes into the back and forward history. Pictures, maps and sound
+// pictures are shown by the picture window; the other kinds come from an
+// item maker when the program has one. The floating panes (media list,
+// instructions, overlays, caption) and the group selector join later: until
+// then their buttons stay disabled.
+#include <memory>
+
+#include "core/mainwin/FeatureQueries.h"
+#include "media/display/MediaItemWindow.h"
+#include "ui/controls/RollOverButton.h"
+#include "ui/palette/PaletteMainWin.h"
+
+class CGrfDocument;
+class CGrfPictureWin;
+class CMediaDisplayRef;
+class CReference;
+class CReferenceList;
+class IAudioWindow;
+
+// The window's fixed geometry for one screen-size class.
+struct MediaLayout {
+    int titleBand, buttonRow, gap, captionHeight, captionWidth, paneRight, firstHeight, movieLeft;
+    int r; // room kept below the media area
+    struct Slot {
+        int left, right;
+    } overlay, browse, gotoArticle, caption, instructions, enlarge;
+    int titleLeft;
+
+    static const MediaLayout& For(int nClass);
+    int MediaTop() const { return titleBand + buttonRow + gap + 4; }
+};
+
+class CMediaResourceMainWin : public CPaletteMainWin, public IMediaDisplayWindow {
+    DECLARE_DYNAMIC(CMediaResourceMainWin)
+public:
+    enum { kWindowId = 8005 };
+
+    // pMaker (not owned, may be NULL) makes the movie, bubble-view and
+    // simulation windows.
+    explicit CMediaResourceMainWin(IMediaItemMaker* pMaker = nullptr);
+    ~CMediaResourceMainWin() override;
+
+    BOOL Create(const RECT& rect, CWnd* pParent);
+    using COVMainWin::Create;
+
+    void Print() override;
+    BOOL CanPrint() override { return m_bCanPrint; }
+    void Copy() override;
+    void OnUpdateCopy(CCmdUI* pCmdUI) override;
+    void OnActivateMainWin(BOOL bActivate) override;
+    BOOL StopMedia() override;
+    // Starts what the last item prepared: a movie, or a sound picture's sound.
+    void PlayPending();
+    // Shows the item (the reference passes to the window); FALSE when it
+    // cannot be shown.
+    BOOL ShowMediaItem(CReference* pRef);
+    // Shows picture n (from 0) of the item's group in place.
+    BOOL ShowGroupPicture(int nIndex);
+
+    // What tests and the program read.
+    CGrfDocument* GetDocument() const { return m_pDoc.get(); }
+    CGrfPictureWin* GetPictureWin() const { return m_pPicture.get(); }
+    const CString& GetTitle() const { return m_strTitle; }
+    int GetTitlePointSize() const { return m_nTitleSize; }
+    int GetTitleMode() const { return m_nTitleMode; }
+    BOOL IsWelcomeMode() const { return m_bWelcome; }
+    CReferenceList* GetGroupList() const { return m_pGroup.get(); }
+    CReferenceList* GetOverlayList() const { return m_pOverlays.get(); }
+    const CRect& GetMediaRect() const { return m_rcMedia; }
+    CSize GetAvailableSize() const { return m_available; }
+    CRollOverButton* GetButton(UINT nId);
+    BOOL IsSoundWaiting() const { return s_bSoundWaiting; }
+    const CString& GetSoundPath() const { return m_strSoundPath; }
+    int GetSizeClass() const { return m_nClass; }
+    // Lays the window out at its remembered size.
+    void LayOut(int cx = -1, int cy = -1);
+    static void ResetRunState();
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnPaint();
+    void OnShowWindow(BOOL bShow, UINT nStatus);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    LRESULT OnOpenMedia(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRestoreState(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOpenReference(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWhichDisc(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDiscChange(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStopMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRemoveMovie(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOptionsChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAnswerZero(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);
+    void OnGotoArticle();
+    void OnPaneButton();
+    BOOL OnQueryNewPalette();
+    void OnPaletteChanged(CWnd* pFocusWnd);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL OpenRequest(WPARAM wParam, CMediaDisplayRef* pState);
+    BOOL ReplacePicture(CReference* pRef);
+    void ShowHome();
+    void RemoveItemWindow(BOOL bNextIsSound);
+    // Lays out again at the size last handled.
+    void Relayout();
+    void UpdatePalette();
+    void UpdateToolkit();
+    void FitTitle(CDC* pDC);
+    void ToggleSound();
+    void EndSound();
+    static HCURSOR SoundCursor();
+    static BOOL ProfileIsYes(LPCTSTR pszKey);
+
+    IMediaItemMaker* m_pMaker;
+    CString m_strSoundPath;
+    CString m_strTitle;
+    CMediaDisplayRef* m_pState = nullptr; // the history owns it once pushed
+    CSize m_available{0, 0};
+    std::unique_ptr<CReferenceList> m_pGroup;
+    std::unique_ptr<CReferenceList> m_pOverlays;
+    std::unique_ptr<CGrfDocument> m_pDoc;
+    std::unique_ptr<CGrfPictureWin> m_pPicture;
+    std::unique_ptr<IMediaItemWindow> m_pItem;
+    std::unique_ptr<IAudioWindow> m_pSound;
+    std::unique_ptr<CRollOverButton> m_buttons[7];
+    CRect m_rcTitleBand, m_rcMedia, m_rcCaptionLine;
+    int m_nTitleSize = 0, m_nTitleMode = 0;
+    int m_nClass = 0;
+    CSize m_lastSize{-1, -1};
+    BOOL m_bItemShown = FALSE, m_bWelcome = FALSE, m_bReadyToPlay = FALSE, m_bCanPrint = FALSE;
+    BOOL m_bSoundPlaying = FALSE, m_bButtonsMade = FALSE, m_bButtonsPlaced = FALSE;
+    BOOL m_bHasOverlays = FALSE;
+
+    static BOOL s_bShownInRun;
+    static BOOL s_bSoundWaiting;
+    static int s_nSoundCount;
+    static BOOL s_bImagesLoaded;
+};
