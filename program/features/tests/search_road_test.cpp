@@ -391,8 +391,9 @@ TEST_P(SearchRoadKeys, AnswerTheBox) {
     Key(VK_RETURN);
     pl::user::SetBlockHandler(nullptr);
     EXPECT_FALSE(stillUp);
-    if (c.key == VK_RETURN && !spellText.IsEmpty())
+    if (c.key == VK_RETURN && !spellText.IsEmpty()) {
         EXPECT_EQ(Tab()->GetTopicQuery(), "obsidian");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SearchRoad, SearchRoadKeys,
