@@ -24,13 +24,16 @@ MediaDisc::MediaDisc() : m_store(512, '\0') {
 }
 
 void MediaDisc::Add(const authoring::GrfSource& source, char typeDigit) {
-    const authoring::GrfImage image = authoring::WriteGrfRecord(source);
+    AddBytes(static_cast<long>(source.rin), authoring::WriteGrfRecord(source).bytes, typeDigit);
+}
+
+void MediaDisc::AddBytes(long rin, const std::vector<uint8_t>& bytes, char typeDigit) {
     const DWORD block = static_cast<DWORD>(m_store.size() / 512);
-    m_store.append(image.bytes.begin(), image.bytes.end());
+    m_store.append(bytes.begin(), bytes.end());
     m_store.resize((m_store.size() + 511) / 512 * 512, '\0');
     const DWORD blocks = static_cast<DWORD>(m_store.size() / 512) - block;
     const char digits[4] = {'1', typeDigit, '0', '1'};
-    services.AddRomLink(static_cast<long>(source.rin), digits, block, std::min<DWORD>(blocks, 255));
+    services.AddRomLink(rin, digits, block, std::min<DWORD>(blocks, 255));
 }
 
 void MediaDisc::Write() {

@@ -23,6 +23,8 @@ public:
     // Adds a record at the next free block; its link record carries the
     // media-type digit (3 picture, 6 map; others as the table has them).
     void Add(const authoring::GrfSource& source, char typeDigit = '3');
+    // The same for a record already written (with its pictures).
+    void AddBytes(long rin, const std::vector<uint8_t>& bytes, char typeDigit);
     // Writes D:\INFO_DAT\OV.DAT with every record added.
     void Write();
     // A reference as the factory makes it for a RIN of the disc.

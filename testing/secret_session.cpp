@@ -46,9 +46,21 @@ std::vector<pid_t> OtherChildren(pid_t keep) {
 
 SecretSession::SecretSession() {
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    // A bus that starts no services by itself, so the keyring it meets is ours
+    // (unlocked), never one started on demand with a locked keyring.
+    const std::string config = m_dir / "bus.conf";
+    WriteHostFile(
+        config,
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+        "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig><type>session</type><listen>unix:dir=" +
+            m_dir.path() +
+            "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+            "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+            "<allow own=\"*\"/></policy></busconfig>\n");
     m_bus = std::make_unique<ChildProcess>(
         "/usr/bin/dbus-daemon",
-        std::vector<std::string>{"--session", "--nofork", "--print-address=1"});
+        std::vector<std::string>{"--config-file=" + config, "--nofork", "--print-address=1"});
     const std::string address = m_bus->Line(10000);
     if (address.rfind("unix:", 0) != 0) {
         m_why = "no D-Bus session bus could be started (dbus-daemon said: " + address + ")";
@@ -61,14 +73,15 @@ SecretSession::SecretSession() {
         m_why = "no pipe for the keyring's password";
         return;
     }
+    const std::string logPath = m_dir / "keyring.log";
     m_keyring = ::fork();
     if (m_keyring == 0) {
         ::dup2(in[0], 0);
         ::close(in[0]);
         ::close(in[1]);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
+        const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(log, 1);
+        ::dup2(log, 2);
         ::execlp("gnome-keyring-daemon", "gnome-keyring-daemon", "--foreground", "--unlock",
                  "--components=secrets", static_cast<char*>(nullptr));
         ::_exit(127);
@@ -102,6 +115,10 @@ SecretSession::~SecretSession() {
     }
     m_bus.reset();
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+std::string SecretSession::KeyringLog() const {
+    return ReadHostFile(m_dir / "keyring.log");
 }
 
 bool SecretSession::WaitFor(const std::function<bool()>& probe, int ms) {

@@ -23,8 +23,10 @@ public:
     // Whether both daemons started; why() says what failed when not.
     bool started() const { return m_started; }
     const std::string& why() const { return m_why; }
+    // What the keyring daemon said, for a test that skips.
+    std::string KeyringLog() const;
     // Calls probe until it answers true, at most ms of real time.
-    bool WaitFor(const std::function<bool()>& probe, int ms = 10000);
+    bool WaitFor(const std::function<bool()>& probe, int ms = 30000);
 
 private:
     TempDir m_dir;

@@ -1,6 +1,7 @@
 #include "media/picture/GrfPictureWin.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -105,6 +106,7 @@ void CGrfPictureWin::SetDocument(CGrfDocument* pDoc, BOOL bKeepSize) {
     m_nHotSpot = 0;
     ClosePopup();
     m_pPicture.reset();
+    m_pScreenCopy.reset();
     if (!pDoc)
         return;
     const long rin = pDoc->GetRin();
@@ -193,7 +195,27 @@ void CGrfPictureWin::OnPaint() {
     if (!HasPicture())
         return;
     CAppPaletteRealizer realize(&dc, m_pPalette.get(), TRUE);
-    m_pPicture->Draw(&dc, m_nOriginX, m_nOriginY);
+    const CSize size = GetPictureSize();
+    CRect clip;
+    dc.GetClipBox(&clip);
+    const CRect placed(m_nOriginX, m_nOriginY, m_nOriginX + size.cx, m_nOriginY + size.cy);
+    CRect part;
+    if (!part.IntersectRect(&clip, &placed)) {
+        // Nothing of the picture to paint.
+    } else if (!m_pScreenCopy) {
+        const int sx = part.left - m_nOriginX, sy = part.top - m_nOriginY;
+        const bool bottomUp = m_pPicture->GetHeader()->biHeight > 0;
+        const int top = bottomUp ? size.cy - (sy + part.Height()) : sy;
+        const RECT source{sx, top, sx + part.Width(), top + part.Height()};
+        m_pPicture->DrawPart(&dc, &part, &source);
+    } else {
+        CDC mem;
+        mem.CreateCompatibleDC(&dc);
+        CBitmap* old = mem.SelectObject(m_pScreenCopy.get());
+        dc.BitBlt(part.left, part.top, part.Width(), part.Height(), &mem, part.left - m_nOriginX,
+                  part.top - m_nOriginY, SRCCOPY);
+        mem.SelectObject(old);
+    }
     if (s_bSoundItem || !m_pDoc)
         return;
     CHitList* hits = m_pDoc->GetPositionList();
@@ -224,17 +246,50 @@ void CGrfPictureWin::ScrollVertTo(int nPos) {
     SetScrollRange(SB_VERT, 0, std::max(m_nVLimit, 0), FALSE);
     const int pos = ClampScroll(nPos, m_nVLimit);
     SetScrollPos(SB_VERT, std::max(pos, 0), TRUE);
-    Invalidate(FALSE);
-    m_nOriginY = -pos;
-    UpdateWindow();
+    ShiftOrigin(m_nOriginX, -pos);
 }
 
 void CGrfPictureWin::ScrollHorzTo(int nPos) {
     SetScrollRange(SB_HORZ, 0, std::max(m_nHLimit, 0), FALSE);
     const int pos = ClampScroll(nPos, m_nHLimit);
     SetScrollPos(SB_HORZ, std::max(pos, 0), TRUE);
-    Invalidate(FALSE);
-    m_nOriginX = -pos;
+    ShiftOrigin(-pos, m_nOriginY);
+}
+
+void CGrfPictureWin::MakeScreenCopy() {
+    if (m_pScreenCopy || !HasPicture() || !m_hWnd)
+        return;
+    // Converted for the screen once, at the first scroll: a scroll then
+    // copies only the strip it uncovers.
+    CClientDC dc(this);
+    const CSize size = GetPictureSize();
+    auto copy = std::make_unique<CBitmap>();
+    if (!copy->CreateCompatibleBitmap(&dc, size.cx, size.cy))
+        return;
+    CDC mem;
+    mem.CreateCompatibleDC(&dc);
+    CBitmap* old = mem.SelectObject(copy.get());
+    {
+        CAppPaletteRealizer realize(&mem, m_pPalette.get(), TRUE);
+        m_pPicture->Draw(&mem, 0, 0);
+    }
+    mem.SelectObject(old);
+    m_pScreenCopy = std::move(copy);
+}
+
+void CGrfPictureWin::ShiftOrigin(int x, int y) {
+    if (x != m_nOriginX || y != m_nOriginY)
+        MakeScreenCopy();
+    const int dx = x - m_nOriginX, dy = y - m_nOriginY;
+    m_nOriginX = x;
+    m_nOriginY = y;
+    CRect client;
+    GetClientRect(&client);
+    // What stays in view moves; only the strip uncovered is painted.
+    if ((dx != 0 || dy != 0) && std::abs(dx) < client.Width() && std::abs(dy) < client.Height())
+        ScrollWindow(dx, dy);
+    else
+        Invalidate(FALSE);
     UpdateWindow();
 }
 
@@ -563,7 +618,7 @@ BOOL CGrfPictureWin::Print() {
             return r;
         };
         const CString title = m_pDoc->GetTitle();
-        CString caption = m_pDoc->GetCaption(), alt, note;
+        CString caption = PrintableText(m_pDoc->GetCaption()), alt, note;
         m_pDoc->GetAltCaption(&alt);
         m_pDoc->GetNoteText(&note);
         CRect titleRect =
@@ -636,6 +691,21 @@ BOOL CGrfPictureWin::Print() {
     dc.Detach();
     ::DeleteDC(hdc);
     return TRUE;
+}
+
+CString CGrfPictureWin::PrintableText(LPCTSTR pszText) {
+    // The style marks are for the caption pane; a paragraph end is a line break.
+    CString out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(pszText); p && *p; ++p) {
+        if (*p >= 128 && *p <= 130)
+            continue;
+        if (*p == 13 && p[1] != 10)
+            out += "\r\n";
+        else
+            out += static_cast<char>(*p);
+    }
+    out.TrimRight();
+    return out;
 }
 
 CString CGrfPictureWin::CreditText(const CGrfDocument& doc) {

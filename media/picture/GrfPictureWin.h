@@ -53,6 +53,8 @@ public:
     static int PrintScale(int nPageWidth, int nHeightLeft, int nPictureWidth, int nPictureHeight);
     // The scroll position a request gives: limit when max(p, 0) reaches it.
     static int ClampScroll(int nPos, int nLimit);
+    // A caption as printed: without its style marks, paragraphs on lines of their own.
+    static CString PrintableText(LPCTSTR pszText);
     // The note, three blanks and the alternate caption, less the style bytes.
     static CString CreditText(const CGrfDocument& doc);
     // Whether the shown item is a sound item (the last record any window showed).
@@ -70,6 +72,9 @@ protected:
 
 private:
     void ScrollVertTo(int nPos);
+    // Moves the picture to the origin (x, y), repainting what it uncovers.
+    void ShiftOrigin(int x, int y);
+    void MakeScreenCopy();
     void ScrollHorzTo(int nPos);
     void UpdateScrollBars();
     void OpenHotSpot(int n);
@@ -83,6 +88,7 @@ private:
     CGrfDocument* m_pDoc = nullptr;
     std::unique_ptr<CDib> m_pPicture;
     std::unique_ptr<CPalette> m_pPalette;
+    std::unique_ptr<CBitmap> m_pScreenCopy; // the picture as the screen shows it
     int m_nOriginX = 0, m_nOriginY = 0;
     BOOL m_bKeepSize = TRUE;
     int m_nVLimit = 0, m_nHLimit = 0;

@@ -2,6 +2,7 @@
 #include "program/automation/OrvalenApplication.h"
 
 #include "dictionary/engine/DictionarySearch.h"
+#include "online/update/OnlineUpdater.h"
 #include "platform/fs/drive_table.h"
 #include "platform/fs/volume.h"
 #include "platform/kernel/clock.h"
@@ -115,6 +116,10 @@ CPalette* COVApp::GetAtlasPalette() const {
 
 BOOL COVApp::IsStartScreenOpen() const {
     return IsMainMenuOpen();
+}
+
+int COVApp::GetMonthsSinceLastUpdate() const {
+    return ::GetMonthsSinceLastUpdate();
 }
 
 int COVApp::GetIdleState() {

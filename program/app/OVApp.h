@@ -50,6 +50,8 @@ public:
 
     // What the feature windows ask.
     BOOL IsStartScreenOpen() const override;
+    // From the edition's "Last Update" setting.
+    int GetMonthsSinceLastUpdate() const override;
     // The search engine's find in one article; NULL before the engine is made.
     IArticleFinder* GetArticleFinder() override;
 

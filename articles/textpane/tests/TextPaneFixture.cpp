@@ -1,5 +1,8 @@
 #include "articles/textpane/tests/TextPaneFixture.h"
 
+#include "core/data/MediaDisplayRef.h"
+#include "core/data/ReferenceList.h"
+
 #include <cstring>
 
 #include "articles/data/ArticleServices.h"
@@ -69,6 +72,18 @@ LRESULT RecordingArticleHost::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         if (onOpen)
             onOpen(*ref);
         delete ref;
+        return 0;
+    }
+    if (message == WM_USER + 2) {
+        // A media display request: its item's RIN, and the RINs of its list as text.
+        auto* state = reinterpret_cast<CMediaDisplayRef*>(lParam);
+        std::string list;
+        if (CReferenceList* media = state->GetMediaList())
+            for (int i = 0; i < media->GetCount(); ++i)
+                list += (i ? " " : "") + std::to_string(media->GetAt(i)->GetRin());
+        messages.push_back(
+            {message, wParam, list, state->GetReference() ? state->GetReference()->GetRin() : 0});
+        delete state;
         return 0;
     }
     if (message == WM_USER + 12 || message == WM_USER + 16) {

@@ -5,6 +5,7 @@
 #include "articles/textpane/tests/TextPaneFixture.h"
 #include "authoring/articles/CorpusReader.h"
 #include "platform/screen/headless_screen.h"
+#include "testing/fakes/FakeDataServices.h"
 
 using namespace ov::testing;
 
@@ -244,6 +245,27 @@ TEST_F(PointerTest, ATableItemClickAsksTheWindowToOpenTheTable) {
     // Beyond the title's 17 pixels the line is not the item.
     Click(OnDesktop(CPoint(40, std::min(lh, 17) + 1)));
     EXPECT_EQ(host.Received(0x4E2C).size(), 1u);
+}
+
+TEST_F(PointerTest, TheLeadPictureOpensInTheMediaDisplayWithTheArticlesMedia) {
+    // The link table knows the article's picture.
+    ov::testing::FakeDataServices services;
+    services.folders[11] = "D:\\INFO_DAT\\";
+    services.AddRomLink(2000475, "1301", 0, 0);
+    LoadFromSampleDisc(100037);
+    MakePane(600, 400);
+    Show();
+    const CRect lead = TextPaneProbe::LeadPictureRect(*pane);
+    ASSERT_FALSE(lead.IsRectEmpty());
+    Click(OnDesktop(CPoint(lead.left, lead.top + 5))); // on the edge: outside it
+    EXPECT_TRUE(host.Received(WM_USER + 2).empty());
+    Click(OnDesktop(lead.CenterPoint()));
+    const auto opened = host.Received(WM_USER + 2);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].wParam, 8005u);
+    EXPECT_EQ(opened[0].rin, 2000475);
+    EXPECT_EQ(opened[0].text, "2000475");
+    EXPECT_TRUE(services.messages.empty());
 }
 
 TEST_F(TextPaneTest, MoreThanAThousandLinkOccurrencesKeepTheFirstThousand) {

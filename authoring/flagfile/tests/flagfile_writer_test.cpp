@@ -64,7 +64,9 @@ TEST(FlagFileWriter, WritesEachKindAndRefusesWhatCannotBeRead) {
         {"keywords on a topic", [](FlagChange& c) { c.type = "ET"; }, "web sites only"},
         {"a short delete",
          [](FlagChange& c) {
-             c = FlagChange{'-', "", "1234"};
+             c = FlagChange{};
+             c.op = '-';
+             c.rit = "1234";
          },
          "short enough"},
     };

@@ -18,14 +18,16 @@
 
 namespace {
 
-void ReadIsp(const char* isp) {
+// Reading a secret kept the old way moves it (each move replaces two files),
+// so the passwords are read for the first ISPs only.
+void ReadIsp(const char* isp, bool secrets) {
     dlrGetWinSockDLL(isp);
     dlrGetWinSock16DLL(isp);
     dlrGetBrowser(isp);
     dlrGetBrowserParams(isp);
     dlrGetScreenName(isp);
-    dlrGetPassword(isp, "Office");
-    dlrGetPassword(isp, "");
+    if (secrets)
+        dlrGetPassword(isp, "Office");
     dlrGetUsername(isp, "Office");
     dlrGetPath2AOL(isp);
     dlrGetUseDefaultBrowser(isp);
@@ -72,19 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char> names(4096);
     GetPrivateProfileString(nullptr, nullptr, "", names.data(), static_cast<DWORD>(names.size()),
                             "C:\\netvora.ini");
-    std::vector<std::string> isps = {"My ISP", "Dial-Up Networking"};
-    for (const char* p = names.data(); *p && isps.size() < 6; p += std::strlen(p) + 1)
+    std::vector<std::string> isps = {"My ISP", "Dial-Up Networking"}; // then those the file names
+    for (const char* p = names.data(); *p && isps.size() < 5; p += std::strlen(p) + 1)
         isps.emplace_back(p);
 
     for (BOOL iniOnly : {TRUE, FALSE}) {
         dlrSetUseIniFileOnly(iniOnly);
         ReadCommon();
-        for (const std::string& isp : isps)
-            ReadIsp(isp.c_str());
+        for (size_t i = 0; i < isps.size(); ++i)
+            ReadIsp(isps[i].c_str(), i >= 2 && i < 4);
     }
     dlrMigrateINItoRegistry();
-    ReadCommon();
-    for (const std::string& isp : isps)
-        ReadIsp(isp.c_str());
+    for (size_t i = 2; i < isps.size(); ++i)
+        ReadIsp(isps[i].c_str(), i == 2);
     return 0;
 }

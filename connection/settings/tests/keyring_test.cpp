@@ -36,7 +36,8 @@ protected:
                    pl::cred::LastWriteStore() == pl::cred::Store::SecretService;
         });
         if (!ready)
-            GTEST_SKIP() << "the keyring daemon could not be unlocked without a desktop";
+            GTEST_SKIP() << "the keyring daemon could not be unlocked without a desktop: "
+                         << s_session->KeyringLog();
         dlrSetPassword("probe", "", "x");
     }
     static std::unique_ptr<ov::testing::SecretSession> s_session;

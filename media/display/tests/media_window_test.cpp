@@ -190,8 +190,9 @@ TEST_P(MediaWindowTest, ASoundAfterASoundKeepsThePictureWindow) {
     missing.SetMediaType(OV_MEDIA_SOUND);
     missing.SetDiscNumber(1);
     EXPECT_FALSE(win->ShowMediaItem(missing.Clone()));
-    if (CGrfPictureWin* kept = win->GetPictureWin())
+    if (CGrfPictureWin* kept = win->GetPictureWin()) {
         EXPECT_EQ(kept->GetDocument(), nullptr);
+    }
 }
 
 TEST_P(MediaWindowTest, PicturesSitInTheMediaColumnAndTheTitleFits) {

@@ -353,8 +353,9 @@ TEST_F(GrfDocumentTest, RecordsComeFromTheStoreARecordFileOrADownload) {
         ASSERT_TRUE(doc.Open(ref.get(), c.thumbnail)) << c.name;
         EXPECT_EQ(doc.GetTitle(), c.title) << c.name;
         EXPECT_EQ(doc.GetLinkedMediaRin(), c.linked) << c.name;
-        if (c.linked != 0)
+        if (c.linked != 0) {
             EXPECT_EQ(ref->GetLinkedMediaRin(), c.linked) << c.name;
+        }
         EXPECT_EQ(doc.IsThumbnailMode(), c.thumbnail) << c.name;
     }
     EXPECT_TRUE(box.boxes.empty());

@@ -114,6 +114,11 @@ TEST_F(PictureWinTest, DrawsThePictureFramesHitsAndScrolls) {
     EXPECT_EQ(win.GetOrigin().y, 0);
     win.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
     EXPECT_EQ(win.GetOrigin().y, -10);
+    // What moved and what was painted anew meet where they should.
+    EXPECT_EQ(at(15, 5), RGB(0, 0, 0));
+    EXPECT_EQ(at(15, 12), RGB(255, 255, 255));
+    EXPECT_EQ(at(50, 45), RGB(255, 0, 0));
+    EXPECT_EQ(at(50, client.Height() - 2), RGB(255, 255, 255));
     win.SendMessage(WM_HSCROLL, SB_RIGHT, 0);
     EXPECT_EQ(win.GetOrigin().x, -(200 - client.Width()));
 }
@@ -162,6 +167,8 @@ TEST_F(PictureWinTest, HotSpotsTellAndOpenTheirItems) {
 
 TEST_F(PictureWinTest, CopiedCreditsLoseOnlyTheStyleMarks) {
     EXPECT_EQ(CGrfPictureWin::CreditText(doc), "Photo \xE9quipe   Ice field");
+    EXPECT_EQ(CGrfPictureWin::PrintableText("\x82Ice\x80 field\r\xE9t\xE9\r"),
+              "Ice field\r\n\xE9t\xE9");
 }
 
 TEST_F(PictureWinTest, NoPrintWithoutAPicture) {

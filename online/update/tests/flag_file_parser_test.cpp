@@ -344,6 +344,18 @@ TEST_F(FlagFileParserTest, ASequenceStopsAtTheFileThatFailsAndResumesThere) {
     EXPECT_EQ(LastFlagIncrement(&database), 45);
 }
 
+TEST_F(FlagFileParserTest, NoStatisticsNoParser) {
+    pl::dao::ExecEngineSql(database, "DROP TABLE \"Wanderlane Stats\"");
+    try {
+        CFlagFileParser parser(&database);
+        ADD_FAILURE() << "made without its statistics";
+    } catch (CUserException* e) {
+        e->Delete();
+    }
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].first, "Unable to open Wanderlane Stats table.");
+}
+
 TEST(FlagIncrementNames, NumberAndName) {
     EXPECT_EQ(FlagIncrementNumber("flg00043.inc"), 43);
     EXPECT_EQ(FlagIncrementNumber("0"), 0);

@@ -1,5 +1,6 @@
 // The store under a session with a secret service: a keyring daemon of the
 // test's own on a bus of its own.
+#include "platform/cred/tests/cred_calls.h"
 #include "platform/cred/wincred.h"
 #include "testing/drive_fixture.h"
 #include "testing/secret_session.h"
@@ -20,24 +21,6 @@ extern "C" const char* __lsan_default_suppressions() {
 using ov::testing::DriveFixture;
 
 namespace {
-
-BOOL Write(const std::string& target, const std::string& blob) {
-    CREDENTIAL c{};
-    c.Type = CRED_TYPE_GENERIC;
-    c.TargetName = const_cast<LPSTR>(target.c_str());
-    c.CredentialBlobSize = static_cast<DWORD>(blob.size());
-    c.CredentialBlob = reinterpret_cast<LPBYTE>(const_cast<char*>(blob.data()));
-    return CredWrite(&c, 0);
-}
-
-std::string Read(const std::string& target) {
-    PCREDENTIAL c = nullptr;
-    if (!CredRead(target.c_str(), CRED_TYPE_GENERIC, 0, &c))
-        return "<error " + std::to_string(GetLastError()) + ">";
-    std::string blob(reinterpret_cast<const char*>(c->CredentialBlob), c->CredentialBlobSize);
-    CredFree(c);
-    return blob;
-}
 
 // What the service itself holds for a target, read past our layer.
 std::string ServiceHolds(const std::string& target) {
@@ -72,7 +55,8 @@ protected:
                    pl::cred::LastWriteStore() == pl::cred::Store::SecretService;
         });
         if (!ready)
-            GTEST_SKIP() << "the keyring daemon could not be unlocked without a desktop";
+            GTEST_SKIP() << "the keyring daemon could not be unlocked without a desktop: "
+                         << s_session->KeyringLog();
         CredDelete("probe", CRED_TYPE_GENERIC, 0);
     }
     static std::unique_ptr<ov::testing::SecretSession> s_session;
