@@ -214,8 +214,12 @@ void CArticleMainWin::PrintSelection() {
           CPrintSelectionWnd::kCurrentPage, CPrintSelectionWnd::kSelectedParagraphs})
         if ((bits & part) && m_pTextPane && m_pTextPane->m_hWnd)
             m_pTextPane->SendMessage(WM_USER + 19, 0, static_cast<LPARAM>(part));
-    // The outline, related and online tabs and the dictionary print with
-    // their features, which this program does not have yet.
+    // The outline, related and online tabs print with their features,
+    // which this program does not have yet.
+    if (bits & CPrintSelectionWnd::kDictionary)
+        if (IFeatureFrame* frame = Frame(); frame && frame->GetDictionaryTabWin())
+            if (auto* dictionary = dynamic_cast<IDictionaryTab*>(frame->GetDictionaryTabWin()))
+                dictionary->Print();
     if (bits & CPrintSelectionWnd::kSearchResults)
         if (IFeatureFrame* frame = Frame(); frame && frame->GetSearchTabWin())
             frame->GetSearchTabWin()->SendMessage(WM_USER + 24, 0, 0);

@@ -119,12 +119,13 @@ std::string References(const std::string& s) {
 }
 
 bool HeaderIsClosed(const std::string& head) {
-    int depth = 0, slashes = 0;
+    int brackets = 0, parens = 0, slashes = 0;
     for (char c : head) {
-        depth += c == '[' ? 1 : c == ']' ? -1 : 0;
+        brackets += c == '[' ? 1 : c == ']' ? -1 : 0;
+        parens += c == '(' ? 1 : c == ')' ? -1 : 0;
         slashes += c == '\\';
     }
-    return depth <= 0 && slashes % 2 == 0 && !head.empty() && head.back() != ',';
+    return brackets <= 0 && parens <= 0 && slashes % 2 == 0 && !head.empty() && head.back() != ',';
 }
 
 struct Paragraph {

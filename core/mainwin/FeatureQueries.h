@@ -48,12 +48,13 @@ public:
 };
 
 // The dictionary tab (8008): while it is visible and holds the focus it
-// decides the Copy command.
+// decides the Copy command; the article window's printing prints its pane.
 class IDictionaryTab {
 public:
     virtual ~IDictionaryTab() = default;
     virtual void OnUpdateCopy(CCmdUI* pCmdUI) = 0;
     virtual void Copy() = 0;
+    virtual void Print() = 0;
 };
 
 // The dictionary tab as the text panes hand it words.

@@ -257,10 +257,16 @@ void CDictionaryDoc::SeekPreviousEntry() {
     s.topEntry = GetCursorOffset();
 }
 
-void CDictionaryDoc::SeekBottom() {
+void CDictionaryDoc::StartEntry(BOOL bUpward) {
     ReadingState& s = State();
-    if (GetCursorOffset() != s.bottom)
+    if (bUpward) {
+        // Searching backwards keeps more of the file behind the cursor.
+        s.backStepMode = 1;
+        SeekPreviousEntry();
+        s.backStepMode = 0;
+    } else if (GetCursorOffset() != s.bottom) {
         Seek(s.bottom);
+    }
 }
 
 void CDictionaryDoc::ReadLine(CString& line, BOOL bWordList) {
@@ -285,14 +291,9 @@ CDictionaryWordLine* CDictionaryDoc::ReadDefinitionLines(BOOL bUpward) {
     CDictionaryWordLine* lines = m_pDefinitionLines;
     lines->m_lastEntry.RemoveAll();
     ReadingState& s = State();
-    if (bUpward) {
-        s.backStepMode = 1;
-        SeekPreviousEntry();
-        s.backStepMode = 0;
+    StartEntry(bUpward);
+    if (bUpward)
         lines->m_nInsertAt = 0;
-    } else {
-        SeekBottom();
-    }
     for (;;) {
         const unsigned char c = CurrentByte();
         if (c == dict::kEntryEnd) {
@@ -324,13 +325,7 @@ CDictionaryWordListLine* CDictionaryDoc::ReadWordListLine(BOOL bUpward) {
     CDictionaryWordListLine* lines = m_pWordListLines;
     lines->m_lines.RemoveAll();
     ReadingState& s = State();
-    if (bUpward) {
-        s.backStepMode = 1;
-        SeekPreviousEntry();
-        s.backStepMode = 0;
-    } else {
-        SeekBottom();
-    }
+    StartEntry(bUpward);
     if (s.endOfFile || CurrentByte() == dict::kEndOfFile) {
         s.endOfList = TRUE;
         return lines;
@@ -356,10 +351,10 @@ BOOL CDictionaryDoc::FindWordListHeadword(const std::vector<CString>& lines, int
     return FindHeadword(lines, nTop, TRUE);
 }
 
-void CDictionaryDoc::SeekProportional(int nPosition, int nRange) {
+BOOL CDictionaryDoc::SeekProportional(int nPosition, int nRange) {
     ReadingState& s = State();
     if (nRange <= 0)
-        return;
+        return FALSE;
     long offset = static_cast<long>(static_cast<long long>(s.length) * nPosition / nRange);
     // The thumb at the bottom means the last entry.
     if (nPosition == nRange)
@@ -376,7 +371,7 @@ void CDictionaryDoc::SeekProportional(int nPosition, int nRange) {
     }
     if (CurrentByte() != dict::kEntryMark) {
         s.endOfList = TRUE;
-        return;
+        return FALSE;
     }
     std::string word;
     NextChar();
@@ -390,6 +385,7 @@ void CDictionaryDoc::SeekProportional(int nPosition, int nRange) {
         NextChar();
     }
     s.topHeadword = CString(word);
+    return TRUE;
 }
 
 long CDictionaryDoc::GetCursorOffset() {

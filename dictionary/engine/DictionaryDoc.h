@@ -64,8 +64,8 @@ public:
     static BOOL FindDefinitionHeadword(const std::vector<CString>& lines, int nTop);
     static BOOL FindWordListHeadword(const std::vector<CString>& lines, int nTop);
     // The first entry at or after file length x nPosition / nRange; its first
-    // word becomes the top headword.
-    void SeekProportional(int nPosition, int nRange);
+    // word becomes the top headword. FALSE when there is none.
+    BOOL SeekProportional(int nPosition, int nRange);
 
     static unsigned char CurrentByte();
     static long GetCursorOffset();
@@ -88,7 +88,8 @@ protected:
 
 private:
     void ReadLine(CString& line, BOOL bWordList);
-    void SeekBottom();
+    // Onto the entry before the top one (bUpward), or after the last one read.
+    void StartEntry(BOOL bUpward);
 
     CDictionaryWordLine* m_pDefinitionLines = nullptr;
     CDictionaryWordListLine* m_pWordListLines = nullptr;

@@ -5,6 +5,7 @@
 
 #include "dictionary/engine/DictionaryDoc.h"
 #include "dictionary/engine/DictionaryMarkup.h"
+#include "dictionary/window/DictionaryPane.h"
 #include "dictionary/window/DictionaryPaneHost.h"
 #include "dictionary/window/DictionaryPrint.h"
 #include "platform/kernel/muldiv.h"
@@ -30,16 +31,6 @@ constexpr int kLeft = 2;
 constexpr COLORREF kSelectedText = RGB(0, 0, 255);
 constexpr COLORREF kSelectedBack = RGB(218, 200, 230);
 
-BOOL MakeFont(CFont& font, CDC* pDC, int nPoints, int nWeight, BOOL bItalic) {
-    LOGFONT lf{};
-    lf.lfHeight = -MulDiv(nPoints, pDC->GetDeviceCaps(LOGPIXELSY), 72);
-    lf.lfWeight = nWeight;
-    lf.lfItalic = bItalic ? TRUE : FALSE;
-    lf.lfCharSet = ANSI_CHARSET;
-    std::strncpy(lf.lfFaceName, "Arial", LF_FACESIZE - 1);
-    return font.CreateFontIndirect(&lf);
-}
-
 } // namespace
 
 CDictionaryDefnWin::~CDictionaryDefnWin() {
@@ -48,18 +39,16 @@ CDictionaryDefnWin::~CDictionaryDefnWin() {
 
 BOOL CDictionaryDefnWin::Create(CWnd* pParent, IDictionaryPaneHost* pHost, const RECT& rect) {
     m_pHost = pHost;
-    const LPCTSTR cls =
-        AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ::LoadCursor(nullptr, IDC_ARROW),
-                            static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH)));
-    return CWnd::CreateEx(0, cls, "Definition List",
-                          WS_CHILD | WS_BORDER | WS_VSCROLL | WS_CLIPSIBLINGS, rect, pParent,
-                          idDictionaryDefinitions);
+    return CreateDictionaryPane(this, pParent, "Definition List", LTGRAY_BRUSH, rect,
+                                idDictionaryDefinitions);
 }
 
 int CDictionaryDefnWin::OnCreate(LPCREATESTRUCT) {
     CClientDC dc(this);
-    if (!MakeFont(m_fonts[0], &dc, 9, 535, FALSE) || !MakeFont(m_fonts[1], &dc, 9, 700, FALSE) ||
-        !MakeFont(m_fonts[2], &dc, 9, 535, TRUE) || !MakeFont(m_fonts[3], &dc, 8, 700, FALSE))
+    if (!MakeDictionaryFont(m_fonts[0], &dc, 9, 535, FALSE) ||
+        !MakeDictionaryFont(m_fonts[1], &dc, 9, 700, FALSE) ||
+        !MakeDictionaryFont(m_fonts[2], &dc, 9, 535, TRUE) ||
+        !MakeDictionaryFont(m_fonts[3], &dc, 8, 700, FALSE))
         return -1;
     return 0;
 }
@@ -162,16 +151,6 @@ BOOL CDictionaryDefnWin::OnEraseBkgnd(CDC*) {
     return TRUE;
 }
 
-void CDictionaryDefnWin::UpdateScrollBar() {
-    const long length = CDictionaryDoc::GetFileLength();
-    const long top = CDictionaryDoc::GetTopEntryOffset();
-    int pos = length > 0 ? static_cast<int>(static_cast<long long>(top) * m_nVisible / length) : 0;
-    if (length > 0 && top >= length - 500)
-        pos = m_nVisible;
-    SetScrollRange(SB_VERT, 0, m_nVisible, FALSE);
-    SetScrollPos(SB_VERT, pos, TRUE);
-}
-
 void CDictionaryDefnWin::OnPaint() {
     CPaintDC dc(this);
     CRect client;
@@ -183,7 +162,7 @@ void CDictionaryDefnWin::OnPaint() {
     m_nLineHeight = std::max(1, static_cast<int>(tm.tmHeight) - (tm.tmWeight > 600 ? 1 : 0));
     m_nFont = 0;
     if (Document()) {
-        UpdateScrollBar();
+        SetDictionaryThumb(this, m_nVisible);
         GrowWith(&dc);
     }
     const DictionaryMeasure measure = Measure(&dc);
@@ -227,9 +206,9 @@ void CDictionaryDefnWin::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
         }
         break;
     case SB_THUMBPOSITION:
-        doc->SeekProportional(static_cast<int>(nPos), m_nVisible);
-        if (CWnd* parent = GetParent())
-            parent->SendMessage(WM_DICTIONARY_REFRESH);
+        if (doc->SeekProportional(static_cast<int>(nPos), m_nVisible))
+            if (CWnd* parent = GetParent())
+                parent->SendMessage(WM_DICTIONARY_REFRESH, kRefreshAtTopHeadword);
         break;
     case SB_TOP:
         m_pHost->LookUpBoxWord("a");

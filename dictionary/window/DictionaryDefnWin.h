@@ -62,7 +62,6 @@ private:
     Position WordAt(CPoint point, CDC* pDC);
     BOOL IsSelected(int nLine, int nChar) const;
     void ClearSelection();
-    void UpdateScrollBar();
     CDictionaryDoc* Document();
 
     IDictionaryPaneHost* m_pHost = nullptr;

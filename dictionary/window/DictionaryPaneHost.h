@@ -7,8 +7,11 @@
 class CDictionaryDoc;
 
 enum : UINT {
-    // The panes to the dictionary window after a resize or a thumb drop.
+    // The panes to the dictionary window after a resize (wParam 0: again from
+    // the headword at the top of the view) or a thumb drop (wParam
+    // kRefreshAtTopHeadword: from the headword the seek found).
     WM_DICTIONARY_REFRESH = WM_USER + 1600,
+    kRefreshAtTopHeadword = 1,
 };
 
 enum : UINT {

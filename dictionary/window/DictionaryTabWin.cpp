@@ -264,12 +264,7 @@ void CDictionaryTabWin::ToggleView() {
         if (m_bJustLookedUp) {
             m_bJustLookedUp = FALSE;
         } else if (m_pDoc) {
-            const BOOL found =
-                s.view == 1 ? CDictionaryDoc::FindDefinitionHeadword(
-                                  m_definitions.GetDisplayTexts(), m_definitions.GetTopLine())
-                            : CDictionaryDoc::FindWordListHeadword(m_wordList.GetRows(),
-                                                                   m_wordList.GetTopRow());
-            if (found) {
+            if (FindTopHeadword()) {
                 s.word = CDictionaryDoc::GetTopHeadword();
                 PositionDocument();
             }
@@ -306,13 +301,22 @@ void CDictionaryTabWin::LookUpBoxWord(const CString& strWord) {
     Guarded([this] { LookUp(); });
 }
 
-LRESULT CDictionaryTabWin::OnRefresh(WPARAM, LPARAM) {
-    Guarded([this] {
+BOOL CDictionaryTabWin::FindTopHeadword() {
+    return State().view == 1
+               ? CDictionaryDoc::FindDefinitionHeadword(m_definitions.GetDisplayTexts(),
+                                                        m_definitions.GetTopLine())
+               : CDictionaryDoc::FindWordListHeadword(m_wordList.GetRows(), m_wordList.GetTopRow());
+}
+
+LRESULT CDictionaryTabWin::OnRefresh(WPARAM wParam, LPARAM) {
+    Guarded([this, wParam] {
         DictionaryState& s = State();
-        s.view = s.view == 1 ? 0 : 1;
         GetDocument();
-        if (!CDictionaryDoc::GetTopHeadword().IsEmpty())
+        // After a resize the view starts again at the headword on its top,
+        // never at one a search found long before.
+        if (wParam == kRefreshAtTopHeadword || FindTopHeadword())
             s.word = CDictionaryDoc::GetTopHeadword();
+        s.view = s.view == 1 ? 0 : 1;
         PositionDocument();
         m_bJustLookedUp = TRUE;
         ToggleView();

@@ -45,7 +45,7 @@ public:
     void LookUp();
     void PositionDocument();
     void ToggleView();
-    void Print();
+    void Print() override;
     virtual void UpdateCopyCommand(CCmdUI* pCmdUI);
     virtual void CopySelection();
 
@@ -77,6 +77,8 @@ protected:
 
 private:
     BOOL CreateChildren();
+    // The headword at the top of the view on show becomes the top headword.
+    BOOL FindTopHeadword();
     int Margin() const;
     // Runs f inside the guard of a handler: a user exception ends it quietly.
     template <class F> void Guarded(F&& f);

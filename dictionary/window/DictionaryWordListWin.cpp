@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dictionary/engine/DictionaryDoc.h"
+#include "dictionary/window/DictionaryPane.h"
 #include "dictionary/window/DictionaryPaneHost.h"
 #include "dictionary/window/DictionaryPrint.h"
 #include "dictionary/window/DictionaryWrap.h"
@@ -27,15 +28,6 @@ namespace {
 
 constexpr int kLeft = 2;
 
-BOOL MakeBoldFont(CFont& font, CDC* pDC, int nPoints) {
-    LOGFONT lf{};
-    lf.lfHeight = -MulDiv(nPoints, pDC->GetDeviceCaps(LOGPIXELSY), 72);
-    lf.lfWeight = 700;
-    lf.lfCharSet = ANSI_CHARSET;
-    std::strncpy(lf.lfFaceName, "Arial", LF_FACESIZE - 1);
-    return font.CreateFontIndirect(&lf);
-}
-
 } // namespace
 
 CDictionaryWordListWin::~CDictionaryWordListWin() {
@@ -44,16 +36,14 @@ CDictionaryWordListWin::~CDictionaryWordListWin() {
 
 BOOL CDictionaryWordListWin::Create(CWnd* pParent, IDictionaryPaneHost* pHost, const RECT& rect) {
     m_pHost = pHost;
-    const LPCTSTR cls =
-        AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ::LoadCursor(nullptr, IDC_ARROW),
-                            static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    return CWnd::CreateEx(0, cls, "Word List", WS_CHILD | WS_BORDER | WS_VSCROLL | WS_CLIPSIBLINGS,
-                          rect, pParent, idDictionaryWordList);
+    return CreateDictionaryPane(this, pParent, "Word List", WHITE_BRUSH, rect,
+                                idDictionaryWordList);
 }
 
 int CDictionaryWordListWin::OnCreate(LPCREATESTRUCT) {
     CClientDC dc(this);
-    if (!MakeBoldFont(m_headwordFont, &dc, 9) || !MakeBoldFont(m_smallFont, &dc, 8))
+    if (!MakeDictionaryFont(m_headwordFont, &dc, 9, 700, FALSE) ||
+        !MakeDictionaryFont(m_smallFont, &dc, 8, 700, FALSE))
         return -1;
     CFont* old = dc.SelectObject(&m_headwordFont);
     TEXTMETRIC tm{};
@@ -142,14 +132,7 @@ void CDictionaryWordListWin::OnPaint() {
     GetClientRect(&client);
     dc.FillSolidRect(&client, RGB(255, 255, 255));
     if (Document() && m_pHeadwords) {
-        const long length = CDictionaryDoc::GetFileLength();
-        const long top = CDictionaryDoc::GetTopEntryOffset();
-        int pos =
-            length > 0 ? static_cast<int>(static_cast<long long>(top) * m_nVisible / length) : 0;
-        if (length > 0 && top >= length - 500)
-            pos = m_nVisible;
-        SetScrollRange(SB_VERT, 0, m_nVisible, FALSE);
-        SetScrollPos(SB_VERT, pos, TRUE);
+        SetDictionaryThumb(this, m_nVisible);
         GrowWith(&dc);
     }
     CFont* old = dc.SelectObject(&m_headwordFont);
@@ -197,9 +180,9 @@ void CDictionaryWordListWin::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
         }
         break;
     case SB_THUMBPOSITION:
-        doc->SeekProportional(static_cast<int>(nPos), m_nVisible);
-        if (CWnd* parent = GetParent())
-            parent->SendMessage(WM_DICTIONARY_REFRESH);
+        if (doc->SeekProportional(static_cast<int>(nPos), m_nVisible))
+            if (CWnd* parent = GetParent())
+                parent->SendMessage(WM_DICTIONARY_REFRESH, kRefreshAtTopHeadword);
         break;
     case SB_TOP:
         m_pHost->LookUpBoxWord("a");

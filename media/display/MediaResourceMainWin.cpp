@@ -124,15 +124,10 @@ bool IsMovieType(DWORD type) {
     return type == OV_MEDIA_ANIMATION || type == OV_MEDIA_VIDEO || type == OV_MEDIA_VR;
 }
 
-// The caption as one line of plain text: style marks dropped, paragraph ends as blanks.
+// The caption as one line of plain text.
 CString PlainCaption(LPCTSTR text) {
-    CString out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p) {
-        if (*p >= 128 && *p <= 130)
-            continue;
-        out += *p == 13 || *p == 10 ? ' ' : static_cast<char>(*p);
-    }
-    out.TrimRight();
+    CString out = CGrfPictureWin::PrintableText(text);
+    out.Replace("\r\n", " ");
     return out;
 }
 

@@ -4,6 +4,7 @@
 // hiding and showing, and printing either pane.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "core/mainwin/FeatureWindowId.h"
@@ -146,6 +147,16 @@ TEST_F(DictionaryTab, PageUpThroughTheListReadsTheEntriesBefore) {
     EXPECT_EQ(list->GetRowsOnView()[0], "a");
 }
 
+TEST_F(DictionaryTab, AResizeStartsAgainAtTheHeadwordOnTopNotAStaleOne) {
+    tab->LookUpWord("dog");
+    desk.Run();
+    CDictionaryDoc::SetTopHeadword("zebra");
+    tab->SetWindowPos(nullptr, 0, 0, 280, 500, SWP_NOMOVE | SWP_NOZORDER);
+    desk.Run();
+    EXPECT_EQ(TopDefinition(), "dog");
+    EXPECT_TRUE(CDictionaryTabWin::IsDefinitionsOnView());
+}
+
 TEST_F(DictionaryTab, HidingClosesTheFilesAndShowingKeepsTheWord) {
     tab->LookUpWord("baby");
     desk.Run();
@@ -261,6 +272,27 @@ TEST_F(DictionaryTabPrint, EachViewPrintsItsOwnPagesWithinTheLimit) {
     const std::string rows = TextOf(list.pages[0]);
     EXPECT_EQ(rows.find("The word"), std::string::npos);
     EXPECT_NE(rows.find("m0"), std::string::npos);
+}
+
+TEST_F(DictionaryTabPrint, PrintedToAPdfFileTheDefinitionsReadBack) {
+    if (!HostFileExists("/usr/bin/pdftotext"))
+        GTEST_SKIP() << "no pdftotext";
+    tab->LookUpWord("baby");
+    desk.Run();
+    const std::string pdf = dictionary->drives.dir() / "dictionary.pdf";
+    pl::print::PrintDialogAnswer answer;
+    answer.printer = pl::print::kFilePrinterName;
+    answer.file = pdf;
+    pl::print::AnswerNextPrintDialog(answer);
+    tab->Print();
+    desk.Run();
+    ASSERT_TRUE(HostFileExists(pdf));
+    const std::string text = dictionary->drives.dir() / "dictionary.txt";
+    ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + text + "'").c_str()), 0);
+    const std::string read = ReadHostFile(text);
+    EXPECT_NE(read.find("Printed from Orvalen"), std::string::npos) << read;
+    EXPECT_NE(read.find("The word baby."), std::string::npos) << read;
+    EXPECT_NE(read.find("GNU General Public License"), std::string::npos) << read;
 }
 
 } // namespace
