@@ -31,10 +31,11 @@ public:
     void BringToFront() override { ++broughtToFront_; }
 
     // Input from another program: lines "move X Y", "down X Y", "up X Y" and
-    // "click X Y" (desktop coordinates, left button) read from a FIFO or
-    // file, as the screen's own device events; what cannot be read is
-    // skipped. The program takes OV_SCREEN_INPUT=path for it. False when the
-    // path cannot be opened.
+    // "click X Y" (desktop coordinates, left button), "key VK", "keydown VK",
+    // "keyup VK", "char N" and "text ..." read from a FIFO or file, as the
+    // screen's own device events; what cannot be read is skipped. The program
+    // takes OV_SCREEN_INPUT=path for it (the programs it starts do not get
+    // it). False when the path cannot be opened.
     bool ReadInputFrom(const std::string& path);
 
     // ---- test API ----

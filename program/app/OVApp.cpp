@@ -3,6 +3,7 @@
 
 #include "dictionary/engine/DictionarySearch.h"
 #include "online/update/OnlineUpdater.h"
+#include "platform/afx/win/afx_menu.h"
 #include "platform/fs/drive_table.h"
 #include "platform/fs/volume.h"
 #include "platform/kernel/clock.h"
@@ -32,7 +33,7 @@ LONG g_nIdleCount = 0;
 
 void FreeTemporaryObjects() {
     CWnd::DeleteTempMap();
-    CMenu::DeleteTempMap();
+    CMenu::DeleteTempMap(); // the menus a menu bar's popups were handed
     CDC::DeleteTempMap();
     CGdiObject::DeleteTempMap();
 }

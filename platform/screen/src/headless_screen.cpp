@@ -65,9 +65,29 @@ void HeadlessScreen::ReadInput() {
         inputLine_.erase(0, nl + 1);
         char verb[16] = {};
         int x = 0, y = 0;
-        if (std::sscanf(line.c_str(), "%15s %d %d", verb, &x, &y) != 3)
+        const int fields = std::sscanf(line.c_str(), "%15s %d %d", verb, &x, &y);
+        const std::string v = fields >= 1 ? verb : "";
+        // Keys: "key VK" presses and releases a virtual key, "keydown VK" and
+        // "keyup VK" hold one (a modifier), "char N" types character N, and
+        // "text ..." types the rest of the line.
+        if (v == "text" && line.size() > 5) {
+            for (size_t i = 5; i < line.size(); ++i)
+                InjectChar(static_cast<BYTE>(line[i]));
             continue;
-        const std::string v = verb;
+        }
+        if (fields == 2 && (v == "key" || v == "keydown" || v == "keyup" || v == "char")) {
+            if (x <= 0 || x > 0xFF)
+                continue;
+            if (v == "char")
+                InjectChar(static_cast<BYTE>(x));
+            if (v == "key" || v == "keydown")
+                InjectKey(static_cast<UINT>(x), true);
+            if (v == "key" || v == "keyup")
+                InjectKey(static_cast<UINT>(x), false);
+            continue;
+        }
+        if (fields != 3)
+            continue;
         if (v == "move")
             InjectMouseMove(x, y);
         else if (v == "down" || v == "up")

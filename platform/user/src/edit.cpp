@@ -252,8 +252,10 @@ bool IsWordChar(char c) {
 } // namespace
 
 LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    EditState& s = States()[h];
     DWORD style = StyleOf(h);
+    if (style & ES_MULTILINE)
+        return MultiLineEditProc(h, msg, wp, lp);
+    EditState& s = States()[h];
     bool readOnly = (style & ES_READONLY) != 0;
     switch (msg) {
     case WM_NCCREATE: {
