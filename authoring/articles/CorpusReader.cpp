@@ -323,7 +323,7 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
                 b.Fail("the date has at most 8 characters (NN-NN-NN), not \"" + value + "\"");
             b.a.date = value;
         } else if (key == "title") {
-            b.a.title = value;
+            b.a.title = pl::Utf8ToCp1252(value);
         } else if (key == "media") {
             std::istringstream f(value);
             std::string kind, rin;
@@ -335,14 +335,14 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
             b.a.media.push_back(
                 {static_cast<uint32_t>(Number(b, rin, 1, kMaxMediaRin, "a media rin")), kind[0],
                  0});
-            b.a.mediaCaptions.push_back(Trim(caption));
+            b.a.mediaCaptions.push_back(pl::Utf8ToCp1252(Trim(caption)));
         } else if (key == "related") {
             std::istringstream f(value);
             std::string kind;
             f >> kind;
             std::string rest;
             std::getline(f, rest);
-            rest = Trim(rest);
+            rest = pl::Utf8ToCp1252(Trim(rest));
             if (kind == "heading") {
                 lastHeading = static_cast<int>(b.a.related.size());
                 b.a.related.push_back({0, 1, rest, ""});
@@ -359,10 +359,10 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
                 b.Fail("related is a heading or a link");
             }
         } else if (key == "popup") {
-            b.a.popupTitles.push_back(value);
+            b.a.popupTitles.push_back(pl::Utf8ToCp1252(value));
         } else if (key == "section") {
             b.EndParagraph();
-            b.a.sections.push_back({value, {}, {}, {}});
+            b.a.sections.push_back({pl::Utf8ToCp1252(value), {}, {}, {}});
         } else if (key == "sound") {
             b.Item(4, static_cast<int>(Number(b, value, 0, 255, "a sound's media entry")));
         } else if (key == "popup-item") {
@@ -437,7 +437,7 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
         } else if (key == "table") {
             b.EndParagraph();
             const uint8_t index = static_cast<uint8_t>(b.a.tables.size());
-            b.a.tables.push_back({value,
+            b.a.tables.push_back({pl::Utf8ToCp1252(value),
                                   static_cast<uint8_t>(index + 1),
                                   static_cast<uint8_t>(b.a.sections.size()),
                                   {}});

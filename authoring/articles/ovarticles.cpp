@@ -128,8 +128,12 @@ int Run(int argc, char** argv) {
     if (corpus.empty() && seedRecords.empty())
         corpus = OV_ARTICLE_CORPUS;
     std::vector<ArticleSource> articles;
-    if (!corpus.empty())
+    if (!corpus.empty()) {
         articles = ReadCorpus(corpus);
+        // Empty files would make a disc without a single article.
+        if (articles.empty())
+            throw std::runtime_error("the corpus " + corpus + " holds no article (*.art)");
+    }
     if (!elements.empty())
         articles.push_back(
             ParseCorpusArticle(ElementsArticleText(ReadGzipFile(elements)), elements));

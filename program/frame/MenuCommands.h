@@ -60,4 +60,7 @@ enum : UINT {
     WM_OV_START_WEB_PAGE_WIZARD = 0x0400 + 240,
     WM_OV_START_QUIZ_WIZARD = 0x0400 + 241,
     WM_OV_CONTRIBUTORS = 0x0400 + 245,
+    // A search another program asked for, run once its call is answered
+    // (wParam: word mode; lParam: a new CString the handler frees).
+    WM_OV_AUTOMATION_SEARCH = 0x0400 + 300,
 };

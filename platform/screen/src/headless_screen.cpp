@@ -101,17 +101,28 @@ void HeadlessScreen::ReadInput() {
 }
 
 void HeadlessScreen::Present(const RECT& r) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (r.right <= r.left || r.bottom <= r.top)
-        return;
-    if (presented_.right <= presented_.left) {
-        presented_ = r;
-    } else {
-        presented_.left = std::min(presented_.left, r.left);
-        presented_.top = std::min(presented_.top, r.top);
-        presented_.right = std::max(presented_.right, r.right);
-        presented_.bottom = std::max(presented_.bottom, r.bottom);
+    std::function<void(const RECT&)> observer;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (r.right <= r.left || r.bottom <= r.top)
+            return;
+        if (presented_.right <= presented_.left) {
+            presented_ = r;
+        } else {
+            presented_.left = std::min(presented_.left, r.left);
+            presented_.top = std::min(presented_.top, r.top);
+            presented_.right = std::max(presented_.right, r.right);
+            presented_.bottom = std::max(presented_.bottom, r.bottom);
+        }
+        observer = presentObserver_;
     }
+    if (observer)
+        observer(r);
+}
+
+void HeadlessScreen::SetPresentObserver(std::function<void(const RECT&)> observer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    presentObserver_ = std::move(observer);
 }
 
 RECT HeadlessScreen::TakePresented() {
@@ -193,6 +204,15 @@ void HeadlessScreen::InjectChar(BYTE ch) {
     e.x = lastX_;
     e.y = lastY_;
     e.ch = ch;
+    Push(e);
+}
+
+void HeadlessScreen::InjectWheel(int x, int y, int notches) {
+    InputEvent e;
+    e.kind = InputEvent::Wheel;
+    e.x = lastX_ = x;
+    e.y = lastY_ = y;
+    e.notches = notches;
     Push(e);
 }
 
