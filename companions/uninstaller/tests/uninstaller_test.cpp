@@ -33,16 +33,18 @@ TEST(UninstallCommandLine, ExitCodesAndWhatIsTaken) {
     };
     const std::string longName(240, 'x');
     const Case cases[] = {
-        {"", kExitNoLog},
-        {"    ", kExitNoLog},
-        {"unins.exe", kExitBadLog},
-        {"  unins.exe", kExitBadLog},
-        {"C:\\WINDOWS\\unins.exe -f", kExitBadLog},
-        {"C:\\WINDOWS\\unins.exe -fuser.log", kExitBadLog},   // no folder
-        {"C:\\WINDOWS\\unins.exe -f\\user.log", kExitBadLog}, // the root
-        {"C:\\WINDOWS\\unins.exe -fC:\\user.log", kExitBadLog},
-        {"\"C:\\Program Files\\unins.exe -fC:\\OV\\u.log", kExitBadLog}, // quote not closed
-        {"C:\\WINDOWS\\unins.exe -fC:\\OV01K7MS\\" + longName + ".log", kExitBadLog}, // > 255
+        {"", kExitNoLog, "", "", "", ""},
+        {"    ", kExitNoLog, "", "", "", ""},
+        {"unins.exe", kExitBadLog, "", "", "", ""},
+        {"  unins.exe", kExitBadLog, "", "", "", ""},
+        {"C:\\WINDOWS\\unins.exe -f", kExitBadLog, "", "", "", ""},
+        {"C:\\WINDOWS\\unins.exe -fuser.log", kExitBadLog, "", "", "", ""},   // no folder
+        {"C:\\WINDOWS\\unins.exe -f\\user.log", kExitBadLog, "", "", "", ""}, // the root
+        {"C:\\WINDOWS\\unins.exe -fC:\\user.log", kExitBadLog, "", "", "", ""},
+        {"\"C:\\Program Files\\unins.exe -fC:\\OV\\u.log", kExitBadLog, "", "", "",
+         ""}, // quote not closed
+        {"C:\\WINDOWS\\unins.exe -fC:\\OV01K7MS\\" + longName + ".log", kExitBadLog, "", "", "",
+         ""}, // > 255
         {"C:\\WINDOWS\\unins.exe -fC:\\OV01K7MS\\uninst.log", kExitDone, "C:\\WINDOWS\\unins.exe",
          "C:\\OV01K7MS\\uninst.log", "C:\\OV01K7MS",
          "C:\\WINDOWS\\unins.exe -fC:\\OV01K7MS\\uninst.log"},

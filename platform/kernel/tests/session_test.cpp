@@ -209,7 +209,8 @@ TEST(SessionServerTest, ThousandsOfIdleConnectionsNeitherSpinNorShutOutOtherCall
     std::vector<int> idle;
     sockaddr_un a{};
     a.sun_family = AF_UNIX;
-    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path);
+    ASSERT_LT(std::strlen(path), sizeof a.sun_path);
+    std::memcpy(a.sun_path, path, std::strlen(path) + 1);
     for (int i = 0; i < 2000; ++i) {
         int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
         ASSERT_GE(fd, 0);
