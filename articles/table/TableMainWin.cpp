@@ -129,7 +129,7 @@ void CTableMainWin::CreateButtons() {
             return;
         m_pSticky->SizeToContent();
     }
-    struct Spec {
+    struct ButtonPlace {
         std::unique_ptr<CRollOverButton>* button;
         UINT id;
         UINT images[3][4];
@@ -137,7 +137,7 @@ void CTableMainWin::CreateButtons() {
         int measure; // the image slot that gives the button's size
         BOOL enabled;
     };
-    const Spec specs[] = {
+    const ButtonPlace places[] = {
         {&m_pBack,
          ID_BACK,
          {{7680, 7677, 7678, 0}, {7675, 7672, 7673, 0}, {7670, 7667, 7668, 0}},
@@ -157,7 +157,7 @@ void CTableMainWin::CreateButtons() {
          1,
          FALSE},
     };
-    for (const Spec& s : specs) {
+    for (const ButtonPlace& s : places) {
         if (*s.button)
             continue;
         auto button = std::make_unique<CRollOverButton>();
