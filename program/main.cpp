@@ -7,11 +7,13 @@
 #include "platform/kernel/environment.h"
 #include "platform/screen/png.h"
 #include "platform/screen/screen.h"
+#include "platform/user/desktop.h"
 #include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
 #include "program/features/DictionaryWindows.h"
 #include "program/features/MediaWindows.h"
 #include "program/features/SearchWindows.h"
+#include "program/features/TableWindows.h"
 #include "program/frame/BaseWindow.h"
 #include "program/mainmenu/MainMenu.h"
 
@@ -43,12 +45,9 @@ void SaveDesktop(const std::string& path) {
 
 void CALLBACK OnExitTimer(HWND, UINT, UINT_PTR nId, DWORD) {
     ::KillTimer(nullptr, nId);
-    if (CWnd* menu = reinterpret_cast<CWnd*>(GetMainMenu()))
-        menu->SendMessage(MainMenuMessages()[12], 0, 0);
-    else if (CWnd* main = AfxGetMainWnd())
-        main->PostMessage(WM_CLOSE);
-    else
-        ::PostQuitMessage(0);
+    // As SIGTERM: the windows close in order, and a box or prompt that waits
+    // for the reader (now or later on the way out) ends at once.
+    pl::user::RequestTermination();
 }
 
 class COVProgram : public COVApp {
@@ -77,6 +76,7 @@ protected:
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
         RegisterArticleWindows(*frame);
+        RegisterTableWindows(*frame);
         RegisterSearchWindows(*frame, GetSearchEngine());
         RegisterDictionaryWindows(*frame, GetDictionarySearch());
         RegisterMediaWindows(*frame);

@@ -35,7 +35,12 @@ if [[ -x "$build/authoring/media/ovmedia" ]]; then
 fi
 if [[ -x "$build/authoring/articles/ovarticles" ]]; then
   echo "make-sample-disc: articles"
-  "$build/authoring/articles/ovarticles" --disc "$disc" "${media[@]}"
+  # Real tables, converted from the packages when they are installed.
+  real=()
+  [[ -f /usr/share/dictd/elements.dict.dz ]] && real+=(--elements /usr/share/dictd/elements.dict.dz)
+  [[ -f /usr/share/iso-codes/json/iso_3166-1.json ]] &&
+    real+=(--countries /usr/share/iso-codes/json/iso_3166-1.json)
+  "$build/authoring/articles/ovarticles" --disc "$disc" "${media[@]}" "${real[@]}"
 fi
 if [[ -x "$build/authoring/keyword/ovkeyword" ]]; then
   echo "make-sample-disc: keyword index"

@@ -1,6 +1,7 @@
 #pragma once
-// Drive C: of a fuzz run or a seed writer: a temporary folder (under TMPDIR,
-// which the fuzz run removes) that is also the program and temporary folder.
+// Drive C: of a fuzz run or a seed writer: a temporary folder (under TMPDIR)
+// that is also the program and temporary folder, removed when the process
+// ends (each job of a forking run makes one of its own).
 #include "platform/fs/drive_table.h"
 
 #include <cstdio>
@@ -15,6 +16,13 @@ inline const std::string& FuzzDriveC() {
             (std::filesystem::temp_directory_path() / "ov-fuzz-drive-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
+        // Kept where the end of the process can still read it.
+        static char made[4096];
+        std::snprintf(made, sizeof made, "%s", pattern.c_str());
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(made, ec);
+        });
         pl::DriveTable table;
         table.drives.clear();
         table.Set({'C', pattern, pl::DriveKind::Fixed, "", ""});

@@ -269,6 +269,9 @@ private:
     TextSpan m_sel;
     // The pointer.
     int m_bMoved = 0;
+    // Where the left button went down in the pane, or (-1, -1): a selection
+    // starts there even when the first move lands words away.
+    CPoint m_ptPressed{-1, -1};
     int m_bDragging = 0;
     int m_nDraggedIcon = -1;
     // The highlighter drag and the stored marks of the article.

@@ -442,6 +442,7 @@ void CArticleTextPane::FormatSections(BOOL bFormat, BOOL bKeepPosition, int nUpT
     int rangeMin = 0, rangeMax = 0;
     GetScrollRange(SB_VERT, &rangeMin, &rangeMax);
     const bool idleStep = nUpTo == -2;
+    const int linesBefore = m_nLineCount;
 
     if (bFormat && doc && doc->IsLoaded()) {
         const int sections = doc->GetSectionCount();
@@ -477,6 +478,13 @@ void CArticleTextPane::FormatSections(BOOL bFormat, BOOL bKeepPosition, int nUpT
     if (idleStep) {
         PlaceThumbnailWindows(m_nTopLine);
         m_rcText.OffsetRect(0, -position);
+        // Lines laid out now that fall inside the pane are painted, or the
+        // reader sees blank space until he scrolls.
+        if (m_nLineCount > linesBefore && linesBefore - m_nTopLine <= perPage) {
+            CRect fresh = rc;
+            fresh.top = std::max(0, (linesBefore - m_nTopLine - 1) * lh);
+            InvalidateRect(&fresh, FALSE);
+        }
     } else if (rangeMax > 0) {
         auto clamp = [&](int top) {
             if (m_nLineCount - top < perPage)

@@ -168,8 +168,10 @@ void CArticleTextPane::OnMouseMove(UINT nFlags, CPoint point) {
         return;
     }
     const bool down = (nFlags & MK_LBUTTON) != 0;
-    if (down && !m_sel.selecting && !m_bHighlighterOn && !m_bDragging && m_nDraggedIcon < 0)
-        StartWordSelection(point.x, point.y);
+    if (down && !m_sel.selecting && !m_bHighlighterOn && !m_bDragging && m_nDraggedIcon < 0) {
+        const CPoint from = m_ptPressed.x >= 0 ? m_ptPressed : point;
+        StartWordSelection(from.x, from.y);
+    }
     m_bMoved = 1;
     if (m_bBusy)
         return;
@@ -308,6 +310,7 @@ LRESULT CArticleTextPane::OnLinkHandled(WPARAM wParam, LPARAM) {
 
 void CArticleTextPane::OnLButtonDown(UINT, CPoint point) {
     m_bMoved = 0;
+    m_ptPressed = point;
     TakeFocus();
     if (m_bBusy)
         return;
@@ -360,6 +363,7 @@ void CArticleTextPane::OnLButtonDown(UINT, CPoint point) {
 }
 
 void CArticleTextPane::OnLButtonUp(UINT, CPoint point) {
+    m_ptPressed = CPoint(-1, -1);
     if (m_bBusy)
         return;
     if (m_nDraggedIcon >= 0) {

@@ -5,6 +5,7 @@
 
 #include "articles/window/ArticleMainWin.h"
 #include "articles/window/ArticleStateObj.h"
+#include "articles/window/ClipboardText.h"
 #include "articles/window/FramePost.h"
 #include "articles/window/TableRequest.h"
 #include "core/data/HitList.h"
@@ -154,21 +155,7 @@ void CArticleMainWin::CopySelection() {
     std::unique_ptr<CString> text(m_pTextPane->GetSelectedText(-1));
     if (!text || text->IsEmpty())
         return;
-    const size_t length = static_cast<size_t>(text->GetLength());
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, length + 1);
-    if (!block)
-        return;
-    std::memcpy(::GlobalLock(block), static_cast<LPCTSTR>(*text), length + 1);
-    ::GlobalUnlock(block);
-    if (!::OpenClipboard(m_hWnd)) {
-        ::GlobalFree(block);
-        return;
-    }
-    ::EmptyClipboard();
-    // The clipboard owns the block once it has taken it.
-    if (!::SetClipboardData(CF_TEXT, block))
-        ::GlobalFree(block);
-    ::CloseClipboard();
+    PutTextOnClipboard(m_hWnd, *text, static_cast<size_t>(text->GetLength()));
 }
 
 void CArticleMainWin::SaveArticleAs() {

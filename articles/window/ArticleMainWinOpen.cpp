@@ -85,7 +85,6 @@ void CArticleMainWin::SetDocument(std::unique_ptr<CArticleDocument> pDocument) {
 }
 
 void CArticleMainWin::LoadMonthlyArticle() {
-    SetDocument(nullptr);
     // The update article of this month, downloaded under its name with any
     // extension; the online services make its reference.
     SYSTEMTIME now;
@@ -113,9 +112,13 @@ void CArticleMainWin::LoadMonthlyArticle() {
     if (!ref)
         ref = new CReference(kWelcomeArticle, "");
     std::unique_ptr<CArticleDocument> doc = LoadDocument(ref);
-    // A welcome article that cannot be read leaves an empty document: the
-    // window still takes the next request.
-    m_pDocument = doc ? doc.release() : new CArticleDocument;
+    // A welcome article that cannot be read leaves the article shown as it
+    // was (whole: title, links, Find), or an empty document when there is
+    // none; the window still takes the next request.
+    if (doc)
+        SetDocument(std::move(doc));
+    else if (!m_pDocument)
+        m_pDocument = new CArticleDocument;
 }
 
 BOOL CArticleMainWin::CanOpen(CReference& ref, BOOL bLocate) {

@@ -233,6 +233,7 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
     std::string raw;
     bool inTable = false;
     TableBlockSource table;
+    std::vector<std::string> notes;
     int lastHeading = -1;
     while (std::getline(in, raw)) {
         ++b.line;
@@ -244,15 +245,43 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
             continue;
         if (inTable) {
             if (line == "end") {
-                b.a.tables.back().data = WriteTableBlock(table);
+                TableLayoutSource full = PlainTableLayout(table);
+                for (size_t n = 0; n < notes.size(); ++n) {
+                    TableRowSource row;
+                    row.kind = 6;
+                    row.cells.push_back({});
+                    row.cells[0].items.push_back(
+                        {notes[n], 0, {static_cast<uint8_t>((n + 1) & 15)}, false});
+                    full.rows.push_back(row);
+                }
+                b.a.tables.back().data = WriteTableBlock(full);
                 inTable = false;
+                continue;
+            }
+            if (line.rfind("note:", 0) == 0) {
+                notes.push_back(pl::Utf8ToCp1252(Trim(line.substr(5))));
                 continue;
             }
             std::vector<std::string> cells;
             std::stringstream row(line);
             std::string cell;
-            while (std::getline(row, cell, '|'))
-                cells.push_back(Trim(cell));
+            while (std::getline(row, cell, '|')) {
+                cell = Trim(cell);
+                // A cell "[[rin]] text" links to that article.
+                if (cell.rfind("[[", 0) == 0 && cell.find("]]") != std::string::npos) {
+                    const size_t close = cell.find("]]");
+                    size_t items = 0;
+                    for (const auto& r : table.rows)
+                        items += r.size();
+                    table.links.push_back(
+                        {static_cast<uint16_t>(items + cells.size()), 1,
+                         static_cast<uint32_t>(Number(b, cell.substr(2, close - 2), 1,
+                                                      kMaxArticleRin, "a table link")),
+                         0});
+                    cell = Trim(cell.substr(close + 2));
+                }
+                cells.push_back(pl::Utf8ToCp1252(cell));
+            }
             if (table.rows.empty())
                 table.numericColumns.assign(cells.size(), false);
             if (!table.rows.empty())
@@ -294,7 +323,7 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
                 b.Fail("the date has at most 8 characters (NN-NN-NN), not \"" + value + "\"");
             b.a.date = value;
         } else if (key == "title") {
-            b.a.title = value;
+            b.a.title = pl::Utf8ToCp1252(value);
         } else if (key == "media") {
             std::istringstream f(value);
             std::string kind, rin;
@@ -306,14 +335,14 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
             b.a.media.push_back(
                 {static_cast<uint32_t>(Number(b, rin, 1, kMaxMediaRin, "a media rin")), kind[0],
                  0});
-            b.a.mediaCaptions.push_back(Trim(caption));
+            b.a.mediaCaptions.push_back(pl::Utf8ToCp1252(Trim(caption)));
         } else if (key == "related") {
             std::istringstream f(value);
             std::string kind;
             f >> kind;
             std::string rest;
             std::getline(f, rest);
-            rest = Trim(rest);
+            rest = pl::Utf8ToCp1252(Trim(rest));
             if (kind == "heading") {
                 lastHeading = static_cast<int>(b.a.related.size());
                 b.a.related.push_back({0, 1, rest, ""});
@@ -330,10 +359,10 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
                 b.Fail("related is a heading or a link");
             }
         } else if (key == "popup") {
-            b.a.popupTitles.push_back(value);
+            b.a.popupTitles.push_back(pl::Utf8ToCp1252(value));
         } else if (key == "section") {
             b.EndParagraph();
-            b.a.sections.push_back({value, {}, {}, {}});
+            b.a.sections.push_back({pl::Utf8ToCp1252(value), {}, {}, {}});
         } else if (key == "sound") {
             b.Item(4, static_cast<int>(Number(b, value, 0, 255, "a sound's media entry")));
         } else if (key == "popup-item") {
@@ -408,12 +437,13 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
         } else if (key == "table") {
             b.EndParagraph();
             const uint8_t index = static_cast<uint8_t>(b.a.tables.size());
-            b.a.tables.push_back({value,
+            b.a.tables.push_back({pl::Utf8ToCp1252(value),
                                   static_cast<uint8_t>(index + 1),
                                   static_cast<uint8_t>(b.a.sections.size()),
                                   {}});
             b.Item(5, index);
             table = {};
+            notes.clear();
             inTable = true;
         } else {
             b.Fail("unknown key \"" + key + "\"");
@@ -427,8 +457,9 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
     ArticleSource& a = b.a;
     for (size_t s = 0; s < a.sections.size() && s < 200; ++s)
         a.idMap[s] = static_cast<uint8_t>(s);
+    // A table's identifier is its index, as its item paragraph names it.
     for (size_t t = 0; t < a.tables.size() && t < 20; ++t)
-        a.idMap[200 + t] = a.tables[t].number;
+        a.idMap[200 + t] = static_cast<uint8_t>(t);
     if (a.year < 1998) {
         // The old layout: no items or pop-ups, and two media entries per item.
         for (SectionSource& s : a.sections)

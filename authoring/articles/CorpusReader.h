@@ -24,7 +24,8 @@
 //   popup-item: 0                             an item paragraph for pop-up 0
 //   table: Rock densities                     a table (and its item paragraph): rows of
 //   Rock | Density                            cells split at '|', the first row the headings,
-//   Basalt | 3.0                              up to a line "end"
+//   Basalt | 3.0                              up to a line "end"; a cell "[[100002]] Granite"
+//   note: Measured at 20 C                    links, and "note:" lines are the footnotes
 //   end
 //
 // Lines starting with '#' are comments.

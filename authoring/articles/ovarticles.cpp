@@ -11,6 +11,7 @@
 
 #include "authoring/articles/ArticleDisc.h"
 #include "authoring/articles/CorpusReader.h"
+#include "authoring/articles/RealTables.h"
 #include "authoring/common/ToolOptions.h"
 
 using namespace ov::authoring;
@@ -22,6 +23,7 @@ const char kUsage[] =
     "       ovarticles [--corpus DIR] --out FOLDER\n"
     "       ovarticles [--corpus DIR] --rcv FOLDER\n"
     "       ovarticles [--corpus DIR] --seeds RECORDDIR STOREDIR\n"
+    "  any of them also [--elements DICTFILE] [--countries JSONFILE]\n"
     "\n"
     "Writes the article store of a disc from a corpus of *.art files (default the\n"
     "repository's own, authoring/corpus/articles).\n"
@@ -30,6 +32,9 @@ const char kUsage[] =
     "  --rcv FOLDER     one NNNNNN.rcv file per article in FOLDER, which must exist\n"
     "  --seeds RECORDDIR STOREDIR  fuzzer seeds (the two folders are made in folders\n"
     "                   that exist)\n"
+    "  --elements FILE  adds the tables of the elements from that dictd database\n"
+    "                   (elements.dict.dz)\n"
+    "  --countries FILE adds the table of the countries from iso_3166-1.json\n"
     "  --media FOLDER   with --disc or --out: the graphic records FOLDER holds\n"
     "                   (RIN-T.gr, T the media-type digit, as ovmedia writes them)\n"
     "                   go into OV.DAT behind the articles, and into ROM_LINK.DAT\n"
@@ -48,6 +53,13 @@ std::string FolderToMake(const std::string& option, const std::string& path) {
         throw UsageError(option + ": " + path + " is a file, not a folder");
     ExistingFolder(option, full.parent_path().string());
     return full.string();
+}
+
+std::string ExistingFile(const std::string& option, const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw UsageError(option + ": " + path + " is not a file");
+    return path;
 }
 
 // The records of a folder by name, in name order; none without a folder.
@@ -78,13 +90,17 @@ std::vector<StoredItem> ReadStoredItems(const std::string& folder) {
 }
 
 int Run(int argc, char** argv) {
-    std::string corpus, out, rcv, seedRecords, seedStores, media;
+    std::string corpus, out, rcv, seedRecords, seedStores, media, elements, countries;
     int outputs = 0;
     for (ToolArguments args(argc, argv); args.Next();) {
         const std::string a = args.Current();
         auto value = [&]() { return args.Value(); };
         if (a == "--corpus") {
             corpus = ExistingFolder(a, value());
+        } else if (a == "--elements") {
+            elements = ExistingFile(a, value());
+        } else if (a == "--countries") {
+            countries = ExistingFile(a, value());
         } else if (a == "--disc") {
             const std::string disc = ExistingFolder(a, value());
             out = disc + "/INFO_DAT";
@@ -112,8 +128,18 @@ int Run(int argc, char** argv) {
     if (corpus.empty() && seedRecords.empty())
         corpus = OV_ARTICLE_CORPUS;
     std::vector<ArticleSource> articles;
-    if (!corpus.empty())
+    if (!corpus.empty()) {
         articles = ReadCorpus(corpus);
+        // Empty files would make a disc without a single article.
+        if (articles.empty())
+            throw std::runtime_error("the corpus " + corpus + " holds no article (*.art)");
+    }
+    if (!elements.empty())
+        articles.push_back(
+            ParseCorpusArticle(ElementsArticleText(ReadGzipFile(elements)), elements));
+    if (!countries.empty())
+        articles.push_back(
+            ParseCorpusArticle(CountriesArticleText(ReadGzipFile(countries)), countries));
     if (!out.empty()) {
         const ArticleDiscResult result = WriteArticleDisc(articles, out, ReadStoredItems(media));
         std::printf("ovarticles: %zu articles, %zu bytes of OV.DAT in %s\n", articles.size(),

@@ -161,11 +161,16 @@ void KeywordIndexBuilder::Add(const KeywordDocument& doc) {
                         paragraph = std::min(paragraph + 1, 1023u);
                     }
                     if (key.size() <= kMaxKeyword && !stop.count(key)) {
+                        // The mark covers the word, not the full stop after
+                        // it; an abbreviation's last dot ("U.S.A.") is its own.
+                        size_t marked = len;
+                        if (marked > 1 && raw.back() == '.' && raw.find('.') == raw.size() - 1)
+                            --marked;
                         KeywordOccurrence o;
                         o.doc = doc.number;
                         o.location =
                             PackTextLocation(static_cast<unsigned>(sec.section), offsetOf(at),
-                                             static_cast<unsigned>(std::min<size_t>(len, 127)));
+                                             static_cast<unsigned>(std::min<size_t>(marked, 127)));
                         o.position = PackIndexPosition(word, sentence, paragraph, sub);
                         m_postings[key].push_back(o);
                     }

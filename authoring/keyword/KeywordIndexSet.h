@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "authoring/keyword/IndexSetFiles.h"
+#include "search/keyword/kw_staged_set.h"
 
 namespace ov::authoring {
 
-// The staging folder's name inside the target folder.
-inline constexpr const char kIndexStagingFolder[] = "KWSET.NEW";
+// The staging folder's name inside the target folder: the one the engine
+// finishes a stopped set from.
+inline constexpr const char* kIndexStagingFolder = kStagedSetFolder;
 
 using IndexSetFile = std::pair<std::string, std::string>; // name, bytes
 

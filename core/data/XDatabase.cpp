@@ -31,6 +31,16 @@ BOOL CXDatabase::Open() {
         }
         CDaoDatabase::Open(path, FALSE, FALSE, "");
         return TRUE;
+    } catch (CDaoException* e) {
+        // The engine's own words mean nothing to the reader: which file, and
+        // what to do about it.
+        e->Delete();
+        CString text;
+        text.Format("The Orvalen database file \"%s\" is damaged and cannot be read.\nCopy it "
+                    "again from the disc (or install Orvalen again) and start Orvalen again.",
+                    static_cast<LPCTSTR>(path));
+        OVMessageBox(text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
     } catch (CException* e) {
         e->ReportError();
         e->Delete();

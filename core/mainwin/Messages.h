@@ -59,6 +59,9 @@ enum : UINT {
     WM_OV_CONTRIBUTORS = WM_USER + 245,
     WM_OV_MOVIE_NOTICE = WM_USER + 246,
     WM_OV_TICK = WM_USER + 251,
+    // A search another program asked for, run once its call is answered
+    // (wParam: word mode; lParam: a new CString the handler frees).
+    WM_OV_AUTOMATION_SEARCH = WM_USER + 300,
     // Within one window and the controls it owns.
     WM_OV_SET_TYPE_MASK = WM_USER + 1000,
     WM_OV_LIST_OPEN_REFERENCE = WM_USER + 1002,
@@ -122,6 +125,7 @@ constexpr UINT kAll[] = {
     WM_OV_CONTRIBUTORS,
     WM_OV_MOVIE_NOTICE,
     WM_OV_TICK,
+    WM_OV_AUTOMATION_SEARCH,
     WM_OV_SET_TYPE_MASK,
     WM_OV_LIST_OPEN_REFERENCE,
     WM_OV_SPLASH,

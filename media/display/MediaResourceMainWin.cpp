@@ -240,23 +240,23 @@ void CMediaResourceMainWin::LayOut(int cx, int cy) {
     const MediaLayout& l = MediaLayout::For(m_nClass);
     if (m_bButtonsMade && !m_bButtonsPlaced) {
         for (int i = 0; i < 7; ++i) {
-            const ButtonSpec& spec = kButtons[i];
+            const ButtonSpec& face = kButtons[i];
             CRollOverButton* b = m_buttons[i].get();
-            const bool movieSize = spec.id == ID_MEDIA_ENLARGE || spec.id == ID_MEDIA_REDUCE;
+            const bool movieSize = face.id == ID_MEDIA_ENLARGE || face.id == ID_MEDIA_REDUCE;
             if (movieSize && m_nClass == 0) {
                 b->ShowWindow(SW_HIDE);
                 continue;
             }
-            b->LoadImages(spec.up, spec.selected, 0, spec.disabled, spec.altUp);
-            b->SetRollOverBitmap(spec.rollOver);
+            b->LoadImages(face.up, face.selected, 0, face.disabled, face.altUp);
+            b->SetRollOverBitmap(face.rollOver);
             b->SizeToContent();
             b->SetCheck(FALSE);
-            const MediaLayout::Slot slot = SlotFor(l, spec.id);
+            const MediaLayout::Slot slot = SlotFor(l, face.id);
             b->SetWindowPos(nullptr, slot.left, 10, slot.right - slot.left, l.buttonRow,
                             SWP_NOZORDER | SWP_NOACTIVATE |
                                 (movieSize ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
             // The panes these open come later; until then the buttons cannot be pressed.
-            if (spec.id != ID_MEDIA_GOTO_ARTICLE && !movieSize)
+            if (face.id != ID_MEDIA_GOTO_ARTICLE && !movieSize)
                 b->EnableWindow(FALSE);
         }
         s_bImagesLoaded = TRUE;

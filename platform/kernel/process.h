@@ -92,4 +92,7 @@ bool ProcessRunning(DWORD processId);
 DWORD ProcessIdOf(HANDLE process);
 // The host executable a program name resolves to (see above), or nothing.
 std::optional<std::string> FindProgram(const std::string& windowsName);
+// A program installed beside the running one (a name without a folder), or
+// nothing; the host's PATH is not searched.
+std::optional<std::string> FindBesideProgram(const std::string& name);
 } // namespace pl

@@ -31,10 +31,11 @@ public:
     void BringToFront() override { ++broughtToFront_; }
 
     // Input from another program: lines "move X Y", "down X Y", "up X Y" and
-    // "click X Y" (desktop coordinates, left button) read from a FIFO or
-    // file, as the screen's own device events; what cannot be read is
-    // skipped. The program takes OV_SCREEN_INPUT=path for it. False when the
-    // path cannot be opened.
+    // "click X Y" (desktop coordinates, left button), "key VK", "keydown VK",
+    // "keyup VK", "char N" and "text ..." read from a FIFO or file, as the
+    // screen's own device events; what cannot be read is skipped. The program
+    // takes OV_SCREEN_INPUT=path for it (the programs it starts do not get
+    // it). False when the path cannot be opened.
     bool ReadInputFrom(const std::string& path);
 
     // ---- test API ----
@@ -42,6 +43,8 @@ public:
     void InjectMouseButton(int x, int y, int button, bool down);
     void InjectKey(UINT vk, bool down, UINT scan = 0, bool repeat = false);
     void InjectChar(BYTE ch);
+    // Notches of the mouse wheel at (x, y), away from the reader positive.
+    void InjectWheel(int x, int y, int notches);
     void InjectQuit();
     // The user restores the minimised screen window.
     void InjectRestore();
@@ -63,6 +66,8 @@ public:
     void AdvanceClock(uint32_t ms);
     // The union of everything presented since the last call.
     RECT TakePresented();
+    // Called with each rectangle as it is presented (what a reader would see, when).
+    void SetPresentObserver(std::function<void(const RECT&)> observer);
     // The pointer as the window manager last set it.
     const PointerShape& Pointer() const { return pointer_; }
     bool PointerVisible() const { return pointerVisible_; }
@@ -82,6 +87,7 @@ private:
     std::function<void()> idle_;
     std::function<void(uint32_t)> advance_;
     RECT presented_{0, 0, 0, 0};
+    std::function<void(const RECT&)> presentObserver_;
     PointerShape pointer_;
     bool pointerVisible_ = true;
     bool minimized_ = false;

@@ -15,7 +15,8 @@ namespace pl {
 struct InputEvent {
     // Quit: the user closed the screen's window, or the display went away.
     // Restore: the user brought the minimised screen window back.
-    enum Kind { MouseMove, MouseButton, Key, Char, Quit, Restore } kind = MouseMove;
+    // Wheel: notches of the mouse wheel at the pointer.
+    enum Kind { MouseMove, MouseButton, Key, Char, Quit, Restore, Wheel } kind = MouseMove;
     int x = 0, y = 0;    // desktop coordinates (mouse events; keys carry the last mouse position)
     int button = 0;      // 0 left, 1 right, 2 middle
     bool down = false;   // button or key pressed
@@ -23,6 +24,7 @@ struct InputEvent {
     UINT vk = 0;         // VK_* virtual-key code (Key)
     UINT scan = 0;       // set-1 scan code, 0x100 bit for extended keys (Key)
     BYTE ch = 0;         // Windows-1252 character (Char)
+    int notches = 0;     // away from the reader positive (Wheel)
 };
 // Char events carry every character typed, control characters included
 // (Enter 0x0D, Backspace 0x08, Tab 0x09, Escape 0x1B); the window manager

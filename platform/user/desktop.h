@@ -29,6 +29,23 @@ void AdvanceTime(uint32_t ms);
 // back what was there before.
 void CloseOnTerminationSignals();
 void DefaultTerminationSignals();
+// Asks the program to end as the signal does (for the program's own timers).
+void RequestTermination();
+// True once the program was asked to end: from then on every modal loop
+// (dialog and message boxes, the framework's) ends at once as cancelled, so
+// start-up, prompts and boxes opened on the way out cannot hold the end up.
+bool TerminationRequested();
+
+// Modal loops running now, innermost last. A window that would destroy the
+// window whose call runs one (a close from outside) waits until it is 0.
+int ModalLoopDepth();
+class ModalLoopScope {
+public:
+    ModalLoopScope();
+    ~ModalLoopScope();
+    ModalLoopScope(const ModalLoopScope&) = delete;
+    ModalLoopScope& operator=(const ModalLoopScope&) = delete;
+};
 
 // Destroys every window and forgets classes, timers, hooks, focus and queued
 // messages: a clean desktop for the next test.

@@ -3,6 +3,8 @@
 
 #include "dictionary/engine/DictionarySearch.h"
 #include "online/update/OnlineUpdater.h"
+#include "platform/afx/win/afx_menu.h"
+#include "platform/fs/drive_table.h"
 #include "platform/fs/volume.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
@@ -18,6 +20,8 @@
 #include "ui/find/FindWin.h"
 #include "ui/sound/Audio.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr LPCTSTR kEdition = "Orvalen 2001";
@@ -29,6 +33,7 @@ LONG g_nIdleCount = 0;
 
 void FreeTemporaryObjects() {
     CWnd::DeleteTempMap();
+    CMenu::DeleteTempMap(); // the menus a menu bar's popups were handed
     CDC::DeleteTempMap();
     CGdiObject::DeleteTempMap();
 }
@@ -182,12 +187,19 @@ void COVApp::Fail(LPCTSTR pszMessage, UINT nType) {
 BOOL COVApp::InitInstance() {
     EnableHelp();
     MainMenuMessages();
-    // Another copy runs: it comes to the front and this one ends silently.
-    if (HWND other = ::FindWindow(nullptr, m_pszAppName ? m_pszAppName : "Orvalen 2001")) {
+    // Another copy runs (its frame, or its start screen before the frame
+    // exists): it comes to the front and this one ends, saying so.
+    const CString name = m_pszAppName ? m_pszAppName : "Orvalen 2001";
+    HWND other = ::FindWindow(nullptr, name);
+    if (!other)
+        other = ::FindWindow(nullptr, "Main Menu " + name);
+    if (other) {
         HWND popup = ::GetLastActivePopup(other);
         if (::IsIconic(other))
             ::ShowWindow(other, SW_RESTORE);
         ::SetForegroundWindow(popup ? popup : other);
+        std::fprintf(stderr, "%s: %s is already running; that copy was brought to the front.\n",
+                     m_pszExeName ? m_pszExeName : "ov01k7ms", static_cast<LPCTSTR>(name));
         RefuseStart();
         return FALSE;
     }
@@ -215,8 +227,20 @@ void COVApp::StartUp() {
     ::GetModuleFileName(nullptr, path, sizeof path);
     const CString root = CString(path).Left(3);
     ULONGLONG free = 0;
-    if (!QueryFreeSpace(root, &free))
+    if (!QueryFreeSpace(root, &free)) {
+        // A drive table that gives no drive for the program folder is the
+        // likely cause, and one the reader can mend.
+        std::shared_ptr<const pl::DriveTable> drives = pl::CurrentDrives();
+        if (!drives || !drives->Find(root[0])) {
+            CString text;
+            text.Format("The drive table %s is damaged: it gives no drive %c: for the "
+                        "program.\nRemove the file (the default drives are then made again) or "
+                        "mend it, and start Orvalen again.",
+                        pl::DriveSettingsPath().c_str(), root[0]);
+            Fail(text);
+        }
         Fail("Disk access failure.");
+    }
     if (free < kMinFreeBytes)
         Fail("Your system cannot run Orvalen. Please delete some \nfiles to free hard disk "
              "space and re-start Orvalen.");

@@ -50,7 +50,11 @@ void COrvalenApplication::DoKeywordSearch(LPCTSTR pszQuery) {
     auto* tab = frame ? dynamic_cast<ISearchTab*>(frame->GetSearchTabWin()) : nullptr;
     if (!tab)
         AfxThrowOleDispatchException(1, "The topic search is not available.");
-    tab->SearchFor(new CString(pszQuery ? pszQuery : ""), FALSE);
+    // The search may end in a box that waits for the reader: the caller is
+    // answered first, and the search runs from the frame's queue.
+    auto* query = new CString(pszQuery ? pszQuery : "");
+    if (!frame->PostMessage(WM_OV_AUTOMATION_SEARCH, FALSE, reinterpret_cast<LPARAM>(query)))
+        delete query;
 }
 
 BSTR COrvalenApplication::GetCurrentArticle() {

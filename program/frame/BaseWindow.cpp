@@ -7,6 +7,7 @@
 #include "core/app/OVAppServices.h"
 #include "core/services/DataFileLocatorService.h"
 #include "platform/res/module_table.h"
+#include "platform/user/desktop.h"
 #include "program/frame/EraglassDispatch.h"
 
 IMPLEMENT_DYNAMIC(CBaseWindow, CFrameWnd)
@@ -15,6 +16,9 @@ namespace {
 
 constexpr LPCTSTR kScreen = "Screen";
 constexpr UINT kExitTimer = 128;
+// Looks again whether a close put off behind a modal loop can go ahead.
+constexpr UINT kCloseLaterTimer = 129;
+constexpr UINT kCloseLaterMs = 50;
 constexpr UINT kFrameIcon = 31234;
 // What the content area shows while no feature window covers it: the blank
 // window's colour.
@@ -109,6 +113,13 @@ void CBaseWindow::OnClose() {
         m_bCloseWanted = TRUE;
         return;
     }
+    // A modal loop runs (a box opened by a feature window, a menu): the
+    // window whose call runs it must not go from under it. The frame
+    // closes once every loop has ended.
+    if (pl::user::ModalLoopDepth() > 0) {
+        SetTimer(kCloseLaterTimer, kCloseLaterMs, nullptr);
+        return;
+    }
     PaintDesktopOverFrame();
     ShowWindow(SW_HIDE);
     CFrameWnd::OnClose();
@@ -128,12 +139,6 @@ int CBaseWindow::CreateBands(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     (void)lpCreateStruct;
     InstallMenuHook();
-    if (HMENU menu = ::GetMenu(m_hWnd)) {
-        const int size = ProfileInt(kScreen, "Font Size", SizeClass());
-        if (size >= 0 && size <= 2)
-            ::CheckMenuItem(menu, ID_OV_FONT_SMALL + static_cast<UINT>(size),
-                            MF_BYCOMMAND | MF_CHECKED);
-    }
     CRect client;
     GetClientRect(&client);
     if (!m_wndToolbar.Create(this))
@@ -358,12 +363,28 @@ LRESULT CBaseWindow::ShowMainWin(UINT nId, BOOL bNoTabRestore) {
     m_pCurrentMainWin = win;
     // The Edit menu's article-only items belong with the menus; the font
     // size is the article window's once, the first time it shows.
+    HMENU menu = ::GetMenu(m_hWnd);
+    if (menu) {
+        const UINT state = win == m_pArticle ? MF_ENABLED : MF_GRAYED;
+        ::EnableMenuItem(menu, ID_OV_FILE_SAVE_AS, MF_BYCOMMAND | state);
+        ::EnableMenuItem(menu, ID_OV_EDIT_SELECT_ALL, MF_BYCOMMAND | state);
+        // The Font size submenu has no command of its own: by its place.
+        if (HMENU edit = ::GetSubMenu(menu, 1))
+            ::EnableMenuItem(edit, 4, MF_BYPOSITION | state);
+    }
     if (win == m_pArticle && m_bFontSizePending) {
         int size = ProfileInt(kScreen, "Font Size", -1);
         if (size < 0)
             size = SizeClass();
-        if (size >= 0 && size <= 2)
+        if (size >= 0 && size <= 2) {
+            if (menu)
+                for (UINT id = ID_OV_FONT_SMALL; id <= ID_OV_FONT_LARGE; ++id)
+                    ::CheckMenuItem(menu, id,
+                                    MF_BYCOMMAND | (id == ID_OV_FONT_SMALL + static_cast<UINT>(size)
+                                                        ? MF_CHECKED
+                                                        : MF_UNCHECKED));
             win->SendMessage(WM_OV_FONT_SIZE, 0, size);
+        }
         m_bFontSizePending = FALSE;
     }
     win->SetWindowPos(&CWnd::wndTop, rc.left, rc.top, rc.Width(), rc.Height(), SWP_SHOWWINDOW);
@@ -480,6 +501,17 @@ void CBaseWindow::ShowTab(UINT nId) {
     }
 }
 
+LRESULT CBaseWindow::OnAutomationSearch(WPARAM wParam, LPARAM lParam) {
+    auto* query = reinterpret_cast<CString*>(lParam);
+    auto* tab = dynamic_cast<ISearchTab*>(GetSearchTabWin());
+    if (!tab) {
+        delete query;
+        return 0;
+    }
+    tab->SearchFor(query, static_cast<BOOL>(wParam));
+    return 1;
+}
+
 LRESULT CBaseWindow::OnShowSearchTab(WPARAM, LPARAM) {
     ShowSearchTab();
     ToToolbar(FALSE, WM_OV_BUTTON_PRESSED, 0, 1);
@@ -544,6 +576,13 @@ void CBaseWindow::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kExitTimer) {
         KillTimer(kExitTimer);
         SendMessage(WM_CLOSE);
+        return;
+    }
+    if (nIDEvent == kCloseLaterTimer) {
+        if (pl::user::ModalLoopDepth() == 0) {
+            KillTimer(kCloseLaterTimer);
+            PostMessage(WM_CLOSE);
+        }
         return;
     }
     CFrameWnd::OnTimer(nIDEvent);

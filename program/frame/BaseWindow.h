@@ -150,6 +150,7 @@ protected:
     LRESULT OnSetButtonState(WPARAM wParam, LPARAM lParam);
     LRESULT OnOpenSearchHit(WPARAM wParam, LPARAM lParam);
     LRESULT OnShowSearchTab(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAutomationSearch(WPARAM wParam, LPARAM lParam);
     LRESULT OnShowDictionaryTab(WPARAM wParam, LPARAM lParam);
     LRESULT OnMainMenuCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnOptionsChanged(WPARAM wParam, LPARAM lParam);

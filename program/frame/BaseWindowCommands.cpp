@@ -46,6 +46,21 @@ CString HelpFile() {
     return folder + (app && app->m_pszExeName ? app->m_pszExeName : "ov01k7ms") + ".htm";
 }
 
+// Help that cannot be shown says so to the reader, not only on stderr.
+void ShowHelp(HWND hwnd, UINT command, ULONG_PTR data) {
+    const CString file = HelpFile();
+    ::SetLastError(0);
+    if (::WinHelp(hwnd, file, command, data))
+        return;
+    CString text;
+    if (::GetLastError() == ERROR_FILE_NOT_FOUND)
+        text.Format("The help file %s could not be found. Install Orvalen again to put it back.",
+                    static_cast<LPCTSTR>(file));
+    else
+        text = "Help could not be shown: no web browser could be started on this desktop.";
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
 } // namespace
 
 // Which commands the frame answers itself; the feature and tab commands of
@@ -306,7 +321,7 @@ void CBaseWindow::RunMenuCommand(UINT nId) {
     case ID_OV_HELP:
     case ID_OV_CONTEXT_HELP:
         if (HelpAllowed())
-            ::WinHelp(m_hWnd, HelpFile(), HELP_FINDER, 0);
+            ShowHelp(m_hWnd, HELP_FINDER, 0);
         break;
     default:
         break;
@@ -401,10 +416,10 @@ LRESULT CBaseWindow::OnCommandHelp(WPARAM, LPARAM lParam) {
     case idMediaWin:
     case idErascopeWin:
     case idPlusWin:
-        ::WinHelp(m_hWnd, HelpFile(), HELP_CONTEXT, static_cast<ULONG_PTR>(context));
+        ShowHelp(m_hWnd, HELP_CONTEXT, static_cast<ULONG_PTR>(context));
         break;
     default:
-        ::WinHelp(m_hWnd, HelpFile(), HELP_FINDER, 0);
+        ShowHelp(m_hWnd, HELP_FINDER, 0);
         break;
     }
     return TRUE;

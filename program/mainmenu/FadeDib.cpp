@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/kernel/clock.h"
 #include "program/mainmenu/MainMenu.h"
 
 namespace {
 // The dark the fades start from and end at: not quite black.
 constexpr BYTE kDark = 2;
+// The shortest time a fade step is shown: about 30 a second.
+constexpr DWORD kStepMs = 33;
 
 BOOL PaletteDevice(CDC* pDC) {
     return pDC && pDC->GetDeviceCaps(BITSPIXEL) <= 8;
@@ -91,8 +94,19 @@ void CFadeDib::Fade(CDC* pDC, BOOL bIn, int nSteps) {
     for (UINT i = kAnimated; i < n; ++i)
         colours[i] = m_saved[i];
     SetMainMenuFadeInProgress(TRUE);
+    // Each step stays on screen for its share of the fade, however fast it
+    // is drawn: otherwise the whole fade passes between two frames.
+    DWORD due = ::GetTickCount();
     FadeSteps(0, static_cast<int>(std::min<UINT>(n, kAnimated)), nSteps, !bIn, colours, m_saved,
-              [&](const RGBQUAD* c) { ShowColours(pDC, c); });
+              [&](const RGBQUAD* c) {
+                  ShowColours(pDC, c);
+                  due += kStepMs;
+                  const DWORD now = ::GetTickCount();
+                  if (static_cast<int>(due - now) > 0)
+                      ::Sleep(due - now);
+                  else
+                      due = now;
+              });
     if (!bIn) {
         pDC->PatBlt(0, 0, 1024, 768, BLACKNESS);
         GdiFlush();

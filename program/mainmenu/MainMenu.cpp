@@ -184,10 +184,12 @@ BOOL WaitForFade() {
     return s.bFadeInProgress;
 }
 
-DWORD PumpMessagesFor(DWORD dwMilliseconds) {
+DWORD PumpMessagesFor(DWORD dwMilliseconds, BOOL bUntilChoice) {
     DWORD now = ::GetTickCount();
     const DWORD end = now + dwMilliseconds;
     MSG msg;
+    BOOL idle = TRUE;
+    LONG idleCount = 0;
     while (static_cast<int>(end - now) > 0) {
         while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
@@ -200,6 +202,23 @@ DWORD PumpMessagesFor(DWORD dwMilliseconds) {
                 ::TranslateMessage(&msg);
                 ::DispatchMessage(&msg);
             }
+            // A choice is acted on at once, not when the slice is over.
+            if (bUntilChoice && (State().nCommand || !State().pMenu))
+                return ::GetTickCount();
+            idle = TRUE;
+            idleCount = 0;
+        }
+        // While the reader chooses, the application has its idle time as in
+        // its own loop (the screenshot of the start screen is taken there).
+        if (bUntilChoice && idle) {
+            CWinApp* app = AfxGetApp();
+            while (app && idle && idleCount < 64)
+                idle = app->OnIdle(idleCount++);
+            idle = FALSE;
+            if (State().nCommand || !State().pMenu)
+                return ::GetTickCount();
+            if (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+                continue;
         }
         now = ::GetTickCount();
         if (static_cast<int>(end - now) <= 0)
@@ -278,6 +297,6 @@ int RunMainMenu(int* pArgument) {
             s.bQuitSeen = FALSE;
             return done(cmdExit, 0);
         }
-        PumpMessagesFor(1000);
+        PumpMessagesFor(1000, TRUE);
     }
 }

@@ -34,8 +34,10 @@ void FadeMainMenu(int, int, BOOL bDestroy);
 // Waits for a choice; the pending command (0 while none) and its argument.
 int RunMainMenu(int* pArgument);
 // Handles messages for the given time, sleeping while none come; the last
-// tick count read.
-DWORD PumpMessagesFor(DWORD dwMilliseconds);
+// tick count read. bUntilChoice: the wait for a choice, which ends as soon as
+// one is made (or the start screen goes) and gives the application its idle
+// time whenever the queue is empty.
+DWORD PumpMessagesFor(DWORD dwMilliseconds, BOOL bUntilChoice = FALSE);
 // TRUE when it acted on a click (the pump then does not dispatch it).
 BOOL PreTranslateMainMenuMessage(const MSG* pMsg);
 BOOL IsMainMenuOpen();

@@ -161,6 +161,8 @@ BOOL COptionsDlg::OnInitDialog() {
     for (Field& f : m_fields)
         f.strAccepted = this->*f.pValue;
     UpdateData(FALSE);
+    // Over the frame (or the desktop at start-up), not at the owner's corner.
+    CenterWindow();
     return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include "search/keyword/kw_locator.h"
 #include "search/keyword/kw_message.h"
 #include "search/keyword/kw_set_stamp.h"
+#include "search/keyword/kw_staged_set.h"
 #include "search/keyword/kw_text.h"
 
 namespace {
@@ -144,6 +145,8 @@ BOOL kw_open_index() {
         kw_show_error(">>> Error opening keyword master index file");
         return FALSE;
     }
+    // A set the writer was stopped moving in is finished first.
+    kw_finish_staged_set(*masters);
     ok &= LoadMaster(kw_data_path(*masters, "KWMST.NDX"), 0);
     ok &= LoadMaster(kw_data_path(*masters, "REVKWMST.NDX"), 1);
     if (!LoadStopWords())
@@ -153,6 +156,8 @@ BOOL kw_open_index() {
         kw_show_error(">>> Error opening keyword list file");
         return FALSE;
     }
+    if (*lists != *masters)
+        kw_finish_staged_set(*lists);
     static const char* const names[2] = {"KEYWORD.LST", "KEYWORD.REV"};
     static const char* const openMsg[2] = {">>> Error opening keyword list file",
                                            ">>> Error opening reverse keyword list file"};

@@ -144,6 +144,16 @@ BOOL CRomLinkTable::Load() {
         e->Delete();
         return FALSE;
     }
+    // A table and a store of two different writes (one stopped between its
+    // renames) would send articles to the wrong blocks: the pair is refused.
+    CFileStatus store;
+    if (CFile::GetStatus(CString(folder.c_str()) + "OV.DAT", store) && store.m_size >= 0 &&
+        !RomLinksFitStore(records.data(), records.size(),
+                          static_cast<unsigned long long>(store.m_size))) {
+        DisplayErrorMessage("ROM_LINK.DAT does not belong with the OV.DAT beside it: the article "
+                            "files were not written whole. Write both again.");
+        return FALSE;
+    }
     SetRecords(std::move(records));
     return TRUE;
 }

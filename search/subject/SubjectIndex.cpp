@@ -11,6 +11,7 @@
 #include "core/data/TextLocation.h"
 #include "core/services/DataFileLocatorService.h"
 #include "search/common/DisplayErrorMessage.h"
+#include "search/keyword/kw_staged_set.h"
 #include "search/romlink/RomLinkTable.h"
 #include "search/subject/SubjectMatch.h"
 #include "search/subject/SubjectQuery.h"
@@ -56,6 +57,8 @@ BOOL CSubjectIndex::OpenSubjectIndex() {
     std::string masters, records;
     if (!OVLocateDataFile(masters, kindArticleStore, 1, TRUE))
         AfxThrowUserException();
+    // A set the writer was stopped moving in is finished first.
+    kw_finish_staged_set(masters);
     CFile master;
     if (!master.Open(InFolder(masters, "MASTER.NDX").c_str(),
                      CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
@@ -64,6 +67,8 @@ BOOL CSubjectIndex::OpenSubjectIndex() {
     }
     if (!OVLocateDataFile(records, kindIndexFolder, 1, TRUE))
         AfxThrowUserException();
+    if (records != masters)
+        kw_finish_staged_set(records);
     if (!m_file.Open(InFolder(records, "SSUBJECT.NDX").c_str(),
                      CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
         DisplayErrorMessage(">>> Error opening sorted subject index file");

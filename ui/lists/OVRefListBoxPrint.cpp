@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/app/OVAppServices.h"
+#include "core/app/PrintPageLimit.h"
 #include "core/mainwin/FeatureHost.h"
 #include "platform/kernel/muldiv.h"
 #include "ui/dib/Dib.h"
@@ -12,17 +13,9 @@
 
 namespace {
 
-constexpr LPCTSTR kEdition = "Orvalen 2001";
 constexpr LPCTSTR kHeader = "Printed from Orvalen";
 constexpr LPCTSTR kRightsNotice =
     "Copyright \xA9 2001 Orvalen Publishing. All rights reserved. Printed for personal use only.";
-
-CString ProfileString(LPCTSTR key) {
-    CString value;
-    if (COVAppServices* app = OVGetAppServices())
-        app->GetProfileString(&value, kEdition, key, "");
-    return value;
-}
 
 // Page units to printer pixels, cut to whole pixels.
 struct PageScale {
@@ -91,9 +84,7 @@ void COVRefListBox::PrintList(CString strQuery, int nKind) {
     const int count = GetItemCount();
     if (count < 2 || !m_pList)
         return;
-    int pageLimit = 0;
-    if (ProfileString("LPL").CompareNoCase("y") == 0)
-        pageLimit = std::atoi(ProfileString("MP"));
+    const int pageLimit = OVPrintPageLimit(OVGetAppServices());
     CWinApp* app = AfxGetApp();
     CPrintDialog dialog(FALSE,
                         PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |

@@ -66,6 +66,10 @@ BOOL COVVirtualData::OpenIndexFile(LPCTSTR pszPath) {
         m_indexFile.Abort();
         m_bIndexOpen = FALSE;
     }
+    // The index describes its data file: without it there is nothing to
+    // check an index against, and one built then would hold no record.
+    if (!m_bDataOpen)
+        return FALSE;
     CStdioFile file;
     if (!file.Open(pszPath, CFile::modeRead | CFile::typeText | CFile::shareDenyNone))
         return BuildIndexFile(pszPath);
@@ -135,6 +139,13 @@ BOOL COVVirtualData::IndexFitsData() {
     if (!m_bDataOpen)
         return TRUE;
     const long length = static_cast<long>(m_dataFile.GetLength());
+    // No block: only a data file without a record fits.
+    if (blocks == 0) {
+        long value = 0;
+        CString title;
+        SeekToRecord(0);
+        return ReadRecord(&value, &title, nullptr, nullptr) < 0;
+    }
     for (long k = 0; k < blocks; ++k) {
         const IndexBlock& b = m_blocks[static_cast<size_t>(k)];
         if ((k == 0 && b.nPos != 0) ||

@@ -1,6 +1,7 @@
 #include "ui/windows/GenericTabWinDialog.h"
 
 #include "core/mainwin/PaletteSelector.h"
+#include "ui/controls/OVEdit.h"
 
 IMPLEMENT_DYNAMIC(CGenericTabWinDialog, CGenericTabWin)
 
@@ -83,6 +84,30 @@ BOOL CGenericTabWinDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     return CGenericTabWin::OnCommand(wParam, lParam);
+}
+
+BOOL CGenericTabWinDialog::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message != WM_KEYDOWN || (pMsg->wParam != VK_RETURN && pMsg->wParam != VK_ESCAPE) ||
+        !m_hWnd || (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd)))
+        return CGenericTabWin::PreTranslateMessage(pMsg);
+    CWnd* focus = CWnd::FromHandlePermanent(pMsg->hwnd);
+    // The Enter-is-OK field sends its own OK from the character.
+    if (pMsg->wParam == VK_RETURN && focus && focus->IsKindOf(RUNTIME_CLASS(COVEdit)))
+        return CGenericTabWin::PreTranslateMessage(pMsg);
+    UINT id = pMsg->wParam == VK_RETURN ? IDOK : IDCANCEL;
+    HWND control = nullptr;
+    if (pMsg->wParam == VK_RETURN && focus && pMsg->hwnd != m_hWnd &&
+        focus->IsKindOf(RUNTIME_CLASS(CButton)) && focus->IsWindowEnabled()) {
+        id = static_cast<UINT>(focus->GetDlgCtrlID());
+        control = pMsg->hwnd;
+    } else if (CWnd* button = GetDlgItem(static_cast<int>(id));
+               button && button->IsKindOf(RUNTIME_CLASS(CButton))) {
+        if (!button->IsWindowEnabled())
+            return TRUE;
+        control = button->m_hWnd;
+    }
+    SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+    return TRUE;
 }
 
 void CGenericTabWinDialog::OnClose() {

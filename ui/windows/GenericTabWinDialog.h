@@ -21,6 +21,8 @@ public:
 
 protected:
     void EnableMainWindow();
+    // Enter presses the focused button, else OK; Escape is Cancel.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();

@@ -96,6 +96,18 @@ TEST_F(TextPaneTest, ReadingAnArticleOfTheSampleDisc) {
     EXPECT_EQ(desk.Screen().GetClipboardText().value_or(""), expected);
     desk.Screen().SavePng("reading_selected.png");
 
+    // A quick drag: the first move the pane sees is already words away; the
+    // selection still starts where the button went down.
+    pane->ClearSelection();
+    desk.Screen().InjectMouseButton(from.x, from.y, 0, true);
+    desk.Screen().InjectMouseMove(from.x + 60, from.y);
+    desk.Screen().InjectMouseButton(from.x + 60, from.y, 0, false);
+    desk.Run();
+    selected.reset(pane->GetSelectedText(-1));
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(std::string(*selected).rfind(expected, 0), 0u) << std::string(*selected);
+    EXPECT_GT(selected->GetLength(), static_cast<int>(expected.size()));
+
     // A link clicked: the window hears of it.
     pane->Scroll(SB_THUMBTRACK, 0);
     desk.Run();

@@ -267,6 +267,22 @@ TEST_F(ScrollTest, IdleTimeFormatsOneSectionInTenCallsUntilTheDiscIsGone) {
     EXPECT_EQ(pane->GetFormattedSections(), 8);
 }
 
+TEST_F(ScrollTest, IdleFormattingPaintsTheLinesItLaysOutInView) {
+    LoadText(Sections(30));
+    MakePane(400, 40 * 17 + 5);
+    pane->SetFontSize(0);
+    Show();
+    desk.Run();
+    const int before = pane->GetLineCount();
+    ASSERT_LT(before, 40); // the first sections leave the pane's foot blank
+    CRect r;
+    ASSERT_FALSE(::GetUpdateRect(pane->m_hWnd, &r, FALSE));
+    pane->OnIdle(5);
+    ASSERT_GT(pane->GetLineCount(), before);
+    ASSERT_TRUE(::GetUpdateRect(pane->m_hWnd, &r, FALSE));
+    EXPECT_LE(r.top, (before - pane->GetTopLine()) * 17);
+}
+
 TEST_F(ScrollTest, ANewWidthLaysOutAgainAtTheSameText) {
     Open(Sections(30));
     pane->ToggleSelectAll();

@@ -5,6 +5,7 @@
 #include "authoring/articles/CorpusReader.h"
 #include "core/data/Reference.h"
 #include "program/features/ArticleWindows.h"
+#include "program/features/TableWindows.h"
 
 namespace ov::testing {
 
@@ -34,6 +35,7 @@ void ArticleWindowTest::Open(SIZE size) {
     services->folders[1] = "D:\\INFO_DAT\\";
     services->folders[11] = "D:\\INFO_DAT\\";
     corpus = ov::authoring::ReadCorpus(OV_ARTICLE_CORPUS);
+    corpus.insert(corpus.end(), extraArticles.begin(), extraArticles.end());
     const ov::authoring::ArticleDiscResult disc =
         ov::authoring::WriteArticleDisc(corpus, drives->discRoot() + "/INFO_DAT");
     for (const auto& e : disc.links)
@@ -42,6 +44,7 @@ void ArticleWindowTest::Open(SIZE size) {
     ov::articles::Services().log = [](const std::string&) {};
     frame = new CBaseWindow;
     RegisterArticleWindows(*frame);
+    RegisterTableWindows(*frame);
     if (withTabs)
         frame->SetFeatureMaker(idArticleWin,
                                {[]() -> COVMainWin* { return new CTabbedArticleWin; },

@@ -63,6 +63,8 @@ protected:
     std::vector<ov::authoring::ArticleSource> corpus;
     // Set before Open: the frame makes a CTabbedArticleWin.
     bool withTabs = false;
+    // Set before Open: articles written to the disc beside the corpus.
+    std::vector<ov::authoring::ArticleSource> extraArticles;
 };
 
 } // namespace ov::testing

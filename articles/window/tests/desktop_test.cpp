@@ -66,6 +66,19 @@ protected:
     }
 };
 
+TEST_F(Reading, BrightmarkWithoutItsArticleLeavesTheArticleShownWhole) {
+    OpenThroughFrame(100001);
+    ASSERT_EQ(OpenTitle(), "Basalt");
+    // Help > Brightmark: this disc has no welcome article.
+    Win()->SendMessage(WM_OV_ACTIVATE, idArticleWin, 1);
+    desk.Advance(1000);
+    RunIdle();
+    EXPECT_EQ(OpenTitle(), "Basalt");
+    ASSERT_NE(Win()->GetDocument(), nullptr);
+    EXPECT_TRUE(Win()->GetDocument()->IsLoaded());
+    EXPECT_GE(FirstLink().x, 0) << "its links still lead somewhere";
+}
+
 TEST_F(Reading, AnArticleReadScrolledCopiedLinkedAndSaved) {
     OpenThroughFrame(100001);
     ASSERT_EQ(OpenTitle(), "Basalt");

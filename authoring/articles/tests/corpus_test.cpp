@@ -149,6 +149,31 @@ TEST(Corpus, LayoutFormulasRaisedTextPicturesAndTimelineLinks) {
                  std::runtime_error); // no pictures to take it from
 }
 
+TEST(Corpus, EveryTextAReaderSeesIsInWindows1252) {
+    ArticleSource a = ParseCorpusArticle("rin: 5\ntitle: Gödel\nrelated: heading Grüße\n"
+                                         "related: link 6 Café\nmedia: P 2000461 Zürich\n"
+                                         "popup: Åland\nsection: École\nText.\n"
+                                         "table: Niño\nA|B\nSão|2\nend\n",
+                                         "t");
+    EXPECT_EQ(a.title, "G\xF6"
+                       "del");
+    ASSERT_EQ(a.related.size(), 2u);
+    EXPECT_EQ(a.related[0].text, "Gr\xFC\xDF"
+                                 "e");
+    EXPECT_EQ(a.related[1].text, "Caf\xE9");
+    ASSERT_EQ(a.mediaCaptions.size(), 1u);
+    EXPECT_EQ(a.mediaCaptions[0], "Z\xFCrich");
+    ASSERT_EQ(a.popupTitles.size(), 1u);
+    EXPECT_EQ(a.popupTitles[0], "\xC5land");
+    EXPECT_EQ(a.sections[0].title, "\xC9"
+                                   "cole");
+    ASSERT_EQ(a.tables.size(), 1u);
+    EXPECT_EQ(a.tables[0].title, "Ni\xF1o");
+    const std::string block(a.tables[0].data.begin(), a.tables[0].data.end());
+    EXPECT_NE(block.find("S\xE3o"), std::string::npos);
+    EXPECT_EQ(block.find("S\xC3\xA3o"), std::string::npos);
+}
+
 TEST(Corpus, DrawingsAreCheckedLineByLine) {
     const IndexedPicture p = DrawPicture("size 10 4\nfill #000000\nrect 5 0 5 4 #ffffff");
     ASSERT_EQ(p.colours.size(), 2u);

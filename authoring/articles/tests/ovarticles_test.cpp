@@ -97,6 +97,7 @@ TEST(OvArticles, OptionsAreCheckedAndNothingIsWrittenOnAMistake) {
     fs::create_directories(disc);
     ov::testing::WriteHostFile(dir / "bad/a.art",
                                "rin: 5\nedition: 10000\ntitle: T\nsection: S\nText.\n");
+    fs::create_directories(dir / "empty");
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -111,6 +112,7 @@ TEST(OvArticles, OptionsAreCheckedAndNothingIsWrittenOnAMistake) {
         {{"--disc"}, 2, "--disc needs a value"},
         {{"--disc", disc, "--fast"}, 2, "unknown argument --fast"},
         {{"--corpus", dir / "bad", "--disc", disc}, 1, "a.art:2: the edition must be"},
+        {{"--corpus", dir / "empty", "--disc", disc}, 1, "holds no article"},
     };
     for (const Case& c : cases) {
         const auto run = Tool(dir, c.args);

@@ -28,6 +28,10 @@ TEST(KeywordIndexBuilder, PositionsAndLocationsFollowTheText) {
     EXPECT_EQ(p["USA"][0].position, PackIndexPosition(0, 0, 1, 2));
     EXPECT_EQ(p["USA"][0].location, PackTextLocation(2, 20, 6)); // offsets run on across paragraphs
     EXPECT_EQ(p["1999"][0].position, PackIndexPosition(2, 0, 1, 2));
+    // A word before a full stop is marked without it; an abbreviation keeps its dots.
+    ASSERT_TRUE(p.count("HAT"));
+    EXPECT_EQ(p["HAT"][0].location, PackTextLocation(2, 10, 3));
+    EXPECT_EQ(p["1999"][0].location, PackTextLocation(2, 30, 4));
 }
 
 // Words of article text as the index stores them: (word, sentence) of a

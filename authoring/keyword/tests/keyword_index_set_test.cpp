@@ -81,7 +81,7 @@ struct Sets {
     }
 };
 
-TEST(KeywordIndexSet, AWriteStoppedAtAnyStepLeavesTheOldSetOrOneTheNextRunFinishes) {
+TEST(KeywordIndexSet, AWriteStoppedAtAnyStepLeavesTheOldSetOrTheNewOneWhole) {
     Sets s;
     int steps = 0;
     {
@@ -105,35 +105,23 @@ TEST(KeywordIndexSet, AWriteStoppedAtAnyStepLeavesTheOldSetOrOneTheNextRunFinish
         } catch (const Killed&) {
         }
         EXPECT_EQ(finished, k == steps) << k;
+        // Once the staging folder, the six files and the commit mark are
+        // written, the new set is the one that comes: a stop while they were
+        // moved in is finished by the engine before it reads.
+        const int committed = 1 + 6 + 2;
         Seen seen = WhatTheEngineSees(f);
-        if (seen == Seen::Refused) {
-            ++refused;
-            EXPECT_EQ(
-                f.messages,
-                std::vector<std::string>{">>> The keyword index files do not belong together"})
-                << k;
-        }
-        // The next run first finishes or throws away what this one left.
+        refused += seen == Seen::Refused;
+        EXPECT_EQ(seen, k >= committed ? Seen::New : Seen::Old) << k;
+        EXPECT_TRUE(f.messages.empty()) << k << ": " << f.messages.front();
+        // The next run throws away what an uncommitted one left (the engine
+        // leaves a folder without its mark alone: a writer may be at work).
         IndexSetFiles runtime;
         ASSERT_TRUE(FinishIndexSet(f.IndexFolder(), runtime, &error)) << error;
-        // Once the staging folder, the six files and the commit mark are
-        // written, the new set is the one that comes.
-        const int committed = 1 + 6 + 2;
-        Seen after = WhatTheEngineSees(f);
-        EXPECT_EQ(after, k >= committed ? Seen::New : Seen::Old) << k;
-        if (seen == Seen::New) {
-            EXPECT_GE(k, committed + 5) << k;
-        }
-        if (seen == Seen::Refused) {
-            EXPECT_TRUE(k > committed && k < committed + 5) << k;
-        }
+        EXPECT_EQ(WhatTheEngineSees(f), seen) << k;
         EXPECT_FALSE(ov::testing::HostFileExists(f.IndexHostFolder() + "/" + kIndexStagingFolder))
             << k;
     }
-    // Only a stop while the new files were moved in leaves a set that is not
-    // whole: after the first and before the last of the five that differ
-    // (both sets have the same stop words).
-    EXPECT_EQ(refused, 4);
+    EXPECT_EQ(refused, 0);
 }
 
 TEST(KeywordIndexSet, AFullDiskLeavesTheOldSetAndNoStagingFolder) {

@@ -61,14 +61,18 @@ TEST_F(DatabaseOpen, MissingReadOnlyAndMalformedFiles) {
               "and connot be opened properly.");
     ::SetFileAttributes("C:\\OV01K7MS\\ov01k7.mdb", FILE_ATTRIBUTE_NORMAL);
 
-    // Not a database: the engine's own words reach the reader, and nothing is open.
+    // Not a database: the reader is told which file and what to do, not the
+    // engine's own words, and nothing is open.
     WriteHostFile(DatabaseHostPath(), std::string(8192, '\x5a'));
     services.messages.clear();
     EXPECT_FALSE(database.Open());
     EXPECT_FALSE(database.IsOpen());
-    EXPECT_TRUE(services.messages.empty());
-    ASSERT_EQ(FakeDataServices::Reports().size(), 1u);
-    EXPECT_NE(FakeDataServices::Reports()[0].find("not a database"), std::string::npos);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].first,
+              "The Orvalen database file \"C:\\OV01K7MS\\ov01k7.mdb\" is damaged and cannot be "
+              "read.\nCopy it again from the disc (or install Orvalen again) and start Orvalen "
+              "again.");
+    EXPECT_TRUE(FakeDataServices::Reports().empty());
 }
 
 class RecordSets : public MainDatabaseTest {

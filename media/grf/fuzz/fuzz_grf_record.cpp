@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     delete doc->GetZoomOutReference();
     delete doc->GetOverlayReferences();
     delete doc->GetGroupReferences();
-    delete doc->CreateThumbnailDib();
-    delete doc->CreatePictureDib();
+    // The pictures go to the GIF reader, fuzzed on its own; a damaged one
+    // would answer with a message box, which waits for a reader.
     sum += doc->GetLegendPosition() + doc->GetLocatorPosition() + doc->GetPicturePosition();
     return sum == 0x7FFFFFFF ? 1 : 0;
 }

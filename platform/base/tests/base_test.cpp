@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 TEST(Macros, WordPacking) {
     EXPECT_EQ(MAKELONG(0x1234, 0xABCD), static_cast<LONG>(0xABCD1234));
     EXPECT_EQ(LOWORD(0xABCD1234u), 0x1234);
@@ -60,6 +62,19 @@ TEST(CrtRand, MatchesTheRuntimeSequence) {
 
 TEST(LastError, IsPerThreadAndSticky) {
     SetLastError(ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(GetLastError(), 2u);
+    // Another thread starts clear and sets its own, which stays its own.
+    DWORD seenThere = 99, afterSet = 0;
+    std::thread other([&] {
+        seenThere = GetLastError();
+        SetLastError(ERROR_ACCESS_DENIED);
+        afterSet = GetLastError();
+    });
+    other.join();
+    EXPECT_EQ(seenThere, 0u);
+    EXPECT_EQ(afterSet, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    // Sticky: reading it does not clear it, and the other thread left it alone.
+    EXPECT_EQ(GetLastError(), 2u);
     EXPECT_EQ(GetLastError(), 2u);
     SetLastError(0);
 }

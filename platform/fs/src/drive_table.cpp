@@ -188,6 +188,33 @@ static void CreateMissingFolders(const DriveTable& t) {
     }
 }
 
+// What a reader is shown of the problems of a drive table: a few lines, each
+// short and printable, however much garbage the file holds.
+static std::string ProblemsToShow(const std::string& problems) {
+    constexpr size_t kLines = 8, kWidth = 100;
+    std::string out;
+    size_t lines = 0, more = 0;
+    for (size_t at = 0; at < problems.size();) {
+        size_t end = problems.find('\n', at);
+        if (end == std::string::npos)
+            end = problems.size();
+        if (lines < kLines) {
+            std::string line = problems.substr(at, std::min(end - at, kWidth));
+            for (char& c : line)
+                if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+                    c = '?';
+            out += "  " + line + (end - at > kWidth ? "..." : "") + "\n";
+            ++lines;
+        } else {
+            ++more;
+        }
+        at = end + 1;
+    }
+    if (more)
+        out += "  and " + std::to_string(more) + " more\n";
+    return out;
+}
+
 static std::shared_ptr<const DriveTable> LoadFromSettings() {
     std::string path = DriveSettingsPath();
     std::string text;
@@ -196,7 +223,11 @@ static std::shared_ptr<const DriveTable> LoadFromSettings() {
         std::string problems;
         table = DriveTable::Parse(text, &problems);
         if (!problems.empty())
-            std::fprintf(stderr, "ov01k7ms: %s: %s", path.c_str(), problems.c_str());
+            std::fprintf(stderr,
+                         "ov01k7ms: the drive table %s has mistakes; those entries are left "
+                         "out (mend the file, or remove it to have the default drives made "
+                         "again):\n%s",
+                         path.c_str(), ProblemsToShow(problems).c_str());
     } else {
         table = DriveTable::Defaults(UserDataFolder());
         if (!WriteDriveSettings(path, table.ToIni()))

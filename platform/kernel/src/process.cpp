@@ -202,6 +202,16 @@ std::optional<std::string> FindProgram(const std::string& windowsName) {
     return std::nullopt;
 }
 
+std::optional<std::string> FindBesideProgram(const std::string& name) {
+    if (name.empty() || name.find_first_of("\\/:") != std::string::npos)
+        return std::nullopt;
+    const std::string folder = HostExeFolder();
+    for (const std::string& spelling : Spellings(name))
+        if (!folder.empty() && IsExecutableFile(folder + "/" + spelling))
+            return folder + "/" + spelling;
+    return std::nullopt;
+}
+
 } // namespace pl
 
 using namespace pl;

@@ -30,6 +30,11 @@ constexpr uint32_t kRequestMagic = 0x3158564F; // "OVX1"
 constexpr uint32_t kReplyMagic = 0x3152564F;   // "OVR1"
 constexpr uint16_t kWantsReply = 1;
 constexpr size_t kMaxPacket = 64 * 1024;
+// Connections waiting for their request: a caller sends it at once, so one
+// that stays silent this long is dropped, and beyond this many the oldest
+// goes to make room; the process's descriptors are never used up by them.
+constexpr uint64_t kIdleMs = 3000;
+constexpr size_t kMaxWaiting = 64;
 
 std::string ComputeFolder() {
     uid_t uid = ::geteuid();
@@ -93,6 +98,73 @@ struct Server {
 std::mutex g_mutex; // guards g_handlers and the server's set-up
 std::map<uint16_t, Handler> g_handlers;
 Server g_server;
+std::map<int, uint64_t> g_waiting; // accepted connections and when, on the serving thread
+int g_spareFd = -1;                // held so that a full descriptor table can still refuse a caller
+
+void Drop(int fd) {
+    ::epoll_ctl(g_server.epollFd, EPOLL_CTL_DEL, fd, nullptr);
+    ::close(fd);
+    g_waiting.erase(fd);
+}
+
+void DropIdle() {
+    const uint64_t now = HostMs();
+    for (auto it = g_waiting.begin(); it != g_waiting.end();) {
+        const int fd = it->first;
+        const bool idle = now - it->second >= kIdleMs;
+        ++it;
+        if (idle)
+            Drop(fd);
+    }
+}
+
+void DropOldest() {
+    auto oldest = g_waiting.begin();
+    for (auto it = g_waiting.begin(); it != g_waiting.end(); ++it)
+        if (it->second < oldest->second)
+            oldest = it;
+    if (oldest != g_waiting.end())
+        Drop(oldest->first);
+}
+
+// Takes every connection waiting on the listener. When no descriptor is
+// left, the caller is refused by closing it at once: the listener must not
+// stay readable, or the loop would wake for it again and again.
+void AcceptAll(int listenFd) {
+    for (;;) {
+        int c = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (c < 0) {
+            if ((errno == EMFILE || errno == ENFILE) && !g_waiting.empty()) {
+                DropOldest();
+                continue;
+            }
+            if ((errno == EMFILE || errno == ENFILE) && g_spareFd >= 0) {
+                ::close(g_spareFd);
+                g_spareFd = -1;
+                c = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+                if (c >= 0)
+                    ::close(c);
+                g_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+                if (c >= 0)
+                    continue;
+            }
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        if (!PeerIsUs(c)) {
+            ::close(c); // another user's process: nothing it sends is read
+            continue;
+        }
+        if (g_waiting.size() >= kMaxWaiting)
+            DropOldest();
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.fd = c;
+        ::epoll_ctl(g_server.epollFd, EPOLL_CTL_ADD, c, &ev);
+        g_waiting[c] = HostMs();
+    }
+}
 
 Handler HandlerFor(uint16_t op) {
     std::lock_guard lock(g_mutex);
@@ -165,6 +237,7 @@ void Answer(int fd) {
         ev.events = EPOLLIN;
         ev.data.fd = fd;
         ::epoll_ctl(g_server.epollFd, EPOLL_CTL_ADD, fd, &ev);
+        g_waiting[fd] = HostMs();
         return;
     }
     if (n >= 0 && static_cast<size_t>(n) <= kMaxPacket) {
@@ -303,6 +376,7 @@ bool Listen() {
     g_server.epollFd = ep;
     g_server.path = path;
     g_server.thread = std::this_thread::get_id();
+    g_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     SweepStale();
     return true;
 }
@@ -326,6 +400,7 @@ std::string OwnSocket() {
 void ServePending() {
     if (!OnServingThread())
         return;
+    DropIdle();
     for (int round = 0; round < 64; ++round) {
         epoll_event evs[16];
         int n = ::epoll_wait(g_server.epollFd, evs, 16, 0);
@@ -334,23 +409,13 @@ void ServePending() {
         for (int i = 0; i < n; ++i) {
             int fd = evs[i].data.fd;
             if (fd == g_server.listenFd) {
-                for (;;) {
-                    int c = ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-                    if (c < 0)
-                        break;
-                    if (!PeerIsUs(c)) {
-                        ::close(c); // another user's process: nothing it sends is read
-                        continue;
-                    }
-                    epoll_event ev{};
-                    ev.events = EPOLLIN;
-                    ev.data.fd = c;
-                    ::epoll_ctl(g_server.epollFd, EPOLL_CTL_ADD, c, &ev);
-                }
+                AcceptAll(fd);
                 continue;
             }
-            // Out of the set while it is answered, so a nested loop does not read it again.
+            // Out of the set while it is answered, so a nested loop does not
+            // read it again (nor drop it as idle).
             ::epoll_ctl(g_server.epollFd, EPOLL_CTL_DEL, fd, nullptr);
+            g_waiting.erase(fd);
             Answer(fd);
         }
     }

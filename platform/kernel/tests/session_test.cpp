@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -143,6 +147,91 @@ int PingAsAnotherUser(const std::string& path) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// CPU ticks a process has used (user and system).
+long CpuTicks(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    FILE* f = std::fopen(path, "r");
+    if (!f)
+        return -1;
+    char buf[1024] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    const char* p = std::strrchr(buf, ')');
+    long utime = 0, stime = 0;
+    if (!p || std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime,
+                          &stime) != 2)
+        return -1;
+    return utime + stime;
+}
+
+TEST(SessionServerTest, ThousandsOfIdleConnectionsNeitherSpinNorShutOutOtherCallers) {
+    rlimit lim{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &lim), 0);
+    const rlim_t want = 2300;
+    if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < want)
+        GTEST_SKIP() << "the descriptor limit is below " << want;
+    const rlimit old = lim;
+    lim.rlim_cur = want;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lim), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t server = ::fork();
+    if (server == 0) {
+        // Fewer descriptors than there are callers: accepting them all would fail.
+        rlimit small{256, 256};
+        ::setrlimit(RLIMIT_NOFILE, &small);
+        if (!Listen())
+            ::_exit(2);
+        const std::string path = OwnSocket();
+        [[maybe_unused]] ssize_t w = ::write(ready[1], path.c_str(), path.size());
+        ::close(ready[1]);
+        for (;;) {
+            pollfd p{ServeFd(), POLLIN, 0};
+            ::poll(&p, 1, 1000);
+            ServePending();
+        }
+    }
+    struct Reaped {
+        pid_t pid;
+        ~Reaped() {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } reaped{server};
+    ::close(ready[1]);
+    char path[256] = {};
+    ASSERT_GT(::read(ready[0], path, sizeof path - 1), 0);
+    ::close(ready[0]);
+    std::vector<int> idle;
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    ASSERT_LT(std::strlen(path), sizeof a.sun_path);
+    std::memcpy(a.sun_path, path, std::strlen(path) + 1);
+    for (int i = 0; i < 2000; ++i) {
+        int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        // A full backlog is the server at work: wait for room.
+        int tries = 0;
+        while (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && tries++ < 2000)
+            ::usleep(1000);
+        idle.push_back(fd);
+    }
+    ::usleep(200000);
+    const long before = CpuTicks(server);
+    EXPECT_EQ(Call(Peer{path, static_cast<DWORD>(server)}, kPing, {}, nullptr, 5000), Status::Ok);
+    ::usleep(1000000);
+    const long used = CpuTicks(server) - before;
+    EXPECT_GE(before, 0);
+    // Idle: well under a fifth of one processor over the second.
+    EXPECT_LT(used, ::sysconf(_SC_CLK_TCK) / 5);
+    EXPECT_EQ(Call(Peer{path, static_cast<DWORD>(server)}, kPing, {}, nullptr, 5000), Status::Ok);
+    for (int fd : idle)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &old);
 }
 
 TEST(SessionPeerTest, AnotherUsersProcessAndSocketAreRefused) {

@@ -65,9 +65,29 @@ void HeadlessScreen::ReadInput() {
         inputLine_.erase(0, nl + 1);
         char verb[16] = {};
         int x = 0, y = 0;
-        if (std::sscanf(line.c_str(), "%15s %d %d", verb, &x, &y) != 3)
+        const int fields = std::sscanf(line.c_str(), "%15s %d %d", verb, &x, &y);
+        const std::string v = fields >= 1 ? verb : "";
+        // Keys: "key VK" presses and releases a virtual key, "keydown VK" and
+        // "keyup VK" hold one (a modifier), "char N" types character N, and
+        // "text ..." types the rest of the line.
+        if (v == "text" && line.size() > 5) {
+            for (size_t i = 5; i < line.size(); ++i)
+                InjectChar(static_cast<BYTE>(line[i]));
             continue;
-        const std::string v = verb;
+        }
+        if (fields == 2 && (v == "key" || v == "keydown" || v == "keyup" || v == "char")) {
+            if (x <= 0 || x > 0xFF)
+                continue;
+            if (v == "char")
+                InjectChar(static_cast<BYTE>(x));
+            if (v == "key" || v == "keydown")
+                InjectKey(static_cast<UINT>(x), true);
+            if (v == "key" || v == "keyup")
+                InjectKey(static_cast<UINT>(x), false);
+            continue;
+        }
+        if (fields != 3)
+            continue;
         if (v == "move")
             InjectMouseMove(x, y);
         else if (v == "down" || v == "up")
@@ -81,17 +101,28 @@ void HeadlessScreen::ReadInput() {
 }
 
 void HeadlessScreen::Present(const RECT& r) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (r.right <= r.left || r.bottom <= r.top)
-        return;
-    if (presented_.right <= presented_.left) {
-        presented_ = r;
-    } else {
-        presented_.left = std::min(presented_.left, r.left);
-        presented_.top = std::min(presented_.top, r.top);
-        presented_.right = std::max(presented_.right, r.right);
-        presented_.bottom = std::max(presented_.bottom, r.bottom);
+    std::function<void(const RECT&)> observer;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (r.right <= r.left || r.bottom <= r.top)
+            return;
+        if (presented_.right <= presented_.left) {
+            presented_ = r;
+        } else {
+            presented_.left = std::min(presented_.left, r.left);
+            presented_.top = std::min(presented_.top, r.top);
+            presented_.right = std::max(presented_.right, r.right);
+            presented_.bottom = std::max(presented_.bottom, r.bottom);
+        }
+        observer = presentObserver_;
     }
+    if (observer)
+        observer(r);
+}
+
+void HeadlessScreen::SetPresentObserver(std::function<void(const RECT&)> observer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    presentObserver_ = std::move(observer);
 }
 
 RECT HeadlessScreen::TakePresented() {
@@ -173,6 +204,15 @@ void HeadlessScreen::InjectChar(BYTE ch) {
     e.x = lastX_;
     e.y = lastY_;
     e.ch = ch;
+    Push(e);
+}
+
+void HeadlessScreen::InjectWheel(int x, int y, int notches) {
+    InputEvent e;
+    e.kind = InputEvent::Wheel;
+    e.x = lastX_ = x;
+    e.y = lastY_ = y;
+    e.notches = notches;
     Push(e);
 }
 

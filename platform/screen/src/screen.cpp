@@ -29,9 +29,13 @@ std::unique_ptr<Screen> OpenScreen(const std::string& backend) {
     SIZE s = DesktopSize();
     if (backend == "headless") {
         auto h = std::make_unique<HeadlessScreen>(s.cx, s.cy);
-        if (const char* input = std::getenv("OV_SCREEN_INPUT"); input && *input)
+        if (const char* input = std::getenv("OV_SCREEN_INPUT"); input && *input) {
             if (!h->ReadInputFrom(input))
                 std::fprintf(stderr, "screen: cannot read input from %s\n", input);
+            // The input is this program's: a program it starts would read
+            // lines meant for it.
+            ::unsetenv("OV_SCREEN_INPUT");
+        }
         return h;
     }
     if (backend == "sdl")

@@ -397,6 +397,13 @@ private:
             Add(ev);
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            ev.kind = InputEvent::Wheel;
+            ev.notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            if (ev.notches != 0)
+                Add(ev);
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             ev.kind = InputEvent::MouseButton;

@@ -86,6 +86,12 @@ void FlushOwnDCs() {
         }
 }
 
+void FlushHeldDCs() {
+    for (auto& r : g_dcs)
+        if (!r.own)
+            AddDamage(Visible(r));
+}
+
 void ForgetDCsOf(Window* w) {
     for (auto it = g_dcs.begin(); it != g_dcs.end();) {
         if (it->hwnd == w->hwnd) {

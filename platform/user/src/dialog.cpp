@@ -7,6 +7,7 @@
 #include "platform/kernel/global_memory.h"
 #include "platform/res/dialog_template.h"
 #include "platform/res/resource.h"
+#include "platform/user/desktop.h"
 #include "platform/user/src/controls.h"
 #include "platform/user/src/dialog_internal.h"
 #include "platform/user/src/queue.h"
@@ -251,8 +252,15 @@ HWND pl::user::CreateFromTemplate(HINSTANCE inst, const pl::res::DialogTemplate&
         GetWindowRect(on && IsWindowVisible(on) ? on : GetDesktopWindow(), &area);
         int w = me.right - me.left, h = me.bottom - me.top;
         POINT p{(area.left + area.right - w) / 2, (area.top + area.bottom - h) / 2};
-        if (style & WS_CHILD)
+        if (style & WS_CHILD) {
             ScreenToClient(GetParent(dlg), &p);
+        } else {
+            // Over an owner partly off the desktop the box still stays on it.
+            RECT desk;
+            GetWindowRect(GetDesktopWindow(), &desk);
+            p.x = std::max<LONG>(desk.left, std::min<LONG>(p.x, desk.right - w));
+            p.y = std::max<LONG>(desk.top, std::min<LONG>(p.y, desk.bottom - h));
+        }
         SetWindowPos(dlg, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     for (const pl::res::DialogItemTemplate& it : t.items) {
@@ -320,7 +328,13 @@ INT_PTR pl::user::RunModal(HWND dlg, HWND owner) {
         ShowWindow(dlg, SW_SHOWNORMAL);
     INT_PTR result = -1;
     MSG m;
+    ModalLoopScope modal;
     while (IsWindow(dlg) && !IsDialogEnded(dlg, &result)) {
+        if (TerminationRequested()) {
+            // The program is ending: the box is answered as cancelled.
+            result = IDCANCEL;
+            break;
+        }
         if (!Peek(&m, nullptr, 0, 0, PM_NOREMOVE)) {
             if (owner)
                 SendMessage(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(dlg));
@@ -336,7 +350,8 @@ INT_PTR pl::user::RunModal(HWND dlg, HWND owner) {
             DispatchMessage(&m);
         }
     }
-    IsDialogEnded(dlg, &result);
+    if (IsDialogEnded(dlg, nullptr))
+        IsDialogEnded(dlg, &result);
     if (ownerWasEnabled && IsWindow(owner)) {
         EnableWindow(owner, TRUE);
         if (GetActiveWindow() == dlg || !GetActiveWindow())

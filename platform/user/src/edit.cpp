@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace pl::user {
 
@@ -22,8 +23,9 @@ struct EditState {
     std::string undo;
     bool canUndo = false;
 };
-EditState& StateOf(HWND h) {
-    return ControlState<EditState>(h);
+std::map<HWND, EditState>& States() {
+    static std::map<HWND, EditState> s;
+    return s;
 }
 
 DWORD StyleOf(HWND h) {
@@ -86,7 +88,7 @@ void PlaceCaret(HWND h, EditState& s) {
 }
 
 void Paint(HWND h, HDC dc) {
-    EditState& s = StateOf(h);
+    EditState& s = States()[h];
     RECT r;
     GetClientRect(h, &r);
     DWORD style = StyleOf(h);
@@ -133,7 +135,7 @@ void Paint(HWND h, HDC dc) {
 }
 
 void Redraw(HWND h) {
-    EditState& s = StateOf(h);
+    EditState& s = States()[h];
     bool hadCaret = s.focus;
     if (hadCaret)
         HideCaret(h);
@@ -141,25 +143,25 @@ void Redraw(HWND h) {
     Paint(h, dc);
     ReleaseDC(h, dc);
     if (hadCaret) {
-        PlaceCaret(h, StateOf(h));
+        PlaceCaret(h, States()[h]);
         ShowCaret(h);
     }
 }
 
 void Changed(HWND h) {
-    EditState& s = StateOf(h);
+    EditState& s = States()[h];
     s.modified = true;
     Notify(h, EN_UPDATE);
     if (!IsWindow(h))
         return;
-    ScrollToCaret(h, StateOf(h));
+    ScrollToCaret(h, States()[h]);
     Redraw(h);
     Notify(h, EN_CHANGE);
 }
 
 // Replaces the selection, keeping to the limit and the character filters.
 bool Replace(HWND h, std::string with, bool notify) {
-    EditState& s = StateOf(h);
+    EditState& s = States()[h];
     DWORD style = StyleOf(h);
     if (style & ES_UPPERCASE)
         for (char& c : with)
@@ -231,7 +233,7 @@ void Paste(HWND h) {
         return;
     std::string text = ClipboardTextNow();
     CloseClipboard();
-    if (!text.empty() || SelLo(StateOf(h)) != SelHi(StateOf(h)))
+    if (!text.empty() || SelLo(States()[h]) != SelHi(States()[h]))
         Replace(h, text, true);
 }
 
@@ -249,213 +251,235 @@ bool IsWordChar(char c) {
 }
 } // namespace
 
-namespace {
-LRESULT OnNcCreate(HWND h, EditState& s, DWORD style, WPARAM wp, LPARAM lp) {
-    auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
-    if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
-        s.text = cs->lpszName;
-    if (style & ES_PASSWORD)
-        s.password = '*';
-    // Edits draw a sunken edge when made with a border.
-    if (style & WS_BORDER) {
-        SetWindowLong(h, GWL_STYLE, static_cast<LONG>(style & ~static_cast<DWORD>(WS_BORDER)));
-        SetWindowLong(h, GWL_EXSTYLE, GetWindowLong(h, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    DWORD style = StyleOf(h);
+    if (style & ES_MULTILINE)
+        return MultiLineEditProc(h, msg, wp, lp);
+    EditState& s = States()[h];
+    bool readOnly = (style & ES_READONLY) != 0;
+    switch (msg) {
+    case WM_NCCREATE: {
+        auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+            s.text = cs->lpszName;
+        if (style & ES_PASSWORD)
+            s.password = '*';
+        // Edits draw a sunken edge when made with a border.
+        if (style & WS_BORDER) {
+            SetWindowLong(h, GWL_STYLE, static_cast<LONG>(style & ~static_cast<DWORD>(WS_BORDER)));
+            SetWindowLong(h, GWL_EXSTYLE, GetWindowLong(h, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+        }
+        return DefWindowProc(h, msg, wp, lp);
     }
-    return DefWindowProc(h, WM_NCCREATE, wp, lp);
-}
-
-LRESULT OnSetText(HWND h, EditState& s, WPARAM wp, LPARAM lp) {
-    s.text = lp ? reinterpret_cast<LPCSTR>(lp) : "";
-    if (s.text.size() > static_cast<size_t>(s.limit))
-        s.text.resize(static_cast<size_t>(s.limit));
-    s.anchor = s.caret = 0;
-    s.scroll = 0;
-    s.modified = false;
-    s.canUndo = false;
-    DefWindowProc(h, WM_SETTEXT, wp, reinterpret_cast<LPARAM>(s.text.c_str()));
-    Notify(h, EN_UPDATE);
-    if (!IsWindow(h))
+    case WM_NCDESTROY:
+        States().erase(h);
+        return DefWindowProc(h, msg, wp, lp);
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        Paint(h, dc);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_SETTEXT:
+        s.text = lp ? reinterpret_cast<LPCSTR>(lp) : "";
+        if (s.text.size() > static_cast<size_t>(s.limit))
+            s.text.resize(static_cast<size_t>(s.limit));
+        s.anchor = s.caret = 0;
+        s.scroll = 0;
+        s.modified = false;
+        s.canUndo = false;
+        DefWindowProc(h, msg, wp, reinterpret_cast<LPARAM>(s.text.c_str()));
+        Notify(h, EN_UPDATE);
+        if (!IsWindow(h))
+            return TRUE;
+        InvalidateRect(h, nullptr, TRUE);
+        Notify(h, EN_CHANGE);
         return TRUE;
-    InvalidateRect(h, nullptr, TRUE);
-    Notify(h, EN_CHANGE);
-    return TRUE;
-}
-
-// At most `size` bytes of the text into buf; the count copied.
-LRESULT CopyText(const EditState& s, char* buf, size_t size, bool terminate) {
-    size_t n = std::min(s.text.size(), size);
-    std::copy_n(s.text.data(), n, buf);
-    if (terminate)
-        buf[n] = 0;
-    return static_cast<LRESULT>(n);
-}
-
-void OnPaint(HWND h) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(h, &ps);
-    Paint(h, dc);
-    EndPaint(h, &ps);
-}
-
-void OnSetFocus(HWND h, EditState& s) {
-    s.focus = true;
-    Measure m(h, s.font);
-    TEXTMETRIC tm{};
-    GetTextMetrics(m.dc, &tm);
-    CreateCaret(h, nullptr, 1, tm.tmHeight);
-    PlaceCaret(h, s);
-    ShowCaret(h);
-    InvalidateRect(h, nullptr, FALSE);
-    Notify(h, EN_SETFOCUS);
-}
-
-void OnKillFocus(HWND h, EditState& s) {
-    s.focus = false;
-    DestroyCaret();
-    InvalidateRect(h, nullptr, FALSE);
-    Notify(h, EN_KILLFOCUS);
-}
-
-// A click places the caret (with Shift it extends the selection) and starts a
-// drag; a double click selects the word.
-void OnButtonDown(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (GetFocus() != h)
-        SetFocus(h);
-    if (!IsWindow(h))
-        return;
-    EditState& st = StateOf(h);
-    int at = HitChar(h, st, GET_X_LPARAM(lp));
-    if (msg == WM_LBUTTONDBLCLK) {
-        int a = at, b = at;
-        while (a > 0 && IsWordChar(st.text[static_cast<size_t>(a - 1)]))
-            --a;
-        while (b < static_cast<int>(st.text.size()) && IsWordChar(st.text[static_cast<size_t>(b)]))
-            ++b;
-        st.anchor = a;
-        st.caret = b;
-        Redraw(h);
-        return;
+    case WM_GETTEXT: {
+        if (!wp || !lp)
+            return 0;
+        size_t n = std::min(s.text.size(), static_cast<size_t>(wp - 1));
+        std::copy_n(s.text.data(), n, reinterpret_cast<char*>(lp));
+        reinterpret_cast<char*>(lp)[n] = 0;
+        return static_cast<LRESULT>(n);
     }
-    MoveCaret(h, st, at, (wp & MK_SHIFT) != 0);
-    st.tracking = true;
-    SetCapture(h);
-}
-
-void Cut(HWND h, EditState& s) {
-    Copy(h, s);
-    Replace(h, "", true);
-}
-
-void OnKeyDown(HWND h, EditState& s, WPARAM vk, bool readOnly) {
-    bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    switch (vk) {
-    case VK_LEFT:
-        MoveCaret(h, s, (!shift && SelLo(s) != SelHi(s)) ? SelLo(s) : s.caret - 1, shift);
-        break;
-    case VK_RIGHT:
-        MoveCaret(h, s, (!shift && SelLo(s) != SelHi(s)) ? SelHi(s) : s.caret + 1, shift);
-        break;
-    case VK_HOME:
-        MoveCaret(h, s, 0, shift);
-        break;
-    case VK_END:
-        MoveCaret(h, s, static_cast<int>(s.text.size()), shift);
-        break;
-    case VK_DELETE:
-        if (readOnly)
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(s.text.size());
+    case WM_SETFONT:
+    case WM_GETFONT: {
+        LRESULT r = 0;
+        FontMessage(h, msg, wp, lp, s.font, &r);
+        return r;
+    }
+    case WM_SETFOCUS: {
+        s.focus = true;
+        Measure m(h, s.font);
+        TEXTMETRIC tm{};
+        GetTextMetrics(m.dc, &tm);
+        CreateCaret(h, nullptr, 1, tm.tmHeight);
+        PlaceCaret(h, s);
+        ShowCaret(h);
+        InvalidateRect(h, nullptr, FALSE);
+        Notify(h, EN_SETFOCUS);
+        return 0;
+    }
+    case WM_KILLFOCUS:
+        s.focus = false;
+        DestroyCaret();
+        InvalidateRect(h, nullptr, FALSE);
+        Notify(h, EN_KILLFOCUS);
+        return 0;
+    case WM_ENABLE:
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        if (GetFocus() != h)
+            SetFocus(h);
+        if (!IsWindow(h))
+            return 0;
+        EditState& st = States()[h];
+        int at = HitChar(h, st, GET_X_LPARAM(lp));
+        if (msg == WM_LBUTTONDBLCLK) {
+            int a = at, b = at;
+            while (a > 0 && IsWordChar(st.text[static_cast<size_t>(a - 1)]))
+                --a;
+            while (b < static_cast<int>(st.text.size()) &&
+                   IsWordChar(st.text[static_cast<size_t>(b)]))
+                ++b;
+            st.anchor = a;
+            st.caret = b;
+            Redraw(h);
+            return 0;
+        }
+        MoveCaret(h, st, at, (wp & MK_SHIFT) != 0);
+        st.tracking = true;
+        SetCapture(h);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (s.tracking)
+            MoveCaret(h, s, HitChar(h, s, GET_X_LPARAM(lp)), true);
+        return 0;
+    case WM_LBUTTONUP:
+        if (s.tracking) {
+            s.tracking = false;
+            ReleaseCapture();
+        }
+        return 0;
+    case WM_KEYDOWN: {
+        bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+        switch (wp) {
+        case VK_LEFT:
+            MoveCaret(h, s, (!shift && SelLo(s) != SelHi(s)) ? SelLo(s) : s.caret - 1, shift);
             break;
-        if (shift) {
-            Cut(h, s);
-        } else {
-            if (SelLo(s) == SelHi(s) && s.caret < static_cast<int>(s.text.size()))
-                s.caret = s.caret + 1;
+        case VK_RIGHT:
+            MoveCaret(h, s, (!shift && SelLo(s) != SelHi(s)) ? SelHi(s) : s.caret + 1, shift);
+            break;
+        case VK_HOME:
+            MoveCaret(h, s, 0, shift);
+            break;
+        case VK_END:
+            MoveCaret(h, s, static_cast<int>(s.text.size()), shift);
+            break;
+        case VK_DELETE:
+            if (readOnly)
+                break;
+            if (shift) {
+                Copy(h, s);
+                Replace(h, "", true);
+            } else {
+                if (SelLo(s) == SelHi(s) && s.caret < static_cast<int>(s.text.size()))
+                    s.caret = s.caret + 1;
+                Replace(h, "", true);
+            }
+            break;
+        case VK_INSERT:
+            if (ctrl)
+                Copy(h, s);
+            else if (shift && !readOnly)
+                Paste(h);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+    case WM_CHAR: {
+        unsigned char c = static_cast<unsigned char>(wp);
+        switch (c) {
+        case 0x03:
+            Copy(h, s);
+            return 0;
+        case 0x18:
+            if (!readOnly) {
+                Copy(h, s);
+                Replace(h, "", true);
+            }
+            return 0;
+        case 0x16:
+            if (!readOnly)
+                Paste(h);
+            return 0;
+        case 0x1A:
+            SendMessage(h, EM_UNDO, 0, 0);
+            return 0;
+        case 0x08:
+            if (readOnly)
+                return 0;
+            if (SelLo(s) == SelHi(s) && s.caret > 0)
+                s.anchor = s.caret - 1;
+            Replace(h, "", true);
+            return 0;
+        default:
+            break;
+        }
+        if (c < 0x20 || c == 0x7F || readOnly) {
+            if (readOnly)
+                MessageBeep(0);
+            return 0;
+        }
+        if ((style & ES_NUMBER) && !std::isdigit(c)) {
+            MessageBeep(0);
+            return 0;
+        }
+        if (!Replace(h, std::string(1, static_cast<char>(c)), true))
+            MessageBeep(0);
+        return 0;
+    }
+    case WM_CUT:
+        if (!readOnly) {
+            Copy(h, s);
             Replace(h, "", true);
         }
-        break;
-    case VK_INSERT:
-        if (ctrl)
-            Copy(h, s);
-        else if (shift && !readOnly)
-            Paste(h);
-        break;
-    default:
-        break;
-    }
-}
-
-void OnChar(HWND h, EditState& s, unsigned char c, DWORD style, bool readOnly) {
-    switch (c) {
-    case 0x03:
+        return 0;
+    case WM_COPY:
         Copy(h, s);
-        return;
-    case 0x18:
-        if (!readOnly)
-            Cut(h, s);
-        return;
-    case 0x16:
+        return 0;
+    case WM_PASTE:
         if (!readOnly)
             Paste(h);
-        return;
-    case 0x1A:
-        SendMessage(h, EM_UNDO, 0, 0);
-        return;
-    case 0x08:
-        if (readOnly)
-            return;
-        if (SelLo(s) == SelHi(s) && s.caret > 0)
-            s.anchor = s.caret - 1;
-        Replace(h, "", true);
-        return;
-    default:
-        break;
-    }
-    if (c < 0x20 || c == 0x7F || readOnly) {
-        if (readOnly)
-            MessageBeep(0);
-        return;
-    }
-    if ((style & ES_NUMBER) && !std::isdigit(c)) {
-        MessageBeep(0);
-        return;
-    }
-    if (!Replace(h, std::string(1, static_cast<char>(c)), true))
-        MessageBeep(0);
-}
-
-LRESULT Undo(HWND h, EditState& s) {
-    if (!s.canUndo)
-        return FALSE;
-    std::swap(s.text, s.undo);
-    s.anchor = 0;
-    s.caret = static_cast<int>(s.text.size());
-    Changed(h);
-    return TRUE;
-}
-
-LRESULT OnSetSel(HWND h, EditState& s, WPARAM wp, LPARAM lp) {
-    int n = static_cast<int>(s.text.size());
-    int a = static_cast<int>(static_cast<intptr_t>(wp)), b = static_cast<int>(lp);
-    if (a == -1) {
-        s.anchor = s.caret; // no selection
-    } else {
-        if (a < 0 || a > n)
-            a = n;
-        if (b < 0 || b > n)
-            b = n;
-        s.anchor = a;
-        s.caret = b;
-    }
-    ScrollToCaret(h, s);
-    Redraw(h);
-    return 0;
-}
-
-// The EM_ messages.
-LRESULT EditMessage(HWND h, EditState& s, DWORD style, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
+        return 0;
+    case WM_CLEAR:
+        if (!readOnly)
+            Replace(h, "", true);
+        return 0;
+    case WM_UNDO:
     case EM_UNDO:
-        return Undo(h, s);
+        if (s.canUndo) {
+            std::swap(s.text, s.undo);
+            s.anchor = 0;
+            s.caret = static_cast<int>(s.text.size());
+            Changed(h);
+            return TRUE;
+        }
+        return FALSE;
     case EM_CANUNDO:
         return s.canUndo;
     case EM_EMPTYUNDOBUFFER:
@@ -467,8 +491,23 @@ LRESULT EditMessage(HWND h, EditState& s, DWORD style, UINT msg, WPARAM wp, LPAR
         if (lp)
             *reinterpret_cast<DWORD*>(lp) = static_cast<DWORD>(SelHi(s));
         return MAKELRESULT(std::min(SelLo(s), 0xFFFF), std::min(SelHi(s), 0xFFFF));
-    case EM_SETSEL:
-        return OnSetSel(h, s, wp, lp);
+    case EM_SETSEL: {
+        int n = static_cast<int>(s.text.size());
+        int a = static_cast<int>(static_cast<intptr_t>(wp)), b = static_cast<int>(lp);
+        if (a == -1) {
+            s.anchor = s.caret; // no selection
+        } else {
+            if (a < 0 || a > n)
+                a = n;
+            if (b < 0 || b > n)
+                b = n;
+            s.anchor = a;
+            s.caret = b;
+        }
+        ScrollToCaret(h, s);
+        Redraw(h);
+        return 0;
+    }
     case EM_REPLACESEL:
         Replace(h, lp ? reinterpret_cast<LPCSTR>(lp) : "", true);
         return 0;
@@ -506,93 +545,13 @@ LRESULT EditMessage(HWND h, EditState& s, DWORD style, UINT msg, WPARAM wp, LPAR
         auto* buf = reinterpret_cast<char*>(lp);
         if (!buf)
             return 0;
-        return CopyText(s, buf, *reinterpret_cast<WORD*>(buf), false);
+        WORD max = *reinterpret_cast<WORD*>(buf);
+        size_t n = std::min(s.text.size(), static_cast<size_t>(max));
+        std::copy_n(s.text.data(), n, buf);
+        return static_cast<LRESULT>(n);
     }
     default:
         return DefWindowProc(h, msg, wp, lp);
-    }
-}
-} // namespace
-
-LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    EditState& s = StateOf(h);
-    DWORD style = StyleOf(h);
-    bool readOnly = (style & ES_READONLY) != 0;
-    switch (msg) {
-    case WM_NCCREATE:
-        return OnNcCreate(h, s, style, wp, lp);
-    case WM_NCDESTROY:
-        DropControlState(h);
-        return DefWindowProc(h, msg, wp, lp);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        OnPaint(h);
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_SETTEXT:
-        return OnSetText(h, s, wp, lp);
-    case WM_GETTEXT:
-        if (!wp || !lp)
-            return 0;
-        return CopyText(s, reinterpret_cast<char*>(lp), static_cast<size_t>(wp - 1), true);
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(s.text.size());
-    case WM_SETFONT:
-    case WM_GETFONT: {
-        LRESULT r = 0;
-        FontMessage(h, msg, wp, lp, s.font, &r);
-        return r;
-    }
-    case WM_SETFOCUS:
-        OnSetFocus(h, s);
-        return 0;
-    case WM_KILLFOCUS:
-        OnKillFocus(h, s);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        OnButtonDown(h, msg, wp, lp);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (s.tracking)
-            MoveCaret(h, s, HitChar(h, s, GET_X_LPARAM(lp)), true);
-        return 0;
-    case WM_LBUTTONUP:
-        if (s.tracking) {
-            s.tracking = false;
-            ReleaseCapture();
-        }
-        return 0;
-    case WM_KEYDOWN:
-        OnKeyDown(h, s, wp, readOnly);
-        return 0;
-    case WM_CHAR:
-        OnChar(h, s, static_cast<unsigned char>(wp), style, readOnly);
-        return 0;
-    case WM_CUT:
-        if (!readOnly)
-            Cut(h, s);
-        return 0;
-    case WM_COPY:
-        Copy(h, s);
-        return 0;
-    case WM_PASTE:
-        if (!readOnly)
-            Paste(h);
-        return 0;
-    case WM_CLEAR:
-        if (!readOnly)
-            Replace(h, "", true);
-        return 0;
-    case WM_UNDO:
-        return Undo(h, s);
-    default:
-        return EditMessage(h, s, style, msg, wp, lp);
     }
 }
 

@@ -62,6 +62,27 @@ void SetKey(BYTE* keys, UINT vk, bool down) {
     }
 }
 
+// As the mouse drivers of the era did for programs that know no wheel: the
+// notches scroll the nearest window under the pointer that has a vertical
+// scroll bar, three lines a notch.
+void Wheel(const RawInput& in) {
+    g_cursor = POINT{in.x, in.y};
+    if (in.notches == 0)
+        return;
+    LRESULT hit = HTCLIENT;
+    Window* w = WindowAt(g_cursor, &hit);
+    while (w && w != Desktop() && !(w->style & WS_VSCROLL))
+        w = (w->style & WS_CHILD) ? w->parent : nullptr;
+    if (!w || w == Desktop() || !IsWindowEnabled(w->hwnd) ||
+        !IsWindowEnabled(GetAncestor(w->hwnd, GA_ROOT)))
+        return;
+    const WPARAM code = in.notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    const int lines = 3 * (in.notches > 0 ? in.notches : -in.notches);
+    for (int i = 0; i < lines; ++i)
+        PostMessage(w->hwnd, WM_VSCROLL, code, 0);
+    PostMessage(w->hwnd, WM_VSCROLL, SB_ENDSCROLL, 0);
+}
+
 void Mouse(const RawInput& in) {
     g_cursor = POINT{in.x, in.y};
     UINT baseMsg = WM_MOUSEMOVE;
@@ -197,6 +218,9 @@ void HandleRawInput(const RawInput& in) {
         break;
     case RawInput::Quit:
         AskToClose();
+        break;
+    case RawInput::Wheel:
+        Wheel(in);
         break;
     case RawInput::Restore: {
         std::vector<HWND> icons;

@@ -92,6 +92,7 @@ void Reset() {
     ResetAccelerators();
     ResetClipboard();
     DetachScreen();
+    ResetTermination();
 }
 
 } // namespace pl::user

@@ -2,6 +2,7 @@
 // in a message loop of its own that takes the mouse and the keyboard while
 // the rest of the program's messages go on being dispatched.
 #include "platform/gdi/wingdi.h"
+#include "platform/user/desktop.h"
 #include "platform/user/src/menu.h"
 #include "platform/user/src/queue.h"
 #include "platform/user/src/screen_link.h"
@@ -392,8 +393,9 @@ bool IsMouse(UINT msg) {
 void Loop() {
     Tracker& t = *g_tracker;
     MSG m;
+    ModalLoopScope modal;
     while (!t.done) {
-        if (!IsWindow(t.owner) || GetCapture() != t.owner)
+        if (!IsWindow(t.owner) || GetCapture() != t.owner || TerminationRequested())
             break;
         if (!Peek(&m, nullptr, 0, 0, PM_REMOVE)) {
             Send(WM_ENTERIDLE, MSGF_MENU,

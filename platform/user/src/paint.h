@@ -27,6 +27,8 @@ HRGN HrgnFromRegion(const pl::Region& r);
 // Device contexts of windows (dc.cpp).
 HDC PaintDC(Window* w, const pl::Region& updateOnScreen);
 void FlushOwnDCs();
+// Every DC not yet released counts as drawn to (GdiFlush).
+void FlushHeldDCs();
 void ForgetDCsOf(Window* w);
 void ResetDCs();
 } // namespace pl::user

@@ -391,6 +391,9 @@ BOOL ValidateRgn(HWND hwnd, HRGN rgn) {
 }
 
 BOOL GdiFlush() {
+    // What was drawn through a DC the program still holds (a fade keeps
+    // its client DC for every step) goes to the screen too.
+    FlushHeldDCs();
     FlushDamage();
     return TRUE;
 }

@@ -37,6 +37,7 @@ void AskToClose();
 // A termination signal waiting to be acted on, and the descriptor it wakes.
 bool TakeTerminationRequest();
 int TerminationFd();
+void ResetTermination();
 // TranslateMessage's work: the character of a posted key press, queued first.
 bool TranslateKey(const MSG& m);
 void PostFirst(const MSG& m);

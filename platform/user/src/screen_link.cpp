@@ -75,6 +75,7 @@ void PumpScreenEvents() {
         in.down = ev.down;
         in.vk = ev.vk;
         in.ch = ev.ch;
+        in.notches = ev.notches;
         PushRawInput(in);
     }
 }

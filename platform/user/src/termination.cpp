@@ -14,6 +14,8 @@ namespace pl::user {
 namespace {
 int g_pipe[2] = {-1, -1};
 volatile std::sig_atomic_t g_asked = 0;
+bool g_requested = false; // sticky: the program is on its way out
+int g_modalDepth = 0;
 bool g_installed = false;
 struct sigaction g_oldInt {
 }, g_oldTerm{};
@@ -34,10 +36,39 @@ bool TakeTerminationRequest() {
     if (!g_asked)
         return false;
     g_asked = 0;
+    g_requested = true;
     char buf[16];
     while (::read(g_pipe[0], buf, sizeof buf) > 0) {
     }
     return true;
+}
+
+void RequestTermination() {
+    if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0)
+        return;
+    OnSignal(0);
+}
+
+bool TerminationRequested() {
+    if (TakeTerminationRequest())
+        AskToClose();
+    return g_requested;
+}
+
+int ModalLoopDepth() {
+    return g_modalDepth;
+}
+ModalLoopScope::ModalLoopScope() {
+    ++g_modalDepth;
+}
+ModalLoopScope::~ModalLoopScope() {
+    --g_modalDepth;
+}
+
+void ResetTermination() {
+    g_asked = 0;
+    g_requested = false;
+    g_modalDepth = 0;
 }
 
 void CloseOnTerminationSignals() {
@@ -62,6 +93,7 @@ void DefaultTerminationSignals() {
     ::sigaction(SIGTERM, &g_oldTerm, nullptr);
     g_installed = false;
     g_asked = 0;
+    g_requested = false;
 }
 
 } // namespace pl::user

@@ -4,6 +4,7 @@
 #include "platform/user/tests/msg_log.h"
 
 #include <csignal>
+#include <string>
 
 using namespace usertest;
 using pl::user::RawInput;
@@ -268,6 +269,38 @@ TEST_F(InputTest, ATerminationSignalAsksEveryTopLevelWindowToClose) {
     pl::user::RunUntilIdle(); // the device event becomes the request
     pl::user::RunUntilIdle();
     EXPECT_EQ(log.Joined(), "second:CLOSE top:CLOSE top:CLOSE");
+}
+
+TEST_F(InputTest, WheelNotchesScrollTheWindowWithAVerticalScrollBarThreeLinesEach) {
+    // A list with its own scroll bar, and a plain child over a parent that has one.
+    HWND list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 200, 20, 150, 100,
+                             top, nullptr, nullptr, nullptr);
+    for (int i = 0; i < 40; ++i)
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
+    auto wheel = [](int x, int y, int notches) {
+        RawInput in{RawInput::Wheel, x, y};
+        in.notches = notches;
+        pl::user::HandleRawInput(in);
+        pl::user::RunUntilIdle();
+    };
+    wheel(cx0 + 250, cy0 + 50, -1);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 3);
+    wheel(cx0 + 250, cy0 + 50, -2);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 9);
+    wheel(cx0 + 250, cy0 + 50, 1);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 6);
+    // Over the child: the parent with the scroll bar gets the lines.
+    SetWindowLong(top, GWL_STYLE, GetWindowLong(top, GWL_STYLE) | WS_VSCROLL);
+    log.lines.clear();
+    log.only = {WM_VSCROLL};
+    wheel(cx0 + 15, cy0 + 25, -1);
+    EXPECT_EQ(log.Joined(), "top:277 top:277 top:277 top:277"); // WM_VSCROLL
+    // Under a modal box (the top window disabled) nothing scrolls.
+    log.lines.clear();
+    EnableWindow(top, FALSE);
+    wheel(cx0 + 15, cy0 + 25, -1);
+    EXPECT_EQ(log.Joined(), "");
+    EnableWindow(top, TRUE);
 }
 
 TEST_F(InputTest, KeysGoToTheFocusAndKeyStateFollowsTheMessages) {

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -42,6 +43,11 @@ protected:
     void SetUp() override {
         fifo = dir / "input";
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        // A session of its own: a copy of the program the user has open (or
+        // another test's) is neither found nor refused by these.
+        const std::string run = dir / "run";
+        ASSERT_EQ(::mkdir(run.c_str(), 0700), 0);
+        ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
     }
     void TearDown() override {
         for (pid_t pid : pids)
@@ -164,10 +170,21 @@ INSTANTIATE_TEST_SUITE_P(Program, ProgramAtSize,
                          [](const auto& i) { return "w" + std::to_string(i.param.cx); });
 
 TEST_F(Program, AnotherProgramDrivesTheStartScreen) {
-    const pid_t pid = Start({{"OV_SCREEN", "headless"}});
+    const pid_t pid = Start({{"OV_SCREEN", "headless"}, {"OV_SCREENSHOT", dir / "idle.png"}});
     ASSERT_GT(pid, 0);
     HANDLE extant = WaitForButtons(pid);
     ASSERT_NE(extant, nullptr) << ReadHostFile(dir / "err0");
+    // The start screen's wait idles the program: the screenshot is taken there.
+    for (int i = 0; i < 100 && !pl::LoadPng(dir / "idle.png"); ++i)
+        ::usleep(50000);
+    EXPECT_TRUE(pl::LoadPng(dir / "idle.png").has_value());
+    // A second copy while the first is on its start screen: refused, and it says so.
+    const pid_t second = Start({{"OV_SCREEN", "headless"}});
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(WaitExit(second, 60000), 0);
+    EXPECT_NE(ReadHostFile(dir / "err1").find("already running"), std::string::npos)
+        << ReadHostFile(dir / "err1");
+    EXPECT_EQ(WaitExit(pid, 0), -1);
     HANDLE extinct = ::OpenEvent(SYNCHRONIZE, FALSE, "OVMainMenu:ButtonsExtinct");
     ASSERT_NE(extinct, nullptr);
     HWND menu = ::FindWindow(nullptr, "Main Menu Orvalen 2001");
@@ -203,6 +220,74 @@ TEST_F(Program, ASecondCopyIsRefusedAndTheFirstComesToTheFront) {
     // The first one still runs.
     EXPECT_EQ(WaitExit(first, 0), -1);
     EXPECT_TRUE(ReadHostFile(dir / "err1").find("start screen up") == std::string::npos);
+    EXPECT_NE(ReadHostFile(dir / "err1").find("already running"), std::string::npos);
+}
+
+// A box or prompt of the start-up waits for the reader; SIGTERM (or the
+// exit timer) must still end the program in order from there.
+struct StartUpWait {
+    const char* name;
+    const char* removed; // a file of the installation taken away
+    bool wrongDisc;      // drive D: holds another disc
+    bool exitTimer;      // OV_EXIT_AFTER_MS instead of SIGTERM
+};
+
+class ProgramEndsFromAStartUpBox : public Program,
+                                   public ::testing::WithParamInterface<StartUpWait> {};
+
+TEST_P(ProgramEndsFromAStartUpBox, AndWritesItsNormalExit) {
+    const StartUpWait c = GetParam();
+    if (c.removed)
+        std::filesystem::remove(dir / c.removed);
+    if (c.wrongDisc) {
+        const std::string ini = install.ConfigHome() + "/ov01k7ms/drives.ini";
+        std::string text = ReadHostFile(ini);
+        const size_t at = text.find("Label=OV01K7MS");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 14, "Label=SOMEDISC");
+        WriteHostFile(ini, text);
+    }
+    std::vector<std::pair<std::string, std::string>> env{{"OV_SCREEN", "headless"}};
+    if (c.exitTimer)
+        env.emplace_back("OV_EXIT_AFTER_MS", "3000");
+    const pid_t pid = Start(env);
+    ASSERT_GT(pid, 0);
+    // The box carries the program's name, as its boxes do; no frame comes
+    // up in these runs.
+    ASSERT_NE(WaitForWindow("Orvalen 2001", pid), nullptr) << ReadHostFile(dir / "err0");
+    if (!c.exitTimer)
+        ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 60000), 0) << ReadHostFile(dir / "err0");
+    EXPECT_EQ(Ini("CLEAN UP", "NormalExit"), "Y");
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ProgramEndsFromAStartUpBox,
+                         ::testing::Values(StartUpWait{"DiscPrompt", nullptr, true, false},
+                                           StartUpWait{"DiscPromptTimer", nullptr, true, true},
+                                           StartUpWait{"SearchFailure", "d/INFO_DAT/MASTER.NDX",
+                                                       false, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Program, AGarbageDriveTableIsReportedBrieflyAndTheReaderToldWhatToDo) {
+    // A megabyte of noise with section brackets and line ends in it.
+    std::string garbage;
+    uint32_t x = 12345;
+    for (int i = 0; i < (1 << 20); ++i) {
+        x = x * 1103515245u + 12345u;
+        const int r = static_cast<int>((x >> 16) % 40);
+        garbage += r == 0 ? '[' : r == 1 ? ']' : r == 2 ? '\n' : static_cast<char>(x >> 24);
+    }
+    WriteHostFile(install.ConfigHome() + "/ov01k7ms/drives.ini", garbage);
+    const pid_t pid = Start({{"OV_SCREEN", "headless"}});
+    ASSERT_GT(pid, 0);
+    // The box that says which file is damaged waits for the reader.
+    ASSERT_NE(WaitForWindow("Orvalen 2001", pid), nullptr) << ReadHostFile(dir / "err0");
+    ::kill(pid, SIGTERM);
+    EXPECT_GE(WaitExit(pid, 60000), 0);
+    const std::string err = ReadHostFile(dir / "err0");
+    EXPECT_LT(err.size(), 4096u) << "the file is not echoed";
+    EXPECT_NE(err.find("the drive table"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\x01'), std::string::npos);
 }
 
 TEST_F(Program, UnderAVirtualXServer) {

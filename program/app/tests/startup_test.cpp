@@ -44,6 +44,7 @@ public:
     std::vector<std::string> messages;
     std::function<int(const std::string&)> answer;
     ULONGLONG freeBytes = 1ull << 32;
+    bool freeFails = false;
     int choice = cmdExit;
     int choiceArgument = 0;
     bool waited = false;
@@ -67,7 +68,7 @@ protected:
     }
     BOOL QueryFreeSpace(LPCTSTR, ULONGLONG* pFree) override {
         *pFree = freeBytes;
-        return TRUE;
+        return !freeFails;
     }
     void OnStartScreenWaiting() override {
         waited = true;
@@ -179,6 +180,27 @@ INSTANTIATE_TEST_SUITE_P(
     StartUp, Fails,
     ::testing::Values(
         FailCase{"ExitAtTheStartScreen", [](auto&, auto&, auto&) {}, {}, true, true, true},
+        FailCase{"DiskAccessFails",
+                 [](auto&, TestApp& a, auto&) { a.freeFails = true; },
+                 {"Disk access failure."},
+                 false,
+                 false,
+                 false},
+        FailCase{"TheDriveTableGivesNoProgramDrive",
+                 [](auto&, TestApp& a, ov::testing::DriveFixture& d) {
+                     a.freeFails = true;
+                     auto& all = d.table().drives;
+                     all.erase(std::remove_if(all.begin(), all.end(),
+                                              [](const auto& e) { return e.letter == 'C'; }),
+                               all.end());
+                     d.Apply();
+                 },
+                 {"The drive table " + pl::DriveSettingsPath() +
+                  " is damaged: it gives no drive C: for the program.\nRemove the file (the "
+                  "default drives are then made again) or mend it, and start Orvalen again."},
+                 false,
+                 false,
+                 false},
         FailCase{"TooLittleFreeSpace",
                  [](auto&, TestApp& a, auto&) { a.freeBytes = 7999999; },
                  {kNoSpace},

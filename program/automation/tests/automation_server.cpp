@@ -48,6 +48,9 @@ class SearchTab : public CWnd, public ISearchTab {
 public:
     void SearchFor(CString* pQuery, BOOL bWord) override {
         Say("search [" + std::string(LPCTSTR(*pQuery)) + "] word=" + std::to_string(bWord));
+        // A search that ends in a box waiting for the reader.
+        if (*pQuery == "box")
+            ::MessageBox(nullptr, "No Topics Found.", "TOPIC SEARCH", MB_OK);
         delete pQuery;
     }
 };

@@ -7,8 +7,12 @@
 #include "program/frame/BaseWindow.h"
 #include "program/frame/EraglassDispatch.h"
 #include "testing/child_process.h"
+#include "testing/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,9 +52,24 @@ void Call(COleDispatchDriver& d, const wchar_t* name, LPCTSTR text) {
                    reinterpret_cast<const BYTE*>(VTS_BSTR), text);
 }
 
+// A session of its own for the test and the programs it starts: a copy the
+// user has open is not the running object these fetch.
+class PrivateSession {
+public:
+    PrivateSession() {
+        ::mkdir(m_dir.path().c_str(), 0700);
+        ::chmod(m_dir.path().c_str(), 0700);
+        ::setenv("XDG_RUNTIME_DIR", m_dir.path().c_str(), 1);
+    }
+
+private:
+    ov::testing::TempDir m_dir;
+};
+
 // One program at a time: the running object is the user's, whichever of the
 // user's programs registered it.
 TEST(AutomationClient, FetchesTheRunningObjectAndCallsItsMethodsAndFailsOnceItHasGone) {
+    PrivateSession session;
     ASSERT_TRUE(AfxOleInit());
     {
         SCOPED_TRACE("the three methods");
@@ -66,6 +85,11 @@ TEST(AutomationClient, FetchesTheRunningObjectAndCallsItsMethodsAndFailsOnceItHa
         // A query is text for the search tab, whatever it holds.
         Call(d, L"DoKeywordSearch", "Sa\xefnt-\x80tienne; rm -rf ..\\*");
         EXPECT_EQ(program.Line(), "search [Sa\xefnt-\x80tienne; rm -rf ..\\*] word=0");
+        // A search that opens a box: the call is answered first, and the
+        // program answers the next call while the box waits.
+        Call(d, L"DoKeywordSearch", "box");
+        EXPECT_EQ(program.Line(), "search [box] word=0");
+        EXPECT_STREQ(Current(d), "001234");
         Call(d, L"GotoArticle", "123456");
         EXPECT_EQ(program.Line(), "open 123456");
         Call(d, L"GotoArticle", "  +123456x");
@@ -119,6 +143,7 @@ TEST(AutomationClient, FetchesTheRunningObjectAndCallsItsMethodsAndFailsOnceItHa
 }
 
 TEST(AutomationClient, TheFrameHandsARunningTimelineViewerItsViewAndClosesIt) {
+    PrivateSession session;
     ASSERT_TRUE(AfxOleInit());
     Encyclopedia viewer({"viewer"});
     ASSERT_EQ(viewer.Line(20000), "ready");

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -296,5 +297,110 @@ TEST_F(SearchRoad, FindSaysAWordThatIsNotInTheArticleAndMarksOneThatIs) {
     EXPECT_TRUE(Article()->CanFindNext());
     EXPECT_TRUE(app->messages.empty()) << app->messages.front();
 }
+
+// The program asked to close while a box that the search tab opened is up:
+// by another program's WM_CLOSE (the box is answered, then the frame goes)
+// or by SIGTERM (the box ends by itself). The tab and the frame must outlive
+// the call that runs the box.
+struct CloseDuringBox {
+    const char* name;
+    const char* typed; // what opens the box
+    bool signal;
+};
+
+class SearchRoadClose : public SearchRoad, public ::testing::WithParamInterface<CloseDuringBox> {};
+
+TEST_P(SearchRoadClose, TheFrameClosesOnceTheBoxHasEnded) {
+    const CloseDuringBox c = GetParam();
+    OpenTopics();
+    Type(c.typed);
+    HWND frame = Frame()->m_hWnd;
+    bool boxUp = false, frameWhileBox = false;
+    std::vector<std::function<void()>> steps{[&] {
+        CWnd* box = CWnd::FromHandlePermanent(::GetActiveWindow());
+        boxUp = box && (dynamic_cast<CSpellCheckDlg*>(box) || dynamic_cast<CMessageBoxWin*>(box));
+        if (c.signal) {
+            pl::user::CloseOnTerminationSignals();
+            std::raise(SIGTERM);
+        } else {
+            ::PostMessage(frame, WM_CLOSE, 0, 0);
+        }
+    }};
+    if (!c.signal)
+        steps.push_back([&] {
+            // The close waits for the reader's answer.
+            frameWhileBox = ::IsWindow(frame) != FALSE;
+            if (auto* spell = Waiting<CSpellCheckDlg>())
+                ClickOn(&spell->GetGoButton());
+            else if (auto* box = Waiting<CMessageBoxWin>())
+                ClickOn(&box->GetOkButton());
+        });
+    ov::testing::RunStepsWhileWaiting(steps);
+    Key(VK_RETURN);
+    pl::user::SetBlockHandler(nullptr);
+    for (int i = 0; i < 10 && ::IsWindow(frame); ++i) {
+        pl::clock::Advance(100);
+        Run();
+    }
+    pl::user::DefaultTerminationSignals();
+    EXPECT_TRUE(boxUp);
+    EXPECT_EQ(frameWhileBox, !c.signal);
+    EXPECT_FALSE(::IsWindow(frame));
+}
+
+INSTANTIATE_TEST_SUITE_P(SearchRoad, SearchRoadClose,
+                         ::testing::Values(CloseDuringBox{"SpellCheckClosed", "obsidan", false},
+                                           CloseDuringBox{"SpellCheckSignalled", "obsidan", true},
+                                           CloseDuringBox{"NoTopicsClosed", "zzyzxq", false},
+                                           CloseDuringBox{"NoTopicsSignalled", "zzyzxq", true}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Enter and Escape answer the search tab's boxes; Enter in the spell check
+// presses its default button, Go.
+struct KeyOnBox {
+    const char* name;
+    const char* typed;
+    UINT key;
+};
+
+class SearchRoadKeys : public SearchRoad, public ::testing::WithParamInterface<KeyOnBox> {};
+
+TEST_P(SearchRoadKeys, AnswerTheBox) {
+    const KeyOnBox c = GetParam();
+    OpenTopics();
+    Type(c.typed);
+    CString spellText;
+    bool stillUp = false;
+    ov::testing::RunStepsWhileWaiting({[&] {
+                                           if (auto* spell = Waiting<CSpellCheckDlg>())
+                                               spellText = spell->GetText();
+                                           Screen().InjectKey(c.key, true);
+                                           Screen().InjectKey(c.key, false);
+                                       },
+                                       [&] {
+                                           // The same box still up: the key did not
+                                           // answer it (another may follow it).
+                                           stillUp = spellText.IsEmpty()
+                                                         ? Waiting<CMessageBoxWin>() != nullptr
+                                                         : Waiting<CSpellCheckDlg>() != nullptr;
+                                           if (auto* spell = Waiting<CSpellCheckDlg>())
+                                               ClickOn(&spell->GetGoButton());
+                                           else if (auto* box = Waiting<CMessageBoxWin>())
+                                               ClickOn(&box->GetOkButton());
+                                       }});
+    Key(VK_RETURN);
+    pl::user::SetBlockHandler(nullptr);
+    EXPECT_FALSE(stillUp);
+    if (c.key == VK_RETURN && !spellText.IsEmpty()) {
+        EXPECT_EQ(Tab()->GetTopicQuery(), "obsidian");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SearchRoad, SearchRoadKeys,
+                         ::testing::Values(KeyOnBox{"SpellCheckEnterIsGo", "obsidan", VK_RETURN},
+                                           KeyOnBox{"SpellCheckEscape", "obsidan", VK_ESCAPE},
+                                           KeyOnBox{"NoTopicsEnter", "zzyzxq", VK_RETURN},
+                                           KeyOnBox{"NoTopicsEscape", "zzyzxq", VK_ESCAPE}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -306,6 +306,24 @@ TEST_F(Commands, AFontSizeIsCheckedSavedAndSentToTheCurrentWindow) {
     EXPECT_EQ(desk.app->GetProfileInt("Screen", "Font Size", -1), 0u);
 }
 
+TEST_F(Commands, TheFontSizeSubmenuIsTheArticleWindowsAndCheckedWhenItFirstShows) {
+    CMenu* menu = frame->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    CMenu* edit = menu->GetSubMenu(1);
+    ASSERT_NE(edit, nullptr);
+    for (UINT id = ID_OV_FONT_SMALL; id <= ID_OV_FONT_LARGE; ++id)
+        EXPECT_FALSE(menu->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) << "before any article";
+    frame->ShowMainWin(idAtlasWin, FALSE);
+    EXPECT_TRUE(edit->GetMenuState(4, MF_BYPOSITION) & MF_GRAYED);
+    desk.app->WriteProfileInt("Screen", "Font Size", 0);
+    frame->ShowMainWin(idArticleWin, FALSE);
+    EXPECT_FALSE(edit->GetMenuState(4, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_TRUE(menu->GetMenuState(ID_OV_FONT_SMALL, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(menu->GetMenuState(ID_OV_FONT_MEDIUM, MF_BYCOMMAND) & MF_CHECKED);
+    frame->ShowMainWin(idAtlasWin, FALSE);
+    EXPECT_TRUE(edit->GetMenuState(4, MF_BYPOSITION) & MF_GRAYED);
+}
+
 TEST_F(Commands, RecentTitlesFollowTheSixthFileItemAtMostFive) {
     CMenu* file = frame->GetMenu()->GetSubMenu(0);
     ASSERT_EQ(file->GetMenuItemCount(), 6u);
@@ -354,6 +372,13 @@ TEST_F(Commands, HelpOpensTheHelpFileAtTheCurrentWindowsTopicUnlessHelpIsOff) {
     frame->SendMessage(WM_COMMAND, ID_OV_HELP_TOPICS, 0);
     desk.app->EnableHelp();
     EXPECT_EQ(opened().size(), 4u);
+    // Without its file (or a browser) the reader is told, in a box.
+    desk.app->m_pszHelpFilePath = "C:\\OV01K7MS\\missing.htm";
+    desk.app->messages.clear();
+    frame->SendMessage(WM_COMMAND, ID_OV_HELP_TOPICS, 0);
+    ASSERT_EQ(desk.app->messages.size(), 1u);
+    EXPECT_NE(desk.app->messages[0].find("missing.htm could not be found"), std::string::npos)
+        << desk.app->messages[0];
     desk.app->m_pszHelpFilePath = nullptr;
 }
 

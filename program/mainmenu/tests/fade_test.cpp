@@ -1,8 +1,11 @@
 // The fade's step arithmetic, and a picture that starts dark and keeps its colours.
+#include "platform/kernel/clock.h"
 #include "program/mainmenu/FadeDib.h"
 #include "testing/ui_desktop.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -75,6 +78,48 @@ TEST_F(FadeDib, StartsDarkFadesInToItsOwnColoursAndPutsThemBack) {
     desk.app->messages.clear();
     EXPECT_FALSE(missing.LoadFile(&dc, "C:\\nowhere\\splash.bmp"));
     EXPECT_EQ(desk.app->messages.size(), 1u);
+}
+
+// A fade as the start screen runs it, one client DC held throughout: every
+// step reaches the screen, brighter (then darker) each time, each shown for
+// its share of the clock.
+TEST_F(FadeDib, EveryStepReachesTheScreenPacedByTheClock) {
+    CFadeDib pic;
+    std::vector<std::pair<DWORD, long>> seen; // when, the picture's brightness
+    auto brightness = [&] {
+        long sum = 0;
+        for (int y = 0; y < std::abs(static_cast<int>(pic.GetHeight())); y += 4)
+            for (int x = 0; x < static_cast<int>(pic.GetWidth()); x += 4) {
+                const COLORREF c = desk.Pixel(x, y);
+                sum += GetRValue(c) + GetGValue(c) + GetBValue(c);
+            }
+        return sum;
+    };
+    {
+        CClientDC dc(&desk.frame);
+        ASSERT_TRUE(pic.LoadResource(&dc, 8274));
+        desk.Screen().SetPresentObserver(
+            [&](const RECT&) { seen.emplace_back(::GetTickCount(), brightness()); });
+        pic.FadeIn(&dc, 15);
+        const size_t in = seen.size();
+        pic.FadeOut(&dc, 15);
+        desk.Screen().SetPresentObserver(nullptr);
+        ASSERT_GE(in, 16u);
+        ASSERT_GE(seen.size(), in + 16);
+        auto distinctSteps = [&](size_t from, size_t to, bool rising) {
+            int steps = 0;
+            for (size_t i = from + 1; i < to; ++i) {
+                if (seen[i].second == seen[i - 1].second)
+                    continue;
+                EXPECT_EQ(seen[i].second > seen[i - 1].second, rising) << i;
+                EXPECT_GE(seen[i].first - seen[i - 1].first, 30u) << i;
+                ++steps;
+            }
+            return steps;
+        };
+        EXPECT_GE(distinctSteps(0, in, true), 5);
+        EXPECT_GE(distinctSteps(in, seen.size(), false), 5);
+    }
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "core/mainwin/Messages.h"
 #include "platform/kernel/clock.h"
 #include "platform/screen/png.h"
+#include "platform/user/desktop.h"
 #include "program/mainmenu/MainMenu.h"
 #include "program/mainmenu/MainMenuWnd.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeLocator.h"
+#include "testing/input_script.h"
 #include "testing/ui_desktop.h"
 
 #include <fstream>
@@ -150,6 +152,20 @@ TEST_P(StartScreen1024, AtStartUpAClickEndsTheWaitWithItsCommand) {
     // The start-up closes it; after Exit it leaves the palette alone.
     ControlMainMenu(0, 15, TRUE);
     EXPECT_FALSE(IsMainMenuOpen());
+}
+
+TEST_P(StartScreen1024, TheWaitActsOnAChoiceAtOnce) {
+    OpenAndFadeIn();
+    DWORD clickedAt = 0;
+    ov::testing::RunStepsWhileWaiting({[&] {
+        clickedAt = ::GetTickCount();
+        desk.Screen().InjectClick(CentreOf(3).x, CentreOf(3).y);
+    }});
+    int argument = -1;
+    EXPECT_EQ(RunMainMenu(&argument), cmdSearchTopics);
+    pl::user::SetBlockHandler(nullptr);
+    // Well within a frame of the click, not at the end of the wait's slice.
+    EXPECT_LT(::GetTickCount() - clickedAt, 16u);
 }
 
 TEST_P(StartScreen1024, HiddenButtonsAndMessagesReachTheHandlers) {

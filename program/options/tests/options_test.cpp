@@ -13,7 +13,10 @@
 #include "program/options/OptionsDlg.h"
 #include "testing/drive_fixture.h"
 #include "testing/ui_desktop.h"
+
 #include "ui/controls/OVEdit.h"
+#include <cstdlib>
+#include <string>
 
 #include <optional>
 
@@ -277,6 +280,27 @@ TEST_F(Options, OpeningShowsTheProfileAndLaysTheDialogOut) {
     CRect full(0, 0, 226, 274);
     dlg->MapDialogRect(&full);
     EXPECT_EQ(client.Height(), full.Height() - g.Height());
+    // Centred over the frame, not at its corner.
+    CRect frame;
+    desk.frame.GetWindowRect(&frame);
+    dlg->GetWindowRect(&me);
+    EXPECT_LE(std::abs(me.CenterPoint().x - frame.CenterPoint().x), 1);
+    EXPECT_LE(std::abs(me.CenterPoint().y - frame.CenterPoint().y), 1);
+    // No label is cut: each text fits its control in the dialog's font.
+    CClientDC dc(dlg.get());
+    CFont* old = dc.SelectObject(dlg->GetFont());
+    for (CWnd* c = dlg->GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+        char cls[16] = {};
+        ::GetClassName(c->m_hWnd, cls, sizeof cls);
+        if (std::string(cls) != "Static" || (c->GetStyle() & SS_TYPEMASK) != SS_LEFT)
+            continue;
+        CString text;
+        c->GetWindowText(text);
+        CRect r;
+        c->GetClientRect(&r);
+        EXPECT_LE(dc.GetTextExtent(text).cx, r.Width()) << text;
+    }
+    dc.SelectObject(old);
     dlg->DestroyWindow();
 }
 

@@ -172,6 +172,25 @@ TEST(RomLinkLoad, ReadsTheTableFromTheArticleStoreFolder) {
     EXPECT_EQ(table.GetDefaultRecord(1).nRin, 0); // 2000461 is not listed
 }
 
+TEST(RomLinkLoad, ATableThatReachesPastItsStoreIsRefused) {
+    // Written apart: the table of one write beside the store of another.
+    ov::testing::DriveFixture drives;
+    ov::testing::FakeDataServices app;
+    app.folders[11] = "D:\\INFO_DAT\\";
+    drives.File('D', "INFO_DAT/ROM_LINK.DAT", Line(20, "1001", 1, 2) + Line(100001, "1001", 3, 4));
+    for (const auto& [bytes, fits] : {std::pair{7 * 512, true}, std::pair{6 * 512, false}}) {
+        drives.File('D', "INFO_DAT/OV.DAT", std::string(static_cast<size_t>(bytes), '\0'));
+        app.messages.clear();
+        CRomLinkTable table;
+        EXPECT_EQ(table.Load() != FALSE, fits) << bytes;
+        EXPECT_EQ(table.IsLoaded() != FALSE, fits);
+        if (!fits) {
+            ASSERT_EQ(app.messages.size(), 1u);
+            EXPECT_NE(app.messages[0].first.find("OV.DAT"), std::string::npos);
+        }
+    }
+}
+
 TEST(RomLinkLoad, AMissingFileIsReportedAndFails) {
     ov::testing::DriveFixture drives;
     ov::testing::FakeDataServices app;

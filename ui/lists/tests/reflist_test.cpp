@@ -319,6 +319,12 @@ TEST_F(RefListPrint, PagesFollowOneAnotherAndStopAtTheLimit) {
     Print("river", 0);
     ASSERT_EQ(recorder->Documents().size(), 3u);
     EXPECT_EQ(recorder->Documents()[2].pages.size(), all);
+    // With the limit on and no maximum, one page.
+    desk.app->COVAppServices::WriteProfileString("Orvalen 2001", "LPL", "y");
+    desk.app->COVAppServices::WriteProfileString("Orvalen 2001", "MP", nullptr);
+    Print("river", 0);
+    ASSERT_EQ(recorder->Documents().size(), 4u);
+    EXPECT_EQ(recorder->Documents()[3].pages.size(), 1u);
 }
 
 TEST_F(RefListPrint, NothingForOneItemOrACancelledDialog) {

@@ -319,6 +319,7 @@ TEST_F(VirtualData, AStaleOrDamagedIndexIsBuiltAgain) {
         {"a block that does not start a line", shifted, true},
         {"the last block moved", lastBlockMoved, true},
         {"binary noise", std::string("\x01\x02\xff\r\n\x00\x7f", 7), true},
+        {"no records at all", "0\r\n", true},
     };
     const Oracle oracle(records);
     for (const auto& c : cases) {
@@ -361,6 +362,12 @@ TEST_F(VirtualData, AnIndexThatCannotBeWrittenFailsTheOpenAndTheListStillPages) 
     EXPECT_EQ(list.GetCount(), 150);
     EXPECT_EQ(list.LoadItem(149), OVItemHandle(150));
     EXPECT_FALSE(HostFileExists(files.Host("NO_SUCH_FOLDER")));
+
+    // Without its data file open an index is neither trusted nor made.
+    CLayoutListData alone(ListLayout::Places);
+    std::remove(files.Host("alone.ndx").c_str());
+    EXPECT_FALSE(alone.OpenIndexFile("C:\\OV01K7MS\\alone.ndx"));
+    EXPECT_FALSE(HostFileExists(files.Host("alone.ndx")));
 
     CLayoutListData missing(ListLayout::Places);
     EXPECT_FALSE(missing.OpenDataFile("C:\\OV01K7MS\\none.dat"));

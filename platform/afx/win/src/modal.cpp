@@ -1,6 +1,7 @@
 // The modal message loop any window can run, and its ending.
 #include "platform/afx/win/afx_winapp.h"
 #include "platform/afx/win/afx_wnd.h"
+#include "platform/user/desktop.h"
 
 #include <algorithm>
 #include <vector>
@@ -69,7 +70,15 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
     auto stillThere = [&] {
         return ::IsWindow(frame.hwnd) && CWnd::FromHandlePermanent(frame.hwnd) == frame.wnd;
     };
+    pl::user::ModalLoopScope modal;
     for (;;) {
+        if (pl::user::TerminationRequested() && !frame.ended) {
+            // The program is ending: the loop ends as cancelled.
+            frame.ended = true;
+            frame.result = IDCANCEL;
+            m_nModalResult = IDCANCEL;
+            break;
+        }
         while (idle && !::PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE)) {
             if (showIdle) {
                 ShowWindow(SW_SHOWNORMAL);
@@ -108,7 +117,7 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
                 UpdateWindow();
                 showIdle = FALSE;
             }
-            if (frame.ended || !ContinueModal())
+            if (frame.ended || !ContinueModal() || pl::user::TerminationRequested())
                 break;
             if (IsIdleMessage(&last)) {
                 idle = TRUE;

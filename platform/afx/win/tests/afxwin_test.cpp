@@ -230,6 +230,46 @@ TEST_F(AfxTest, MessageBoxIsAnsweredByTheTestAndRecorded) {
     EXPECT_EQ(shownButtons, 2);
 }
 
+TEST_F(AfxTest, AMessageBoxStaysOnTheDesktopWithItsIconAndEveryLineOfItsText) {
+    // Its owner hangs off the desktop's bottom right corner.
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+    afxtest::TestWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE,
+                               CRect(cx - 100, cy - 60, cx + 500, cy + 400), nullptr, 0));
+    const char* text = "Invalid path name. The following characters may not be used in a path "
+                       "name:\n ' / '  ' : '  ' ? '  ' \" '  ' < '  ' > '  ' | '  ' * '";
+    RECT box{}, label{};
+    int needed = 0;
+    COLORREF iconCentre = 0;
+    pl::user::AnswerNextMessageBox(IDOK);
+    pl::user::OnMessageBoxShown([&](HWND b) {
+        ::GetWindowRect(b, &box);
+        HWND st = ::GetWindow(b, GW_CHILD);
+        ::GetClientRect(st, &label);
+        HDC dc = ::GetDC(st);
+        HGDIOBJ old =
+            ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(st, WM_GETFONT, 0, 0)));
+        RECT calc{0, 0, label.right, 0};
+        ::DrawText(dc, text, -1, &calc, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+        needed = calc.bottom;
+        ::SelectObject(dc, old);
+        ::ReleaseDC(st, dc);
+        ::UpdateWindow(b);
+        HDC boxDc = ::GetDC(b);
+        iconCentre = ::GetPixel(boxDc, 11 + 8, 11 + 26); // inside the triangle, left of the mark
+        ::ReleaseDC(b, boxDc);
+    });
+    EXPECT_EQ(::MessageBox(owner.m_hWnd, text, "Orvalen 2001", MB_OK | MB_ICONEXCLAMATION), IDOK);
+    pl::user::OnMessageBoxShown(nullptr);
+    EXPECT_GE(box.left, 0);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LE(box.right, cx);
+    EXPECT_LE(box.bottom, cy);
+    EXPECT_GE(label.bottom, needed) << "a line of the text is cut";
+    EXPECT_EQ(iconCentre, RGB(255, 255, 0));
+    owner.DestroyWindow();
+}
+
 TEST_F(AfxTest, AUserExceptionLeavesAHandlerQuietlyAndOthersAreReported) {
     CWinApp app("Orvalen 2001");
     afxtest::TestWnd w;

@@ -1,6 +1,8 @@
 // Modal loops: nesting, ending order, owners, and windows that go while a loop runs.
 #include "platform/afx/win/tests/afx_desktop.h"
 
+#include <csignal>
+
 using namespace afxtest;
 
 BEGIN_MESSAGE_MAP(TestWnd, CWnd)
@@ -83,6 +85,39 @@ TEST_F(ModalTest, QuitInsideANestedLoopEndsItAndReachesTheOuterLoop) {
     EXPECT_EQ(m.wParam, 9u);
     EXPECT_FALSE(::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(outer.m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL), 0u);
+}
+
+TEST_F(ModalTest, ATerminationSignalEndsEveryModalLoopAsCancelledAndBoxesOpenedAfter) {
+    // A framework loop with a message box inside it, waiting for a reader
+    // who never answers; the signal comes while the box is up.
+    TestWnd outer;
+    ASSERT_TRUE(outer.Make("outer"));
+    int boxResult = 0, depthInBox = 0, lateBox = 0;
+    outer.onTimer = [&](UINT_PTR id) {
+        outer.KillTimer(id);
+        boxResult = ::MessageBox(outer.m_hWnd, "Waiting", "Box", MB_YESNO);
+        // Opened on the way out: it ends at once instead of holding the end up.
+        lateBox = ::MessageBox(outer.m_hWnd, "Late", "Box", MB_OK);
+    };
+    ::SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) {
+        ::KillTimer(nullptr, id);
+        std::raise(SIGTERM);
+    });
+    pl::user::SetBlockHandler([&] {
+        depthInBox = pl::user::ModalLoopDepth();
+        return false;
+    });
+    outer.SetTimer(1, 10, nullptr);
+    pl::user::CloseOnTerminationSignals();
+    const int r = outer.RunModalLoop();
+    pl::user::DefaultTerminationSignals();
+    pl::user::SetBlockHandler(nullptr);
+    EXPECT_EQ(depthInBox, 2);
+    EXPECT_EQ(boxResult, IDCANCEL);
+    EXPECT_EQ(lateBox, IDCANCEL);
+    EXPECT_EQ(r, IDCANCEL);
+    EXPECT_EQ(pl::user::ModalLoopDepth(), 0);
+    EXPECT_EQ(pl::user::MessageBoxLog().size(), 2u);
 }
 
 // Frees itself when its window goes, and notes every message it is given.

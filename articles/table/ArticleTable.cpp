@@ -1,0 +1,507 @@
+// CArticleTable: finding the block, the grid layouts, link areas and the
+// positions of search hits.
+#include "articles/table/ArticleTable.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "articles/data/ArticleRecord.h"
+#include "articles/document/ArticleDocument.h"
+#include "core/data/HitList.h"
+#include "core/data/Reference.h"
+
+namespace {
+
+constexpr int kTableWidths[kTableMaxCells + 1] = {0,    610,  610,  610,  810,  1010, 1200,
+                                                  1060, 1210, 1360, 1510, 1660, 1810, 1960,
+                                                  1510, 1610, 1710, 1810, 1910, 2010, 2110};
+
+BOOL IsBlank(BYTE ch) {
+    return ch == 0 || ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+}
+
+BOOL IsBreak(char ch) {
+    return ch != 0 && std::strchr(" .;:-!?\n", ch) != nullptr;
+}
+
+// A number: a digit first, or a sign or other punctuation before a digit.
+BOOL LooksNumeric(const char* t, int length) {
+    const auto c0 = static_cast<unsigned char>(t[0]);
+    if (std::isdigit(c0))
+        return TRUE;
+    return length > 1 && std::ispunct(c0) && std::isdigit(static_cast<unsigned char>(t[1]));
+}
+
+} // namespace
+
+CArticleTable::Grid CArticleTable::ScreenGrid() {
+    Grid g;
+    for (int c = 1; c <= kTableMaxCells; ++c) {
+        const int spacing = c == 2 ? 300 : c <= 6 ? 200 : c <= 13 ? 150 : 100;
+        for (int i = 0; i < c; ++i)
+            g.columnX[c][i] = c == 1 ? 10 : 10 + i * spacing + (c >= 14 && i >= 10 ? 100 : 0);
+        g.textWidth[c] = c == 1 ? 600 : c == 2 ? 290 : c <= 6 ? 190 : c <= 13 ? 140 : 90;
+        g.pitch[c] = c <= 2 ? 20 : c <= 6 ? 200 : c <= 13 ? 150 : 100;
+        g.tableWidth[c] = kTableWidths[c];
+    }
+    return g;
+}
+
+CArticleTable::CArticleTable(CArticleDocument* pDocument, short nTable, ITableMeasure& screen)
+    : m_pDocument(pDocument), m_nTable(nTable), m_screenMeasure(screen) {
+    m_pLinkAreas.reset(new TableLinkArea[kTableLinkAreas]);
+    ArticleRecord* record = pDocument ? pDocument->GetRecord() : nullptr;
+    if (!record || !record->Buffer() || record->TableCount() == 0)
+        return;
+    const DWORD start = record->textStart + ov::articles::ReadDword(record->TableEntry(0));
+    if (start > record->dataLength)
+        return;
+    const CHitList* positions = nullptr;
+    if (CReference* ref = pDocument->GetReference())
+        positions = ref->GetPositionList();
+    Build(record->Buffer() + start, record->dataLength - start, nTable, positions);
+}
+
+CArticleTable::CArticleTable(BYTE* pTables, DWORD nLength, short nTable, const CHitList* pPositions,
+                             ITableMeasure& screen)
+    : m_nTable(nTable), m_screenMeasure(screen) {
+    m_pLinkAreas.reset(new TableLinkArea[kTableLinkAreas]);
+    Build(pTables, nLength, nTable, pPositions);
+}
+
+CArticleTable::~CArticleTable() = default;
+
+BOOL CArticleTable::Locate(BYTE* pTables, DWORD nLength, short nTable) {
+    if (!pTables || nTable < 0)
+        return FALSE;
+    size_t at = 0;
+    for (int t = 0;; ++t) {
+        if (nLength - at < sizeof(TableBlockHeader))
+            return FALSE;
+        const auto* h = reinterpret_cast<const TableBlockHeader*>(pTables + at);
+        const size_t links = at + sizeof(TableBlockHeader);
+        const size_t rows = links + size_t{h->linkCount} * sizeof(TableLinkEntry);
+        const size_t cells = rows + size_t{h->rowCount} * sizeof(TableRowEntry);
+        const size_t items = cells + size_t{h->cellCount} * sizeof(TableCellEntry);
+        const size_t text = items + size_t{h->itemCount} * sizeof(TableItem);
+        const size_t end = text + h->textLength;
+        if (end > nLength)
+            return FALSE;
+        if (t == nTable) {
+            m_pHeader = h;
+            m_pLinks = reinterpret_cast<const TableLinkEntry*>(pTables + links);
+            m_pRows = reinterpret_cast<const TableRowEntry*>(pTables + rows);
+            m_pCells = reinterpret_cast<const TableCellEntry*>(pTables + cells);
+            m_pItems = reinterpret_cast<const TableItem*>(pTables + items);
+            m_pText = pTables + text;
+            return TRUE;
+        }
+        at = end;
+    }
+}
+
+void CArticleTable::Build(BYTE* pTables, DWORD nLength, short nTable, const CHitList* pPositions) {
+    if (!Locate(pTables, nLength, nTable)) {
+        m_pHeader = nullptr;
+        return;
+    }
+    const TableBlockHeader& h = *m_pHeader;
+    // Everything a layout follows must stay inside the block: item texts with
+    // their terminators inside the text, rows and cells in order.
+    BOOL ok = TRUE;
+    for (int i = 0; ok && i < h.itemCount; ++i)
+        ok = size_t{m_pItems[i].offset} + m_pItems[i].length < h.textLength;
+    for (int r = 0; ok && r < h.rowCount; ++r)
+        ok = m_pRows[r].firstCell <= h.cellCount &&
+             (r == 0 || m_pRows[r].firstCell >= m_pRows[r - 1].firstCell);
+    for (int c = 0; ok && c < h.cellCount; ++c)
+        ok = m_pCells[c].firstItem <= h.itemCount &&
+             (c == 0 || m_pCells[c].firstItem >= m_pCells[c - 1].firstItem);
+    if (!ok) {
+        m_pHeader = nullptr;
+        return;
+    }
+    m_nItems = h.itemCount;
+    m_nRows = h.rowCount;
+    m_nCells = h.cellCount;
+    m_nLinks = h.linkCount;
+    m_nTextLength = h.textLength;
+    m_nFirstFootnote = std::min<int>(h.firstFootnote, m_nItems);
+    m_nFootnoteItems = std::min<int>(h.footnoteCount, m_nItems - m_nFirstFootnote);
+    m_bHasFootnotes = h.hasFootnotes != 0;
+    m_nColumnCount = h.columnCount;
+    m_bCentre = h.centre == 255;
+
+    m_screen.assign(static_cast<size_t>(m_nItems), TableItemLayout{});
+    m_printer.assign(static_cast<size_t>(m_nItems), TableItemLayout{});
+
+    for (int i = 0; i + 1 < m_nTextLength; ++i)
+        if (m_pText[i] == 0)
+            m_pText[i] = '\t';
+
+    if (pPositions) {
+        for (int k = 0; k < pPositions->GetSize() && m_nHighlights < kTableMaxHighlights; ++k) {
+            const CTextLocation* loc = pPositions->GetAt(static_cast<unsigned>(k));
+            if (!loc || loc->GetSection() != 200 + m_nTable)
+                continue;
+            const int offset = CountToOffset(static_cast<int>(loc->GetOffset()));
+            if (offset < 0)
+                continue;
+            m_highlights[m_nHighlights++] =
+                CTextLocation(loc->GetSection(), offset, loc->GetLength()).GetPacked();
+        }
+    }
+    LayOut();
+}
+
+int CArticleTable::RowCellEnd(int nRow) const {
+    return nRow + 1 < m_nRows ? m_pRows[nRow + 1].firstCell : m_nCells;
+}
+
+int CArticleTable::CellItemEnd(int nCell) const {
+    return nCell + 1 < m_nCells ? m_pCells[nCell + 1].firstItem : m_nItems;
+}
+
+void CArticleTable::RowItems(int nRow, int& first, int& end) const {
+    const int c0 = m_pRows[nRow].firstCell, c1 = RowCellEnd(nRow);
+    if (c0 >= c1) {
+        first = end = 0;
+        return;
+    }
+    first = m_pCells[c0].firstItem;
+    end = CellItemEnd(c1 - 1);
+}
+
+BOOL CArticleTable::IsFootnoteItem(int i) const {
+    return i >= m_nFirstFootnote && i < m_nFirstFootnote + m_nFootnoteItems;
+}
+
+int CArticleTable::CountToOffset(int nCount) const {
+    int seen = 0;
+    for (int i = 0; i < m_nTextLength; ++i) {
+        if (IsBlank(m_pText[i]))
+            continue;
+        if (seen == nCount)
+            return i;
+        ++seen;
+    }
+    return -1;
+}
+
+int CArticleTable::GetMark(int nItem, int nMark) const {
+    if (nItem < 0 || nItem >= m_nItems)
+        return 0;
+    const TableItem& it = m_pItems[nItem];
+    switch (nMark) {
+    case 1:
+        return it.marks12 & 15;
+    case 2:
+        return it.marks12 >> 4;
+    case 3:
+        return it.marks34 & 15;
+    case 4:
+        return it.marks34 >> 4;
+    default:
+        return it.marks0 >> 4;
+    }
+}
+
+BOOL CArticleTable::MayHaveSkippedCells(DWORD dwOffset) const {
+    for (int c = 0; c < m_nCells; ++c)
+        if (m_pCells[c].skip && m_pCells[c].firstItem < m_nItems &&
+            m_pItems[m_pCells[c].firstItem].offset == dwOffset)
+            return TRUE;
+    return FALSE;
+}
+
+int CArticleTable::CountSkippedCells(DWORD dwOffset) const {
+    for (int r = 0; r < m_nRows; ++r) {
+        const int c0 = m_pRows[r].firstCell, c1 = RowCellEnd(r);
+        int count = 0, first = -1;
+        for (int c = c0; c < c1; ++c) {
+            const TableCellEntry& cell = m_pCells[c];
+            if (cell.skip && cell.firstItem < m_nItems &&
+                m_pItems[cell.firstItem].offset == dwOffset) {
+                ++count;
+                if (first < 0)
+                    first = c;
+            }
+        }
+        if (count == c1 - c0)
+            continue;
+        if (count > 0)
+            return count < c1 - first ? count : 0;
+    }
+    return 0;
+}
+
+std::string CArticleTable::CopyText(DWORD dwStart, const char* pSelected, int nLength) const {
+    std::string out;
+    out.reserve(static_cast<size_t>(std::max(nLength, 0)) + 64);
+    for (int k = 0; k < nLength; ++k) {
+        const DWORD at = dwStart + static_cast<DWORD>(k);
+        if (MayHaveSkippedCells(at))
+            out.append(static_cast<size_t>(CountSkippedCells(at)), '\t');
+        if (pSelected[k] == '\r')
+            out += "\r\n";
+        else
+            out += pSelected[k];
+    }
+    out += "\r\n";
+    return out;
+}
+
+int CArticleTable::LayOut() {
+    if (!IsValid())
+        return 0;
+    const Grid grid = ScreenGrid();
+    m_nFirstHighlightLine = m_nFirstHighlightX = 0;
+    const int total = Run(m_screenMeasure, grid, TRUE, m_screen, m_screenResults);
+    MakeLinkAreas();
+    return total;
+}
+
+int CArticleTable::LayOutForPrint(ITablePrinter& printer, int cx, int cy) {
+    if (!IsValid() || m_screenResults.tableWidth <= 0 || cx <= 0 || cy <= 0)
+        return 0;
+    const BOOL landscape = cy < cx;
+    const BOOL wide = m_nColumnCount > 8;
+    const int scale = (wide ? std::max(cx, cy) : cx) * 100 / m_screenResults.tableWidth;
+    if (wide && !landscape && !printer.ContinueInPortrait())
+        return 0;
+    const Grid screen = ScreenGrid();
+    Grid g;
+    for (int c = 1; c <= kTableMaxCells; ++c) {
+        for (int i = 0; i < c; ++i)
+            g.columnX[c][i] = screen.columnX[c][i] * scale / 100;
+        g.textWidth[c] = screen.textWidth[c] * scale / 100;
+        g.pitch[c] = screen.pitch[c] * scale / 100;
+        g.tableWidth[c] = screen.tableWidth[c] * scale / 100;
+    }
+    if (wide)
+        g.textWidth[1] = g.pitch[1] = cx;
+    printer.CreatePrintFonts(m_nColumnCount >= 8 ? 80 : 90);
+    const int total = Run(printer, g, FALSE, m_printer, m_printResults);
+    m_printResults.totalLines = total;
+    return total;
+}
+
+int CArticleTable::Run(ITableMeasure& m, const Grid& grid, BOOL bScreen,
+                       std::vector<TableItemLayout>& out, TableLayoutResults& res) {
+    const int w0 = m.TextWidth(1, "0 ", 2);
+    const int probe = m.TextWidth(0, "5,555,555,555", 13);
+    res = TableLayoutResults{};
+    int L = 0, M = 0, saved = 0;
+    BOOL foot = FALSE;
+    int numeric[kTableMaxCells] = {};
+    int unfixed = 0; // every item before it has a fixed-row flag
+    const BOOL fixedFirstColumn = m_pHeader->style == 3 || m_pHeader->style == 5;
+    const int nHighlightOffset =
+        bScreen && m_nHighlights > 0 ? static_cast<int>((m_highlights[0] >> 8) & 0x1FFFF) : -1;
+
+    for (int r = 0; r < m_nRows; ++r) {
+        const TableRowEntry& row = m_pRows[r];
+        if (row.kind == 6 && !foot) {
+            saved = L;
+            L = M = 0;
+            foot = TRUE;
+        } else if (row.kind != 6 && foot) {
+            res.footnoteLines = L - 1;
+            L = M = saved;
+            foot = FALSE;
+        }
+        const int c0 = row.firstCell, c1 = RowCellEnd(r);
+        const int c = c1 - c0;
+        if (c < 1)
+            continue;
+        // The grid goes to 20 cells; cells beyond it get no lines.
+        const int cg = std::min(c, kTableMaxCells);
+        res.tableWidth = std::max(res.tableWidth, grid.tableWidth[cg]);
+        res.pitch = grid.pitch[cg];
+        const int W = grid.textWidth[cg];
+        for (int j = 0; j < c; ++j) {
+            const TableCellEntry& cell = m_pCells[c0 + j];
+            int l = L, x = 0;
+            if (row.kind == 2 && j < kTableMaxCells)
+                numeric[j] = cell.numeric;
+            const int colX = j < kTableMaxCells ? grid.columnX[cg][j] : 0;
+            const int i0 = cell.firstItem, i1 = CellItemEnd(c0 + j);
+            for (int i = i0; i < i1; ++i) {
+                TableItemLayout& lay = out[static_cast<size_t>(i)];
+                const TableItem& item = m_pItems[i];
+                lay = TableItemLayout{};
+                if (row.heading == 1) {
+                    lay.fixedRow = 1;
+                    res.headingLines = std::max(res.headingLines, l + 1);
+                    for (; unfixed < i; ++unfixed)
+                        if (out[static_cast<size_t>(unfixed)].fixedRow == 0) {
+                            out[static_cast<size_t>(unfixed)].fixedRow = 2;
+                            out[static_cast<size_t>(unfixed)].fixedColumn = 2;
+                        }
+                }
+                lay.firstLine = static_cast<WORD>(l);
+                const BOOL marksBefore = item.MarkCount() != 0 && !item.MarksAfter();
+                const BOOL afterPrevious = i > 0 && m_pItems[i - 1].MarksAfter();
+                if (!foot) {
+                    if (marksBefore)
+                        x += 10;
+                    if (x > 0 && afterPrevious)
+                        x += 10;
+                } else if (item.MarkCount() != 0 && l == L) {
+                    x += w0;
+                }
+                lay.xFirst = static_cast<short>(x + colX);
+                lay.xNext = static_cast<short>(colX);
+                if (fixedFirstColumn && c >= 3 && j == 0) {
+                    lay.fixedColumn = 1;
+                    res.fixedEdge = std::max(res.fixedEdge, colX + res.pitch - 1);
+                }
+                if (row.kind == 0) {
+                    lay.fixedRow = 2;
+                    lay.fixedColumn = 2;
+                }
+                lay.lineStart[0] = 0;
+                M = std::max(M, l);
+                if (cell.skip || j >= kTableMaxCells) {
+                    lay.lineCount = 0;
+                    continue;
+                }
+                lay.lineCount = 1;
+                const char* t = ItemText(i);
+                const int w = m.TextWidth(item.style, t, item.length + 1);
+                if (row.kind == 0 || ((row.kind == 3 || row.kind == 7) && cell.span >= c - 1)) {
+                    if (bScreen) {
+                        x = std::max(0, (W - w) / 2) + (marksBefore ? 10 : 0) +
+                            (afterPrevious ? 10 : 0);
+                        lay.fixedColumn = 1;
+                    } else {
+                        x = std::max(10, (W - w) / 2);
+                    }
+                    lay.xFirst = static_cast<short>(x + colX);
+                } else if (j < kTableMaxCells && numeric[j] == 1 && i1 - i0 < 2 && w < W &&
+                           item.length > 0 && LooksNumeric(t, item.length) && row.kind != 2) {
+                    // A column narrower than the probe ends its numbers at
+                    // its own edge, so that they do not wrap away.
+                    x = std::max(0, std::min(probe, W) - w);
+                    lay.xFirst = static_cast<short>(x + colX);
+                }
+                if (nHighlightOffset >= 0 && nHighlightOffset >= static_cast<int>(item.offset) &&
+                    nHighlightOffset <= static_cast<int>(item.offset) + item.length) {
+                    m_nFirstHighlightLine = lay.firstLine;
+                    m_nFirstHighlightX = lay.xFirst;
+                }
+                int s = x;
+                x += w;
+                if (x > W && row.kind != 0) {
+                    Wrap(m, i, W, colX, s, l, M, lay);
+                    const int d = lay.lineCount - 1;
+                    x = s + m.TextWidth(item.style, t + lay.lineStart[d],
+                                        item.length + 1 - lay.lineStart[d]);
+                }
+                if (lay.fixedRow != 0)
+                    res.headingLines = std::max(res.headingLines, M + 1);
+            }
+        }
+        M = M + 1;
+        L = M + 1;
+        if (!bScreen)
+            continue;
+        int first = 0, end = 0;
+        RowItems(r, first, end);
+        if (end <= first)
+            continue;
+        const TableItem& last = m_pItems[end - 1];
+        const int t = static_cast<int>(last.offset) + last.length;
+        if (t >= m_nTextLength)
+            continue;
+        if (m_pText[t] == '\t') {
+            m_pText[t] = '\r';
+        } else if (last.offset >= 5 && end - 1 != m_nItems - 1) {
+            for (int k = t - 3; k < t; ++k)
+                if (k >= 0 && m_pText[k] == '\t')
+                    m_pText[k] = '\r';
+        }
+    }
+    // Footnote rows at the end of a block count their lines too, and the
+    // total stays that of the table's own rows.
+    if (foot) {
+        res.footnoteLines = L - 1;
+        L = saved;
+    }
+    res.totalLines = L;
+    return L;
+}
+
+void CArticleTable::Wrap(ITableMeasure& m, int i, int W, int colX, int& s, int& l, int& M,
+                         TableItemLayout& lay) {
+    const TableItem& item = m_pItems[i];
+    const char* t = ItemText(i);
+    const int all = item.length + 1; // with the terminator
+    BOOL moved = FALSE;
+    int d = 0;
+    for (;;) {
+        const int from = lay.lineStart[d];
+        const int rest = all - from;
+        if (d >= kTableMaxLines - 1)
+            break;
+        const int restWidth = m.TextWidth(item.style, t + from, rest);
+        if (s + restWidth <= W)
+            break;
+        // The largest prefix with s + width < W: start from the share of the
+        // rest that the room would hold at its average width, then step.
+        int n = restWidth > 0 ? static_cast<int>(static_cast<long long>(rest) * (W - s) / restWidth)
+                              : rest;
+        n = rest > 1 ? std::clamp(n, 1, rest - 1) : 0;
+        if (n > 0 && s + m.TextWidth(item.style, t + from, n) < W) {
+            while (n + 1 < rest && s + m.TextWidth(item.style, t + from, n + 1) < W)
+                ++n;
+        } else {
+            while (n > 0 && s + m.TextWidth(item.style, t + from, n) >= W)
+                --n;
+        }
+        const BOOL fitted = n > 0;
+        while (n > 0 && !IsBreak(t[from + n - 1]))
+            --n;
+        if (fitted && n == 0) {
+            // Only an item that follows others in its cell gains by moving.
+            if (d == 0 && !moved && s > 0) {
+                ++l;
+                M = std::max(M, l);
+                lay.firstLine = static_cast<WORD>(l);
+                lay.xFirst = static_cast<short>(colX);
+                s = 0;
+                moved = TRUE;
+                continue;
+            }
+            lay.lineStart[d + 1] = static_cast<WORD>(item.length);
+            break;
+        }
+        lay.lineStart[d + 1] = static_cast<WORD>(from + n);
+        ++l;
+        M = std::max(M, l);
+        ++d;
+        lay.lineCount = static_cast<BYTE>(d + 1);
+        s = 0;
+    }
+}
+
+void CArticleTable::MakeLinkAreas() {
+    m_nLinkAreas = 0;
+    for (int e = 0; e < m_nLinks && m_nLinkAreas < kTableLinkAreasUsed; ++e) {
+        const TableLinkEntry& link = m_pLinks[e];
+        const int end = std::min<int>(link.firstItem + link.itemCount, m_nItems);
+        for (int i = link.firstItem; i < end && m_nLinkAreas < kTableLinkAreasUsed; ++i) {
+            TableItemLayout& lay = m_screen[static_cast<size_t>(i)];
+            lay.link = 2;
+            for (int line = 0; line < lay.lineCount && m_nLinkAreas < kTableLinkAreasUsed; ++line) {
+                if (line == 0)
+                    lay.firstLinkArea = m_nLinkAreas;
+                TableLinkArea& area = m_pLinkAreas[static_cast<size_t>(m_nLinkAreas++)];
+                area.rect.SetRectEmpty();
+                area.link = static_cast<WORD>(e);
+                area.footnote = IsFootnoteItem(i) ? 1 : 0;
+            }
+        }
+    }
+}

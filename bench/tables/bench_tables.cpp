@@ -1,0 +1,187 @@
+// The table model's screen layout, measured with the layer's text extents in
+// an 11-point Arial: a 20-column table of 200 rows whose items wrap to 29
+// lines, and the periodic table of the sample disc's elements. Beside it,
+// the wrapping search alone three ways over the same items: ours (from an
+// estimate, stepping), the plain count-down that measures every candidate
+// length, and a width table of the font's 256 characters measured once.
+// Counters give text-extent calls per cell.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "articles/table/ArticleTable.h"
+#include "authoring/articles/CorpusReader.h"
+#include "authoring/articles/RealTables.h"
+#include "authoring/articles/TableBlockWriter.h"
+#include "platform/afx/win/afxwin.h"
+
+using namespace ov::authoring;
+
+namespace {
+
+class DcMeasure : public ITableMeasure {
+public:
+    DcMeasure() {
+        dc.CreateCompatibleDC(nullptr);
+        font.CreatePointFont(110, "Arial", &dc);
+        dc.SelectObject(&font);
+    }
+    int TextWidth(int, const char* text, int n) override {
+        ++calls;
+        return n > 0 ? dc.GetTextExtent(text, n).cx : 0;
+    }
+    CDC dc;
+    CFont font;
+    long long calls = 0;
+};
+
+std::string Words(int n, unsigned seed) {
+    static const char* const words[] = {"basalt", "flows", "cool",  "into",  "columns", "of",
+                                        "dark",   "stone", "whose", "sides", "number",  "five",
+                                        "or",     "six,",  "and",   "the",   "sea",     "wears"};
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        s += words[(seed >> 16) % 18];
+        s += i + 1 < n ? " " : ".";
+    }
+    return s;
+}
+
+// 20 columns (90 pixels of text each) of 200 rows; every item about 28 lines.
+std::vector<uint8_t> WideLongBlock() {
+    TableBlockSource t;
+    std::vector<std::string> heading;
+    for (int c = 0; c < 20; ++c)
+        heading.push_back("Column " + std::to_string(c + 1));
+    t.rows.push_back(heading);
+    for (int r = 0; r < 200; ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < 20; ++c)
+            row.push_back(Words(40, static_cast<unsigned>(r * 20 + c)));
+        t.rows.push_back(row);
+    }
+    return WriteTableBlock(t);
+}
+
+std::vector<uint8_t> PeriodicBlock() {
+    const char* path = "/usr/share/dictd/elements.dict.dz";
+    if (!std::ifstream(path))
+        return {};
+    return ParseCorpusArticle(ElementsArticleText(ReadGzipFile(path))).tables[0].data;
+}
+
+void Layout(benchmark::State& state, const std::vector<uint8_t>& block) {
+    if (block.empty()) {
+        state.SkipWithError("dict-elements is not installed");
+        return;
+    }
+    DcMeasure m;
+    long long cells = 0;
+    for (auto _ : state) {
+        std::vector<uint8_t> bytes = block;
+        m.calls = 0;
+        CArticleTable t(bytes.data(), static_cast<DWORD>(bytes.size()), 0, nullptr, m);
+        benchmark::DoNotOptimize(t.m_screenResults.totalLines);
+        cells = t.m_nCells;
+    }
+    state.counters["extents_per_cell"] = static_cast<double>(m.calls) / cells;
+}
+
+void BM_LayOut20x200(benchmark::State& state) {
+    Layout(state, WideLongBlock());
+}
+BENCHMARK(BM_LayOut20x200)->Unit(benchmark::kMillisecond);
+
+void BM_LayOutPeriodicTable(benchmark::State& state) {
+    Layout(state, PeriodicBlock());
+}
+BENCHMARK(BM_LayOutPeriodicTable)->Unit(benchmark::kMillisecond);
+
+// ---- The wrapping search alone, three ways ----
+
+using Fit = int (*)(DcMeasure&, const std::vector<int>*, const char*, int, int);
+
+// Ours: start from the share of the room at the rest's average width.
+int FitEstimate(DcMeasure& m, const std::vector<int>*, const char* t, int rest, int room) {
+    const int all = m.TextWidth(0, t, rest);
+    int n = all > 0 ? static_cast<int>(static_cast<long long>(rest) * room / all) : rest;
+    n = std::clamp(n, 1, rest - 1);
+    if (m.TextWidth(0, t, n) < room) {
+        while (n + 1 < rest && m.TextWidth(0, t, n + 1) < room)
+            ++n;
+    } else {
+        while (n > 0 && m.TextWidth(0, t, n) >= room)
+            --n;
+    }
+    return n;
+}
+
+// Counting down from the whole rest, measuring each length.
+int FitCountDown(DcMeasure& m, const std::vector<int>*, const char* t, int rest, int room) {
+    int n = rest;
+    while (n > 0 && m.TextWidth(0, t, n) >= room)
+        --n;
+    return n;
+}
+
+// Summing the widths of single characters measured once per font.
+int FitWidthTable(DcMeasure&, const std::vector<int>* widths, const char* t, int rest, int room) {
+    int w = 0, n = 0;
+    while (n < rest && w + (*widths)[static_cast<unsigned char>(t[n])] < room)
+        w += (*widths)[static_cast<unsigned char>(t[n++])];
+    return n;
+}
+
+void Wrap(benchmark::State& state, Fit fit) {
+    const std::vector<uint8_t> block = WideLongBlock();
+    DcMeasure m;
+    std::vector<int> widths(256);
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        widths[static_cast<size_t>(c)] = m.dc.GetTextExtent(&ch, 1).cx;
+    }
+    std::vector<uint8_t> bytes = block;
+    CArticleTable t(bytes.data(), static_cast<DWORD>(bytes.size()), 0, nullptr, m);
+    long long lines = 0;
+    m.calls = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < t.m_nItems; ++i) {
+            const char* s = t.ItemText(i);
+            int from = 0;
+            const int all = t.m_pItems[i].length + 1;
+            for (int d = 0; d < 28 && all - from > 1; ++d, ++lines) {
+                int n = fit(m, &widths, s + from, all - from, 90);
+                while (n > 0 && !std::strchr(" .;:-!?\n", s[from + n - 1]))
+                    --n;
+                if (n == 0)
+                    break;
+                from += n;
+            }
+        }
+    }
+    state.counters["extents_per_cell"] =
+        static_cast<double>(m.calls) / (static_cast<double>(state.iterations()) * t.m_nCells);
+    state.counters["lines"] = static_cast<double>(lines) / static_cast<double>(state.iterations());
+}
+
+void BM_WrapEstimate(benchmark::State& state) {
+    Wrap(state, FitEstimate);
+}
+void BM_WrapCountDown(benchmark::State& state) {
+    Wrap(state, FitCountDown);
+}
+void BM_WrapWidthTable(benchmark::State& state) {
+    Wrap(state, FitWidthTable);
+}
+BENCHMARK(BM_WrapEstimate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WrapCountDown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WrapWidthTable)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
