@@ -17,33 +17,12 @@ check_tree() {
   fi
   exit "$rc"
 }
-prebuild=
-finish() {
-  local rc=$?
-  if [[ -n "$prebuild" ]]; then kill -- "-$prebuild" 2>/dev/null || true; fi
-  (exit "$rc")
-  check_tree
-}
-trap finish EXIT
+trap check_tree EXIT
 ./scripts/check-format.sh
 jobs=$(nproc)
 cmake --preset asan
-# The builds of the further suites that can build alone (--build-only: the
-# fuzzers, the threads) go on beside this build and its tests, at a lower
-# priority, so the suites find them made; what fails there fails again, with
-# its message, when the suite itself runs.
-set -m
-( for extra in scripts/test.d/*.sh; do
-    if [[ -e "$extra" ]] && grep -q -e '--build-only' "$extra"; then
-      nice -n 10 bash "$extra" --build-only || true
-    fi
-  done ) >build/prebuild.log 2>&1 &
-prebuild=$!
-set +m
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs" --timeout 180
-wait "$prebuild" || true
-prebuild=
 # Further suites (fuzzing, screen comparisons) live in scripts/test.d.
 for extra in scripts/test.d/*.sh; do
   [[ -e "$extra" ]] || continue
