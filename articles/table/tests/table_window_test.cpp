@@ -32,7 +32,7 @@ protected:
     // Basalt's table, as its item in the text opens it.
     void OpenBasaltTable() {
         OpenThroughFrame(100001);
-        Win()->SendMessage(CArticleMainWin::WM_PANE_TABLE, FALSE, 200);
+        Win()->SendMessage(WM_OV_PANE_TABLE, FALSE, 200);
         RunIdle();
     }
     CPoint OnScreen(CWnd* pWnd, CPoint p) const {
@@ -145,7 +145,7 @@ TEST_F(TableWindow, ScrollsBothWaysWithHeadingsFixed) {
     // A wide, long table: the first row holds the headings.
     CArticleDocument* doc = Win()->GetDocument();
     ASSERT_NE(doc, nullptr);
-    Win()->SendMessage(CArticleMainWin::WM_PANE_TABLE, FALSE, 200);
+    Win()->SendMessage(WM_OV_PANE_TABLE, FALSE, 200);
     RunIdle();
     Text()->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
     RunIdle();
@@ -384,7 +384,7 @@ protected:
     }
     void OpenLong() {
         OpenThroughFrame(100090);
-        Win()->SendMessage(CArticleMainWin::WM_PANE_TABLE, FALSE, 200);
+        Win()->SendMessage(WM_OV_PANE_TABLE, FALSE, 200);
         RunIdle();
         ASSERT_EQ(frame->GetCurrentMainWin(), Table());
     }
