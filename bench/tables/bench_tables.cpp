@@ -52,20 +52,27 @@ std::string Words(int n, unsigned seed) {
     return s;
 }
 
-// 20 columns (90 pixels of text each) of 200 rows; every item about 28 lines.
-std::vector<uint8_t> WideLongBlock() {
+// 20 columns (90 pixels of text each) of `rows` rows of `words` words each;
+// a block holds 64 KB of text, so long items come in few rows.
+std::vector<uint8_t> WideBlock(int rows, int words) {
     TableBlockSource t;
     std::vector<std::string> heading;
     for (int c = 0; c < 20; ++c)
         heading.push_back("Column " + std::to_string(c + 1));
     t.rows.push_back(heading);
-    for (int r = 0; r < 200; ++r) {
+    for (int r = 0; r < rows; ++r) {
         std::vector<std::string> row;
         for (int c = 0; c < 20; ++c)
-            row.push_back(Words(40, static_cast<unsigned>(r * 20 + c)));
+            row.push_back(Words(words, static_cast<unsigned>(r * 20 + c)));
         t.rows.push_back(row);
     }
     return WriteTableBlock(t);
+}
+std::vector<uint8_t> WideLongBlock() {
+    return WideBlock(200, 2);
+}
+std::vector<uint8_t> LongItemBlock() {
+    return WideBlock(8, 60);
 }
 
 std::vector<uint8_t> PeriodicBlock() {
@@ -96,6 +103,11 @@ void BM_LayOut20x200(benchmark::State& state) {
     Layout(state, WideLongBlock());
 }
 BENCHMARK(BM_LayOut20x200)->Unit(benchmark::kMillisecond);
+
+void BM_LayOut20x8LongItems(benchmark::State& state) {
+    Layout(state, LongItemBlock());
+}
+BENCHMARK(BM_LayOut20x8LongItems)->Unit(benchmark::kMillisecond);
 
 void BM_LayOutPeriodicTable(benchmark::State& state) {
     Layout(state, PeriodicBlock());
@@ -138,7 +150,7 @@ int FitWidthTable(DcMeasure&, const std::vector<int>* widths, const char* t, int
 }
 
 void Wrap(benchmark::State& state, Fit fit) {
-    const std::vector<uint8_t> block = WideLongBlock();
+    const std::vector<uint8_t> block = LongItemBlock();
     DcMeasure m;
     std::vector<int> widths(256);
     for (int c = 0; c < 256; ++c) {
