@@ -426,7 +426,8 @@ void CBaseWindow::OnContextHelp() {
             break;
         }
         if (msg.message == WM_LBUTTONDOWN) {
-            POINT pt{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
+            POINT pt{static_cast<short>(LOWORD(msg.lParam)),
+                     static_cast<short>(HIWORD(msg.lParam))};
             ::ClientToScreen(msg.hwnd, &pt);
             context = ContextHelpAt(pt);
             chosen = true;

@@ -38,7 +38,8 @@ void SortByRin(std::vector<RomLinkRecord>& records) {
 
 } // namespace
 
-size_t CRomLinkTable::Parse(const char* pText, size_t nLength, std::vector<RomLinkRecord>& records) {
+size_t CRomLinkTable::Parse(const char* pText, size_t nLength,
+                            std::vector<RomLinkRecord>& records) {
     records.clear();
     size_t p = 0;
     int field = 0;

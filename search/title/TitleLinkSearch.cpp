@@ -429,8 +429,7 @@ std::unique_ptr<CHitList> CTitleLinkSearch::Positions(const TitleHit& entry) con
         KwRecord rec = r.Current();
         if (rec.doc != entry.document)
             break;
-        if ((first && entry.positionsFrom == 1) || entry.positionsFrom == 2 ||
-            Counts(rec.location))
+        if ((first && entry.positionsFrom == 1) || entry.positionsFrom == 2 || Counts(rec.location))
             list->Add(Location(rec.location));
     }
     return list;

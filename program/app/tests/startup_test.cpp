@@ -417,8 +417,8 @@ TEST_F(StartUp, AChoiceOpensTheFrameThenIdleF1AndShutdown) {
     EXPECT_TRUE(RunningObject());
     frame->SendMessage(WM_CLOSE);
     EXPECT_EQ(App().m_pMainWnd, nullptr);
-    HWND probe = ::CreateWindowEx(0, "STATIC", "probe", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                                  nullptr);
+    HWND probe =
+        ::CreateWindowEx(0, "STATIC", "probe", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     static bool s_runningWhileDraining;
     s_runningWhileDraining = false;
     ::SetWindowLongPtr(probe, GWLP_WNDPROC,

@@ -1,8 +1,8 @@
 // The programs the frame starts: found on the disc (or beside the program),
 // started once, brought forward on the next request, and the reader told when
 // one is not on the disc. A small program stands in for them.
-#include "program/frame/tests/FrameFixture.h"
 #include "program/frame/EraglassDispatch.h"
+#include "program/frame/tests/FrameFixture.h"
 #include "testing/drive_fixture.h"
 
 #include <csignal>

@@ -301,7 +301,8 @@ std::vector<Listed> PlainRanking(const std::vector<KwRecord>& recs,
         return out;
     };
     auto entry = [&](DWORD doc, size_t first, DWORD hits, DWORD total, DWORD parent, int from) {
-        Listed l{doc, static_cast<DWORD>(first), hits, total, parent, positions(first, from), false};
+        Listed l{doc,    static_cast<DWORD>(first), hits, total,
+                 parent, positions(first, from),    false};
         return l;
     };
     std::vector<Listed> ranked, overflow;
