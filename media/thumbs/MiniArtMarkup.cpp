@@ -13,14 +13,14 @@ struct Tag {
     bool closing;
 };
 const Tag kTags[] = {
-    {"STRONG", kMiniBoldOn, false},     {"B", kMiniBoldOn, false},
-    {"TITLE", kMiniBoldOn, false},      {"HEAD", kMiniBoldOn, false},
-    {"/STRONG", kMiniBoldOff, true},    {"/B", kMiniBoldOff, true},
-    {"/TITLE", kMiniBoldOff, true},     {"/HEAD", kMiniBoldOff, true},
-    {"I", kMiniItalicOn, false},        {"EM", kMiniItalicOn, false},
-    {"/I", kMiniItalicOff, true},       {"/EM", kMiniItalicOff, true},
-    {"RED", kMiniRedOn, false},         {"/RED", kMiniRedOff, true},
-    {"U", kMiniUnderlineOn, false},     {"/U", kMiniUnderlineOff, false},
+    {"STRONG", kMiniBoldOn, false},  {"B", kMiniBoldOn, false},
+    {"TITLE", kMiniBoldOn, false},   {"HEAD", kMiniBoldOn, false},
+    {"/STRONG", kMiniBoldOff, true}, {"/B", kMiniBoldOff, true},
+    {"/TITLE", kMiniBoldOff, true},  {"/HEAD", kMiniBoldOff, true},
+    {"I", kMiniItalicOn, false},     {"EM", kMiniItalicOn, false},
+    {"/I", kMiniItalicOff, true},    {"/EM", kMiniItalicOff, true},
+    {"RED", kMiniRedOn, false},      {"/RED", kMiniRedOff, true},
+    {"U", kMiniUnderlineOn, false},  {"/U", kMiniUnderlineOff, false},
 };
 
 } // namespace

@@ -525,7 +525,8 @@ void CMiniArtThumb::OnMouseMove(UINT nFlags, CPoint point) {
     int x = std::clamp(static_cast<int>(point.x), static_cast<int>(kLeftMargin),
                        std::max(static_cast<int>(kLeftMargin), static_cast<int>(m_layout.cx)));
     if (line == m_nLines - 1)
-        x = std::min(x, static_cast<int>(m_words[static_cast<size_t>(m_lines.back().second)].box.left));
+        x = std::min(
+            x, static_cast<int>(m_words[static_cast<size_t>(m_lines.back().second)].box.left));
     m_nCurrentLine = line;
     const int hit = HitTestWord(line, x, point.y);
     if (hit < 0)
@@ -548,9 +549,9 @@ void CMiniArtThumb::OnLButtonUp(UINT, CPoint point) {
         if (point.y >= lastShown + m_nLineHeight)
             point.y = lastShown + 1;
         if (LineAt(point.y) == m_nLines - 1)
-            point.x = std::min(point.x, static_cast<LONG>(
-                                            m_words[static_cast<size_t>(m_lines.back().second)]
-                                                .box.left));
+            point.x = std::min(
+                point.x,
+                static_cast<LONG>(m_words[static_cast<size_t>(m_lines.back().second)].box.left));
     }
     m_ptRelease = point;
     if (m_lines.empty())

@@ -12,10 +12,10 @@ namespace {
 constexpr int kLeft = 8, kTop = 6;
 
 // Searched in this order; the first found anywhere in the word wins.
-const char* const kSuffixes[] = {"OGRAPH", "ograph", "OLOGY", "ology",  "IAN",  "ian", "ism",
-                                 "ISM",    "GRAPHY", "graphy", "TION", "tion", "SION", "sion",
-                                 "ALD",    "ald",    "TANT", "tant",   "STER", "ster", "TING",
-                                 "ting",   "SING",   "sing", "IUM",    "ium"};
+const char* const kSuffixes[] = {"OGRAPH", "ograph", "OLOGY",  "ology", "IAN",  "ian",  "ism",
+                                 "ISM",    "GRAPHY", "graphy", "TION",  "tion", "SION", "sion",
+                                 "ALD",    "ald",    "TANT",   "tant",  "STER", "ster", "TING",
+                                 "ting",   "SING",   "sing",   "IUM",   "ium"};
 
 int LineHeight(CDC* pDC) {
     TEXTMETRIC tm{};

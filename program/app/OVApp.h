@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "articles/textpane/TextPaneNeighbours.h"
 #include "core/app/AppWindowsUI.h"
 #include "core/app/OVAppServices.h"
 #include "core/data/DataServices.h"
 #include "core/data/ReferenceFactory.h"
 #include "core/data/XDatabase.h"
-#include "articles/textpane/TextPaneNeighbours.h"
 #include "core/mainwin/FeatureHost.h"
 #include "platform/afx/win/afxwin.h"
 #include "program/frame/BaseWindow.h"

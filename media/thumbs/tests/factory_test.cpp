@@ -47,7 +47,8 @@ protected:
         DbCorpus corpus;
         corpus["First Line"] = {{"Rin Code", "First Line"},
                                 {{"1000100", "Moon, the Earth's satellite"},
-                                 {"6000123", "A bell rings"}, {"3000500", "Ice in the Alps"}},
+                                 {"6000123", "A bell rings"},
+                                 {"3000500", "Ice in the Alps"}},
                                 {}};
         corpus["Flag File"] = {{"RIT", "Type", "URL", "Article TimeStamp", "Title", "Category",
                                 "Description", "Graphics List", "Year"},

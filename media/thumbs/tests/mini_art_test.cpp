@@ -37,9 +37,8 @@ protected:
     }
     CPoint At(int word) {
         CRect box = view->GetWords()[static_cast<size_t>(word)].box;
-        return CPoint(box.CenterPoint().x, box.CenterPoint().y -
-                                               view->GetFirstVisibleLine() *
-                                                   view->GetLineHeight());
+        return CPoint(box.CenterPoint().x,
+                      box.CenterPoint().y - view->GetFirstVisibleLine() * view->GetLineHeight());
     }
     void Send(UINT msg, WPARAM flags, CPoint p) {
         view->SendMessage(msg, flags, MAKELPARAM(p.x, p.y));
@@ -135,7 +134,8 @@ TEST_F(MiniArt, TheShortTextEndsAtAWordBoundary) {
     Make("alpha beta gamma delta epsilon zeta eta theta iota kappa", 600, 100);
     Drag(0, 9);
     EXPECT_EQ(view->GetSelectedText().GetLength(), 56);
-    EXPECT_EQ(std::string(view->GetShortSelectedText()), "alpha beta gamma delta epsilon zeta eta ");
+    EXPECT_EQ(std::string(view->GetShortSelectedText()),
+              "alpha beta gamma delta epsilon zeta eta ");
 }
 
 TEST_F(MiniArt, ADoubleClickLooksTheWholeWordUp) {
