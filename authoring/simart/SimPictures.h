@@ -1,0 +1,15 @@
+#pragma once
+// The pictures of the sample simulations (and of the framework's test
+// module), as one resource image per module.
+#include <string>
+#include <vector>
+
+#include "simulation/samples/SampleIds.h"
+
+namespace ovsim {
+
+// The resource image of a module kind ("test", "pendulum", "projectile");
+// empty for an unknown kind.
+std::vector<unsigned char> ModulePictures(const std::string& kind);
+
+} // namespace ovsim
