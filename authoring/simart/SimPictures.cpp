@@ -121,6 +121,28 @@ void TestModule(ovres::PeResourceWriter& w) {
 
 } // namespace
 
+ovres::IndexedImage ModuleThumbnail(const std::string& kind) {
+    ovart::Canvas c(96, 66, ovart::Cream(0.9), 2);
+    if (kind == "pendulum") {
+        c.FillRect(38, 4, 20, 3, ovart::Brass(0.4));
+        c.Line(48, 6, 63, 46, 1.2, ovart::Slate(0.1));
+        c.Disc(63, 48, 6, ovart::Red(0.4));
+    } else {
+        c.FillRect(0, 56, 96, 10, ovart::Green(0.45));
+        for (int i = 0; i <= 12; ++i) {
+            const double t = i / 12.0;
+            c.Disc(8 + 78 * t, 56 - 170 * t * (1 - t), 1.6, ovart::Slate(0.3));
+        }
+        c.Disc(86, 52, 4, ovart::Brass(0.4));
+    }
+    c.Frame(0, 0, 96, 66, ovart::Slate(0.2));
+    return c.Indexed();
+}
+
+const ovres::ColourTable& ThumbnailColours() {
+    return ovart::ArtColours();
+}
+
 std::vector<unsigned char> ModulePictures(const std::string& kind) {
     ovres::PeResourceWriter w;
     if (kind == "pendulum")
