@@ -77,6 +77,9 @@ private:
     int m_port = 0;
 };
 
+// True once something accepts connections on the port of 127.0.0.1 (at most ms).
+bool WaitForListener(int port, int ms = 5000);
+
 // A port on 127.0.0.1 where nothing listens (as far as can be told).
 int UnusedLoopbackPort();
 

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,7 +61,8 @@ struct Transfer {
     }
 };
 
-class TransferTest : public ::testing::Test {
+// The desktop, the settings and the requests, whichever library serves them.
+class LoopbackDesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         pl::SetScreen(std::make_unique<pl::HeadlessScreen>(640, 480));
@@ -70,10 +72,8 @@ protected:
         setenv("XDG_STATE_HOME", m_state.path().c_str(), 1);
         dlrSetUseIniFileOnly(TRUE);
         dlrSetFirewallType(0);
-        ASSERT_EQ(ispInitialize(), NETVORA_SUCCESS);
     }
     void TearDown() override {
-        CIspWinsockApp::Destroy();
         dlrSetUseIniFileOnly(FALSE);
         pl::user::Reset();
     }
@@ -103,14 +103,14 @@ protected:
         t->destination = destination.c_str();
         t->request.m_pURL = &t->url;
         t->request.m_pDestination = &t->destination;
-        t->request.m_pCallback = &TransferTest::Callback;
+        t->request.m_pCallback = &LoopbackDesktopTest::Callback;
         t->entry = std::make_unique<CRequestUrlEntry>(&t->request, nullptr);
         OwnerSlot(t->entry.get()) = t.get();
         return t;
     }
 
     // Starts the transfer and runs the loop until its final report (at most limitMs).
-    int Start(Transfer& t) { return ispRequestUrl(t.entry.get(), 0); }
+    int Start(Transfer& t) { return requestUrl(t.entry.get(), 0); }
     static bool RunUntil(const std::function<bool()>& done, int limitMs = 10000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
         MSG m;
@@ -135,12 +135,32 @@ protected:
         return t.Final();
     }
     // Files of the program folder whose name begins as the temporary files' do.
-    int TempFiles() const;
+    int TempFiles() const {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(fx.programFolder()))
+            n += e.path().filename().string().rfind("NET", 0) == 0;
+        return n;
+    }
 
     DriveFixture fx;
+    ISP_REQUEST_URL requestUrl = nullptr;
 
 private:
     TempDir m_state;
+};
+
+// The library linked into the test.
+class TransferTest : public LoopbackDesktopTest {
+protected:
+    void SetUp() override {
+        LoopbackDesktopTest::SetUp();
+        requestUrl = &ispRequestUrl;
+        ASSERT_EQ(ispInitialize(), NETVORA_SUCCESS);
+    }
+    void TearDown() override {
+        CIspWinsockApp::Destroy();
+        LoopbackDesktopTest::TearDown();
+    }
 };
 
 } // namespace ov::testing

@@ -11,13 +11,6 @@
 
 namespace ov::testing {
 
-int TransferTest::TempFiles() const {
-    int n = 0;
-    for (const auto& e : std::filesystem::directory_iterator(fx.programFolder()))
-        n += e.path().filename().string().rfind("NET", 0) == 0;
-    return n;
-}
-
 namespace {
 
 std::string ReadFile(const std::string& path) {
