@@ -142,6 +142,8 @@ protected:
         return n;
     }
 
+    std::string LogFile() const { return m_state / "ov01k7ms/netvora.log"; }
+
     DriveFixture fx;
     ISP_REQUEST_URL requestUrl = nullptr;
 

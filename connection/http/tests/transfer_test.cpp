@@ -54,6 +54,10 @@ TEST_F(RawServerTest, GetSendsTheRequestAndFilesTheBody) {
 }
 
 TEST_F(RawServerTest, PostCarriesTheEncodedFieldsAndTheirLength) {
+    // With the log on: neither the form body nor the credentials may reach it.
+    dlrSetLoggingType("1");
+    logInitializeLogging();
+    CAuthorizationInfo("user", "secret", "Orvalen_Token", "http://127.0.0.1").Save();
     std::string request;
     LoopbackServer server([&](LoopbackConnection& c) {
         request = c.ReadRequest();
@@ -66,6 +70,13 @@ TEST_F(RawServerTest, PostCarriesTheEncodedFieldsAndTheirLength) {
     EXPECT_EQ(request.substr(0, request.find("\r\n")), "POST /ov98-tokens/nph-identify HTTP/1.0");
     EXPECT_NE(request.find("\r\nContent-length: 8\r\n"), std::string::npos) << request;
     EXPECT_EQ(request.substr(request.find("\r\n\r\n") + 4), "B=x%20y&");
+    EXPECT_NE(request.find("Authorization: Basic"), std::string::npos);
+    logTerminateLogging();
+    const std::string log = ReadFile(LogFile());
+    EXPECT_NE(log.find("Doing a POST"), std::string::npos);
+    EXPECT_EQ(log.find("x%20y"), std::string::npos);
+    EXPECT_EQ(log.find("dXNlcjpzZWNyZXQ="), std::string::npos);
+    dlrSetLoggingType("0");
     // No Content-Length: the total stays unknown and the close ends the body.
     for (long total : t->totals)
         EXPECT_EQ(total, -1);
