@@ -13,13 +13,6 @@
 namespace ov::testing {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string Bytes(size_t n, unsigned seed) {
     std::mt19937 r(seed);
     std::string s(n, '\0');
@@ -85,9 +78,7 @@ TEST_F(PeerTest, ThroughTheHttpProxy) {
         GTEST_SKIP() << "tinyproxy is not installed";
     TinyproxyPeer proxy(m_peer.path());
     ASSERT_TRUE(proxy.started());
-    dlrSetFirewallType(1);
-    dlrSetHttpProxy("127.0.0.1");
-    dlrSetHttpProxyPort(std::to_string(proxy.port()).c_str());
+    UseProxy(proxy.port());
     const std::string bytes = Bytes(300000, 3);
     auto t = Make(Put("proxied.bin", bytes), Dest("proxied.bin"));
     EXPECT_EQ(Fetch(*t, 30000), (Report{NETVORA_XFER_END, 0}));
@@ -101,9 +92,7 @@ TEST_F(PeerTest, ProxyWithoutItsUpstreamAnswersBadGateway) {
         GTEST_SKIP() << "tinyproxy is not installed";
     TinyproxyPeer proxy(m_peer.path(), UnusedLoopbackPort());
     ASSERT_TRUE(proxy.started());
-    dlrSetFirewallType(1);
-    dlrSetHttpProxy("127.0.0.1");
-    dlrSetHttpProxyPort(std::to_string(proxy.port()).c_str());
+    UseProxy(proxy.port());
     auto t = Make(Put("x.bin", "x"), Dest("x.bin"));
     EXPECT_EQ(Fetch(*t, 30000), (Report{NETVORA_SERVER_ERROR, 502}));
 }

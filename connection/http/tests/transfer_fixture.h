@@ -17,9 +17,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,13 @@ struct Report {
 };
 inline std::ostream& operator<<(std::ostream& os, const Report& r) {
     return os << "{" << r.major << ", " << r.minor << "}";
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 // One request with its entry, and what its callback saw.
@@ -142,6 +151,12 @@ protected:
         return n;
     }
 
+    // Requests go through the HTTP proxy at the port from now on.
+    static void UseProxy(int port) {
+        dlrSetFirewallType(1);
+        dlrSetHttpProxy("127.0.0.1");
+        dlrSetHttpProxyPort(std::to_string(port).c_str());
+    }
     std::string LogFile() const { return m_state / "ov01k7ms/netvora.log"; }
 
     DriveFixture fx;

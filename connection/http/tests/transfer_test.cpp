@@ -13,12 +13,6 @@ namespace ov::testing {
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -303,9 +297,7 @@ TEST_F(RawServerTest, HostTestAnswersForTheHostOrTheProxy) {
     EXPECT_EQ(ispIsHostAvailable("", 80), NETVORA_HOSTNAME_REQUIRED);
     EXPECT_EQ(ispIsHostAvailable(nullptr, 80), NETVORA_HOSTNAME_REQUIRED);
     // Behind a proxy only the proxy is asked, whatever the host.
-    dlrSetFirewallType(1);
-    dlrSetHttpProxy("127.0.0.1");
-    dlrSetHttpProxyPort(std::to_string(server.port()).c_str());
+    UseProxy(server.port());
     EXPECT_EQ(ispIsHostAvailable("no-such-host.invalid", 80), NETVORA_CONNECTED);
 }
 
