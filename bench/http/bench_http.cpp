@@ -158,6 +158,10 @@ int main() {
             ours.push_back(Fetch(url, dest));
             curl.push_back(Curl(url, hostDest));
         }
+        if (std::getenv("OV_BENCH_EVERY_PASS")) {
+            for (size_t i = 0; i < ours.size(); ++i)
+                std::printf("  pass %zu: ours %.1f ms, curl %.1f ms\n", i, ours[i], curl[i]);
+        }
         const double o = double(size) / (Median(ours) / 1000.0) / 1e6;
         const double c = double(size) / (Median(curl) / 1000.0) / 1e6;
         std::printf("%-10zu %12.1f %12.1f %10.2f %14.1f\n", size, o, c, o / c, o * 1e6 / pacing);
