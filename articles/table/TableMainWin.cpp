@@ -25,8 +25,8 @@ ON_WM_SIZE()
 ON_WM_DESTROY()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
-ON_MESSAGE(CTableMainWin::WM_OPEN_TABLE, OnOpenTable)
-ON_MESSAGE(CTableMainWin::WM_TOOLKIT_STICKY_NOTE, OnStickyNote)
+ON_MESSAGE(WM_OV_OPEN_REFERENCE, OnOpenTable)
+ON_MESSAGE(WM_OV_STICKY_NOTE, OnStickyNote)
 ON_COMMAND(CTableMainWin::ID_BACK, OnBackToArticle)
 ON_COMMAND(CTableMainWin::ID_SHOW_FOOTNOTES, OnShowFootnotes)
 ON_COMMAND(CTableMainWin::ID_HIDE_FOOTNOTES, OnHideFootnotes)
@@ -504,7 +504,7 @@ void CTableMainWin::OnBackToArticle() {
         positions->GetAt(0)->GetSection() > 199)
         copy->SetPositionList(nullptr);
     CWnd* frame = GetTopLevelParent();
-    if (frame && frame->PostMessage(WM_OPEN_REFERENCE, kArticleWindowId,
+    if (frame && frame->PostMessage(WM_OV_OPEN_REFERENCE, kArticleWindowId,
                                     reinterpret_cast<LPARAM>(copy.get())))
         copy.release();
 }

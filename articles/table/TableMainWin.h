@@ -34,9 +34,6 @@ class CTableMainWin : public COVMainWin, public ITablePrinter {
 public:
     enum { kWindowId = 8004, kArticleWindowId = 8001 };
     enum : UINT {
-        WM_OPEN_TABLE = WM_USER + 1,
-        WM_OPEN_REFERENCE = WM_USER + 1,
-        WM_TOOLKIT_STICKY_NOTE = 0x42d,
         ID_BACK = 1,
         ID_SHOW_FOOTNOTES = 2,
         ID_HIDE_FOOTNOTES = 3,

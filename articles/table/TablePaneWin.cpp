@@ -17,7 +17,7 @@ IMPLEMENT_DYNAMIC(CTablePaneWin, COVScrollWnd)
 IMPLEMENT_DYNAMIC(CTableFootnoteWin, CTablePaneWin)
 
 BEGIN_MESSAGE_MAP(CTablePaneWin, COVScrollWnd)
-ON_MESSAGE(CTablePaneWin::WM_LINK_HANDLED, OnLinkHandled)
+ON_MESSAGE(WM_OV_LINK_HANDLED, OnLinkHandled)
 END_MESSAGE_MAP()
 
 namespace {
@@ -183,14 +183,15 @@ BOOL CTablePaneWin::FollowLink(const TableLinkEntry& link) {
     ::ReleaseCapture();
     CWnd* frame = GetTopLevelParent();
     if (!ref || !frame ||
-        !frame->PostMessage(WM_OPEN_REFERENCE, kArticleWindowId, reinterpret_cast<LPARAM>(ref))) {
+        !frame->PostMessage(WM_OV_OPEN_REFERENCE, kArticleWindowId,
+                            reinterpret_cast<LPARAM>(ref))) {
         delete ref;
         m_bBusy = FALSE;
         return FALSE;
     }
     // Behind the request in the queue: by then the frame has opened the
     // article or dropped the request, and either way the pane may take clicks.
-    PostMessage(WM_LINK_HANDLED, m_nGeneration, 0);
+    PostMessage(WM_OV_LINK_HANDLED, m_nGeneration, 0);
     return TRUE;
 }
 

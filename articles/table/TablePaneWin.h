@@ -21,7 +21,6 @@ class CTablePaneWin : public COVScrollWnd {
     DECLARE_DYNAMIC(CTablePaneWin)
 public:
     enum { kNone = 0, kAnchored = 1, kDragging = 2, kMade = 3 };
-    enum : UINT { WM_OPEN_REFERENCE = WM_USER + 1, WM_LINK_HANDLED = WM_USER + 0x7A1 };
     static constexpr int kArticleWindowId = 8001;
 
     CTablePaneWin() { ResetSelection(); }

@@ -41,10 +41,6 @@ public:
         kMediaWindowId = 8005,
         kTimelineWindowId = 8006
     };
-    // Posted to itself behind a link handed to the frame: by the time it
-    // arrives the frame has opened the link or given it up.
-    enum : UINT { WM_LINK_HANDLED = WM_APP + 1 };
-
     CArticleTextPane();
     ~CArticleTextPane() override;
 

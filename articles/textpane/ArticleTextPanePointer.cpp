@@ -251,7 +251,7 @@ void CArticleTextPane::FollowLink(int nAnchor) {
     }
     // Behind the open request in the queue: when it arrives and no article
     // has been started, the frame dropped the request.
-    PostMessage(WM_LINK_HANDLED, m_nArticleGeneration, 0);
+    PostMessage(WM_OV_LINK_HANDLED, m_nArticleGeneration, 0);
 }
 
 LRESULT CArticleTextPane::OnThumbnailPressed(WPARAM, LPARAM lParam) {

@@ -58,6 +58,8 @@ enum : UINT {
     WM_OV_OPEN_NOTE_ARTICLE = WM_USER + 244,
     WM_OV_CONTRIBUTORS = WM_USER + 245,
     WM_OV_MOVIE_NOTICE = WM_USER + 246,
+    WM_OV_MOVIE_QUERY = WM_USER + 247,
+    WM_OV_REMOVE_MOVIE = WM_USER + 248,
     WM_OV_TICK = WM_USER + 251,
     // A search another program asked for, run once its call is answered
     // (wParam: word mode; lParam: a new CString the handler frees).
@@ -65,6 +67,12 @@ enum : UINT {
     // Within one window and the controls it owns.
     WM_OV_SET_TYPE_MASK = WM_USER + 1000,
     WM_OV_LIST_OPEN_REFERENCE = WM_USER + 1002,
+    // A feature window's sticky-note window: whether the item shown has a note.
+    WM_OV_STICKY_NOTES_CHANGED = WM_USER + 1413,
+    // The dictionary's panes ask their window to reload.
+    WM_OV_DICTIONARY_REFRESH = WM_USER + 1600,
+    // A text or table pane, to itself: a link's click has been handled.
+    WM_OV_LINK_HANDLED = WM_USER + 0x7A1,
     WM_OV_SPLASH = WM_USER + 3000,
     // What the text pane sends its window about what it shows.
     WM_OV_PANE_ITEM = 0x4E2A,
@@ -124,10 +132,15 @@ constexpr UINT kAll[] = {
     WM_OV_OPEN_NOTE_ARTICLE,
     WM_OV_CONTRIBUTORS,
     WM_OV_MOVIE_NOTICE,
+    WM_OV_MOVIE_QUERY,
+    WM_OV_REMOVE_MOVIE,
     WM_OV_TICK,
     WM_OV_AUTOMATION_SEARCH,
     WM_OV_SET_TYPE_MASK,
     WM_OV_LIST_OPEN_REFERENCE,
+    WM_OV_STICKY_NOTES_CHANGED,
+    WM_OV_DICTIONARY_REFRESH,
+    WM_OV_LINK_HANDLED,
     WM_OV_SPLASH,
     WM_OV_PANE_ITEM,
     WM_OV_PANE_SECTION,
@@ -149,3 +162,7 @@ static_assert(ov::messages::EachOnce());
 static_assert(WM_OV_OPEN_REFERENCE == 0x0401 && WM_OV_RESTORE_STATE == 0x0407);
 static_assert(WM_OV_ACTIVATE == 0x040E && WM_OV_MAIN_MENU_COMMAND == 0x042E);
 static_assert(WM_OV_OPEN_NOTE_ARTICLE == 0x04F4 && WM_OV_TICK == 0x04FB);
+static_assert(WM_OV_MOVIE_NOTICE == 1270 && WM_OV_MOVIE_QUERY == 1271 &&
+              WM_OV_REMOVE_MOVIE == 1272);
+static_assert(WM_OV_STICKY_NOTE == 1069 && WM_OV_STICKY_NOTES_CHANGED == 2437);
+static_assert(WM_OV_DICTIONARY_REFRESH == WM_USER + 1600);

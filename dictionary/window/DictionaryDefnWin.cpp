@@ -144,7 +144,7 @@ void CDictionaryDefnWin::OnSize(UINT, int, int cy) {
     m_nVisible = std::max(0, cy - 4) / std::max(1, m_nLineHeight) + 1;
     if (IsWindowVisible())
         if (CWnd* parent = GetParent())
-            parent->SendMessage(WM_DICTIONARY_REFRESH);
+            parent->SendMessage(WM_OV_DICTIONARY_REFRESH);
 }
 
 BOOL CDictionaryDefnWin::OnEraseBkgnd(CDC*) {
@@ -208,7 +208,7 @@ void CDictionaryDefnWin::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
     case SB_THUMBPOSITION:
         if (doc->SeekProportional(static_cast<int>(nPos), m_nVisible))
             if (CWnd* parent = GetParent())
-                parent->SendMessage(WM_DICTIONARY_REFRESH, kRefreshAtTopHeadword);
+                parent->SendMessage(WM_OV_DICTIONARY_REFRESH, kRefreshAtTopHeadword);
         break;
     case SB_TOP:
         m_pHost->LookUpBoxWord("a");

@@ -1,18 +1,15 @@
 #pragma once
 // What the two dictionary panes ask of the window they sit in: its document
 // (made on first use), its word box, and its look-up. The panes ask it to
-// reload with WM_DICTIONARY_REFRESH.
+// reload with WM_OV_DICTIONARY_REFRESH (wParam 0: again from the headword at
+// the top of the view, after a resize; kRefreshAtTopHeadword: from the
+// headword the seek found, after a thumb drop).
+#include "core/mainwin/Messages.h"
 #include "platform/afx/win/afxwin.h"
 
 class CDictionaryDoc;
 
-enum : UINT {
-    // The panes to the dictionary window after a resize (wParam 0: again from
-    // the headword at the top of the view) or a thumb drop (wParam
-    // kRefreshAtTopHeadword: from the headword the seek found).
-    WM_DICTIONARY_REFRESH = WM_USER + 1600,
-    kRefreshAtTopHeadword = 1,
-};
+enum : UINT { kRefreshAtTopHeadword = 1 };
 
 enum : UINT {
     idDictionaryWordBox = 12001,

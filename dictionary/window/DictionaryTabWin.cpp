@@ -27,7 +27,7 @@ ON_WM_KEYDOWN()
 ON_WM_CLOSE()
 ON_COMMAND(idDictionaryGo, OnGo)
 ON_COMMAND(idDictionaryViewSwitch, OnViewSwitch)
-ON_MESSAGE(WM_DICTIONARY_REFRESH, OnRefresh)
+ON_MESSAGE(WM_OV_DICTIONARY_REFRESH, OnRefresh)
 END_MESSAGE_MAP()
 
 namespace {

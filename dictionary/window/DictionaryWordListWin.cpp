@@ -182,7 +182,7 @@ void CDictionaryWordListWin::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
     case SB_THUMBPOSITION:
         if (doc->SeekProportional(static_cast<int>(nPos), m_nVisible))
             if (CWnd* parent = GetParent())
-                parent->SendMessage(WM_DICTIONARY_REFRESH, kRefreshAtTopHeadword);
+                parent->SendMessage(WM_OV_DICTIONARY_REFRESH, kRefreshAtTopHeadword);
         break;
     case SB_TOP:
         m_pHost->LookUpBoxWord("a");
