@@ -453,7 +453,6 @@ BOOL GetViewportOrgEx(HDC hdc, LPPOINT lppt);
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT lppt);
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
 BOOL GetWindowOrgEx(HDC hdc, LPPOINT lppt);
-BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT lppt);
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
 BOOL LPtoDP(HDC hdc, LPPOINT pts, int count);
 BOOL DPtoLP(HDC hdc, LPPOINT pts, int count);
@@ -466,10 +465,6 @@ int SetBkMode(HDC hdc, int mode);
 int GetBkMode(HDC hdc);
 int SetROP2(HDC hdc, int mode);
 int GetROP2(HDC hdc);
-int SetPolyFillMode(HDC hdc, int mode);
-int GetPolyFillMode(HDC hdc);
-int SetStretchBltMode(HDC hdc, int mode);
-int GetStretchBltMode(HDC hdc);
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT lppt);
 
 // ---- Objects ----
@@ -527,9 +522,7 @@ int SelectClipRgn(HDC hdc, HRGN rgn);
 int ExtSelectClipRgn(HDC hdc, HRGN rgn, int mode);
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
-int OffsetClipRgn(HDC hdc, int dx, int dy);
 int GetClipBox(HDC hdc, LPRECT rc);
-int GetClipRgn(HDC hdc, HRGN rgn);
 BOOL PtVisible(HDC hdc, int x, int y);
 BOOL RectVisible(HDC hdc, const RECT* rc);
 
@@ -564,12 +557,8 @@ UINT RealizePalette(HDC hdc);
 UINT GetPaletteEntries(HPALETTE hpal, UINT start, UINT count, LPPALETTEENTRY entries);
 UINT SetPaletteEntries(HPALETTE hpal, UINT start, UINT count, const PALETTEENTRY* entries);
 BOOL AnimatePalette(HPALETTE hpal, UINT start, UINT count, const PALETTEENTRY* entries);
-BOOL ResizePalette(HPALETTE hpal, UINT count);
 UINT GetNearestPaletteIndex(HPALETTE hpal, COLORREF color);
-COLORREF GetNearestColor(HDC hdc, COLORREF color);
 UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, LPPALETTEENTRY entries);
-UINT GetSystemPaletteUse(HDC hdc);
-UINT SetSystemPaletteUse(HDC hdc, UINT use);
 
 // ---- System colours and metrics ----
 DWORD GetSysColor(int index);

@@ -280,9 +280,6 @@ BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
     return SetOrg(hdc, false, x, y, old, false);
 }
-BOOL OffsetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
-    return SetOrg(hdc, false, x, y, old, true);
-}
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT p) {
     DC_OR(FALSE);
     if (p)
@@ -380,30 +377,6 @@ int SetROP2(HDC hdc, int mode) {
 int GetROP2(HDC hdc) {
     DC_OR(0);
     return dc->st.rop2;
-}
-int SetPolyFillMode(HDC hdc, int mode) {
-    DC_OR(0);
-    if (mode != ALTERNATE && mode != WINDING)
-        return 0;
-    int o = dc->st.polyFillMode;
-    dc->st.polyFillMode = mode;
-    return o;
-}
-int GetPolyFillMode(HDC hdc) {
-    DC_OR(0);
-    return dc->st.polyFillMode;
-}
-int SetStretchBltMode(HDC hdc, int mode) {
-    DC_OR(0);
-    if (mode < BLACKONWHITE || mode > HALFTONE)
-        return 0;
-    int o = dc->st.stretchMode;
-    dc->st.stretchMode = mode;
-    return o;
-}
-int GetStretchBltMode(HDC hdc) {
-    DC_OR(0);
-    return dc->st.stretchMode;
 }
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT p) {
     DC_OR(FALSE);
@@ -543,14 +516,6 @@ int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
     return ClipResult(*dc);
 }
 
-int OffsetClipRgn(HDC hdc, int dx, int dy) {
-    DC_OR(ERROR);
-    if (dc->st.hasClip)
-        dc->st.clip.Offset(dx, dy);
-    dc->Invalidate();
-    return ClipResult(*dc);
-}
-
 int GetClipBox(HDC hdc, LPRECT rc) {
     DC_OR(ERROR);
     const pl::Region& c = dc->Clip();
@@ -567,17 +532,6 @@ int GetClipBox(HDC hdc, LPRECT rc) {
     if (rc)
         *rc = b;
     return c.Complexity();
-}
-
-int GetClipRgn(HDC hdc, HRGN hrgn) {
-    DC_OR(-1);
-    Rgn* rg = Find<Rgn>(hrgn);
-    if (!rg)
-        return -1;
-    if (!dc->st.hasClip)
-        return 0;
-    rg->region = dc->st.clip;
-    return 1;
 }
 
 BOOL PtVisible(HDC hdc, int x, int y) {

@@ -72,15 +72,6 @@ BOOL AnimatePalette(HPALETTE hpal, UINT start, UINT count, const PALETTEENTRY* i
     return TRUE;
 }
 
-BOOL ResizePalette(HPALETTE hpal, UINT count) {
-    Palette* p = Find<Palette>(hpal);
-    Object* o = FindObject(hpal);
-    if (!p || o->stock || count == 0 || count > 1024)
-        return FALSE;
-    p->entries.resize(count, PALETTEENTRY{0, 0, 0, 0});
-    return TRUE;
-}
-
 UINT GetNearestPaletteIndex(HPALETTE hpal, COLORREF c) {
     Palette* p = Find<Palette>(hpal);
     if (!p || p->entries.empty())
@@ -104,13 +95,6 @@ UINT GetNearestPaletteIndex(HPALETTE hpal, COLORREF c) {
     return best;
 }
 
-COLORREF GetNearestColor(HDC hdc, COLORREF c) {
-    Dc* dc = FindDc(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    return pl::XrgbToColorref(Resolve(*dc, c));
-}
-
 UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, LPPALETTEENTRY out) {
     if (!FindDc(hdc))
         return 0;
@@ -129,11 +113,4 @@ UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, LPPALETTEENTRY out
     count = std::min(count, 256 - start);
     std::copy_n(sys + start, count, out);
     return count;
-}
-
-UINT GetSystemPaletteUse(HDC) {
-    return SYSPAL_STATIC;
-}
-UINT SetSystemPaletteUse(HDC, UINT) {
-    return SYSPAL_STATIC;
 }

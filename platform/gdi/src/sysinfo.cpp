@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 
 namespace pl {
 
@@ -13,33 +15,48 @@ bool Allowed(int w, int h) {
     return (w == 640 && h == 480) || (w == 800 && h == 600) || (w == 1024 && h == 768);
 }
 
-SIZE& Size() {
-    static SIZE s = [] {
-        SIZE r{1024, 768};
-        if (const char* e = std::getenv("OV_SCREEN_SIZE")) {
-            int w = 0, h = 0;
-            if (std::sscanf(e, "%dx%d", &w, &h) == 2 && Allowed(w, h))
-                r = SIZE{w, h};
-            else
-                std::fprintf(
-                    stderr,
-                    "OV_SCREEN_SIZE=%s is not 640x480, 800x600 or 1024x768; using 1024x768\n", e);
-        }
-        return r;
-    }();
-    return s;
+DesktopSizeChooser g_chooser = nullptr;
+
+SIZE DefaultSize() {
+    SIZE r{1024, 768};
+    if (const char* e = std::getenv("OV_SCREEN_SIZE")) {
+        int w = 0, h = 0;
+        if (std::sscanf(e, "%dx%d", &w, &h) == 2 && Allowed(w, h))
+            r = SIZE{w, h};
+        else
+            std::fprintf(stderr,
+                         "OV_SCREEN_SIZE=%s is not 640x480, 800x600 or 1024x768; using 1024x768\n",
+                         e);
+    } else if (g_chooser) {
+        const SIZE c = g_chooser();
+        if (Allowed(c.cx, c.cy))
+            r = c;
+    }
+    return r;
 }
+
+// Any thread may ask; the first one settles the default.
+std::mutex g_sizeMutex;
+std::optional<SIZE> g_size;
 } // namespace
 
 SIZE DesktopSize() {
-    return Size();
+    std::lock_guard lock(g_sizeMutex);
+    if (!g_size)
+        g_size = DefaultSize();
+    return *g_size;
 }
 
 bool SetDesktopSize(int w, int h) {
     if (!Allowed(w, h))
         return false;
-    Size() = SIZE{w, h};
+    std::lock_guard lock(g_sizeMutex);
+    g_size = SIZE{w, h};
     return true;
+}
+
+void SetDesktopSizeChooser(DesktopSizeChooser chooser) {
+    g_chooser = chooser;
 }
 
 } // namespace pl

@@ -14,6 +14,29 @@ std::unique_ptr<Screen>& Current() {
     static std::unique_ptr<Screen> s;
     return s;
 }
+
+// The screen GetScreen would open: the setting, else SDL where a display is.
+std::string WantedBackend() {
+    const char* want = std::getenv("OV_SCREEN");
+    if (want && *want)
+        return want;
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w) ? "sdl" : "headless";
+}
+
+// Unless sized otherwise, the desktop of an SDL screen is the largest of the
+// product's sizes that fits the display, not a larger window cut off by it.
+SIZE ChooseDesktopSize() {
+    if (Current() || WantedBackend() != "sdl")
+        return SIZE{0, 0};
+    return SdlDisplayFit();
+}
+
+[[maybe_unused]] const bool g_chooserSet = [] {
+    SetDesktopSizeChooser(&ChooseDesktopSize);
+    return true;
+}();
 } // namespace
 
 SIZE ScreenSizeSetting() {
@@ -47,13 +70,7 @@ Screen& GetScreen() {
     auto& cur = Current();
     if (cur)
         return *cur;
-    const char* want = std::getenv("OV_SCREEN");
-    std::string backend = want && *want ? want : "";
-    if (backend.empty()) {
-        const char* d = std::getenv("DISPLAY");
-        const char* w = std::getenv("WAYLAND_DISPLAY");
-        backend = (d && *d) || (w && *w) ? "sdl" : "headless";
-    }
+    const std::string backend = WantedBackend();
     cur = OpenScreen(backend);
     if (!cur) {
         std::fprintf(stderr, "screen: cannot open \"%s\"; using the headless screen\n",

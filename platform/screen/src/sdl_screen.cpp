@@ -495,6 +495,19 @@ private:
 
 } // namespace
 
+SIZE SdlDisplayFit() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return SIZE{0, 0};
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0)
+        return SIZE{0, 0};
+    for (SIZE s : {SIZE{1024, 768}, SIZE{800, 600}})
+        if (s.cx <= usable.w && s.cy <= usable.h)
+            return s;
+    return SIZE{640, 480};
+}
+
 std::unique_ptr<Screen> OpenSdlScreen(int width, int height) {
     auto s = std::make_unique<SdlScreen>(width, height);
     if (!s->Open())

@@ -12,6 +12,7 @@
 #include <poll.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 void Draw(pl::Surface& desk) {
@@ -22,6 +23,19 @@ void Draw(pl::Surface& desk) {
     pl::DeleteDeviceDC(dc);
 }
 } // namespace
+
+// Run alone (the size is the process's, settled on first use) under a
+// display of the size OV_EXPECT_DESKTOP names.
+TEST(SdlScreen, TheDesktopIsTheLargestSizeThatFitsTheDisplay) {
+    const char* expect = std::getenv("OV_EXPECT_DESKTOP");
+    if (!std::getenv("DISPLAY") || !expect)
+        GTEST_SKIP() << "no display of a known size";
+    ::unsetenv("OV_SCREEN_SIZE");
+    ::setenv("OV_SCREEN", "sdl", 1);
+    const SIZE s = pl::DesktopSize();
+    EXPECT_EQ(std::to_string(s.cx) + "x" + std::to_string(s.cy), expect);
+    EXPECT_EQ(pl::SdlDisplayFit().cx, s.cx);
+}
 
 TEST(SdlScreen, WindowShowsTheHeadlessPixels) {
     if (!std::getenv("DISPLAY"))
