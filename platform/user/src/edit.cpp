@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 
 namespace pl::user {
 
@@ -23,10 +22,6 @@ struct EditState {
     std::string undo;
     bool canUndo = false;
 };
-std::map<HWND, EditState>& States() {
-    static std::map<HWND, EditState> s;
-    return s;
-}
 
 DWORD StyleOf(HWND h) {
     return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
@@ -88,7 +83,7 @@ void PlaceCaret(HWND h, EditState& s) {
 }
 
 void Paint(HWND h, HDC dc) {
-    EditState& s = States()[h];
+    EditState& s = ControlState<EditState>(h);
     RECT r;
     GetClientRect(h, &r);
     DWORD style = StyleOf(h);
@@ -135,7 +130,7 @@ void Paint(HWND h, HDC dc) {
 }
 
 void Redraw(HWND h) {
-    EditState& s = States()[h];
+    EditState& s = ControlState<EditState>(h);
     bool hadCaret = s.focus;
     if (hadCaret)
         HideCaret(h);
@@ -143,25 +138,25 @@ void Redraw(HWND h) {
     Paint(h, dc);
     ReleaseDC(h, dc);
     if (hadCaret) {
-        PlaceCaret(h, States()[h]);
+        PlaceCaret(h, ControlState<EditState>(h));
         ShowCaret(h);
     }
 }
 
 void Changed(HWND h) {
-    EditState& s = States()[h];
+    EditState& s = ControlState<EditState>(h);
     s.modified = true;
     Notify(h, EN_UPDATE);
     if (!IsWindow(h))
         return;
-    ScrollToCaret(h, States()[h]);
+    ScrollToCaret(h, ControlState<EditState>(h));
     Redraw(h);
     Notify(h, EN_CHANGE);
 }
 
 // Replaces the selection, keeping to the limit and the character filters.
 bool Replace(HWND h, std::string with, bool notify) {
-    EditState& s = States()[h];
+    EditState& s = ControlState<EditState>(h);
     DWORD style = StyleOf(h);
     if (style & ES_UPPERCASE)
         for (char& c : with)
@@ -233,7 +228,7 @@ void Paste(HWND h) {
         return;
     std::string text = ClipboardTextNow();
     CloseClipboard();
-    if (!text.empty() || SelLo(States()[h]) != SelHi(States()[h]))
+    if (!text.empty() || SelLo(ControlState<EditState>(h)) != SelHi(ControlState<EditState>(h)))
         Replace(h, text, true);
 }
 
@@ -255,7 +250,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     DWORD style = StyleOf(h);
     if (style & ES_MULTILINE)
         return MultiLineEditProc(h, msg, wp, lp);
-    EditState& s = States()[h];
+    EditState& s = ControlState<EditState>(h);
     bool readOnly = (style & ES_READONLY) != 0;
     switch (msg) {
     case WM_NCCREATE: {
@@ -272,7 +267,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return DefWindowProc(h, msg, wp, lp);
     }
     case WM_NCDESTROY:
-        States().erase(h);
+        DropControlState(h);
         return DefWindowProc(h, msg, wp, lp);
     case WM_ERASEBKGND:
         return 1;
@@ -343,7 +338,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             SetFocus(h);
         if (!IsWindow(h))
             return 0;
-        EditState& st = States()[h];
+        EditState& st = ControlState<EditState>(h);
         int at = HitChar(h, st, GET_X_LPARAM(lp));
         if (msg == WM_LBUTTONDBLCLK) {
             int a = at, b = at;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <vector>
 
 namespace pl::user {
@@ -39,11 +38,6 @@ struct MultiState {
     HFONT measured = nullptr;
     bool hasWidths = false;
 };
-
-std::map<HWND, MultiState>& States() {
-    static std::map<HWND, MultiState> s;
-    return s;
-}
 
 DWORD StyleOf(HWND h) {
     return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
@@ -233,7 +227,7 @@ void DrawRun(HDC dc, const MultiState& s, const Line& l, int from, int to, int y
 }
 
 void Paint(HWND h, HDC dc) {
-    MultiState& s = States()[h];
+    MultiState& s = ControlState<MultiState>(h);
     Layout(h, s);
     RECT r;
     GetClientRect(h, &r);
@@ -278,7 +272,7 @@ void Paint(HWND h, HDC dc) {
 }
 
 void Redraw(HWND h) {
-    MultiState& s = States()[h];
+    MultiState& s = ControlState<MultiState>(h);
     const bool hadCaret = s.focus;
     if (hadCaret)
         HideCaret(h);
@@ -286,25 +280,25 @@ void Redraw(HWND h) {
     Paint(h, dc);
     ReleaseDC(h, dc);
     if (hadCaret) {
-        PlaceCaret(h, States()[h]);
+        PlaceCaret(h, ControlState<MultiState>(h));
         ShowCaret(h);
     }
 }
 
 void Changed(HWND h) {
-    MultiState& s = States()[h];
+    MultiState& s = ControlState<MultiState>(h);
     s.modified = true;
     s.dirty = true;
     Notify(h, EN_UPDATE);
     if (!IsWindow(h))
         return;
-    ScrollToCaret(h, States()[h]);
+    ScrollToCaret(h, ControlState<MultiState>(h));
     Redraw(h);
     Notify(h, EN_CHANGE);
 }
 
 bool Replace(HWND h, std::string with) {
-    MultiState& s = States()[h];
+    MultiState& s = ControlState<MultiState>(h);
     const DWORD style = StyleOf(h);
     if (style & ES_UPPERCASE)
         for (char& c : with)
@@ -349,7 +343,7 @@ void Paste(HWND h) {
         return;
     const std::string text = ClipboardTextNow();
     CloseClipboard();
-    if (!text.empty() || SelLo(States()[h]) != SelHi(States()[h]))
+    if (!text.empty() || SelLo(ControlState<MultiState>(h)) != SelHi(ControlState<MultiState>(h)))
         Replace(h, text);
 }
 
@@ -403,7 +397,7 @@ void ScrollTo(HWND h, MultiState& s, int top) {
 } // namespace
 
 LRESULT CALLBACK MultiLineEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    MultiState& s = States()[h];
+    MultiState& s = ControlState<MultiState>(h);
     const DWORD style = StyleOf(h);
     const bool readOnly = (style & ES_READONLY) != 0;
     const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
@@ -420,7 +414,7 @@ LRESULT CALLBACK MultiLineEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return DefWindowProc(h, msg, wp, lp);
     }
     case WM_NCDESTROY:
-        States().erase(h);
+        DropControlState(h);
         return DefWindowProc(h, msg, wp, lp);
     case WM_ERASEBKGND:
         return 1;
@@ -453,7 +447,7 @@ LRESULT CALLBACK MultiLineEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         Notify(h, EN_UPDATE);
         if (!IsWindow(h))
             return TRUE;
-        ScrollToCaret(h, States()[h]);
+        ScrollToCaret(h, ControlState<MultiState>(h));
         InvalidateRect(h, nullptr, TRUE);
         Notify(h, EN_CHANGE);
         return TRUE;
@@ -501,7 +495,7 @@ LRESULT CALLBACK MultiLineEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             SetFocus(h);
         if (!IsWindow(h))
             return 0;
-        MultiState& st = States()[h];
+        MultiState& st = ControlState<MultiState>(h);
         const int at = HitPos(h, st, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         if (msg == WM_LBUTTONDBLCLK) {
             int a = at, b = at;
