@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "search/common/PageSpan.h"
 #include "search/keyword/dropword.h"
 #include "search/keyword/kw_locator.h"
 #include "search/keyword/kw_message.h"
@@ -201,38 +202,11 @@ BOOL kw_find_pages(const char* word, BOOL reverse, int limit, long& first, long&
     const MasterIndex& m = g_master[reverse ? 1 : 0];
     if (!m.handle || m.lastEntry < 0)
         return FALSE;
-    long lo = 0, hi = m.lastEntry, mid = 0;
-    while (lo <= hi) {
-        mid = (lo + hi) / 2;
-        int c = Compare(word, m, mid, limit);
-        if (c == 0)
-            break;
-        if (c < 0)
-            hi = mid - 1;
-        else
-            lo = mid + 1;
-    }
-    long lastPage = -1;
-    for (long j = mid; j <= m.lastEntry; ++j)
-        if (Compare(word, m, j, limit) < 0) {
-            lastPage = j;
-            break;
-        }
-    if (lastPage < 0) {
-        // No key lies above the word: the candidates run to the last page,
-        // and when the word compares equal to its key (a prefix at the end of
-        // the list) they may begin pages before it.
-        lastPage = m.lastEntry;
-        if (Compare(word, m, lastPage, limit) > 0) {
-            first = last = m.lastEntry;
-            return TRUE;
-        }
-    }
-    long j = lastPage;
-    while (j >= 0 && Compare(word, m, j, limit) <= 0)
-        --j;
-    first = j + 1;
-    last = lastPage;
+    const PageSpan span =
+        FindPageSpan(m.lastEntry, [&](long n) { return Compare(word, m, n, limit); });
+    // A word above every key can only lie on the last page.
+    first = span.aboveAll ? span.last : span.first;
+    last = span.last;
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "search/common/PageSpan.h"
 #include "search/subject/SubjectRecord.h"
 
 void CSubjectMaster::Decode(const unsigned char* data, size_t size) {
@@ -39,32 +40,10 @@ int CSubjectMaster::Compare(const std::string& k, long n) const {
 
 void CSubjectMaster::Range(const std::string& k, long& first, long& last) const {
     const long lastEntry = GetLastEntry();
-    long lo = 0, hi = lastEntry, mid = 0;
-    while (lo <= hi) {
-        mid = (lo + hi) / 2;
-        const int c = Compare(k, mid);
-        if (c == 0)
-            break;
-        if (c < 0)
-            hi = mid - 1;
-        else
-            lo = mid + 1;
-    }
-    long end = -1;
-    for (long j = mid; j <= lastEntry; ++j)
-        if (Compare(k, j) < 0) {
-            end = j;
-            break;
-        }
-    if (end < 0)
-        end = lastEntry;
-    // Down through every key that is not smaller: keys equal to k at the
-    // index's end count too, so their blocks are read.
-    long start = end;
-    while (start > 0 && Compare(k, start - 1) <= 0)
-        --start;
-    first = start > 0 ? start - 1 : 0;
-    last = end < lastEntry ? end + 1 : lastEntry;
+    const PageSpan span = FindPageSpan(lastEntry, [&](long n) { return Compare(k, n); });
+    // A heading may begin in the block before the run and end in the one after.
+    first = span.first > 0 ? span.first - 1 : 0;
+    last = span.last < lastEntry ? span.last + 1 : lastEntry;
 }
 
 bool CSubjectMaster::BlockRange(const std::string& key, long& first, long& last) const {
