@@ -101,11 +101,9 @@ BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC tm);
 int GetTextFace(HDC hdc, int count, LPSTR face);
 BOOL GetTextExtentPoint32(HDC hdc, LPCSTR str, int count, LPSIZE size);
 #define GetTextExtentPoint32A GetTextExtentPoint32
-BOOL GetTextExtentPoint(HDC hdc, LPCSTR str, int count, LPSIZE size);
 BOOL GetTextExtentExPoint(HDC hdc, LPCSTR str, int count, int maxExtent, LPINT fit, LPINT dx,
                           LPSIZE size);
 BOOL GetCharWidth32(HDC hdc, UINT first, UINT last, LPINT widths);
-BOOL GetCharWidth(HDC hdc, UINT first, UINT last, LPINT widths);
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR str, int count);
 #define TextOutA TextOut
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR str, UINT count,
@@ -116,7 +114,6 @@ int DrawText(HDC hdc, LPCSTR str, int count, LPRECT rc, UINT format);
 UINT SetTextAlign(HDC hdc, UINT align);
 UINT GetTextAlign(HDC hdc);
 int SetTextCharacterExtra(HDC hdc, int extra);
-int GetTextCharacterExtra(HDC hdc);
 
 namespace pl {
 // The LOGFONT height for a size in tenths of a point at 96 dpi, as the

@@ -66,10 +66,6 @@ int _rmdir(const char* path);
 // with errno (EACCES for a link or another user's folder).
 int ov_mkdir_private(const char* path);
 
-// Completes a template ending in "XXXXXX" with a name that does not exist
-// yet (a letter and five digits); NULL when none is left. Another process may
-// take the name before it is opened: ov_mkstemp is the safe form.
-char* _mktemp(char* templ);
 // Completes the template and creates that file exclusively, readable and
 // writable by the user only; returns its descriptor, or -1 with errno.
 int ov_mkstemp(char* templ);

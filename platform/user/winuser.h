@@ -1005,13 +1005,9 @@ BOOL SubtractRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
 
 // ---------------------------------------------------------------- classes
 ATOM RegisterClass(const WNDCLASS* lpWndClass);
-ATOM RegisterClassEx(const WNDCLASSEX* lpwcx);
-BOOL UnregisterClass(LPCSTR lpClassName, HINSTANCE hInstance);
 BOOL GetClassInfo(HINSTANCE hInstance, LPCSTR lpClassName, LPWNDCLASS lpWndClass);
 BOOL GetClassInfoEx(HINSTANCE hInstance, LPCSTR lpszClass, LPWNDCLASSEX lpwcx);
 int GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount);
-DWORD GetClassLong(HWND hWnd, int nIndex);
-DWORD SetClassLong(HWND hWnd, int nIndex, LONG dwNewLong);
 ULONG_PTR GetClassLongPtr(HWND hWnd, int nIndex);
 ULONG_PTR SetClassLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 
@@ -1061,7 +1057,6 @@ LONG GetWindowLong(HWND hWnd, int nIndex);
 LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong);
 LONG_PTR GetWindowLongPtr(HWND hWnd, int nIndex);
 LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
-WORD GetWindowWord(HWND hWnd, int nIndex);
 int GetWindowText(HWND hWnd, LPSTR lpString, int nMaxCount);
 int GetWindowTextLength(HWND hWnd);
 BOOL SetWindowText(HWND hWnd, LPCSTR lpString);
@@ -1078,27 +1073,19 @@ BOOL SetProp(HWND hWnd, LPCSTR lpString, HANDLE hData);
 HANDLE GetProp(HWND hWnd, LPCSTR lpString);
 HANDLE RemoveProp(HWND hWnd, LPCSTR lpString);
 BOOL SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw);
-BOOL OpenIcon(HWND hWnd);
-BOOL CloseWindow(HWND hWnd);
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
 
 // ---------------------------------------------------------------- messages
 LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-BOOL PostThreadMessage(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL SendNotifyMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int nExitCode);
 BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 BOOL TranslateMessage(const MSG* lpMsg);
 LRESULT DispatchMessage(const MSG* lpMsg);
-BOOL WaitMessage();
 DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll,
                                 DWORD dwMilliseconds, DWORD dwWakeMask);
-DWORD GetQueueStatus(UINT flags);
-BOOL InSendMessage();
-LONG GetMessageTime();
-DWORD GetMessagePos();
 BOOL ReplyMessage(LRESULT lResult);
 UINT RegisterWindowMessage(LPCSTR lpString);
 LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
@@ -1125,7 +1112,6 @@ BOOL SetForegroundWindow(HWND hWnd);
 HWND GetForegroundWindow();
 SHORT GetKeyState(int nVirtKey);
 SHORT GetAsyncKeyState(int vKey);
-BOOL GetKeyboardState(PBYTE lpKeyState);
 BOOL GetCursorPos(LPPOINT lpPoint);
 BOOL SetCursorPos(int X, int Y);
 HCURSOR SetCursor(HCURSOR hCursor);
@@ -1134,7 +1120,6 @@ HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
 int ShowCursor(BOOL bShow);
 UINT GetDoubleClickTime();
-BOOL SetDoubleClickTime(UINT uInterval);
 // Plays the kind's beep through the wave player (platform/mm).
 BOOL MessageBeep(UINT uType);
 
@@ -1145,8 +1130,6 @@ BOOL ShowCaret(HWND hWnd);
 BOOL HideCaret(HWND hWnd);
 BOOL SetCaretPos(int X, int Y);
 BOOL GetCaretPos(LPPOINT lpPoint);
-UINT GetCaretBlinkTime();
-BOOL SetCaretBlinkTime(UINT uMSeconds);
 
 // ---------------------------------------------------------------- painting
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
@@ -1159,7 +1142,6 @@ BOOL UpdateWindow(HWND hWnd);
 BOOL GdiFlush();
 BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
-int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 HDC GetDC(HWND hWnd);
@@ -1170,7 +1152,6 @@ HWND WindowFromDC(HDC hDC);
 BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect);
 int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
                    HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags);
-BOOL LockWindowUpdate(HWND hWndLock);
 
 // ---------------------------------------------------------------- scroll bars
 int SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw);

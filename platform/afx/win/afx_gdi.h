@@ -63,7 +63,6 @@ public:
     static CBrush* PASCAL FromHandle(HBRUSH h) { return CGdiObject::FromHandleAs<CBrush>(h); }
     BOOL CreateSolidBrush(COLORREF crColor);
     BOOL CreatePatternBrush(class CBitmap* pBitmap);
-    BOOL CreateSysColorBrush(int nIndex);
     BOOL CreateBrushIndirect(const LOGBRUSH* lpLogBrush);
     operator HBRUSH() const { return static_cast<HBRUSH>(GetSafeHandle()); }
 };
@@ -124,7 +123,6 @@ public:
     BOOL CreateRoundRectRgn(int x1, int y1, int x2, int y2, int x3, int y3);
     BOOL CreatePolygonRgn(LPPOINT lpPoints, int nCount, int nMode);
     int CombineRgn(CRgn* pRgn1, CRgn* pRgn2, int nCombineMode);
-    int CopyRgn(CRgn* pRgnSrc);
     BOOL EqualRgn(CRgn* pRgn) const;
     int OffsetRgn(int x, int y);
     int OffsetRgn(POINT point) { return OffsetRgn(point.x, point.y); }

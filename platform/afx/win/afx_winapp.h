@@ -70,10 +70,8 @@ public:
 
     HCURSOR LoadCursor(LPCSTR lpszResourceName) const;
     HCURSOR LoadCursor(UINT nIDResource) const;
-    HCURSOR LoadStandardCursor(LPCSTR lpszCursorName) const;
     HICON LoadIcon(LPCSTR lpszResourceName) const;
     HICON LoadIcon(UINT nIDResource) const;
-    HICON LoadStandardIcon(LPCSTR lpszIconName) const;
 
     // The profile: the file m_pszProfileName names (win.ini when none).
     UINT GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault);

@@ -193,13 +193,11 @@ public:
     int GetScrollLimit(int nBar);
     void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
     BOOL EnableScrollBar(int nSBFlags, UINT nArrowFlags = ESB_ENABLE_BOTH);
-    virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
 
     // ---- dialog items
     void CheckDlgButton(int nIDButton, UINT nCheck);
     UINT IsDlgButtonChecked(int nIDButton) const;
     void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
-    int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);
     int GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const;
     int GetDlgItemText(int nID, CString& rString) const;
     void SetDlgItemText(int nID, LPCSTR lpszString);
@@ -220,8 +218,6 @@ public:
     int m_nModalResult = -1;
 
     // ---- caret
-    void CreateSolidCaret(int nWidth, int nHeight);
-    void CreateGrayCaret(int nWidth, int nHeight);
     static void PASCAL SetCaretPos(POINT point);
     static CPoint PASCAL GetCaretPos();
     void ShowCaret();

@@ -197,10 +197,6 @@ BOOL GetTextExtentPoint32(HDC hdc, LPCSTR s, int n, LPSIZE size) {
     return TRUE;
 }
 
-BOOL GetTextExtentPoint(HDC hdc, LPCSTR s, int n, LPSIZE size) {
-    return GetTextExtentPoint32(hdc, s, n, size);
-}
-
 BOOL GetTextExtentExPoint(HDC hdc, LPCSTR s, int n, int maxExtent, LPINT fit, LPINT dx,
                           LPSIZE size) {
     Dc* dc = FindDc(hdc);
@@ -231,10 +227,6 @@ BOOL GetCharWidth32(HDC hdc, UINT first, UINT last, LPINT widths) {
     return TRUE;
 }
 
-BOOL GetCharWidth(HDC hdc, UINT first, UINT last, LPINT widths) {
-    return GetCharWidth32(hdc, first, last, widths);
-}
-
 UINT SetTextAlign(HDC hdc, UINT align) {
     Dc* dc = FindDc(hdc);
     if (!dc)
@@ -256,11 +248,6 @@ int SetTextCharacterExtra(HDC hdc, int extra) {
     int old = dc->st.charExtra;
     dc->st.charExtra = extra;
     return old;
-}
-
-int GetTextCharacterExtra(HDC hdc) {
-    Dc* dc = FindDc(hdc);
-    return dc ? dc->st.charExtra : static_cast<int>(0x80000000);
 }
 
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR s, UINT count,

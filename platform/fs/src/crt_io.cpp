@@ -242,23 +242,6 @@ static char* TemplateTail(char* templ) {
     return templ + n - 6;
 }
 
-char* _mktemp(char* templ) {
-    char* tail = TemplateTail(templ);
-    if (!tail)
-        return nullptr;
-    unsigned pid = static_cast<unsigned>(::getpid()) % 100000u;
-    for (char letter = 'a'; letter <= 'z'; ++letter) {
-        std::snprintf(tail, 7, "%c%05u", letter, pid);
-        Target t;
-        struct stat st {};
-        if (Resolve(templ, t) && ::lstat(t.host.c_str(), &st) != 0 && errno == ENOENT)
-            return templ;
-    }
-    std::memcpy(tail, "XXXXXX", 6);
-    errno = EEXIST;
-    return nullptr;
-}
-
 int ov_mkstemp(char* templ) {
     char* tail = TemplateTail(templ);
     if (!tail)

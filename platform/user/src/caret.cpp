@@ -132,11 +132,3 @@ BOOL GetCaretPos(LPPOINT p) {
     *p = POINT{g_caret.x, g_caret.y};
     return TRUE;
 }
-
-UINT GetCaretBlinkTime() {
-    return g_blink;
-}
-BOOL SetCaretBlinkTime(UINT ms) {
-    g_blink = ms ? ms : 530;
-    return TRUE;
-}

@@ -87,15 +87,6 @@ void ResetClasses() {
 
 using namespace pl::user;
 
-ATOM RegisterClassEx(const WNDCLASSEX* wc) {
-    if (!wc || wc->cbSize != sizeof(WNDCLASSEX)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    EnsureSystemClasses();
-    return Register(*wc, false);
-}
-
 ATOM RegisterClass(const WNDCLASS* wc) {
     if (!wc) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -106,23 +97,6 @@ ATOM RegisterClass(const WNDCLASS* wc) {
                   wc->hbrBackground,  wc->lpszMenuName, wc->lpszClassName, nullptr};
     EnsureSystemClasses();
     return Register(ex, false);
-}
-
-BOOL UnregisterClass(LPCSTR name, HINSTANCE) {
-    WindowClass* c = Lookup(name);
-    if (!c || c->system) {
-        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
-        return FALSE;
-    }
-    for (Window* w : AllWindows())
-        if (w->cls == c) {
-            SetLastError(ERROR_CLASS_HAS_WINDOWS);
-            return FALSE;
-        }
-    auto& all = Classes();
-    all.erase(std::remove_if(all.begin(), all.end(), [c](auto& p) { return p.get() == c; }),
-              all.end());
-    return TRUE;
 }
 
 BOOL GetClassInfoEx(HINSTANCE, LPCSTR name, LPWNDCLASSEX out) {
@@ -235,11 +209,4 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR v) {
         }
     }
     return old;
-}
-
-DWORD GetClassLong(HWND hwnd, int index) {
-    return static_cast<DWORD>(GetClassLongPtr(hwnd, index));
-}
-DWORD SetClassLong(HWND hwnd, int index, LONG v) {
-    return static_cast<DWORD>(SetClassLongPtr(hwnd, index, v));
 }

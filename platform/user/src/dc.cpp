@@ -173,18 +173,6 @@ HWND WindowFromDC(HDC hdc) {
     return r ? r->hwnd : nullptr;
 }
 
-BOOL LockWindowUpdate(HWND hwnd) {
-    if (hwnd && g_locked)
-        return FALSE;
-    HWND old = g_locked;
-    g_locked = hwnd;
-    RefreshDCs();
-    if (!hwnd && old && IsWindow(old))
-        RedrawWindow(old, nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    return TRUE;
-}
-
 int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
                    HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags) {
     Window* w = Get(hwnd);

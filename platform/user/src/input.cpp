@@ -394,13 +394,6 @@ SHORT GetAsyncKeyState(int vk) {
     return static_cast<SHORT>((g_asyncKeys[vk & 0xFF] & 0x80) ? 0x8000 : 0);
 }
 
-BOOL GetKeyboardState(PBYTE out) {
-    if (!out)
-        return FALSE;
-    std::memcpy(out, g_keys, sizeof(g_keys));
-    return TRUE;
-}
-
 BOOL GetCursorPos(LPPOINT p) {
     if (!p)
         return FALSE;
@@ -419,9 +412,4 @@ BOOL SetCursorPos(int x, int y) {
 
 UINT GetDoubleClickTime() {
     return g_dblTime;
-}
-
-BOOL SetDoubleClickTime(UINT ms) {
-    g_dblTime = ms ? ms : 500;
-    return TRUE;
 }

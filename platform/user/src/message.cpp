@@ -474,14 +474,6 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return TRUE;
 }
 
-BOOL PostThreadMessage(DWORD thread, UINT msg, WPARAM wp, LPARAM lp) {
-    if (thread != UiThreadId()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    return PostMessage(nullptr, msg, wp, lp);
-}
-
 void PostQuitMessage(int code) {
     g_quit = true;
     g_quitCode = code;
@@ -509,13 +501,6 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT minMsg, UINT maxMsg) {
             return msg->message != WM_QUIT;
         WaitForWork(-1);
     }
-}
-
-BOOL WaitMessage() {
-    MSG m;
-    while (!Peek(&m, nullptr, 0, 0, PM_NOREMOVE))
-        WaitForWork(-1);
-    return TRUE;
 }
 
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD ms, DWORD) {
@@ -566,32 +551,6 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
     return result;
 }
 
-DWORD GetQueueStatus(UINT flags) {
-    DWORD s = 0;
-    {
-        std::lock_guard lock(g_postLock);
-        if (!g_posted.empty())
-            s |= QS_POSTMESSAGE;
-        if (!g_crossSends.empty())
-            s |= QS_SENDMESSAGE;
-    }
-    for (auto& in : g_input) {
-        if (in.msg.message == WM_MOUSEMOVE || in.msg.message == WM_NCMOUSEMOVE)
-            s |= QS_MOUSEMOVE;
-        else if (in.msg.message >= WM_KEYFIRST && in.msg.message <= WM_KEYLAST)
-            s |= QS_KEY;
-        else
-            s |= QS_MOUSEBUTTON;
-    }
-    if (NextPaintWindow(nullptr))
-        s |= QS_PAINT;
-    auto due = NextTimerDue();
-    if (due && *due <= pl::clock::NowMs())
-        s |= QS_TIMER;
-    s &= flags;
-    return MAKELONG(s, s);
-}
-
 BOOL TranslateMessage(const MSG* m) {
     return m && TranslateKey(*m);
 }
@@ -619,9 +578,6 @@ LRESULT DispatchMessage(const MSG* m) {
     return r;
 }
 
-BOOL InSendMessage() {
-    return g_inSend > 0;
-}
 // Answers the thread that sent the message being handled, which then goes on
 // while the handler does; FALSE when the message did not come from another thread.
 BOOL ReplyMessage(LRESULT result) {
@@ -633,13 +589,6 @@ BOOL ReplyMessage(LRESULT result) {
     s->replied = true;
     s->result.set_value(result);
     return TRUE;
-}
-LONG GetMessageTime() {
-    return static_cast<LONG>(g_last.time);
-}
-DWORD GetMessagePos() {
-    return static_cast<DWORD>(
-        MAKELONG(static_cast<WORD>(g_last.pt.x), static_cast<WORD>(g_last.pt.y)));
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -420,23 +420,6 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT r, BOOL erase) {
     return !u.Empty();
 }
 
-int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
-    Window* w = Get(hwnd);
-    if (!w || !rgn)
-        return ERROR;
-    Region u = w->update;
-    POINT wo = ScreenOrigin(w), co = ClientScreenOrigin(w);
-    u.Offset(wo.x - co.x, wo.y - co.y);
-    RECT cr{0, 0, w->rcClient.right - w->rcClient.left, w->rcClient.bottom - w->rcClient.top};
-    u = u.Intersect(Region(cr));
-    HRGN tmp = HrgnFromRegion(u);
-    CombineRgn(rgn, tmp, nullptr, RGN_COPY);
-    DeleteObject(tmp);
-    if (erase && !u.Empty())
-        UpdateNow(w, true, false);
-    return u.Complexity();
-}
-
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     Window* w = Get(hwnd);
     if (!w || !ps)

@@ -769,15 +769,6 @@ LONG_PTR SetWindowLongPtr(HWND h, int i, LONG_PTR v) {
     return SetLong(h, i, v, sizeof(LONG_PTR));
 }
 
-WORD GetWindowWord(HWND hwnd, int index) {
-    Window* w = Get(hwnd);
-    if (!w || index < 0 || static_cast<size_t>(index) + 2 > w->extra.size())
-        return 0;
-    WORD v = 0;
-    std::memcpy(&v, w->extra.data() + index, 2);
-    return v;
-}
-
 int GetWindowText(HWND hwnd, LPSTR buf, int max) {
     if (IsRemote(hwnd))
         return RemoteGetWindowText(hwnd, buf, max);

@@ -400,13 +400,6 @@ BOOL AdjustWindowRect(LPRECT r, DWORD style, BOOL menu) {
     return AdjustWindowRectEx(r, style, menu, 0);
 }
 
-BOOL CloseWindow(HWND hwnd) {
-    return ShowWindow(hwnd, SW_MINIMIZE) || IsWindow(hwnd);
-}
-BOOL OpenIcon(HWND hwnd) {
-    return ShowWindow(hwnd, SW_RESTORE) || IsWindow(hwnd);
-}
-
 static Window* ChildAt(Window* p, POINT screenPt, UINT skip, bool deep) {
     for (Window* c : p->children) {
         if (!(c->style & WS_VISIBLE) && (skip & CWP_SKIPINVISIBLE))

@@ -184,9 +184,6 @@ BOOL CBrush::CreateSolidBrush(COLORREF c) {
 BOOL CBrush::CreatePatternBrush(CBitmap* b) {
     return Attach(::CreatePatternBrush(static_cast<HBITMAP>(AfxHandleOf(b))));
 }
-BOOL CBrush::CreateSysColorBrush(int i) {
-    return Attach(::CreateSolidBrush(::GetSysColor(i)));
-}
 BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lb) {
     return Attach(::CreateBrushIndirect(lb));
 }
@@ -278,10 +275,6 @@ BOOL CRgn::CreatePolygonRgn(LPPOINT p, int n, int mode) {
 int CRgn::CombineRgn(CRgn* a, CRgn* b, int mode) {
     return ::CombineRgn(static_cast<HRGN>(m_hObject), static_cast<HRGN>(AfxHandleOf(a)),
                         b ? static_cast<HRGN>(AfxHandleOf(b)) : nullptr, mode);
-}
-int CRgn::CopyRgn(CRgn* src) {
-    return ::CombineRgn(static_cast<HRGN>(m_hObject), static_cast<HRGN>(AfxHandleOf(src)), nullptr,
-                        RGN_COPY);
 }
 BOOL CRgn::EqualRgn(CRgn* o) const {
     return ::EqualRgn(static_cast<HRGN>(m_hObject), static_cast<HRGN>(AfxHandleOf(o)));

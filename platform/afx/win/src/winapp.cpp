@@ -214,17 +214,11 @@ HCURSOR CWinApp::LoadCursor(LPCSTR name) const {
 HCURSOR CWinApp::LoadCursor(UINT id) const {
     return LoadCursor(MAKEINTRESOURCE(id));
 }
-HCURSOR CWinApp::LoadStandardCursor(LPCSTR name) const {
-    return ::LoadCursor(nullptr, name);
-}
 HICON CWinApp::LoadIcon(LPCSTR name) const {
     return ::LoadIcon(m_hInstance ? m_hInstance : AfxGetResourceHandle(), name);
 }
 HICON CWinApp::LoadIcon(UINT id) const {
     return LoadIcon(MAKEINTRESOURCE(id));
-}
-HICON CWinApp::LoadStandardIcon(LPCSTR name) const {
-    return ::LoadIcon(nullptr, name);
 }
 
 UINT CWinApp::GetProfileInt(LPCSTR section, LPCSTR entry, int def) {

@@ -313,12 +313,6 @@ void CWnd::CheckRadioButton(int first, int last, int check) {
     for (int id = first; id <= last; ++id)
         CheckDlgButton(id, id == check ? BST_CHECKED : BST_UNCHECKED);
 }
-int CWnd::GetCheckedRadioButton(int first, int last) {
-    for (int id = first; id <= last; ++id)
-        if (IsDlgButtonChecked(id))
-            return id;
-    return 0;
-}
 int CWnd::GetDlgItemText(int id, LPSTR s, int n) const {
     return ::GetWindowText(::GetDlgItem(m_hWnd, id), s, n);
 }
@@ -402,9 +396,6 @@ void CWnd::ShowScrollBar(UINT bar, BOOL show) {
 BOOL CWnd::EnableScrollBar(int flags, UINT arrows) {
     return ::EnableScrollBar(m_hWnd, static_cast<UINT>(flags), arrows);
 }
-CScrollBar* CWnd::GetScrollBarCtrl(int) const {
-    return nullptr;
-}
 
 void CWnd::Invalidate(BOOL e) {
     ::InvalidateRect(m_hWnd, nullptr, e);
@@ -425,12 +416,6 @@ void CWnd::ScrollWindow(int dx, int dy, LPCRECT r, LPCRECT clip) {
     ::ScrollWindow(m_hWnd, dx, dy, r, clip);
 }
 
-void CWnd::CreateSolidCaret(int w, int h) {
-    ::CreateCaret(m_hWnd, nullptr, w, h);
-}
-void CWnd::CreateGrayCaret(int w, int h) {
-    ::CreateCaret(m_hWnd, reinterpret_cast<HBITMAP>(1), w, h);
-}
 void PASCAL CWnd::SetCaretPos(POINT p) {
     ::SetCaretPos(p.x, p.y);
 }
