@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -44,6 +45,8 @@ bool MakeMovie(const std::string& hostPath, const MovieSpec& spec) {
         args.insert(args.end(), {"-c:a", "pcm_s16le"});
     // The index first, as on the disc, so a file cut short still opens.
     args.insert(args.end(), {"-movflags", "+faststart", "-f", "mov", hostPath});
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(hostPath).parent_path(), ec);
     const pid_t pid = fork();
     if (pid < 0)
         return false;

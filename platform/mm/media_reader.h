@@ -19,6 +19,7 @@ struct MediaInfo {
     bool video = false;
     int width = 0; // of the pictures, when there are any
     int height = 0;
+    bool panorama = false; // the file's "comment" tag says "panorama": one all-round picture
 };
 
 std::optional<MediaInfo> ProbeMedia(const std::string& hostPath, std::string* error = nullptr);

@@ -35,15 +35,13 @@ struct Device {
     uint64_t startClock = 0;
     uint32_t fromMs = 0, toMs = 0;
     HWND notify = nullptr;
+    uint64_t soundTag = 0; // of the sound the player got for it
 };
 
 std::mutex g_lock;
 std::map<MCIDEVICEID, Device> g_devices;
 MCIDEVICEID g_nextId = 1;
 uint32_t g_serial = 0;
-// The device and play whose sound the player was handed last.
-MCIDEVICEID g_soundDevice = 0;
-uint32_t g_soundSerial = 0;
 
 std::string Lower(std::string s) {
     for (char& c : s)
@@ -82,11 +80,9 @@ void Settle(MCIDEVICEID id, Device& d) {
     }
 }
 
-void SilenceIfOurs(MCIDEVICEID id, const Device& d) {
-    if (g_soundDevice == id && g_soundSerial == d.serial) {
-        pl::mm::StopPlaying();
-        g_soundDevice = 0;
-    }
+void SilenceIfOurs(Device& d) {
+    pl::mm::StopIfCurrent(d.soundTag);
+    d.soundTag = 0;
 }
 
 // Ends the play under way before its end: its notice says why.
@@ -94,7 +90,7 @@ void Interrupt(MCIDEVICEID id, Device& d, WPARAM why) {
     Settle(id, d);
     if (d.mode == MCI_MODE_PLAY) {
         d.posMs = Position(d);
-        SilenceIfOurs(id, d);
+        SilenceIfOurs(d);
     }
     Post(d.notify, why, id);
     d.notify = nullptr;
@@ -146,9 +142,7 @@ void StartPlay(MCIDEVICEID id, Device& d, uint32_t from, uint32_t to, HWND notif
             s->source = "mci " + (d.alias.empty() ? std::to_string(id) : d.alias) + " " + d.element;
             s->wave.format = d.sound->format;
             s->wave.samples.assign(d.sound->samples.begin() + a, d.sound->samples.begin() + b);
-            pl::mm::Play(std::move(s));
-            g_soundDevice = id;
-            g_soundSerial = d.serial;
+            d.soundTag = pl::mm::PlayTagged(std::move(s));
         }
     }
     if (to == from)

@@ -125,6 +125,8 @@ std::optional<MediaInfo> ProbeMedia(const std::string& hostPath, std::string* er
         return std::nullopt;
     MediaInfo info;
     info.durationMs = FileDurationMs(f.get());
+    if (const AVDictionaryEntry* e = av_dict_get(f->metadata, "comment", nullptr, 0))
+        info.panorama = std::strcmp(e->value, "panorama") == 0;
     int a = av_find_best_stream(f.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     int v = av_find_best_stream(f.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     info.audio = a >= 0;
