@@ -33,6 +33,14 @@ if [[ -x "$build/authoring/media/ovmedia" ]]; then
     --wallpapers /usr/share/backgrounds --out "$records"
   media=(--media "$records")
 fi
+# Spoken sounds, a video, a scene and a bubble view, made from the same pictures
+# with espeak-ng and the ffmpeg tool (scripts/deps.d/movies.txt).
+if [[ -x "$build/authoring/movies/ovmovies" ]] && command -v ffmpeg >/dev/null &&
+  command -v espeak-ng >/dev/null; then
+  echo "make-sample-disc: sounds, movies and bubble views"
+  "$build/authoring/movies/ovmovies" --disc "$disc" --earth /usr/share/xplanet/images/earth.jpg \
+    --wallpapers /usr/share/backgrounds
+fi
 if [[ -x "$build/authoring/articles/ovarticles" ]]; then
   echo "make-sample-disc: articles"
   # Real tables, converted from the packages when they are installed.

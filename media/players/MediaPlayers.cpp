@@ -4,7 +4,9 @@
 #include "core/services/MessageBoxService.h"
 #include "media/grf/GrfDocument.h"
 #include "media/players/GrfMovieWin.h"
+#include "media/players/PhotoWin.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -27,6 +29,20 @@ public:
     CGrfMovieWin m_win;
 };
 
+class CBubbleItem : public IMediaItemWindow {
+public:
+    CWnd* GetWnd() override { return &m_win; }
+    // As large as the room, at most 4 by 3.
+    CSize CalcSize(int cxMax, int cyMax) override {
+        const int cx = std::min(cxMax, cyMax * 4 / 3);
+        return CSize(cx, std::min(cyMax, cx * 3 / 4));
+    }
+    BOOL Play() override { return FALSE; }
+    void Stop() override {}
+    CPalette* GetPalette() override { return m_win.GetPalette(); }
+    CPhotoWin m_win;
+};
+
 } // namespace
 
 IMediaItemWindow* CMediaPlayers::MakeItemWindow(DWORD dwMediaType, CGrfDocument& doc, CWnd* pParent,
@@ -38,6 +54,18 @@ IMediaItemWindow* CMediaPlayers::MakeItemWindow(DWORD dwMediaType, CGrfDocument&
         auto item = std::make_unique<CMovieItem>();
         if (!item->m_win.Create(&doc, pParent, rect))
             return nullptr;
+        return item.release();
+    }
+    case OV_MEDIA_BUBBLE: {
+        CString path;
+        if (!CGrfMovieWin::MoviePath(&doc, &path))
+            return nullptr;
+        auto item = std::make_unique<CBubbleItem>();
+        if (!item->m_win.Create(pParent, path, rect)) {
+            OVMessageBox("This bubble view cannot be shown: its file is missing or damaged.",
+                         nullptr, MB_OK | MB_ICONEXCLAMATION);
+            return nullptr;
+        }
         return item.release();
     }
     default:

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ struct VideoFrame {
     uint32_t timeMs = 0;
     std::vector<uint8_t> bgra; // top row first, 4 bytes a pixel (blue, green, red, unused)
 };
+
+// One JPEG or PNG picture from memory; nothing (and the reason) for anything
+// else or a damaged one.
+std::optional<VideoFrame> DecodePicture(std::span<const uint8_t> bytes,
+                                        std::string* error = nullptr);
 
 // The pictures of a movie, decoded forward and seeking back when asked for an
 // earlier time.

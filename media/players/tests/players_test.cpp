@@ -14,10 +14,13 @@
 #include "media/grf/GrfDocument.h"
 #include "media/players/GrfMovieWin.h"
 #include "media/players/MediaPlayers.h"
+#include "media/players/PhotoWin.h"
 #include "media/players/QTWin.h"
+#include "platform/bubble/bub_format.h"
 #include "platform/fs/path.h"
 #include "platform/mm/mci_notify.h"
 #include "platform/mm/wave_out.h"
+#include "platform/screen/png.h"
 #include "testing/media_disc.h"
 #include "testing/media_files.h"
 #include "testing/ui_desktop.h"
@@ -243,6 +246,69 @@ TEST_F(PlayersTest, DamagedAndMissingMoviesGiveTheMessageAndNoWindow) {
         ASSERT_EQ(disc.services.messages.size(), 1u);
         EXPECT_EQ(disc.services.messages[0].first, "Unable to create movie window.");
     }
+}
+
+// A bubble view of a picture whose middle is a "RESET" hot spot.
+std::string BubbleBytes(const std::string& scratch) {
+    pl::Surface pic(128, 64);
+    pic.Fill(RECT{0, 0, 64, 64}, 0xC00000);
+    pic.Fill(RECT{64, 0, 128, 64}, 0x0000C0);
+    EXPECT_TRUE(pl::SavePng(pic, RECT{0, 0, 128, 64}, scratch));
+    const std::string png = ov::testing::ReadHostFile(scratch);
+    pl::bubble::BubFile f;
+    f.fov = 60;
+    f.hotSpots = {{"RESET", 54, 24, 74, 40}, {"Shore", 0, 0, 10, 10}};
+    f.picture.assign(png.begin(), png.end());
+    const auto bytes = pl::bubble::WriteBub(f);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(PlayersTest, ABubbleViewResetsOnItsResetSpotAndTakesItsPalette) {
+    auto ref = Record(4090001, '9');
+    CGrfDocument doc;
+    ASSERT_TRUE(doc.Open(ref.get(), FALSE));
+    const std::string bub = BubbleBytes(folder + "pic.png");
+    ov::testing::WriteHostFile(HostMoviePath(doc), bub);
+    CMediaPlayers maker;
+    std::unique_ptr<IMediaItemWindow> item(
+        maker.MakeItemWindow(OV_MEDIA_BUBBLE, doc, &desk.frame, CRect(0, 0, 200, 150)));
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->Play());
+    EXPECT_FALSE(item->GetPalette());
+    desk.Run(); // the kit's notice that it has loaded
+    CPalette* pal = item->GetPalette();
+    ASSERT_TRUE(pal);
+    EXPECT_EQ(pal->GetEntryCount(), 256);
+    CWnd* w = item->GetWnd();
+    w->ShowWindow(SW_SHOW);
+    HIPX kit = CPhotoWin::GetKitHandle();
+    auto view = [&] {
+        double pan = 0, tilt = 0, fov = 0;
+        ipxGetPTRZ(kit, &pan, &tilt, &fov);
+        return std::make_tuple(pan, tilt, fov);
+    };
+    // Turned a little, a double click on the reset spot (now beside the middle)
+    // brings back the start and is not taken as a zoom.
+    w->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 75));
+    w->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(90, 75));
+    w->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(90, 75));
+    EXPECT_NE(std::get<0>(view()), 0.0);
+    w->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 75));
+    EXPECT_EQ(view(), std::make_tuple(0.0, 0.0, 60.0));
+    // Elsewhere the kit has the double click: it zooms in.
+    w->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_LT(std::get<2>(view()), 60.0);
+
+    // Going away lets the kit go.
+    item.reset();
+    EXPECT_EQ(ipxResetPTRZ(kit), IPX_ERR_BADHANDLE);
+
+    // A damaged file: the reader is told, and nothing is made.
+    ov::testing::WriteHostFile(HostMoviePath(doc), bub.substr(0, bub.size() - 7));
+    disc.services.messages.clear();
+    item.reset(maker.MakeItemWindow(OV_MEDIA_BUBBLE, doc, &desk.frame, CRect(0, 0, 200, 150)));
+    EXPECT_FALSE(item);
+    EXPECT_EQ(disc.services.messages.size(), 1u);
 }
 
 } // namespace

@@ -236,6 +236,61 @@ std::optional<DecodedSound> DecodeSound(const std::string& hostPath, std::string
 
 namespace {
 
+bool ToBgra(const AVFrame* fr, VideoFrame* out) {
+    if (!SaneSize(fr->width, fr->height) || fr->format == AV_PIX_FMT_NONE)
+        return false;
+    std::unique_ptr<SwsContext, SwsFree> sws(
+        sws_getContext(fr->width, fr->height, static_cast<AVPixelFormat>(fr->format), fr->width,
+                       fr->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!sws)
+        return false;
+    out->width = fr->width;
+    out->height = fr->height;
+    out->bgra.assign(static_cast<size_t>(fr->width) * fr->height * 4, 0);
+    uint8_t* dst[1] = {out->bgra.data()};
+    int stride[1] = {fr->width * 4};
+    sws_scale(sws.get(), fr->data, fr->linesize, 0, fr->height, dst, stride);
+    return true;
+}
+
+} // namespace
+
+std::optional<VideoFrame> DecodePicture(std::span<const uint8_t> bytes, std::string* error) {
+    Quiet();
+    AVCodecID id = AV_CODEC_ID_NONE;
+    if (bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        id = AV_CODEC_ID_MJPEG;
+    else if (bytes.size() > 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0)
+        id = AV_CODEC_ID_PNG;
+    if (id == AV_CODEC_ID_NONE || bytes.size() > (64u << 20)) {
+        SetError(error, "neither a JPEG nor a PNG picture");
+        return std::nullopt;
+    }
+    const AVCodec* dec = avcodec_find_decoder(id);
+    Codec c(dec ? avcodec_alloc_context3(dec) : nullptr);
+    if (!c || avcodec_open2(c.get(), dec, nullptr) < 0) {
+        SetError(error, "no picture decoder");
+        return std::nullopt;
+    }
+    // The decoders read a little past the end; the padding is theirs.
+    std::vector<uint8_t> padded(bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    std::memcpy(padded.data(), bytes.data(), bytes.size());
+    Packet pkt(av_packet_alloc());
+    pkt->data = padded.data();
+    pkt->size = static_cast<int>(bytes.size());
+    Frame frame(av_frame_alloc());
+    VideoFrame out;
+    if (avcodec_send_packet(c.get(), pkt.get()) < 0 ||
+        (avcodec_send_packet(c.get(), nullptr), avcodec_receive_frame(c.get(), frame.get())) < 0 ||
+        !ToBgra(frame.get(), &out)) {
+        SetError(error, "the picture is damaged");
+        return std::nullopt;
+    }
+    return out;
+}
+
+namespace {
+
 class FfmpegVideoReader : public VideoReader {
 public:
     bool Open(const std::string& path, std::string* error) {
