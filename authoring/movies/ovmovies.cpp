@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -85,10 +86,33 @@ double WaveSeconds(const std::string& path) {
     return bytesPerSecond ? static_cast<double>(w.size() - 44) / bytesPerSecond : 0.0;
 }
 
+// The disc's folder of that name, in whatever case the disc has it; made in
+// upper case, as the disc's folders are, when there is none.
+fs::path DiscFolder(const fs::path& parent, const std::string& name) {
+    auto same = [&](const std::string& other) {
+        if (other.size() != name.size())
+            return false;
+        for (size_t i = 0; i < name.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(other[i])) !=
+                std::toupper(static_cast<unsigned char>(name[i])))
+                return false;
+        return true;
+    };
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(parent, ec))
+        if (e.is_directory() && same(e.path().filename().string()))
+            return e.path();
+    std::string upper = name;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    fs::create_directories(parent / upper);
+    return parent / upper;
+}
+
 class Maker {
 public:
     Maker(std::string disc, PictureSources sources)
-        : m_data(std::move(disc) + "/INFO_DAT"), m_sources(std::move(sources)) {
+        : m_data(DiscFolder(disc, "INFO_DAT")), m_sources(std::move(sources)) {
         m_scratch = fs::temp_directory_path() / ("ovmovies-" + std::to_string(getpid()));
         fs::create_directories(m_scratch);
     }
@@ -186,8 +210,7 @@ private:
     // Runs ffmpeg into a temporary file, then moves it into place.
     void Encode(const std::string& folder, const std::string& name,
                 const std::vector<std::string>& options) {
-        const fs::path dir = fs::path(m_data) / folder;
-        fs::create_directories(dir);
+        const fs::path dir = DiscFolder(m_data, folder);
         const std::string target = (dir / name).string();
         const std::string part = Scratch(name);
         std::vector<std::string> args = {"ffmpeg", "-loglevel", "error", "-y", "-nostdin"};
@@ -214,8 +237,7 @@ private:
         const std::vector<uint8_t> out = pl::bubble::WriteBub(f);
         if (out.empty())
             throw std::runtime_error(item.file + ": the bubble view does not fit its format");
-        const fs::path dir = fs::path(m_data) / "Photo";
-        fs::create_directories(dir);
+        const fs::path dir = DiscFolder(m_data, "Photo");
         WriteWholeFile((dir / name).string(), out);
     }
 

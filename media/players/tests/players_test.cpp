@@ -9,8 +9,11 @@
 #include <tuple>
 #include <vector>
 
+#include "core/data/MediaDisplayRef.h"
 #include "core/mainwin/FeatureWindowId.h"
 #include "core/mainwin/Messages.h"
+#include "media/display/MediaMessages.h"
+#include "media/display/MediaResourceMainWin.h"
 #include "media/grf/GrfDocument.h"
 #include "media/players/GrfMovieWin.h"
 #include "media/players/MediaPlayers.h"
@@ -309,6 +312,92 @@ TEST_F(PlayersTest, ABubbleViewResetsOnItsResetSpotAndTakesItsPalette) {
     item.reset(maker.MakeItemWindow(OV_MEDIA_BUBBLE, doc, &desk.frame, CRect(0, 0, 200, 150)));
     EXPECT_FALSE(item);
     EXPECT_EQ(disc.services.messages.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The frame's routing as far as the media window needs it: its history
+// entries are kept by the router.
+class Router : public CWnd {
+public:
+    std::vector<std::unique_ptr<COVStateObj>> history;
+    CWnd* media = nullptr;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_OV_OPEN_REFERENCE && wParam == idMediaWin)
+            return media->SendMessage(WM_OV_OPEN_REFERENCE, wParam, lParam);
+        if (message == WM_OV_PUSH_STATE) {
+            history.emplace_back(reinterpret_cast<COVStateObj*>(lParam));
+            return 1;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The media display window with these players: a video record opens its
+// movie, which plays to its end; a sound item plays its sound.
+TEST_F(PlayersTest, TheMediaWindowShowsAndPlaysMoviesAndSounds) {
+    auto video = Record(3000601, '2');
+    GrfSource sound;
+    sound.rin = 6000012;
+    sound.title = "Rain";
+    sound.thumbnail = ov::testing::TestGif(4, 4);
+    sound.picture = ov::testing::TestGif(64, 64);
+    disc.Add(sound, '4');
+    disc.Write();
+    {
+        CGrfDocument doc;
+        ASSERT_TRUE(doc.Open(video.get(), FALSE));
+        if (!ov::testing::MakeMovie(HostMoviePath(doc),
+                                    {.width = 160, .height = 120, .seconds = 1}))
+            GTEST_SKIP() << "no ffmpeg tool";
+    }
+    desk.app->makeAudioWindow = [] { return new CQTAudioWin; };
+    CMediaResourceMainWin::ResetRunState();
+    Router router;
+    ASSERT_TRUE(router.CreateEx(0, AfxRegisterWndClass(0), "router", WS_POPUP | WS_VISIBLE,
+                                CRect(0, 0, desk.width, desk.height), nullptr, 0));
+    CMediaPlayers players;
+    auto win = std::make_unique<CMediaResourceMainWin>(&players);
+    ASSERT_TRUE(win->Create(CRect(0, 0, desk.width, desk.height - 40), &router));
+    router.media = win.get();
+    win->ShowWindow(SW_SHOW);
+    auto open = [&](CReference* ref) {
+        return win->SendMessage(
+            WM_MEDIA_OPEN_MEDIA, idMediaWin,
+            reinterpret_cast<LPARAM>(new CMediaDisplayRef(ref, nullptr, FALSE)));
+    };
+    ASSERT_TRUE(open(video.get()));
+    CQTWin* movie = nullptr;
+    for (CWnd* c = win->GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT))
+        if (auto* m = dynamic_cast<CQTWin*>(c))
+            movie = m;
+    ASSERT_TRUE(movie);
+    EXPECT_TRUE(movie->IsWindowVisible());
+    // Opening it started it.
+    desk.Advance(500);
+    EXPECT_EQ(PlayStates(), std::vector<LPARAM>{1});
+    // The test pattern shows where the movie is, not the window's background.
+    CRect r;
+    movie->GetWindowRect(&r);
+    const COLORREF bg = desk.Pixel(r.left - 3, r.top - 3);
+    EXPECT_NE(desk.Pixel(r.left + r.Width() / 3, r.top + r.Height() / 3), bg);
+    desk.Advance(1000);
+    EXPECT_EQ(PlayStates(), std::vector<LPARAM>{0});
+
+    auto rain = disc.Ref(6000012);
+    ov::testing::MakeMovie(folder + "SOUND/AU000012.MOV", {.seconds = 0.3, .video = false});
+    ASSERT_TRUE(open(rain.get()));
+    desk.Run();
+    auto log = pl::mm::PlayLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().source.find("AU000012.mov"), std::string::npos) << log.back().source;
+    win.reset();
+    router.history.clear();
+    router.DestroyWindow();
 }
 
 } // namespace

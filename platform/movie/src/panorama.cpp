@@ -12,6 +12,25 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// atan2 to within about 1e-5 radians, far below a picture's pixel (a 4096-wide
+// picture has 1.5e-3 radians a pixel), at a fraction of the library's cost.
+inline float FastAtan2(float y, float x) {
+    const float ax = std::fabs(x), ay = std::fabs(y);
+    const float hi = std::max(ax, ay), lo = std::min(ax, ay);
+    if (hi == 0.0f)
+        return 0.0f;
+    const float a = lo / hi, s = a * a;
+    float r =
+        a * (0.99997726f +
+             s * (-0.33262347f +
+                  s * (0.19354346f + s * (-0.11643287f + s * (0.05265332f + s * -0.01172120f)))));
+    if (ay > ax)
+        r = 1.57079637f - r;
+    if (x < 0)
+        r = 3.14159274f - r;
+    return y < 0 ? -r : r;
+}
+
 } // namespace
 
 PanoramaView Normalised(PanoramaView v) {
@@ -61,9 +80,9 @@ void RenderPanorama(const uint8_t* src, int sw, int sh, const PanoramaView& view
         uint32_t* row = d32 + static_cast<size_t>(y) * dw;
         for (int x = 0; x < dw; ++x) {
             const float X = x + 0.5f - dw / 2.0f;
-            float u = panU + std::atan2(X, z) * uScale;
+            float u = panU + FastAtan2(X, z) * uScale;
             u -= std::floor(u);
-            const float v = 0.5f - std::atan2(-yy, std::sqrt(X * X + z2)) * vScale;
+            const float v = 0.5f - FastAtan2(-yy, std::sqrt(X * X + z2)) * vScale;
             const int su = std::min(static_cast<int>(u * sw), sw - 1);
             const int sv = std::clamp(static_cast<int>(v * sh), 0, sh - 1);
             row[x] = s32[static_cast<size_t>(sv) * sw + su];
