@@ -247,6 +247,12 @@ private:
     int m_serial = 0;
 };
 
+// Sound items are numbered 6,000,000 to 6,999,999 (others listed under 'S'
+// are simulations).
+bool IsSoundRin(uint32_t rin) {
+    return rin >= 6000000 && rin < 7000000;
+}
+
 int Main(int argc, char** argv) {
     std::string disc, articles = OV_ARTICLE_CORPUS, media = OV_MEDIA_CORPUS;
     PictureSources sources;
@@ -272,7 +278,8 @@ int Main(int argc, char** argv) {
     std::set<uint32_t> done;
     for (const ArticleSource& a : ReadCorpus(articles))
         for (size_t i = 0; i < a.media.size() && i < a.mediaCaptions.size(); ++i)
-            if (a.media[i].kind == 'S' && a.media[i].rin && done.insert(a.media[i].rin).second) {
+            if (a.media[i].kind == 'S' && IsSoundRin(a.media[i].rin) &&
+                done.insert(a.media[i].rin).second) {
                 maker.Sound(a.media[i].rin, a.mediaCaptions[i]);
                 ++sounds;
             }
