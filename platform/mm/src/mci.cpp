@@ -120,13 +120,6 @@ void CALLBACK PlayEnded(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
         ArmTimer(id, it->second); // longer than one timer can wait
 }
 
-// The byte offset of a time in the track, on a whole frame and within the samples.
-size_t MsToBytes(const pl::mm::Wave& w, uint32_t ms) {
-    const size_t frame = std::max(1u, w.format.FrameBytes());
-    const size_t frames = static_cast<size_t>(w.format.rate) * ms / 1000;
-    return std::min(frames, w.samples.size() / frame) * frame;
-}
-
 void StartPlay(MCIDEVICEID id, Device& d, uint32_t from, uint32_t to, HWND notify) {
     ++g_serial;
     d.serial = g_serial;
@@ -136,7 +129,7 @@ void StartPlay(MCIDEVICEID id, Device& d, uint32_t from, uint32_t to, HWND notif
     d.startClock = pl::clock::NowMs();
     d.notify = notify;
     if (d.sound && !d.sound->samples.empty()) {
-        const size_t a = MsToBytes(*d.sound, from), b = MsToBytes(*d.sound, to);
+        const size_t a = d.sound->OffsetOfMs(from), b = d.sound->OffsetOfMs(to);
         if (b > a) {
             auto s = std::make_shared<pl::mm::Sound>();
             s->source = "mci " + (d.alias.empty() ? std::to_string(id) : d.alias) + " " + d.element;

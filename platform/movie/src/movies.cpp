@@ -103,10 +103,7 @@ void StartSound(MovieControllerObject& mc) {
     const auto& w = mc.movie->sound;
     if (!w || w.get()->samples.empty())
         return;
-    const size_t frame = std::max(1u, w->format.FrameBytes());
-    const size_t at =
-        std::min(static_cast<size_t>(w->format.rate) * mc.pos / 1000, w->samples.size() / frame) *
-        frame;
+    const size_t at = w->OffsetOfMs(mc.pos);
     if (at >= w->samples.size())
         return;
     auto s = std::make_shared<pl::mm::Sound>();
