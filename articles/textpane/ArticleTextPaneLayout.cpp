@@ -453,6 +453,7 @@ void CArticleTextPane::FormatSections(BOOL bFormat, BOOL bKeepPosition, int nUpT
         nUpTo = std::max(0, std::min(nUpTo, sections));
         if (m_nFormattedSections == 0) {
             BuildLinkAnchors();
+            ShowArticleNotes();
             m_bEraseOnPaint = 1;
         }
         if (m_nPictureCount == 0)
@@ -478,6 +479,7 @@ void CArticleTextPane::FormatSections(BOOL bFormat, BOOL bKeepPosition, int nUpT
     if (idleStep) {
         PlaceThumbnailWindows(m_nTopLine);
         m_rcText.OffsetRect(0, -position);
+        PlaceStickyIcons();
         // Lines laid out now that fall inside the pane are painted, or the
         // reader sees blank space until he scrolls.
         if (m_nLineCount > linesBefore && linesBefore - m_nTopLine <= perPage) {

@@ -178,19 +178,6 @@ BOOL CArticleTextPane::IsPointInSelection(int x, int y) {
     return IsInSelection(GetLine(line).section, CharacterAt(line, x), 0);
 }
 
-BOOL CArticleTextPane::FindStoredHilite(int nSection, long nOffset, long nLength, long* pStart,
-                                        long* pLength) const {
-    *pStart = *pLength = 0;
-    for (const TextMark& m : m_marks)
-        if (m.section == nSection && m.start <= nOffset + nLength &&
-            nOffset <= m.start + m.length - 1) {
-            *pStart = m.start;
-            *pLength = m.length;
-            return TRUE;
-        }
-    return FALSE;
-}
-
 BOOL CArticleTextPane::IsInHighlightDrag(int nSection, long nOffset, long nLength) const {
     if (m_mark.anchorSection < 0 || m_mark.endSection < 0)
         return FALSE;

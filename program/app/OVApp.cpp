@@ -1,6 +1,8 @@
 #include "program/app/OVApp.h"
 #include "program/automation/OrvalenApplication.h"
 
+#include "articles/notes/StickyNoteFrame.h"
+#include "articles/notes/StickyRecordSet.h"
 #include "dictionary/engine/DictionarySearch.h"
 #include "online/update/OnlineUpdater.h"
 #include "platform/afx/win/afx_menu.h"
@@ -81,6 +83,7 @@ COVApp::~COVApp() {
     delete m_pReferenceFactory;
     delete m_pDictionarySearch;
     delete m_pAudio;
+    delete m_pStickyStore;
     delete m_pDatabase;
 }
 
@@ -174,6 +177,14 @@ CBaseWindow* COVApp::MakeFrame() {
     frame->commandWindows.about = [](CWnd*) {
         CCreditsWin about;
         about.DoModal();
+    };
+    frame->commandWindows.stickyList = []() -> CWnd* {
+        auto* list = new CStickyNoteFrame;
+        if (!list->Create(nullptr)) {
+            delete list;
+            return nullptr;
+        }
+        return list;
     };
     return frame;
 }
@@ -302,6 +313,7 @@ void COVApp::StartUp() {
     m_pReferenceFactory = new CReferenceFactory;
     // Reads nothing until the first look-up.
     m_pDictionarySearch = new CDictionarySearch;
+    m_pStickyStore = new CStickyRecordSet;
     {
         CNewEditionReminderDlg reminder(GetMainMenu());
         reminder.CheckAndShow();
@@ -423,6 +435,8 @@ int COVApp::ExitInstance() {
     SetWavePlayer(nullptr);
     delete m_pAudio;
     m_pAudio = nullptr;
+    delete m_pStickyStore; // writes sticky.nte
+    m_pStickyStore = nullptr;
     delete m_pDatabase;
     m_pDatabase = nullptr;
     WriteNormalExit();
