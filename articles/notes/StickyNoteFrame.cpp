@@ -14,6 +14,7 @@ IMPLEMENT_DYNAMIC(CStickyNoteFrame, CWnd)
 BEGIN_MESSAGE_MAP(CStickyNoteFrame, CWnd)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_WM_DESTROY()
 ON_MESSAGE(WM_STICKY_DISPLAYNOTE, OnDisplayNote)
 ON_MESSAGE(WM_OV_STICKY_LIST_RUN, OnDisplayNote)
 ON_MESSAGE(WM_STICKY_REQUESTNOTE, OnRequestNote)
@@ -26,6 +27,13 @@ CStickyNoteFrame::CStickyNoteFrame() = default;
 CStickyNoteFrame::~CStickyNoteFrame() {
     DeleteUnstoredNote();
     DestroyWindow();
+}
+
+void CStickyNoteFrame::OnDestroy() {
+    // The notes of the store may go before this object does.
+    DeleteUnstoredNote();
+    m_topicNotes.clear();
+    CWnd::OnDestroy();
 }
 
 void CStickyNoteFrame::DeleteUnstoredNote() {

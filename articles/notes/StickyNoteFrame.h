@@ -54,6 +54,7 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnSize(UINT nType, int cx, int cy);
+    void OnDestroy();
     LRESULT OnDisplayNote(WPARAM wParam, LPARAM lParam);
     LRESULT OnRequestNote(WPARAM wParam, LPARAM lParam);
     LRESULT OnShowNote(WPARAM wParam, LPARAM lParam);
