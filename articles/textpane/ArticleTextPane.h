@@ -93,6 +93,29 @@ public:
     int FitText(int nWidth, int* pUsed, long nStart, int nLength, CArticleSection* pSection,
                 int nRun, int nRunOffset, CDC* pDC);
     CFont* GetRunFont(WORD wRun);
+    // The length of the line from start that fits into nRoom pixels, broken
+    // after a space or hyphen (its width in *pWidth); run holds start.
+    long BreakLine(CDC* pDC, CArticleSection* pSection, long start, long end, int nRoom,
+                   const class CTextRunCursor& run, int* pWidth);
+
+    // Printing: the article, the section, the page or the selection.
+    enum : UINT {
+        kPrintAll = 0x200,
+        kPrintSection = 0x100,
+        kPrintPage = 0x80,
+        kPrintSelection = 0x40
+    };
+    void PrintPart(UINT nPart);
+    void CreatePrintFonts(CDC* pDC);
+    void DeletePrintFonts();
+    CFont* GetPrintFont(WORD wRun, BOOL bUnderline);
+    // Appends the paragraph's print lines; answers how many.
+    int FormatParagraphForPrint(CArticleDocument* pDoc, CArticleSection* pSection,
+                                CParagraph* pParagraph, int nSection, int nParagraph, int nLeft,
+                                int nWidth, CDC* pDC, BOOL bNoPictures, UINT nPart);
+    void PrintPage(CDC* pDC, int nFirst, int nEnd, const CString& strTitle,
+                   const CString& strHeading);
+    void PrintTextLine(CDC* pDC, const TextLineRecord& r, int y, CArticleSection* pSection);
 
     // Drawing. With xHit >= 0 DrawTextLine draws nothing and answers the
     // offset of the character under xHit.
@@ -200,6 +223,7 @@ protected:
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     LRESULT OnLinkHandled(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPrint(WPARAM wParam, LPARAM lParam);
     // A pressed thumbnail's reference (the pane owns it).
     LRESULT OnThumbnailPressed(WPARAM wParam, LPARAM lParam);
 
@@ -332,6 +356,30 @@ private:
     std::vector<std::unique_ptr<CStickyPosition>> m_stickyPositions;
     std::vector<std::unique_ptr<CDibButton>> m_stickyButtons;
     std::unique_ptr<CStickyNoteFrame> m_pStickyFrame;
+    // The print job: its fonts, its lines and the page measures.
+    enum {
+        kPrintBase,
+        kPrintBold,
+        kPrintItalic,
+        kPrintMono,
+        kPrintSmallA,
+        kPrintSmallB,
+        kPrintSymbol,
+        kPrintMath,
+        kPrintSmallAItalic,
+        kPrintSmallBItalic,
+        kPrintUnderlined,
+        kPrintBoldUnderlined,
+        kPrintItalicUnderlined,
+        kPrintTitle,
+        kPrintFontCount
+    };
+    std::array<std::unique_ptr<CFont>, kPrintFontCount> m_printFonts;
+    std::vector<TextLineRecord> m_printLines;
+    int m_bPrinting = 0;
+    int m_nPrintPicture = 0;
+    int m_nPrintWidth = 0, m_nPrintHeight = 0, m_nPrintMargin = 0, m_nPrintLineHeight = 1;
+    int m_nPrintLinesPerPage = 1;
     int m_bSoundPlaying = 0;
     int m_bAutoPlayPending = 1;
     int m_nAutoPlayLine = -1;
