@@ -37,9 +37,12 @@ void CStickyNoteFrame::OnDestroy() {
 }
 
 void CStickyNoteFrame::DeleteUnstoredNote() {
-    if (m_pCurrent && !m_pCurrent->m_dwStored)
+    // A stored note may have been deleted by another frame's window: only
+    // the note this frame made and nobody placed is looked at.
+    if (m_bCurrentOwned && !m_pCurrent->m_dwStored)
         delete m_pCurrent;
     m_pCurrent = nullptr;
+    m_bCurrentOwned = FALSE;
 }
 
 BOOL CStickyNoteFrame::Create(CWnd* pHost, CStickyRecordSet* pStore) {
@@ -93,10 +96,32 @@ void CStickyNoteFrame::Notify(UINT message, WPARAM wParam, WORD* pPositions) {
 
 void CStickyNoteFrame::ForgetNote(const CStickyNote* pNote) {
     std::erase(m_topicNotes, pNote);
-    if (m_pCurrent == pNote)
+    if (m_pCurrent == pNote) {
         m_pCurrent = nullptr;
+        m_bCurrentOwned = FALSE;
+    }
     if (m_pStore && m_pStore->GetCurrentNote() == pNote)
         m_pStore->FindNote(0xFFFFFFFF);
+}
+
+void CStickyNoteFrame::NotifyChanged(DWORD dwRin) {
+    if (m_pOwner && m_pOwner->GetSafeHwnd())
+        m_pOwner->PostMessage(WM_STICKY_NOTESCHANGED, 0, static_cast<LPARAM>(dwRin));
+}
+
+BOOL CStickyNoteFrame::TopicNoteInStore(const CStickyNote* pNote) const {
+    if (m_pStore)
+        for (INT_PTR i = 0; i < m_pStore->GetSize(); ++i)
+            if (m_pStore->GetNote(i) == pNote)
+                return TRUE;
+    return FALSE;
+}
+
+CStickyNote* CStickyNoteFrame::TopicNote(int nIndex) const {
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_topicNotes.size()))
+        return nullptr;
+    CStickyNote* n = m_topicNotes[static_cast<size_t>(nIndex)];
+    return TopicNoteInStore(n) ? n : nullptr;
 }
 
 BOOL CStickyNoteFrame::SaveStore() {
@@ -168,9 +193,11 @@ void CStickyNoteFrame::SelectNoteAt(LPCTSTR pszTitle, long nRin, const WORD* pWo
 }
 
 void CStickyNoteFrame::SetNotePosition(int nIndex, const WORD* pWords) {
-    if (nIndex < 0 || nIndex >= static_cast<int>(m_topicNotes.size()))
+    CStickyNote* note = TopicNote(nIndex);
+    if (!note)
         return;
-    m_pCurrent = m_topicNotes[static_cast<size_t>(nIndex)];
+    DeleteUnstoredNote();
+    m_pCurrent = note;
     m_nIndex = nIndex;
     std::memcpy(m_pCurrent->m_wPosition.data(), pWords, sizeof(WORD) * 4);
     SaveStore();
@@ -232,6 +259,7 @@ LRESULT CStickyNoteFrame::OnDisplayNote(WPARAM wParam, LPARAM lParam) {
         if (!m_pCurrent || words) {
             DeleteUnstoredNote();
             m_pCurrent = NewNote(words);
+            m_bCurrentOwned = TRUE;
         }
     }
     RunNoteWindow();
@@ -252,9 +280,9 @@ LRESULT CStickyNoteFrame::OnRequestNote(WPARAM, LPARAM lParam) {
 LRESULT CStickyNoteFrame::OnShowNote(WPARAM wParam, LPARAM) {
     Place();
     const int index = static_cast<int>(wParam);
-    if (index >= 0 && index < static_cast<int>(m_topicNotes.size())) {
+    if (CStickyNote* note = TopicNote(index)) {
         DeleteUnstoredNote();
-        m_pCurrent = m_topicNotes[static_cast<size_t>(index)];
+        m_pCurrent = note;
         m_nIndex = index;
     }
     RunNoteWindow();
@@ -263,14 +291,21 @@ LRESULT CStickyNoteFrame::OnShowNote(WPARAM wParam, LPARAM) {
 
 LRESULT CStickyNoteFrame::OnNewNoteHere(WPARAM, LPARAM) {
     Place();
-    if (!m_pCurrent)
+    if (m_pCurrent && !m_bCurrentOwned && !TopicNoteInStore(m_pCurrent))
+        m_pCurrent = nullptr;
+    if (!m_pCurrent) {
         m_pCurrent = NewNote(m_lastWords.data());
+        m_bCurrentOwned = TRUE;
+    }
     RunNoteWindow();
     return 1;
 }
 
 void CStickyNoteFrame::RunNoteWindow() {
+    if (m_pCurrent && !m_bCurrentOwned && !TopicNoteInStore(m_pCurrent))
+        m_pCurrent = nullptr; // deleted meanwhile through another frame
     CStickyNoteWnd wnd(this);
     wnd.DoModal();
     m_pCurrent = wnd.GetCurrentNote();
+    m_bCurrentOwned = m_pCurrent && !m_pCurrent->m_dwStored;
 }

@@ -46,6 +46,8 @@ public:
     const std::vector<CStickyNote*>& GetTopicNotes() const { return m_topicNotes; }
     // Tells the owner (a posted message; a failed post frees the block).
     void Notify(UINT message, WPARAM wParam, WORD* pPositions);
+    // Tells the owner that a note of the topic nRin was deleted.
+    void NotifyChanged(DWORD dwRin);
     // A note the note window deleted: no list of the frame keeps it.
     void ForgetNote(const CStickyNote* pNote);
     // Writes the store after a change; FALSE when the file could not be written.
@@ -63,6 +65,10 @@ protected:
 
 private:
     CStickyNote* NewNote(const WORD* pWords) const;
+    // The topic list's note i while the store still holds it (another
+    // frame may have deleted it), else NULL.
+    CStickyNote* TopicNote(int nIndex) const;
+    BOOL TopicNoteInStore(const CStickyNote* pNote) const;
     void RunNoteWindow();
     void Place();
     void DeleteUnstoredNote();
@@ -71,6 +77,7 @@ private:
     CWnd* m_pOwner = nullptr;
     CStickyRecordSet* m_pStore = nullptr;
     CStickyNote* m_pCurrent = nullptr;
+    BOOL m_bCurrentOwned = FALSE; // made here and not placed yet
     int m_nIndex = -1;
     CString m_strTitle;
     long m_nRin = -1;

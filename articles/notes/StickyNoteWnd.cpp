@@ -216,7 +216,7 @@ void CStickyNoteWnd::OnSNCancel() {
 void CStickyNoteWnd::NotifyDeleted(DWORD dwRin) {
     std::unique_ptr<CReference> ref(ReferenceFor(dwRin));
     if (ref && ref->GetMediaType() == OV_MEDIA_ARTICLE)
-        m_pFrame->Notify(WM_STICKY_NOTESCHANGED, 0, nullptr);
+        m_pFrame->NotifyChanged(dwRin);
     else
         m_pFrame->Notify(WM_STICKY_NOTEINFO, 0, nullptr);
 }

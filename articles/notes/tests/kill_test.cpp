@@ -49,10 +49,10 @@ TEST(UserDataKill, KilledWhileSavingTheFilesHoldWholeSets) {
     ov::testing::TempDir dir;
     constexpr int kRounds = 25;
     const auto t0 = std::chrono::steady_clock::now();
-    ASSERT_EQ(ov::testing::RunProgram(USER_DATA_WRITER, {dir.path(), std::to_string(kRounds)},
-                                      dir.path())
-                  .code,
-              0);
+    ASSERT_EQ(
+        ov::testing::RunProgram(USER_DATA_WRITER, {dir.path(), std::to_string(kRounds)}, dir.path())
+            .code,
+        0);
     const auto runTime = std::chrono::steady_clock::now() - t0;
     EXPECT_EQ(RoundOf(dir / "sticky.nte", RUNTIME_CLASS(CStickyNote)), kRounds);
     EXPECT_EQ(RoundOf(dir / "hilite.dat", RUNTIME_CLASS(CHiliteRecord)), kRounds);

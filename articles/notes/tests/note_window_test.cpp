@@ -172,6 +172,7 @@ TEST_F(NoteWindowTest, DeletingTellsTheOwnerByTheTopicsKind) {
     ASSERT_EQ(store->GetSize(), 1);
     ASSERT_FALSE(host.received.empty());
     EXPECT_EQ(host.received.back().message, WM_STICKY_NOTESCHANGED);
+    EXPECT_EQ(host.received.back().lParam, kArticle);
 
     // A map's note: the owner hears that there is no note any more.
     frame.SetTopic("Iceland", nullptr);
@@ -250,4 +251,31 @@ TEST_F(NoteWindowTest, AListedNoteOpensItsArticleAtItsPlace) {
     desk.Run();
     for (const auto& m : desk.frame.userMessages)
         EXPECT_NE(std::get<0>(m), static_cast<UINT>(WM_OV_OPEN_NOTE_ARTICLE));
+}
+
+TEST_F(NoteWindowTest, ANoteDeletedFromTheListIsNotUsedByTheTopicsFrame) {
+    Add(kArticle, "Basalt", {1, 0, 0, 10});
+    frame.ShowTopicNotes("Basalt", kArticle);
+    Run(WM_STICKY_SHOWNOTE, 0, nullptr, [](CStickyNoteWnd& w) { w.OnSNCancel(); });
+    CStickyNoteFrame list;
+    ASSERT_TRUE(list.Create(nullptr, store.get()));
+    RunModalSteps(
+        [&] {
+            list.SendMessage(WM_OV_STICKY_LIST_RUN, static_cast<WPARAM>(-1), 0);
+            return 0;
+        },
+        {[&] {
+            Window()->GetList()->SetCurSel(0);
+            Window()->OnSNDelete();
+        }});
+    EXPECT_EQ(store->GetSize(), 0);
+    // The topic's frame still lists the note until its owner asks again.
+    Run(WM_STICKY_SHOWNOTE, 0, nullptr, [](CStickyNoteWnd& w) {
+        EXPECT_EQ(w.GetCurrentNote(), nullptr);
+        w.OnSNCancel();
+    });
+    const WORD at[4] = {2, 0, 0, 0};
+    frame.SetNotePosition(0, at);
+    frame.ShowTopicNotes("Basalt", kArticle);
+    EXPECT_TRUE(frame.GetTopicNotes().empty());
 }

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     for (int r = 1; r <= rounds; ++r) {
         auto* n = new CStickyNote;
         n->m_strTitle.Format("n%d", r);
-        n->m_strText = std::string(static_cast<size_t>(r) * 40, static_cast<char>('a' + r % 26)).c_str();
+        n->m_strText =
+            std::string(static_cast<size_t>(r) * 40, static_cast<char>('a' + r % 26)).c_str();
         n->m_dwRin = static_cast<DWORD>(r);
         notes.Add(n);
         const DWORD rin = static_cast<DWORD>(r);
