@@ -972,6 +972,8 @@ void CMediaResourceMainWin::OnActivateMainWin(BOOL bActivate) {
         StopMedia();
         if (m_pItem && m_pItem->GetWnd() && m_pItem->GetWnd()->m_hWnd)
             m_pItem->GetWnd()->ShowWindow(SW_HIDE);
+        if (m_pItem)
+            m_pItem->Suspend();
         EndSound();
         return;
     }
@@ -979,6 +981,8 @@ void CMediaResourceMainWin::OnActivateMainWin(BOOL bActivate) {
     if (m_pDoc && m_pDoc->GetMediaFolder(&folder, TRUE)) {
         if (m_pPicture && m_pPicture->m_hWnd)
             m_pPicture->ShowWindow(SW_SHOW);
+        if (m_pItem)
+            m_pItem->Resume();
         if (m_pItem && m_pItem->GetWnd() && m_pItem->GetWnd()->m_hWnd)
             m_pItem->GetWnd()->ShowWindow(SW_SHOW);
     }
