@@ -291,6 +291,12 @@ private:
     void SaveHilites();
     long SectionTextLength(int nSection) const;
     void EndHighlightDrag();
+    // A drag's line under the point, after scrolling by a line at the pane's
+    // top and bottom edges (the point is moved inside).
+    int DragLine(int& x, int& y);
+    // Repaints the lines between the drag's last line and nLine; the last
+    // line becomes the nearest line with characters at or above nLine.
+    void RepaintDragBand(int nLine, int& nLastLine);
     void CreateStickyFrame();
     // Asks the note frame for the article's notes; the icons follow.
     void ShowArticleNotes();

@@ -99,17 +99,7 @@ void CArticleTextPane::StartHighlight(int x, int y) {
 }
 
 void CArticleTextPane::ExtendHighlight(int x, int y) {
-    CRect client;
-    GetClientRect(&client);
-    if (y < 0) {
-        OnVScroll(SB_LINEUP, 0, nullptr);
-        x = y = 0;
-    } else if (y > client.Height()) {
-        OnVScroll(SB_LINEDOWN, 0, nullptr);
-        x = client.Width() - 1;
-        y = client.Height() - 1;
-    }
-    const int line = std::min(LineAt(y), m_nLineCount - 1);
+    const int line = DragLine(x, y);
     if (line < 0)
         return;
     const TextLineRecord& r = GetLine(line);
@@ -130,15 +120,7 @@ void CArticleTextPane::ExtendHighlight(int x, int y) {
         while (m_mark.endWordEnd + 1 < lineEnd && IsWhite(text[m_mark.endWordEnd + 1]))
             ++m_mark.endWordEnd;
     }
-    const int low = std::min(line, m_mark.lastLine), high = std::max(line, m_mark.lastLine);
-    InvalidateRect(CRect(0, (low - m_nTopLine) * m_nLineHeight, client.Width(),
-                         (high - m_nTopLine + 1) * m_nLineHeight),
-                   FALSE);
-    UpdateWindow();
-    int last = line;
-    while (last > 0 && GetLine(last).length == 0)
-        --last;
-    m_mark.lastLine = last;
+    RepaintDragBand(line, m_mark.lastLine);
 }
 
 int CArticleTextPane::GetHighlightFirstSection() const {

@@ -123,15 +123,7 @@ int CArticleTextPane::HitTestStickyIcon(int x, int y) {
 }
 
 void CArticleTextPane::DragStickyIcon(int x, int y) {
-    CRect client;
-    GetClientRect(&client);
-    if (y < 0) {
-        OnVScroll(SB_LINEUP, 0, nullptr);
-        y = 0;
-    } else if (y > client.Height()) {
-        OnVScroll(SB_LINEDOWN, 0, nullptr);
-        y = client.Height() - 1;
-    }
+    DragLine(x, y);
     if (m_nDraggedIcon < 0 || m_nDraggedIcon >= static_cast<int>(m_stickyButtons.size()))
         return;
     CDibButton* b = m_stickyButtons[static_cast<size_t>(m_nDraggedIcon)].get();

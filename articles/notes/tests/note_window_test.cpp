@@ -82,6 +82,19 @@ protected:
         store->Add(n);
         return n;
     }
+    // The list of a frame without a host, and what to do in it.
+    void RunList(CStickyNoteFrame& list, std::function<void(CStickyNoteWnd&)> act) {
+        RunModalSteps(
+            [&] {
+                list.SendMessage(WM_OV_STICKY_LIST_RUN, static_cast<WPARAM>(-1), 0);
+                return 0;
+            },
+            {[&] {
+                CStickyNoteWnd* w = Window();
+                ASSERT_TRUE(w) << "the list is up";
+                act(*w);
+            }});
+    }
     static CStickyNoteWnd* Window() {
         return dynamic_cast<CStickyNoteWnd*>(CWnd::GetActiveWindow());
     }
@@ -206,22 +219,15 @@ TEST_F(NoteWindowTest, AListedNoteOpensItsArticleAtItsPlace) {
     CStickyNoteFrame list;
     ASSERT_TRUE(list.Create(nullptr, store.get()));
     desk.frame.userMessages.clear();
-    RunModalSteps(
-        [&] {
-            list.SendMessage(WM_OV_STICKY_LIST_RUN, static_cast<WPARAM>(-1), 0);
-            return 0;
-        },
-        {[&] {
-            CStickyNoteWnd* w = Window();
-            ASSERT_TRUE(w);
-            CString caption;
-            w->GetWindowText(caption);
-            EXPECT_EQ(caption, CString("STICKY LIST"));
-            CListBox* lines = w->GetList();
-            ASSERT_EQ(lines->GetCount(), 2);
-            lines->SetCurSel(0); // sorted: "Basalt" first
-            w->OnOK();
-        }});
+    RunList(list, [](CStickyNoteWnd& w) {
+        CString caption;
+        w.GetWindowText(caption);
+        EXPECT_EQ(caption, CString("STICKY LIST"));
+        CListBox* lines = w.GetList();
+        ASSERT_EQ(lines->GetCount(), 2);
+        lines->SetCurSel(0); // sorted: "Basalt" first
+        w.OnOK();
+    });
     desk.Run();
     CReference* opened = nullptr;
     for (const auto& [message, wParam, lParam] : desk.frame.userMessages)
@@ -239,15 +245,10 @@ TEST_F(NoteWindowTest, AListedNoteOpensItsArticleAtItsPlace) {
 
     // Okay with no line chosen opens nothing.
     desk.frame.userMessages.clear();
-    RunModalSteps(
-        [&] {
-            list.SendMessage(WM_OV_STICKY_LIST_RUN, static_cast<WPARAM>(-1), 0);
-            return 0;
-        },
-        {[&] {
-            Window()->GetList()->SetCurSel(-1);
-            Window()->OnOK();
-        }});
+    RunList(list, [](CStickyNoteWnd& w) {
+        w.GetList()->SetCurSel(-1);
+        w.OnOK();
+    });
     desk.Run();
     for (const auto& m : desk.frame.userMessages)
         EXPECT_NE(std::get<0>(m), static_cast<UINT>(WM_OV_OPEN_NOTE_ARTICLE));
@@ -259,15 +260,10 @@ TEST_F(NoteWindowTest, ANoteDeletedFromTheListIsNotUsedByTheTopicsFrame) {
     Run(WM_STICKY_SHOWNOTE, 0, nullptr, [](CStickyNoteWnd& w) { w.OnSNCancel(); });
     CStickyNoteFrame list;
     ASSERT_TRUE(list.Create(nullptr, store.get()));
-    RunModalSteps(
-        [&] {
-            list.SendMessage(WM_OV_STICKY_LIST_RUN, static_cast<WPARAM>(-1), 0);
-            return 0;
-        },
-        {[&] {
-            Window()->GetList()->SetCurSel(0);
-            Window()->OnSNDelete();
-        }});
+    RunList(list, [](CStickyNoteWnd& w) {
+        w.GetList()->SetCurSel(0);
+        w.OnSNDelete();
+    });
     EXPECT_EQ(store->GetSize(), 0);
     // The topic's frame still lists the note until its owner asks again.
     Run(WM_STICKY_SHOWNOTE, 0, nullptr, [](CStickyNoteWnd& w) {
