@@ -13,6 +13,7 @@
 #include "authoring/common/ToolOptions.h"
 #include "authoring/common/WholeFile.h"
 #include "authoring/media/GrfWriter.h"
+#include "authoring/media/MediaCorpus.h"
 #include "authoring/simart/SimPictures.h"
 
 namespace {
@@ -172,7 +173,7 @@ void WriteSample(const Sample& s, const std::string& records, const std::string&
     r.rin = s.rin;
     r.referenceRin = s.article;
     r.title = s.title;
-    r.caption = s.caption;
+    r.caption = StyledText(s.caption);
     r.thumbnail = WriteGif(Thumbnail(s.kind));
     r.listPicture = r.thumbnail;
     WriteWholeFile(records + "/" + std::to_string(s.rin) + "-5.gr", WriteGrfRecord(r).bytes);

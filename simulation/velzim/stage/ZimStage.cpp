@@ -194,7 +194,7 @@ BOOL ZimStage::IsHidden() const {
     return parent && (parent->IsIconic() || !parent->IsWindowVisible());
 }
 
-BOOL ZimStage::AddInvalidRect(const CRect* pRect) {
+BOOL ZimStage::AddInvalidRect(const CRect* pRect, BOOL bInvalidate) {
     if (!m_pDirty)
         return FALSE;
     ZimDirtyRects& d = *m_pDirty;
@@ -207,7 +207,8 @@ BOOL ZimStage::AddInvalidRect(const CRect* pRect) {
         d.bounds = client;
     };
     if (m_hWnd && IsWindowVisible() && !IsHidden()) {
-        InvalidateRect(pRect, TRUE);
+        if (bInvalidate || !pRect)
+            InvalidateRect(pRect, TRUE);
         if (!pRect) {
             whole();
         } else if (d.count == 1 && d.rects[0] == client && !client.IsRectEmpty()) {
@@ -245,18 +246,32 @@ void ZimStage::UpdateAction() {
         if (p->HasState(ZIM_STATE_WINDOWED))
             p->Update();
         if (p->HasState(ZIM_STATE_DRAWN)) {
-            CRect last = p->LastDrawnRect();
-            if (!last.IsRectEmpty())
-                AddInvalidRect(&last);
+            const CRect last = p->LastDrawnRect();
+            CRect now(0, 0, 0, 0);
             if (p->HasState(ZIM_STATE_VISIBLE)) {
-                CRect now = p->GetRect();
+                now = p->GetRect();
                 now.OffsetRect(-scroll.cx, -scroll.cy);
-                AddInvalidRect(&now);
                 p->LastDrawnRect() = now;
+            }
+            // A small step leaves the old and the new place overlapping: one
+            // rectangle round both is cheaper to invalidate and copy than two.
+            CRect both;
+            if (!last.IsRectEmpty() && !now.IsRectEmpty() && both.IntersectRect(last, now)) {
+                both.UnionRect(last, now);
+                AddInvalidRect(&both, FALSE);
+            } else {
+                if (!last.IsRectEmpty())
+                    AddInvalidRect(&last, FALSE);
+                if (!now.IsRectEmpty())
+                    AddInvalidRect(&now, FALSE);
             }
         }
         p->ClearStateFlags(ZIM_STATE_CHANGED | ZIM_STATE_TOUCHED);
     }
+    // One invalidation of what the pass recorded: the paint copies only the
+    // recorded rectangles, so the rest of the bounds keeps what it shows.
+    if (m_pDirty->count > 0 && m_hWnd && IsWindowVisible() && !IsHidden())
+        InvalidateRect(&m_pDirty->bounds, TRUE);
     if (m_hWnd && IsWindowVisible()) {
         SendMessage(WM_SETREDRAW, TRUE);
         UpdateWindow();
@@ -369,11 +384,13 @@ void ZimStage::OnPaint() {
         if (!pDirty) {
             dc.BitBlt(0, 0, client.Width(), client.Height(), &m_backDC, scroll.cx, scroll.cy,
                       SRCCOPY);
+            m_dBytesCopied += 4.0 * client.Width() * client.Height();
         } else {
             for (int i = 0; i < d.count; ++i) {
                 const CRect& r = d.rects[i];
                 dc.BitBlt(r.left, r.top, r.Width(), r.Height(), &m_backDC, r.left + scroll.cx,
                           r.top + scroll.cy, SRCCOPY);
+                m_dBytesCopied += 4.0 * r.Width() * r.Height();
             }
         }
     }

@@ -56,6 +56,8 @@ public:
     ZimDataScaler& GetScaler() { return m_scaler; }
     const ZimDirtyRects& GetDirtyRects() const { return *m_pDirty; }
     BOOL IsNoPaletteMode() const { return m_bNoPalette; }
+    // Bytes copied from the back buffer to the window since the stage began.
+    double GetBytesCopied() const { return m_dBytesCopied; }
 
     // ---- fonts
     void SetDefaultFont(ZIM_FONT_TYPE nType);
@@ -145,7 +147,9 @@ protected:
     void RecordError(LPCSTR pszMessage);
     void StartTimer();
     void StopTimer();
-    BOOL AddInvalidRect(const CRect* pRect);
+    // bInvalidate FALSE records the rectangle only (the caller invalidates
+    // the bounds of what it recorded once).
+    BOOL AddInvalidRect(const CRect* pRect, BOOL bInvalidate = TRUE);
     BOOL PrepareBackBuffer(ZimBackgroundActor* pBackground);
     BOOL PrepareStagePalette(ZimBackgroundActor* pBackground);
     void PrepareAllStartupBitmaps(CDC* pDC);
@@ -236,6 +240,7 @@ private:
     std::vector<BYTE> m_logPalette;
     BOOL m_bNoPalette = FALSE;
     BOOL m_bStartupBitmapsPrepared = FALSE;
+    double m_dBytesCopied = 0;
     ZimDataScaler m_scaler;
 
     // Scrolling

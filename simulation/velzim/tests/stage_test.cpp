@@ -218,6 +218,42 @@ TEST_F(StageTest, RegistrationFailuresAreNumberedFromZero) {
     EXPECT_STREQ(*stage->GetLastErrorMessage(), "operator new failure registering decorator (a)");
 }
 
+TEST_F(StageTest, AReadOutsRangeIsCompletedFromWhatIsGiven) {
+    Make();
+    struct Case {
+        double min, max, wantMin, wantMax;
+    };
+    const double none = ZimDecoratorProps::kNoMinimum, top = ZimDecoratorProps::kNoMaximum;
+    for (const Case& c : {Case{none, top, -1, 1}, Case{none, 50, -50, 50}, Case{-5, top, -5, 5}}) {
+        ZimDecoratorProps dp;
+        dp.dMin = c.min;
+        dp.dMax = c.max;
+        stage->RegisterDecorator(ZIM_DECORATOR_READOUT, dp, nullptr, nullptr);
+        EXPECT_EQ(dp.dMin, c.wantMin);
+        EXPECT_EQ(dp.dMax, c.wantMax);
+    }
+}
+
+TEST_F(StageTest, ANarrowWindowScrollsTheSceneFromItsMiddle) {
+    Make();
+    stage->MoveWindow(10, 10, 150, 150 + ::GetSystemMetrics(SM_CYHSCROLL));
+    desk.Run();
+    // 200 pixels of scene in 150 of window: a range of 50, shown from 25.
+    EXPECT_EQ(stage->GetScrolledOffset(), CSize(25, 0));
+    stage->SetSceneNum(1);
+    desk.Run();
+    CRect win;
+    stage->GetWindowRect(&win);
+    // The masked actor stands at scene (20, 15) to (30, 25): 25 pixels along,
+    // its place on the window shows what lies right of it.
+    const COLORREF shifted = desk.Pixel(win.left + 25, win.top + 20);
+    stage->SendMessage(WM_HSCROLL, SB_TOP, 0);
+    desk.Run();
+    const COLORREF body = desk.Pixel(win.left + 25, win.top + 20);
+    EXPECT_NE(shifted, body);
+    EXPECT_EQ(stage->GetScrolledOffset(), CSize(0, 0));
+}
+
 TEST_F(StageTest, ModuleMistakesAreRecordedAndIgnored) {
     Make();
     ZimActor* bg = control->background;
