@@ -74,6 +74,13 @@ enum : UINT {
     // A text or table pane, to itself: a link's click has been handled.
     WM_OV_LINK_HANDLED = WM_USER + 0x7A1,
     WM_OV_SPLASH = WM_USER + 3000,
+    // Between a window that shows a topic and its sticky-note frame.
+    WM_STICKY_DISPLAYNOTE = 0x982,
+    WM_STICKY_REQUESTNOTE = 0x983,
+    WM_STICKY_SHOWNOTE = 0x984,
+    WM_STICKY_NOTEINFO = 0x985,
+    WM_STICKY_NEWNOTE = 0x986,
+    WM_STICKY_NOTESCHANGED = 0x987,
     // What the text pane sends its window about what it shows.
     WM_OV_PANE_ITEM = 0x4E2A,
     WM_OV_PANE_SECTION = 0x4E2B,
@@ -142,6 +149,12 @@ constexpr UINT kAll[] = {
     WM_OV_DICTIONARY_REFRESH,
     WM_OV_LINK_HANDLED,
     WM_OV_SPLASH,
+    WM_STICKY_DISPLAYNOTE,
+    WM_STICKY_REQUESTNOTE,
+    WM_STICKY_SHOWNOTE,
+    WM_STICKY_NOTEINFO,
+    WM_STICKY_NEWNOTE,
+    WM_STICKY_NOTESCHANGED,
     WM_OV_PANE_ITEM,
     WM_OV_PANE_SECTION,
     WM_OV_PANE_TABLE,

@@ -1086,6 +1086,8 @@ BOOL TranslateMessage(const MSG* lpMsg);
 LRESULT DispatchMessage(const MSG* lpMsg);
 DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll,
                                 DWORD dwMilliseconds, DWORD dwWakeMask);
+LONG GetMessageTime();
+DWORD GetMessagePos();
 BOOL ReplyMessage(LRESULT lResult);
 UINT RegisterWindowMessage(LPCSTR lpString);
 LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);

@@ -334,6 +334,17 @@ TEST_F(RawServerTest, HostTestAnswersForTheHostOrTheProxy) {
     EXPECT_EQ(ispIsHostAvailable("no-such-host.invalid", 80), NETVORA_CONNECTED);
 }
 
+TEST_F(RawServerTest, HostTestGivesUpOnAHostThatNeverAnswers) {
+    dlrSaveNetvoraStrData("ConnectTimeout", "200");
+    StalledListener stalled;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ispIsHostAvailable("127.0.0.1", stalled.port()), NETVORA_NOT_CONNECTED);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // A transfer's connect is bounded the same way.
+    auto t = Make("http://127.0.0.1:" + std::to_string(stalled.port()) + "/x", Dest("x"));
+    EXPECT_EQ(Fetch(*t, 5000), (Report{NETVORA_REMOTE_ERROR, NETVORA_TIMEOUT}));
+}
+
 TEST_F(RawServerTest, HostTestAnswersAtOnceWhileATransferRuns) {
     LoopbackServer server([](LoopbackConnection& c) {
         c.ReadRequest();

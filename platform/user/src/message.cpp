@@ -590,6 +590,13 @@ BOOL ReplyMessage(LRESULT result) {
     s->result.set_value(result);
     return TRUE;
 }
+LONG GetMessageTime() {
+    return static_cast<LONG>(g_last.time);
+}
+DWORD GetMessagePos() {
+    return static_cast<DWORD>(
+        MAKELONG(static_cast<WORD>(g_last.pt.x), static_cast<WORD>(g_last.pt.y)));
+}
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!proc)
