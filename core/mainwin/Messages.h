@@ -67,8 +67,6 @@ enum : UINT {
     // Within one window and the controls it owns.
     WM_OV_SET_TYPE_MASK = WM_USER + 1000,
     WM_OV_LIST_OPEN_REFERENCE = WM_USER + 1002,
-    // A feature window's sticky-note window: whether the item shown has a note.
-    WM_OV_STICKY_NOTES_CHANGED = WM_USER + 1413,
     // The dictionary's panes ask their window to reload.
     WM_OV_DICTIONARY_REFRESH = WM_USER + 1600,
     // A text or table pane, to itself: a link's click has been handled.
@@ -145,7 +143,6 @@ constexpr UINT kAll[] = {
     WM_OV_AUTOMATION_SEARCH,
     WM_OV_SET_TYPE_MASK,
     WM_OV_LIST_OPEN_REFERENCE,
-    WM_OV_STICKY_NOTES_CHANGED,
     WM_OV_DICTIONARY_REFRESH,
     WM_OV_LINK_HANDLED,
     WM_OV_SPLASH,
@@ -177,5 +174,5 @@ static_assert(WM_OV_ACTIVATE == 0x040E && WM_OV_MAIN_MENU_COMMAND == 0x042E);
 static_assert(WM_OV_OPEN_NOTE_ARTICLE == 0x04F4 && WM_OV_TICK == 0x04FB);
 static_assert(WM_OV_MOVIE_NOTICE == 1270 && WM_OV_MOVIE_QUERY == 1271 &&
               WM_OV_REMOVE_MOVIE == 1272);
-static_assert(WM_OV_STICKY_NOTE == 1069 && WM_OV_STICKY_NOTES_CHANGED == 2437);
+static_assert(WM_OV_STICKY_NOTE == 1069 && WM_STICKY_NOTEINFO == 2437);
 static_assert(WM_OV_DICTIONARY_REFRESH == WM_USER + 1600);
