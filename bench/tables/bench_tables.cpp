@@ -25,18 +25,29 @@ namespace {
 
 class DcMeasure : public ITableMeasure {
 public:
-    DcMeasure() {
+    // With width tables, as the table window measures: the font's 256
+    // extents once, then the layout sums them.
+    explicit DcMeasure(bool tables = false) : m_bTables(tables) {
         dc.CreateCompatibleDC(nullptr);
         font.CreatePointFont(110, "Arial", &dc);
         dc.SelectObject(&font);
+        for (int c = 0; c < 256; ++c) {
+            const char ch = static_cast<char>(c);
+            widths[static_cast<size_t>(c)] = dc.GetTextExtent(&ch, 1).cx;
+        }
     }
     int TextWidth(int, const char* text, int n) override {
         ++calls;
         return n > 0 ? dc.GetTextExtent(text, n).cx : 0;
     }
+    const int* CharWidths(int) override { return m_bTables ? widths.data() : nullptr; }
     CDC dc;
     CFont font;
+    std::vector<int> widths = std::vector<int>(256);
     long long calls = 0;
+
+private:
+    bool m_bTables;
 };
 
 std::string Words(int n, unsigned seed) {
@@ -82,12 +93,12 @@ std::vector<uint8_t> PeriodicBlock() {
     return ParseCorpusArticle(ElementsArticleText(ReadGzipFile(path))).tables[0].data;
 }
 
-void Layout(benchmark::State& state, const std::vector<uint8_t>& block) {
+void Layout(benchmark::State& state, const std::vector<uint8_t>& block, bool tables) {
     if (block.empty()) {
         state.SkipWithError("dict-elements is not installed");
         return;
     }
-    DcMeasure m;
+    DcMeasure m(tables);
     long long cells = 0;
     for (auto _ : state) {
         std::vector<uint8_t> bytes = block;
@@ -99,20 +110,34 @@ void Layout(benchmark::State& state, const std::vector<uint8_t>& block) {
     state.counters["extents_per_cell"] = static_cast<double>(m.calls) / cells;
 }
 
+// Ours measuring each text (as before, and as printing still does), and
+// ours with the window's width tables.
 void BM_LayOut20x200(benchmark::State& state) {
-    Layout(state, WideLongBlock());
+    Layout(state, WideLongBlock(), false);
+}
+void BM_LayOut20x200WidthTables(benchmark::State& state) {
+    Layout(state, WideLongBlock(), true);
 }
 BENCHMARK(BM_LayOut20x200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOut20x200WidthTables)->Unit(benchmark::kMillisecond);
 
 void BM_LayOut20x8LongItems(benchmark::State& state) {
-    Layout(state, LongItemBlock());
+    Layout(state, LongItemBlock(), false);
+}
+void BM_LayOut20x8LongItemsWidthTables(benchmark::State& state) {
+    Layout(state, LongItemBlock(), true);
 }
 BENCHMARK(BM_LayOut20x8LongItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOut20x8LongItemsWidthTables)->Unit(benchmark::kMillisecond);
 
 void BM_LayOutPeriodicTable(benchmark::State& state) {
-    Layout(state, PeriodicBlock());
+    Layout(state, PeriodicBlock(), false);
+}
+void BM_LayOutPeriodicTableWidthTables(benchmark::State& state) {
+    Layout(state, PeriodicBlock(), true);
 }
 BENCHMARK(BM_LayOutPeriodicTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutPeriodicTableWidthTables)->Unit(benchmark::kMillisecond);
 
 // ---- The wrapping search alone, three ways ----
 
@@ -149,8 +174,7 @@ int FitWidthTable(DcMeasure&, const std::vector<int>* widths, const char* t, int
     return n;
 }
 
-void Wrap(benchmark::State& state, Fit fit) {
-    const std::vector<uint8_t> block = LongItemBlock();
+void Wrap(benchmark::State& state, Fit fit, const std::vector<uint8_t>& block) {
     DcMeasure m;
     std::vector<int> widths(256);
     for (int c = 0; c < 256; ++c) {
@@ -182,17 +206,22 @@ void Wrap(benchmark::State& state, Fit fit) {
 }
 
 void BM_WrapEstimate(benchmark::State& state) {
-    Wrap(state, FitEstimate);
+    Wrap(state, FitEstimate, LongItemBlock());
 }
 void BM_WrapCountDown(benchmark::State& state) {
-    Wrap(state, FitCountDown);
+    Wrap(state, FitCountDown, LongItemBlock());
 }
 void BM_WrapWidthTable(benchmark::State& state) {
-    Wrap(state, FitWidthTable);
+    Wrap(state, FitWidthTable, LongItemBlock());
+}
+// The width-table peer over the 20x200 table's items.
+void BM_WrapWidthTable20x200(benchmark::State& state) {
+    Wrap(state, FitWidthTable, WideLongBlock());
 }
 BENCHMARK(BM_WrapEstimate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WrapCountDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WrapWidthTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WrapWidthTable20x200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
