@@ -325,6 +325,89 @@ void MeasureEveryCharacter(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * laidOut);
 }
 
+// The peer a layout written today would be: the same line breaking over a
+// width table per font (its 256 extents measured once, before the clock).
+void WidthTablePerFont(benchmark::State& st) {
+    Scene& s = TheScene();
+    if (!s.ok)
+        return st.SkipWithError("no article");
+    CArticleDocument& doc = *s.host.document;
+    CRect client;
+    s.pane.GetClientRect(&client);
+    const int width = std::max<int>(client.right - 12, 300);
+    CClientDC dc(&s.pane);
+    std::vector<std::pair<CFont*, std::vector<int>>> tables;
+    auto tableOf = [&](CFont* font) -> const std::vector<int>& {
+        for (auto& t : tables)
+            if (t.first == font)
+                return t.second;
+        dc.SelectObject(font);
+        std::vector<int> w(256);
+        for (int c = 0; c < 256; ++c) {
+            const char ch = static_cast<char>(c);
+            w[static_cast<size_t>(c)] = dc.GetTextExtent(&ch, 1).cx;
+        }
+        tables.emplace_back(font, std::move(w));
+        return tables.back().second;
+    };
+    for (int n = 0; n < 16; ++n)
+        tableOf(s.pane.GetRunFont(static_cast<WORD>(n << 1 | 1)));
+    tableOf(s.pane.GetRunFont(0));
+    long long lines = 0, laidOut = 0;
+    for (auto _ : st) {
+        lines = laidOut = 0;
+        for (int n = 0; n < doc.GetSectionCount(); ++n) {
+            std::unique_ptr<CArticleSection> section(doc.GetSection(n));
+            for (int p = 0; p < section->GetParagraphCount(); ++p) {
+                std::unique_ptr<CParagraph> para(section->GetParagraph(p));
+                const char* text = para->GetTextPosition();
+                const long length = static_cast<long>(para->GetTextLength());
+                const long start = static_cast<long>(text - section->GetText());
+                // The run that holds the paragraph's start, then run by run.
+                const auto lengthOf = [](WORD w) -> long { return (w & 1) ? (w >> 5) : (w >> 1); };
+                const long runs = section->GetRunCount();
+                long run = 0, runStart = 0;
+                WORD word = runs > 0 ? section->GetRun(0) : 0;
+                const std::vector<int>* widths = &tableOf(s.pane.GetRunFont(word));
+                long lineStart = 0, lastSpace = -1;
+                int x = 0;
+                for (long i = 0; i < length; ++i) {
+                    // The run of this character: on from the last, or back
+                    // after a line went back to its last space.
+                    const long at = start + i;
+                    bool moved = false;
+                    while (at < runStart && run > 0) {
+                        runStart -= lengthOf(section->GetRun(static_cast<int>(--run)));
+                        moved = true;
+                    }
+                    while (run + 1 < runs &&
+                           at >= runStart + lengthOf(section->GetRun(static_cast<int>(run)))) {
+                        runStart += lengthOf(section->GetRun(static_cast<int>(run++)));
+                        moved = true;
+                    }
+                    if (runs > 0 && (moved || i == 0))
+                        widths =
+                            &tableOf(s.pane.GetRunFont(section->GetRun(static_cast<int>(run))));
+                    x += (*widths)[static_cast<unsigned char>(text[i])];
+                    if (text[i] == ' ')
+                        lastSpace = i;
+                    if (x > width && lastSpace > lineStart) {
+                        ++lines;
+                        lineStart = lastSpace + 1;
+                        i = lastSpace;
+                        x = 0;
+                    }
+                }
+                laidOut += length;
+                ++lines;
+            }
+        }
+    }
+    dc.SelectObject(s.pane.GetFont(0));
+    st.counters["lines"] = static_cast<double>(lines);
+    st.SetItemsProcessed(st.iterations() * laidOut);
+}
+
 void FullPaintWithHitsAndSelection(benchmark::State& st) {
     Scene& s = TheScene();
     if (!s.ok)
@@ -366,6 +449,7 @@ BENCHMARK(OpenToFirstPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(IdleStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(FormatWholeArticle)->Unit(benchmark::kMillisecond);
 BENCHMARK(MeasureEveryCharacter)->Unit(benchmark::kMillisecond);
+BENCHMARK(WidthTablePerFont)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullPaintWithHitsAndSelection)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollOneLine)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
