@@ -1,4 +1,4 @@
-// The time from exec to the start screen's first complete paint (the program
+// ov01k7ms from exec to the start screen's first complete paint (the program
 // says when, and how long its fades took), and the CPU the program uses while
 // the start screen waits for the reader (and how often it wakes) over 30
 // seconds. Beside the last, in this process:
@@ -143,10 +143,8 @@ long long Wakeups(pid_t pid) {
         while (dirent* e = ::readdir(d)) {
             if (e->d_name[0] == '.')
                 continue;
-            char status[128];
-            std::snprintf(status, sizeof status, "/proc/%d/task/%s/status", static_cast<int>(pid),
-                          e->d_name);
-            if (FILE* f = std::fopen(status, "r")) {
+            const std::string status = std::string(path) + "/" + e->d_name + "/status";
+            if (FILE* f = std::fopen(status.c_str(), "r")) {
                 char line[256];
                 while (std::fgets(line, sizeof line, f))
                     if (std::strncmp(line, "voluntary_ctxt_switches:", 24) == 0)
