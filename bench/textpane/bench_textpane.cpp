@@ -268,56 +268,75 @@ void FormatWholeArticle(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * laidOut);
 }
 
-// The peer: every character measured on its own, lines broken after the
-// last space that fits, in the same fonts on the same layout context.
+// Lines broken after the last space that fits, over every paragraph of the
+// article; widthOf(section, its number, position, character) gives a
+// character's width.
+template <class WidthOf>
+void BreakLines(CArticleDocument& doc, int width, WidthOf widthOf, long long& lines,
+                long long& laidOut) {
+    lines = laidOut = 0;
+    for (int n = 0; n < doc.GetSectionCount(); ++n) {
+        std::unique_ptr<CArticleSection> section(doc.GetSection(n));
+        for (int p = 0; p < section->GetParagraphCount(); ++p) {
+            std::unique_ptr<CParagraph> para(section->GetParagraph(p));
+            const char* text = para->GetTextPosition();
+            const long length = static_cast<long>(para->GetTextLength());
+            const long start = static_cast<long>(text - section->GetText());
+            long lineStart = 0, lastSpace = -1;
+            int x = 0;
+            for (long i = 0; i < length; ++i) {
+                x += widthOf(*section, n, start + i, text[i]);
+                if (text[i] == ' ')
+                    lastSpace = i;
+                if (x > width && lastSpace > lineStart) {
+                    ++lines;
+                    lineStart = lastSpace + 1;
+                    i = lastSpace;
+                    x = 0;
+                }
+            }
+            laidOut += length;
+            ++lines;
+        }
+    }
+}
+
+long RunLength(WORD w) {
+    return (w & 1) ? (w >> 5) : (w >> 1);
+}
+
+int PeerWidth(const CRect& client) {
+    return std::max<int>(client.right - 12, 300);
+}
+
+// The peer: every character measured on its own, in the same fonts on the
+// same layout context.
 void MeasureEveryCharacter(benchmark::State& st) {
     Scene& s = TheScene();
     if (!s.ok)
         return st.SkipWithError("no article");
-    CArticleDocument& doc = *s.host.document;
     CRect client;
     s.pane.GetClientRect(&client);
-    const int width = std::max<int>(client.right - 12, 300);
     long long calls = 0, lines = 0, laidOut = 0;
     for (auto _ : st) {
         CClientDC dc(&s.pane);
-        calls = lines = laidOut = 0;
-        for (int n = 0; n < doc.GetSectionCount(); ++n) {
-            std::unique_ptr<CArticleSection> section(doc.GetSection(n));
-            for (int p = 0; p < section->GetParagraphCount(); ++p) {
-                std::unique_ptr<CParagraph> para(section->GetParagraph(p));
-                const char* text = para->GetTextPosition();
-                const long length = static_cast<long>(para->GetTextLength());
-                const long start = static_cast<long>(text - section->GetText());
-                long lineStart = 0, lastSpace = -1;
-                int x = 0;
-                for (long i = 0; i < length; ++i) {
-                    long run = 0, runStart = 0;
-                    while (run < section->GetRunCount()) {
-                        const WORD w = section->GetRun(static_cast<int>(run));
-                        const long len = (w & 1) ? (w >> 5) : (w >> 1);
-                        if (start + i < runStart + len) {
-                            dc.SelectObject(s.pane.GetRunFont(w));
-                            break;
-                        }
-                        runStart += len;
-                        ++run;
+        calls = 0;
+        BreakLines(
+            *s.host.document, PeerWidth(client),
+            [&](CArticleSection& section, int, long at, const char& c) {
+                long runStart = 0;
+                for (int run = 0; run < section.GetRunCount(); ++run) {
+                    const WORD w = section.GetRun(run);
+                    if (at < runStart + RunLength(w)) {
+                        dc.SelectObject(s.pane.GetRunFont(w));
+                        break;
                     }
-                    x += dc.GetTextExtent(text + i, 1).cx;
-                    ++calls;
-                    if (text[i] == ' ')
-                        lastSpace = i;
-                    if (x > width && lastSpace > lineStart) {
-                        ++lines;
-                        lineStart = lastSpace + 1;
-                        i = lastSpace;
-                        x = 0;
-                    }
+                    runStart += RunLength(w);
                 }
-                laidOut += length;
-                ++lines;
-            }
-        }
+                ++calls;
+                return static_cast<int>(dc.GetTextExtent(&c, 1).cx);
+            },
+            lines, laidOut);
         dc.SelectObject(s.pane.GetFont(0));
     }
     st.counters["lines"] = static_cast<double>(lines);
@@ -331,10 +350,8 @@ void WidthTablePerFont(benchmark::State& st) {
     Scene& s = TheScene();
     if (!s.ok)
         return st.SkipWithError("no article");
-    CArticleDocument& doc = *s.host.document;
     CRect client;
     s.pane.GetClientRect(&client);
-    const int width = std::max<int>(client.right - 12, 300);
     CClientDC dc(&s.pane);
     std::vector<std::pair<CFont*, std::vector<int>>> tables;
     auto tableOf = [&](CFont* font) -> const std::vector<int>& {
@@ -355,53 +372,35 @@ void WidthTablePerFont(benchmark::State& st) {
     tableOf(s.pane.GetRunFont(0));
     long long lines = 0, laidOut = 0;
     for (auto _ : st) {
-        lines = laidOut = 0;
-        for (int n = 0; n < doc.GetSectionCount(); ++n) {
-            std::unique_ptr<CArticleSection> section(doc.GetSection(n));
-            for (int p = 0; p < section->GetParagraphCount(); ++p) {
-                std::unique_ptr<CParagraph> para(section->GetParagraph(p));
-                const char* text = para->GetTextPosition();
-                const long length = static_cast<long>(para->GetTextLength());
-                const long start = static_cast<long>(text - section->GetText());
-                // The run that holds the paragraph's start, then run by run.
-                const auto lengthOf = [](WORD w) -> long { return (w & 1) ? (w >> 5) : (w >> 1); };
-                const long runs = section->GetRunCount();
-                long run = 0, runStart = 0;
-                WORD word = runs > 0 ? section->GetRun(0) : 0;
-                const std::vector<int>* widths = &tableOf(s.pane.GetRunFont(word));
-                long lineStart = 0, lastSpace = -1;
-                int x = 0;
-                for (long i = 0; i < length; ++i) {
-                    // The run of this character: on from the last, or back
-                    // after a line went back to its last space.
-                    const long at = start + i;
-                    bool moved = false;
-                    while (at < runStart && run > 0) {
-                        runStart -= lengthOf(section->GetRun(static_cast<int>(--run)));
-                        moved = true;
-                    }
-                    while (run + 1 < runs &&
-                           at >= runStart + lengthOf(section->GetRun(static_cast<int>(run)))) {
-                        runStart += lengthOf(section->GetRun(static_cast<int>(run++)));
-                        moved = true;
-                    }
-                    if (runs > 0 && (moved || i == 0))
-                        widths =
-                            &tableOf(s.pane.GetRunFont(section->GetRun(static_cast<int>(run))));
-                    x += (*widths)[static_cast<unsigned char>(text[i])];
-                    if (text[i] == ' ')
-                        lastSpace = i;
-                    if (x > width && lastSpace > lineStart) {
-                        ++lines;
-                        lineStart = lastSpace + 1;
-                        i = lastSpace;
-                        x = 0;
-                    }
+        // The run of the character: on from the last one, or back after a
+        // line went back to its last space.
+        int current = -1;
+        int run = 0;
+        long runStart = 0;
+        const std::vector<int>* widths = nullptr;
+        BreakLines(
+            *s.host.document, PeerWidth(client),
+            [&](CArticleSection& section, int number, long at, const char& c) {
+                const int runs = section.GetRunCount();
+                bool moved = current != number;
+                if (moved) {
+                    current = number;
+                    run = 0;
+                    runStart = 0;
                 }
-                laidOut += length;
-                ++lines;
-            }
-        }
+                while (at < runStart && run > 0) {
+                    runStart -= RunLength(section.GetRun(--run));
+                    moved = true;
+                }
+                while (run + 1 < runs && at >= runStart + RunLength(section.GetRun(run))) {
+                    runStart += RunLength(section.GetRun(run++));
+                    moved = true;
+                }
+                if (moved || !widths)
+                    widths = &tableOf(s.pane.GetRunFont(runs > 0 ? section.GetRun(run) : 0));
+                return (*widths)[static_cast<unsigned char>(c)];
+            },
+            lines, laidOut);
     }
     dc.SelectObject(s.pane.GetFont(0));
     st.counters["lines"] = static_cast<double>(lines);
