@@ -224,10 +224,8 @@ DWORD PumpMessagesFor(DWORD dwMilliseconds, BOOL bUntilChoice) {
         if (static_cast<int>(end - now) <= 0)
             break;
         // Sleep until a message comes or the time is up, rather than asking
-        // again and again. Waiting for a choice, only a message can bring
-        // one: the slice's end would only wake the program for nothing.
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, bUntilChoice ? INFINITE : end - now,
-                                    QS_ALLINPUT);
+        // again and again.
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
         now = ::GetTickCount();
     }
     return now;
