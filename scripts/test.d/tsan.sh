@@ -9,7 +9,7 @@ if [[ "${1:-}" == "--help" ]]; then
   sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//'
   exit 0
 fi
-targets=(pl_user_tests pl_fs_tests pl_kernel_tests pl_screen_test pl_base_tests)
+targets=(ov_platform_user_tests ov_platform_fs_tests ov_platform_kernel_tests ov_platform_screen_tests ov_platform_base_tests)
 tests='^(MessageTest|PathTest|ProcessTest|HostIoTest|HeadlessScreen|LastError)\.'
 jobs=$(nproc)
 cmake --preset tsan >/dev/null
