@@ -97,6 +97,13 @@ CString WithoutMinus(const CString& s, BOOL* pHadMinus) {
     return *pHadMinus ? s.Mid(1) : s;
 }
 
+// The list's coordinates carry up to six decimals; the line under the edit
+// box has room for two.
+CString TwoDecimals(const CString& s) {
+    const int dot = s.Find('.');
+    return dot < 0 || s.GetLength() <= dot + 3 ? s : s.Left(dot + 3);
+}
+
 } // namespace
 
 LRESULT CAtlasDistCalcEditBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -809,8 +816,8 @@ void CAtlasDistanceCalculator::PaintCoordinateLines(CDC& dc) {
             p.drawnName = p.name;
             Edit(i + 1).SetWindowText(p.name);
             BOOL south = FALSE, west = FALSE;
-            const CString lat = WithoutMinus(m_strLastLat, &south);
-            const CString lon = WithoutMinus(m_strLastLon, &west);
+            const CString lat = TwoDecimals(WithoutMinus(m_strLastLat, &south));
+            const CString lon = TwoDecimals(WithoutMinus(m_strLastLon, &west));
             text = lat + (south ? " S, " : " N, ") + lon + (west ? " W" : " E");
         } else {
             text = nameMode(p);
@@ -853,7 +860,7 @@ void CAtlasDistanceCalculator::PaintFlatMap(CDC& dc) {
     POINT p2 = atlasgeo::FlatMapPoint(map.left, map.top, W, H, m_place[1].lat, m_place[1].lon);
     if (!m_bBothSet || m_nMiles == 0) {
         CRect whole(map.left, map.top, map.left + W, map.top + H);
-        m_flat.DrawSized(&dc, &whole);
+        m_flat.DrawInRect(&dc, &whole);
     } else {
         int x1 = p1.x, x2 = p2.x;
         const int rotation = atlasgeo::FlatMapRotation(W, map.left, &x1, &x2);

@@ -92,15 +92,26 @@ TEST_F(PlaceFiles, BothListsReadTheirRecordsInNameOrder) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// Whether making the list raised the user exception (deleted here).
+template <class List> bool RaisesUserException() {
+    try {
+        List list;
+    } catch (CUserException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
 TEST_F(PlaceFiles, MissingFilesAndARefusedDiscRaiseTheUserException) {
-    EXPECT_THROW(CAtlasVirtualList(), CUserException*);
-    EXPECT_THROW(CAtlasDistCalcVirtualList(), CUserException*);
+    EXPECT_TRUE(RaisesUserException<CAtlasVirtualList>());
+    EXPECT_TRUE(RaisesUserException<CAtlasDistCalcVirtualList>());
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[0].text, "Unable to prepare Atlas' data.");
     EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_ICONEXCLAMATION));
     EXPECT_EQ(boxes.boxes[1].text, "Unable to open C:\\OV01K7MS\\distcalc.dat");
     locator.refuse = true;
-    EXPECT_THROW(CAtlasVirtualList(), CUserException*);
+    EXPECT_TRUE(RaisesUserException<CAtlasVirtualList>());
     EXPECT_EQ(boxes.boxes.size(), 2u) << "the locator has spoken for a refused disc";
 }
 
