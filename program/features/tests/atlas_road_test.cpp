@@ -124,8 +124,9 @@ protected:
         g_bAtlasThemeGiven = 0;
         fs::copy(g_disc->path() + "/disc", drives.discRoot(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        const char* library = size.cx < 641 ? "ov_res0.dll" : size.cx < 1024 ? "ov_res1.dll"
-                                                                              : "ov_res2.dll";
+        const char* library = size.cx < 641    ? "ov_res0.dll"
+                              : size.cx < 1024 ? "ov_res1.dll"
+                                               : "ov_res2.dll";
         drives.File('C', std::string("OV01K7MS/") + library,
                     ReadFile(std::string(OV_RESOURCE_DIR) + "/" + library));
         fs::copy_file(drives.discRoot() + "/INFO_DAT/TITLELNK.DAT",
