@@ -22,6 +22,10 @@ if(OV_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# Test programs link what they test statically; compressed debug sections keep each build
+# tree a few gigabytes smaller.
+add_link_options(-Wl,--compress-debug-sections=zlib)
+
 # Under fuzzing every library carries coverage, so the fuzzers see into the code they drive.
 if(OV_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)

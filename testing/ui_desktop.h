@@ -63,6 +63,8 @@ class UiFrame : public CWnd, public IFeatureFrame {
 public:
     BOOL Make(int cx, int cy);
     CWnd* GetCurrentMainWin() const override { return current; }
+    CWnd* GetDictionaryTabWin() const override { return dictionaryTab; }
+    CWnd* GetSearchTabWin() const override { return searchTab; }
     LRESULT ShowMainWin(UINT nId, BOOL bNoTabRestore) override;
     void CollapseToolkit() override { ++collapses; }
 
@@ -71,6 +73,8 @@ protected:
 
 public:
     CWnd* current = nullptr;
+    CWnd* dictionaryTab = nullptr;
+    CWnd* searchTab = nullptr;
     std::vector<UINT> shown;
     // The WM_USER messages the frame received (message, wParam, lParam).
     std::vector<std::tuple<UINT, WPARAM, LPARAM>> userMessages;

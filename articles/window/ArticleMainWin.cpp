@@ -408,6 +408,8 @@ TextPaneNeighbours CArticleMainWin::GetNeighbours() const {
         if (m_toolbarTabs.m_pToolbar)
             n.toolbar = &m_toolbarTabs;
     }
+    // The application's thumbnail factory, when it has one.
+    n.thumbnails = dynamic_cast<IThumbnailFactory*>(OVGetFeatureApp());
     return n;
 }
 

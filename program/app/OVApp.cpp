@@ -2,6 +2,8 @@
 #include "program/automation/OrvalenApplication.h"
 
 #include "dictionary/engine/DictionarySearch.h"
+#include "media/thumbs/MiniArtThumb.h"
+#include "media/thumbs/ThumbnailFactory.h"
 #include "online/update/OnlineUpdater.h"
 #include "platform/afx/win/afx_menu.h"
 #include "platform/fs/drive_table.h"
@@ -81,7 +83,45 @@ COVApp::~COVApp() {
     delete m_pReferenceFactory;
     delete m_pDictionarySearch;
     delete m_pAudio;
+    m_pThumbnails.reset();
     delete m_pDatabase;
+}
+
+namespace {
+
+// A thumbnail of the factory set beside an article's text.
+class CInTextThumbnail : public IInTextThumbnail {
+public:
+    explicit CInTextThumbnail(CThumbnail* pThumb) : m_pThumb(pThumb) {}
+    BOOL CreateAt(CWnd* pParent, int x, int y) override {
+        return m_pThumb->Create(pParent, CPoint(x, y));
+    }
+    CWnd* GetWnd() override { return m_pThumb.get(); }
+    void MoveTo(int left, int top, int right, int bottom) override {
+        m_pThumb->MoveTo(CRect(left, top, right, bottom));
+    }
+
+private:
+    std::unique_ptr<CThumbnail> m_pThumb;
+};
+
+} // namespace
+
+IMiniArticleView* COVApp::MakeMiniArticleView(BOOL bPassive) {
+    return new CMiniArtThumb(bPassive);
+}
+
+IInTextThumbnail* COVApp::CreateThumbnail(CReference* pRef) {
+    if (!m_pThumbnails)
+        m_pThumbnails = std::make_unique<CThumbnailFactory>();
+    CThumbnail* thumb = m_pThumbnails->CreateThumbnail(pRef);
+    return thumb ? new CInTextThumbnail(thumb) : nullptr;
+}
+
+void COVApp::GetFirstLine(long nRin, CString& strOut) {
+    if (!m_pThumbnails)
+        m_pThumbnails = std::make_unique<CThumbnailFactory>();
+    m_pThumbnails->GetFirstLine(nRin, strOut);
 }
 
 IArticleFinder* COVApp::GetArticleFinder() {
@@ -389,7 +429,8 @@ BOOL COVApp::OnIdle(LONG) {
           frame->GetPlusMainWin()})
         if (win && win->m_hWnd)
             more |= win->OnIdle(g_nIdleCount);
-    // The thumbnail factory's idle time comes with the media subsystem.
+    if (!more && m_pThumbnails)
+        m_pThumbnails->OnIdle(g_nIdleCount);
     if (!more) {
         g_nIdleState = 2;
         // The framework's idle time is not run, but its temporary objects
@@ -423,6 +464,8 @@ int COVApp::ExitInstance() {
     SetWavePlayer(nullptr);
     delete m_pAudio;
     m_pAudio = nullptr;
+    // Its record sets go before the database.
+    m_pThumbnails.reset();
     delete m_pDatabase;
     m_pDatabase = nullptr;
     WriteNormalExit();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "articles/textpane/TextPaneNeighbours.h"
 #include "core/app/AppWindowsUI.h"
 #include "core/app/OVAppServices.h"
 #include "core/data/DataServices.h"
@@ -25,8 +26,13 @@ class CAudio;
 class CDictionarySearch;
 class COrvalenApplication;
 class CSearchEngine;
+class CThumbnailFactory;
 
-class COVApp : public CWinApp, public COVAppServices, public IFeatureApp, public CDataServices {
+class COVApp : public CWinApp,
+               public COVAppServices,
+               public IFeatureApp,
+               public CDataServices,
+               public IThumbnailFactory {
 public:
     enum { kMinFreeBytes = 8000000 };
 
@@ -54,6 +60,11 @@ public:
     int GetMonthsSinceLastUpdate() const override;
     // The search engine's find in one article; NULL before the engine is made.
     IArticleFinder* GetArticleFinder() override;
+    IMiniArticleView* MakeMiniArticleView(BOOL bPassive) override;
+    // The thumbnail factory as the article text pane asks it.
+    IInTextThumbnail* CreateThumbnail(CReference* pRef) override;
+    void GetFirstLine(long nRin, CString& strOut) override;
+    CThumbnailFactory* GetThumbnailFactory() const { return m_pThumbnails.get(); }
 
     // The data model's services.
     BOOL GetRomLinkRecord(long nRin, RomLinkRecord* pOut) override;
@@ -83,6 +94,7 @@ private:
 
     std::unique_ptr<CAppWindowsUI> m_pUIImpl;
     std::unique_ptr<IArticleFinder> m_pArticleFinder;
+    std::unique_ptr<CThumbnailFactory> m_pThumbnails;
     CReferenceFactory* m_pReferenceFactory = nullptr;
     CSearchEngine* m_pSearchEngine = nullptr;
     CDictionarySearch* m_pDictionarySearch = nullptr;
