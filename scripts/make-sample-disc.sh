@@ -43,6 +43,16 @@ if [[ -x "$build/authoring/atlas/ovatlas" && -f "$locations" ]]; then
   "$build/authoring/atlas/ovatlas" --locations "$locations" \
     --earth /usr/share/xplanet/images/earth.jpg --maps "$records" --lists "$disc/INFO_DAT"
 fi
+# The sample simulations: their modules and sounds on the disc, their graphic
+# records beside the pictures'.
+if [[ -x "$build/authoring/simart/ovsims" && -f "$build/simulation/samples/pendulum/si000101.dll" ]]; then
+  echo "make-sample-disc: simulations"
+  records="$build/sample-media"
+  mkdir -p "$records"
+  "$build/authoring/simart/ovsims" --records "$records" --disc "$disc" \
+    --modules "$build/simulation/samples/pendulum" --modules "$build/simulation/samples/projectile"
+  media=(--media "$records")
+fi
 if [[ -x "$build/authoring/articles/ovarticles" ]]; then
   echo "make-sample-disc: articles"
   # Real tables, converted from the packages when they are installed.

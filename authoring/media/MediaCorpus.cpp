@@ -11,13 +11,7 @@
 #include "resources/art/WorldMap.h"
 
 namespace ov::authoring {
-namespace {
 
-[[noreturn]] void Fail(const std::string& file, int line, const std::string& what) {
-    throw std::runtime_error(file + ":" + std::to_string(line) + ": " + what);
-}
-
-// Caption text: "|" ends a paragraph (byte 13), *words* are bold (130 ... 128).
 std::string StyledText(const std::string& text) {
     std::string out;
     bool bold = false;
@@ -34,6 +28,12 @@ std::string StyledText(const std::string& text) {
     if (bold)
         out += static_cast<char>(128);
     return out;
+}
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& file, int line, const std::string& what) {
+    throw std::runtime_error(file + ":" + std::to_string(line) + ": " + what);
 }
 
 long Number(const std::string& text, const std::string& file, int line) {

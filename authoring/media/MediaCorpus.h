@@ -39,6 +39,10 @@ struct MediaItemSource {
     int line = 0;
 };
 
+// Caption text as a record stores it: "|" ends a paragraph (byte 13), *words*
+// are bold (130 ... 128).
+std::string StyledText(const std::string& text);
+
 // Reads every *.med file of a folder; throws std::runtime_error naming the
 // file and line of a mistake.
 std::vector<MediaItemSource> ReadMediaCorpus(const std::string& folder);

@@ -17,6 +17,10 @@ public:
     virtual void Stop() = 0;
     // Its palette, or NULL (the window then keeps the picture's).
     virtual CPalette* GetPalette() { return nullptr; }
+    // The media window is left (after the window was hidden) and come back
+    // to (before it is shown): a kind that cannot wait hidden ends and starts again.
+    virtual void Suspend() {}
+    virtual void Resume() {}
 };
 
 class IMediaItemMaker {

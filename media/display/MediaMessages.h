@@ -1,6 +1,7 @@
 #pragma once
 // The messages and commands of the media display window, by name.
 #include "core/mainwin/FeatureWindowId.h"
+#include "media/panes/PaneMessages.h"
 
 enum : unsigned {
     WM_MEDIA_OPEN_REFERENCE = WM_OV_OPEN_REFERENCE,
@@ -12,7 +13,6 @@ enum : unsigned {
     WM_MEDIA_OPEN_NOTE = 0x0400 + 45,
     WM_MEDIA_OPTIONS_CHANGED = WM_OV_OPTIONS_CHANGED,
     WM_MEDIA_STOP = WM_OV_STOP,
-    WM_MEDIA_PANE_STATE = 0x0400 + 59,
     WM_MEDIA_MOVIE_QUERY = 0x0400 + 246,
     WM_MEDIA_MOVIE_QUERY2 = 0x0400 + 247,
     WM_MEDIA_REMOVE_MOVIE = 0x0400 + 248,
@@ -24,10 +24,7 @@ constexpr int kMediaReplaceInPlace = -1;
 constexpr unsigned kMediaFromHistory = WM_OV_RESTORE_STATE;
 
 enum : unsigned {
-    ID_MEDIA_BROWSE = 15000,
     ID_MEDIA_GOTO_ARTICLE = 15001,
-    ID_MEDIA_CAPTION = 15002,
-    ID_MEDIA_OVERLAY = 15003,
     ID_MEDIA_NOTE_ICON = 15004,
     ID_MEDIA_CAPTION_PANE = 15006,
     ID_MEDIA_LIST_PANE = 15007,

@@ -13,8 +13,12 @@
 #include "core/services/MessageBoxService.h"
 #include "media/display/MediaMessages.h"
 #include "media/grf/GrfDocument.h"
+#include "media/panes/MediaCaptionWin.h"
+#include "media/panes/MediaListTab.h"
+#include "media/panes/MediaSlidingSelector.h"
 #include "media/picture/GrfPictureWin.h"
 #include "platform/mm/mci_notify.h"
+#include "ui/info/InfoWnd.h"
 
 IMPLEMENT_DYNAMIC(CMediaResourceMainWin, CPaletteMainWin)
 
@@ -166,10 +170,11 @@ ON_MESSAGE(WM_MEDIA_MOVIE_QUERY, OnAnswerZero)
 ON_MESSAGE(WM_MEDIA_MOVIE_QUERY2, OnAnswerZero)
 ON_MESSAGE(MM_MCINOTIFY, OnMciNotify)
 ON_COMMAND(ID_MEDIA_GOTO_ARTICLE, OnGotoArticle)
-ON_COMMAND(ID_MEDIA_BROWSE, OnPaneButton)
-ON_COMMAND(ID_MEDIA_CAPTION, OnPaneButton)
-ON_COMMAND(ID_MEDIA_OVERLAY, OnPaneButton)
-ON_COMMAND(ID_MEDIA_INSTRUCTIONS, OnPaneButton)
+ON_COMMAND(ID_MEDIA_BROWSE, OnBrowseButton)
+ON_COMMAND(ID_MEDIA_CAPTION, OnCaptionButton)
+ON_COMMAND(ID_MEDIA_OVERLAY, OnOverlayButton)
+ON_COMMAND(ID_MEDIA_INSTRUCTIONS, OnInstructionsButton)
+ON_MESSAGE(WM_MEDIA_PANE_STATE, OnPaneState)
 END_MESSAGE_MAP()
 
 CMediaResourceMainWin::CMediaResourceMainWin(IMediaItemMaker* pMaker) : m_pMaker(pMaker) {
@@ -184,6 +189,11 @@ CMediaResourceMainWin::~CMediaResourceMainWin() {
     m_pItem.reset();
     m_pPicture.reset();
     m_pDoc.reset();
+    m_pListTab.reset();
+    m_pInfo.reset();
+    m_pOverlayTab.reset();
+    m_pCaption.reset();
+    m_pSelector.reset();
     for (auto& b : m_buttons)
         b.reset();
     DestroyWindow();
@@ -219,6 +229,14 @@ int CMediaResourceMainWin::OnCreate(LPCREATESTRUCT) {
     }
     m_bButtonsMade = TRUE;
     m_bButtonsPlaced = FALSE;
+    // Without its panes the window still shows items; their buttons stay off.
+    if (!CreatePanes()) {
+        m_pListTab.reset();
+        m_pInfo.reset();
+        m_pOverlayTab.reset();
+        m_pCaption.reset();
+        m_pSelector.reset();
+    }
     m_rcTitleBand.SetRect(l.titleLeft, l.buttonRow + 11, l.overlay.right,
                           l.buttonRow + 11 + l.titleBand);
     return 0;
@@ -255,8 +273,13 @@ void CMediaResourceMainWin::LayOut(int cx, int cy) {
             b->SetWindowPos(nullptr, slot.left, 10, slot.right - slot.left, l.buttonRow,
                             SWP_NOZORDER | SWP_NOACTIVATE |
                                 (movieSize ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
-            // The panes these open come later; until then the buttons cannot be pressed.
-            if (face.id != ID_MEDIA_GOTO_ARTICLE && !movieSize)
+            const bool hasPane = face.id == ID_MEDIA_BROWSE         ? m_pListTab != nullptr
+                                 : face.id == ID_MEDIA_CAPTION      ? m_pCaption != nullptr
+                                 : face.id == ID_MEDIA_INSTRUCTIONS ? m_pInfo != nullptr
+                                 : face.id == ID_MEDIA_OVERLAY
+                                     ? m_pOverlayTab != nullptr && m_bHasOverlays
+                                     : true;
+            if (face.id != ID_MEDIA_GOTO_ARTICLE && !movieSize && !hasPane)
                 b->EnableWindow(FALSE);
         }
         s_bImagesLoaded = TRUE;
@@ -383,7 +406,11 @@ void CMediaResourceMainWin::OnPaint() {
         dc.DrawText(m_strTitle, &r, format);
         dc.SelectObject(old);
         const CString caption = PlainCaption(m_pDoc->GetCaption());
-        if (!caption.IsEmpty() && !m_rcCaptionLine.IsRectEmpty()) {
+        if (m_pCaption && m_pCaption->m_hWnd) {
+            // A one-line caption is the pane's to draw; a longer one is in the pane.
+            if (m_pCaption->IsSingleLine() && m_bCaptionShown)
+                m_pCaption->ShowCaption(0, &dc);
+        } else if (!caption.IsEmpty() && !m_rcCaptionLine.IsRectEmpty()) {
             CFont small;
             small.CreatePointFont(90, "Arial", &dc);
             old = dc.SelectObject(&small);
@@ -543,6 +570,8 @@ BOOL CMediaResourceMainWin::OpenRequest(WPARAM wParam, CMediaDisplayRef* pState)
             pState->SetReference(m_pDoc->GetReference());
         if (m_pDoc)
             pState->SetText(m_pDoc->GetTitle());
+        if (!pState->GetKeepList())
+            TakeMediaList(pState->GetMediaList());
         pState->SetKeepList(FALSE);
         m_pState = nullptr;
         const WPARAM how = wParam == kMediaFromHistory ? kMediaFromHistory : 0;
@@ -569,6 +598,7 @@ void CMediaResourceMainWin::ShowHome() {
     ShowMediaItem(nullptr);
     m_bWelcome = TRUE;
     m_bCanPrint = FALSE;
+    ShowListHome(1);
     Invalidate(TRUE);
 }
 
@@ -616,6 +646,7 @@ BOOL CMediaResourceMainWin::ShowMediaItem(CReference* pRef) {
         if (CRollOverButton* b = GetButton(ID_MEDIA_GOTO_ARTICLE))
             b->EnableWindow(FALSE);
         RemoveItemWindow(ref && IsSoundRin(ref->GetRin()));
+        ForgetItemPanes();
         m_pGroup.reset();
         m_pOverlays.reset();
         m_bHasOverlays = FALSE;
@@ -681,6 +712,7 @@ BOOL CMediaResourceMainWin::ShowMediaItem(CReference* pRef) {
         m_strTitle = m_pDoc->GetTitle();
         UpdatePalette();
         Relayout();
+        ShowItemPanes(rin);
         if (IsWindowVisible()) {
             if (m_pPicture && (newPicture || !m_pPicture->IsWindowVisible())) {
                 RealizePalette(nullptr, FALSE, FALSE);
@@ -947,10 +979,6 @@ void CMediaResourceMainWin::OnGotoArticle() {
             ref.release();
 }
 
-void CMediaResourceMainWin::OnPaneButton() {
-    // The panes these buttons open are not part of the window yet.
-}
-
 void CMediaResourceMainWin::Print() {
     if (m_pPicture)
         m_pPicture->Print();
@@ -959,12 +987,17 @@ void CMediaResourceMainWin::Print() {
 }
 
 void CMediaResourceMainWin::Copy() {
+    if (m_pCaption && m_pCaption->IsWindowVisible() && m_pCaption->HasCopyText()) {
+        m_pCaption->CopyCaption();
+        return;
+    }
     if (m_pDoc && m_pDoc->CanCopy() && m_pPicture)
         m_pPicture->CopyToClipboard();
 }
 
 void CMediaResourceMainWin::OnUpdateCopy(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pDoc && m_pDoc->CanCopy() && m_pPicture);
+    pCmdUI->Enable((m_pCaption && m_pCaption->IsWindowVisible() && m_pCaption->HasCopyText()) ||
+                   (m_pDoc && m_pDoc->CanCopy() && m_pPicture));
 }
 
 void CMediaResourceMainWin::OnActivateMainWin(BOOL bActivate) {
@@ -972,6 +1005,8 @@ void CMediaResourceMainWin::OnActivateMainWin(BOOL bActivate) {
         StopMedia();
         if (m_pItem && m_pItem->GetWnd() && m_pItem->GetWnd()->m_hWnd)
             m_pItem->GetWnd()->ShowWindow(SW_HIDE);
+        if (m_pItem)
+            m_pItem->Suspend();
         EndSound();
         return;
     }
@@ -979,6 +1014,8 @@ void CMediaResourceMainWin::OnActivateMainWin(BOOL bActivate) {
     if (m_pDoc && m_pDoc->GetMediaFolder(&folder, TRUE)) {
         if (m_pPicture && m_pPicture->m_hWnd)
             m_pPicture->ShowWindow(SW_SHOW);
+        if (m_pItem)
+            m_pItem->Resume();
         if (m_pItem && m_pItem->GetWnd() && m_pItem->GetWnd()->m_hWnd)
             m_pItem->GetWnd()->ShowWindow(SW_SHOW);
     }

@@ -11,11 +11,17 @@
 
 #include "core/mainwin/FeatureQueries.h"
 #include "media/display/MediaItemWindow.h"
+#include "media/panes/MediaPaneOwner.h"
 #include "ui/controls/RollOverButton.h"
 #include "ui/palette/PaletteMainWin.h"
 
 class CGrfDocument;
 class CGrfPictureWin;
+class CInfoWnd;
+class CMediaCaptionWin;
+class CMediaListTab;
+class CMediaOverlayTab;
+class CMediaSlidingSelector;
 class CMediaDisplayRef;
 class CReference;
 class CReferenceList;
@@ -34,7 +40,9 @@ struct MediaLayout {
     int MediaTop() const { return titleBand + buttonRow + gap + 4; }
 };
 
-class CMediaResourceMainWin : public CPaletteMainWin, public IMediaDisplayWindow {
+class CMediaResourceMainWin : public CPaletteMainWin,
+                              public IMediaDisplayWindow,
+                              public IMediaPaneOwner {
     DECLARE_DYNAMIC(CMediaResourceMainWin)
 public:
     enum { kWindowId = 8005 };
@@ -59,7 +67,7 @@ public:
     // cannot be shown.
     BOOL ShowMediaItem(CReference* pRef);
     // Shows picture n (from 0) of the item's group in place.
-    BOOL ShowGroupPicture(int nIndex);
+    BOOL ShowGroupPicture(int nIndex) override;
 
     // What tests and the program read.
     CGrfDocument* GetDocument() const { return m_pDoc.get(); }
@@ -76,6 +84,12 @@ public:
     BOOL IsSoundWaiting() const { return s_bSoundWaiting; }
     const CString& GetSoundPath() const { return m_strSoundPath; }
     int GetSizeClass() const { return m_nClass; }
+    // The floating panes and the group slider (NULL before the window is made).
+    CMediaListTab* GetListTab() const { return m_pListTab.get(); }
+    CMediaOverlayTab* GetOverlayTab() const { return m_pOverlayTab.get(); }
+    CMediaCaptionWin* GetCaptionPane() const { return m_pCaption.get(); }
+    CInfoWnd* GetInfoPane() const { return m_pInfo.get(); }
+    CMediaSlidingSelector* GetSelector() const { return m_pSelector.get(); }
     // Lays the window out at its remembered size.
     void LayOut(int cx = -1, int cy = -1);
     static void ResetRunState();
@@ -97,7 +111,11 @@ protected:
     LRESULT OnAnswerZero(WPARAM wParam, LPARAM lParam);
     LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);
     void OnGotoArticle();
-    void OnPaneButton();
+    void OnBrowseButton();
+    void OnCaptionButton();
+    void OnOverlayButton();
+    void OnInstructionsButton();
+    LRESULT OnPaneState(WPARAM wParam, LPARAM lParam);
     BOOL OnQueryNewPalette();
     void OnPaletteChanged(CWnd* pFocusWnd);
     DECLARE_MESSAGE_MAP()
@@ -112,6 +130,17 @@ private:
     void UpdatePalette();
     void UpdateToolkit();
     void FitTitle(CDC* pDC);
+    // The panes' part of creating the window and of showing an item.
+    BOOL CreatePanes();
+    void ShowItemPanes(long nRin);
+    void ForgetItemPanes();
+    void TakeMediaList(CReferenceList* pList);
+    void ShowListHome(int nView);
+    CRect PaneHome() const;
+    CRect CaptionHome() const;
+    // Ends the visible floating panes above a shown caption.
+    void KeepClearOfCaption();
+    void CheckButton(UINT nId, BOOL bCheck);
     void ToggleSound();
     void EndSound();
     static HCURSOR SoundCursor();
@@ -129,6 +158,12 @@ private:
     std::unique_ptr<IMediaItemWindow> m_pItem;
     std::unique_ptr<IAudioWindow> m_pSound;
     std::unique_ptr<CRollOverButton> m_buttons[7];
+    std::unique_ptr<CMediaListTab> m_pListTab;
+    std::unique_ptr<CInfoWnd> m_pInfo;
+    std::unique_ptr<CMediaOverlayTab> m_pOverlayTab;
+    std::unique_ptr<CMediaCaptionWin> m_pCaption;
+    std::unique_ptr<CMediaSlidingSelector> m_pSelector;
+    BOOL m_bListShown = FALSE, m_bCaptionShown = TRUE, m_bOverlaysShown = FALSE;
     CRect m_rcTitleBand, m_rcMedia, m_rcCaptionLine;
     int m_nTitleSize = 0, m_nTitleMode = 0;
     int m_nClass = 0;

@@ -16,6 +16,14 @@ struct PL_ORDINAL_ENTRY {
     const char* name;
 };
 
+// A code library's own resources: a resource-only PE image that it carries
+// under the name "pl_resource_image". The resource calls then find its
+// bitmaps, strings and templates by its module handle.
+struct PL_RESOURCE_IMAGE {
+    const BYTE* data;
+    size_t size;
+};
+
 namespace pl::dll {
 
 // Loads a library by host path (the Windows-path LoadLibrary resolves the

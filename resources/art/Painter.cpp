@@ -471,6 +471,23 @@ Canvas Painter::Draw(const ArtItem& it) {
             c.Disc(w / 2.0, h / 2.0, w / 4.5, Slate(0.25));
         return c;
     }
+    if (it.style == "slider") {
+        // The group slider's face: a dark band, the track and its two arrows.
+        Canvas c(w, h, Slate(0.28));
+        c.FillRect(29, 5, 134, 14, Slate(0.62));
+        c.Frame(29, 5, 134, 14, Slate(0.15));
+        c.Triangle(28, 6, 28, 18, 22, 12, Cream(0.9));
+        c.Triangle(164, 6, 164, 18, 170, 12, Cream(0.9));
+        return c;
+    }
+    if (it.style == "badge") {
+        // A round badge on black, which is drawn as transparent.
+        Canvas c(w, h, named::kBlack, kSmooth);
+        c.Disc(w / 2.0, h / 2.0, w / 2.0 - 0.5, Brass(0.55));
+        c.Disc(w / 2.0, h / 2.0, w / 2.0 - 2.5, Cream(0.92));
+        c.TextCentred(w / 2.0, h / 2.0, it.label, Font{kSans, h * 0.3, FW_BOLD}, Slate(0.2));
+        return c;
+    }
     if (it.style == "drop") {
         Canvas c(w, h, Grey(0.82));
         c.Frame(0, 0, w, h, Grey(0.4));

@@ -1,5 +1,5 @@
 #pragma once
-// The control wrappers: CButton, CStatic, CEdit, CListBox, CScrollBar.
+// The control wrappers: CButton, CBitmapButton, CStatic, CEdit, CListBox, CScrollBar.
 #include "platform/afx/win/afx_gdi.h"
 #include "platform/afx/win/afx_wnd.h"
 
@@ -18,6 +18,25 @@ public:
     // Owner-drawn buttons draw themselves here, reflected from the parent's WM_DRAWITEM.
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+};
+
+// An owner-drawn button that shows one of four bitmaps for its state:
+// normal, selected (pressed), focused and disabled. A look without a bitmap
+// falls back to the normal one.
+class CBitmapButton : public CButton {
+    DECLARE_DYNAMIC(CBitmapButton)
+public:
+    // From the resource handle's module; FALSE when the normal look is missing.
+    BOOL LoadBitmaps(UINT nIDBitmapResource, UINT nIDBitmapResourceSel = 0,
+                     UINT nIDBitmapResourceFocus = 0, UINT nIDBitmapResourceDisabled = 0);
+    // Sizes the window to the normal look.
+    void SizeToContent();
+    void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+
+    CBitmap m_bitmap;
+    CBitmap m_bitmapSel;
+    CBitmap m_bitmapFocus;
+    CBitmap m_bitmapDisabled;
 };
 
 class CStatic : public CWnd {

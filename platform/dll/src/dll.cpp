@@ -2,6 +2,9 @@
 #include "platform/dll/dll.h"
 
 #include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 
 #include <fstream>
 #include <iterator>
@@ -46,6 +49,20 @@ bool StartsWithMz(const std::string& path) {
     return f.read(sig, 2) && sig[0] == 'M' && sig[1] == 'Z';
 }
 
+// A symbol of the library itself, not of one it depends on (dlsym also
+// searches those).
+void* OwnSymbol(void* native, const char* name) {
+    void* sym = dlsym(native, name);
+    if (!sym)
+        return nullptr;
+    struct link_map* map = nullptr;
+    Dl_info info{};
+    if (dlinfo(native, RTLD_DI_LINKMAP, &map) != 0 || !map || !dladdr(sym, &info) ||
+        !info.dli_fname || std::strcmp(info.dli_fname, map->l_name) != 0)
+        return nullptr;
+    return sym;
+}
+
 } // namespace
 
 HINSTANCE LoadLibraryFromHostPath(const std::string& hostPath) {
@@ -79,7 +96,20 @@ HINSTANCE LoadLibraryFromHostPath(const std::string& hostPath) {
         SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
-    return res::AddModule(hostPath, nullptr, native, [](void* n) { dlclose(n); });
+    std::unique_ptr<PeImage> image;
+    if (const auto* carried =
+            static_cast<const PL_RESOURCE_IMAGE*>(OwnSymbol(native, "pl_resource_image"))) {
+        std::string why;
+        if (carried->data && carried->size)
+            image = PeImage::Parse(std::vector<BYTE>(carried->data, carried->data + carried->size),
+                                   &why);
+        if (!image) {
+            dlclose(native);
+            SetLastError(ERROR_BAD_EXE_FORMAT);
+            return nullptr;
+        }
+    }
+    return res::AddModule(hostPath, std::move(image), native, [](void* n) { dlclose(n); });
 }
 
 } // namespace pl::dll
@@ -149,7 +179,8 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
     if ((v >> 16) == 0) {
         // By number: look the name up in the library's ordinal table.
         name = nullptr;
-        const auto* table = static_cast<const PL_ORDINAL_ENTRY*>(dlsym(native, "pl_ordinal_table"));
+        const auto* table =
+            static_cast<const PL_ORDINAL_ENTRY*>(pl::dll::OwnSymbol(native, "pl_ordinal_table"));
         for (; table && table->name; ++table)
             if (table->ordinal == static_cast<WORD>(v)) {
                 name = table->name;

@@ -3,6 +3,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/kernel_object.h"
 #include "platform/user/desktop.h"
+#include "platform/user/poll_sources.h"
 #include "platform/user/src/paint.h"
 #include "platform/user/src/queue.h"
 #include "platform/user/src/raw_input.h"
@@ -50,6 +51,8 @@ MSG g_last{};
 int g_inSend = 0;
 std::vector<CrossSend*> g_handling; // the sends from other threads being handled, innermost last
 std::function<bool()> g_blockHandler;
+std::map<int, PollSource> g_pollSources;
+int g_nextPollSource = 1;
 // How long a wait in virtual time waits in real time for other processes.
 constexpr int kOutsideWaitMs = 10000;
 
@@ -101,7 +104,55 @@ MSG Stamp(HWND h, UINT m, WPARAM w, LPARAM l) {
     GetCursorPos(&msg.pt);
     return msg;
 }
+// The sources that want something now, as poll entries (ids beside them).
+void CollectPollSources(std::vector<pollfd>& fds, std::vector<int>& ids) {
+    for (auto& [id, src] : g_pollSources) {
+        const short ev = src.wanted ? src.wanted() : 0;
+        if (ev && src.fd >= 0) {
+            fds.push_back(pollfd{src.fd, ev, 0});
+            ids.push_back(id);
+        }
+    }
+}
+
+void DeliverPollSources(const std::vector<pollfd>& fds, size_t first, const std::vector<int>& ids) {
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const short rev = fds[first + i].revents;
+        if (!rev)
+            continue;
+        // A source may go while another is served.
+        auto it = g_pollSources.find(ids[i]);
+        if (it != g_pollSources.end() && it->second.ready) {
+            auto ready = it->second.ready;
+            ready(rev);
+        }
+    }
+}
+
+// Without waiting: what the sources have now. The loop serves them even while
+// posted messages keep coming, so a busy queue does not starve them.
+void ServePollSources() {
+    if (g_pollSources.empty())
+        return;
+    std::vector<pollfd> fds;
+    std::vector<int> ids;
+    CollectPollSources(fds, ids);
+    if (fds.empty())
+        return;
+    if (::poll(fds.data(), static_cast<nfds_t>(fds.size()), 0) > 0)
+        DeliverPollSources(fds, 0, ids);
+}
 } // namespace
+
+int AddPollSource(PollSource source) {
+    const int id = g_nextPollSource++;
+    g_pollSources[id] = std::move(source);
+    return id;
+}
+
+void RemovePollSource(int id) {
+    g_pollSources.erase(id);
+}
 
 DWORD UiThreadId() {
     UiThread();
@@ -165,6 +216,7 @@ void ResetQueue() {
     g_quit = false;
     g_quitCode = 0;
     g_blockHandler = nullptr;
+    g_pollSources.clear();
     UiThread() = std::this_thread::get_id();
     UiHostThread() = static_cast<DWORD>(::gettid());
 }
@@ -206,7 +258,7 @@ void WaitForWork(int64_t timeoutMs, const std::vector<int>& extra) {
             pl::clock::Advance(static_cast<uint32_t>(target - now));
             return;
         }
-        if (extra.empty() && !OtherProcessesMayCall()) {
+        if (extra.empty() && g_pollSources.empty() && !OtherProcessesMayCall()) {
             if (timeoutMs >= 0) {
                 pl::clock::Advance(static_cast<uint32_t>(timeoutMs));
                 return;
@@ -234,6 +286,9 @@ void WaitForWork(int64_t timeoutMs, const std::vector<int>& extra) {
         fds.push_back(pollfd{xfd, POLLIN, 0});
     for (int fd : extra)
         fds.push_back(pollfd{fd, POLLIN, 0});
+    const size_t sourcesAt = fds.size();
+    std::vector<int> sourceIds;
+    CollectPollSources(fds, sourceIds);
     int ready = ::poll(fds.data(), static_cast<nfds_t>(fds.size()), wait);
     if (virtualTime && ready == 0) {
         // Nothing came from outside either: the wait's own time has passed.
@@ -248,9 +303,11 @@ void WaitForWork(int64_t timeoutMs, const std::vector<int>& extra) {
         }
     }
     DrainWake();
-    for (size_t i = fds.size() - extra.size(); i < fds.size(); ++i)
+    for (size_t i = sourcesAt - extra.size(); i < sourcesAt; ++i)
         if (fds[i].revents)
             pl::DrainWaitFd(fds[i].fd);
+    if (ready > 0)
+        DeliverPollSources(fds, sourcesAt, sourceIds);
     RunCrossSends();
     ServeOtherProcesses();
     PumpScreenEvents();
@@ -259,6 +316,7 @@ void WaitForWork(int64_t timeoutMs, const std::vector<int>& extra) {
 bool Peek(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, UINT remove) {
     if (TakeTerminationRequest())
         AskToClose();
+    ServePollSources();
     RunCrossSends();
     ServeOtherProcesses();
     PumpScreenEvents();

@@ -2,6 +2,7 @@
 #include "platform/afx/win/afx_controls.h"
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
+IMPLEMENT_DYNAMIC(CBitmapButton, CButton)
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
@@ -21,6 +22,52 @@ BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         return TRUE;
     }
     return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+}
+
+BOOL CBitmapButton::LoadBitmaps(UINT nId, UINT nSel, UINT nFocus, UINT nDisabled) {
+    m_bitmap.DeleteObject();
+    m_bitmapSel.DeleteObject();
+    m_bitmapFocus.DeleteObject();
+    m_bitmapDisabled.DeleteObject();
+    if (!m_bitmap.LoadBitmap(nId))
+        return FALSE;
+    if (nSel)
+        m_bitmapSel.LoadBitmap(nSel);
+    if (nFocus)
+        m_bitmapFocus.LoadBitmap(nFocus);
+    if (nDisabled)
+        m_bitmapDisabled.LoadBitmap(nDisabled);
+    return TRUE;
+}
+
+void CBitmapButton::SizeToContent() {
+    if (!m_bitmap.GetSafeHandle())
+        return;
+    BITMAP bm{};
+    m_bitmap.GetBitmap(&bm);
+    SetWindowPos(nullptr, -1, -1, bm.bmWidth, bm.bmHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+}
+
+void CBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
+    if (!lpDIS || !m_bitmap.GetSafeHandle())
+        return;
+    CBitmap* look = &m_bitmap;
+    const UINT state = lpDIS->itemState;
+    if ((state & ODS_SELECTED) && m_bitmapSel.GetSafeHandle())
+        look = &m_bitmapSel;
+    else if ((state & ODS_FOCUS) && m_bitmapFocus.GetSafeHandle())
+        look = &m_bitmapFocus;
+    else if ((state & ODS_DISABLED) && m_bitmapDisabled.GetSafeHandle())
+        look = &m_bitmapDisabled;
+    CDC* dc = CDC::FromHandle(lpDIS->hDC);
+    CDC mem;
+    if (!mem.CreateCompatibleDC(dc))
+        return;
+    CBitmap* old = mem.SelectObject(look);
+    const CRect r(lpDIS->rcItem);
+    dc->BitBlt(r.left, r.top, r.Width(), r.Height(), &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(old);
 }
 
 BOOL CStatic::Create(LPCSTR text, DWORD style, const RECT& r, CWnd* parent, UINT id) {

@@ -1,0 +1,86 @@
+#include "media/panes/BrowseMediaListBox.h"
+
+#include <cstdlib>
+
+#include "core/data/DataServices.h"
+
+BOOL CMediaFileList::ParseRecord(char* pszLine) {
+    char* f[4];
+    if (!SplitFields(pszLine, 4, f))
+        return FALSE;
+    m_current = VirtualDataRecord();
+    m_current.strCode = f[0];
+    m_current.nValue = std::atol(f[1]);
+    m_current.strCode2 = f[2];
+    m_current.strTitle = f[3];
+    return TRUE;
+}
+
+BEGIN_MESSAGE_MAP(CBrowseMediaListBox, CWnd)
+ON_WM_CREATE()
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CBrowseMediaListBox::~CBrowseMediaListBox() {
+    m_pList.reset();
+    m_pData.reset();
+    DestroyWindow();
+}
+
+BOOL CBrowseMediaListBox::Create(const RECT& rect, CWnd* pParent, UINT nID) {
+    m_nID = nID;
+    return CWnd::Create(AfxRegisterWndClass(CS_DBLCLKS), "BrowseMediaVirtualListBox",
+                        WS_CHILD | WS_VISIBLE | WS_BORDER, rect, pParent, 0);
+}
+
+int CBrowseMediaListBox::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_pData = std::make_unique<CMediaFileList>();
+    CDataServices* services = GetDataServices();
+    const CString folder = services ? services->GetProgramFolder() : CString();
+    // Without the file the view stays empty.
+    if (m_pData->OpenDataFile(folder + kFileName)) {
+        CString index = CString(folder + kFileName);
+        index = index.Left(index.GetLength() - 4) + ".ndx";
+        m_pData->OpenIndexFile(index);
+    }
+    m_pList = std::make_unique<COVVListWnd>(m_pData.get());
+    CRect client;
+    GetClientRect(&client);
+    if (!m_pList->Create(WS_VISIBLE | WS_CHILD | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY, 0, client, this,
+                         m_nID))
+        return -1;
+    m_pList->SetFontPointSize(kFontSize);
+    m_pList->Refresh();
+    return 0;
+}
+
+void CBrowseMediaListBox::Reload() {
+    ShowWindow(SW_HIDE);
+    if (m_pList && m_pList->m_hWnd)
+        m_pList->BringWindowToTop();
+    ShowWindow(SW_SHOW);
+}
+
+BOOL CBrowseMediaListBox::GetSelectedRow(long* pRin, CString* pTitle) {
+    if (!m_hWnd || !m_pList || !m_pList->m_hWnd || !m_pData)
+        return FALSE;
+    HTREEITEM h = m_pList->GetSelectedItemData();
+    if (!h)
+        return FALSE;
+    TV_ITEM item{};
+    item.hItem = h;
+    if (!m_pData->GetItem(&item) || item.lParam <= 0)
+        return FALSE;
+    *pRin = static_cast<long>(item.lParam);
+    *pTitle = item.pszText ? item.pszText : "";
+    return TRUE;
+}
+
+void CBrowseMediaListBox::OnPaint() {
+    CPaintDC dc(this);
+    CRect r;
+    GetClientRect(&r);
+    dc.FillSolidRect(&r, RGB(255, 255, 255));
+}
