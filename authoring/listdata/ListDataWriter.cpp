@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace ov::authoring {
 
@@ -89,17 +88,23 @@ std::string ListIndexPathFor(const std::string& dataHostPath) {
     return std::filesystem::path(dataHostPath).replace_extension(".ndx").string();
 }
 
-void WriteFileWhole(const std::string& hostPath, const std::string& bytes) {
-    const std::string temp = hostPath + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            throw std::runtime_error("cannot write " + hostPath);
-        }
+namespace {
+
+// The bytes in a file beside the target, to be moved in by MoveIn. A run
+// stopped before that leaves the file, which the next run writes over.
+std::string WriteBeside(const std::string& hostPath, const std::string& bytes) {
+    const std::string temp = hostPath + ".tmp";
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        std::remove(temp.c_str());
+        throw std::runtime_error("cannot write " + hostPath);
     }
+    return temp;
+}
+
+void MoveIn(const std::string& temp, const std::string& hostPath) {
     std::error_code ec;
     std::filesystem::rename(temp, hostPath, ec);
     if (ec) {
@@ -108,11 +113,41 @@ void WriteFileWhole(const std::string& hostPath, const std::string& bytes) {
     }
 }
 
+} // namespace
+
+void WriteFileWhole(const std::string& hostPath, const std::string& bytes) {
+    MoveIn(WriteBeside(hostPath, bytes), hostPath);
+}
+
 void WriteListData(const std::string& dataHostPath, ListLayout layout,
                    const std::vector<ListRecord>& records) {
     const std::string data = ListDataText(layout, records);
-    WriteFileWhole(dataHostPath, data);
-    WriteFileWhole(ListIndexPathFor(dataHostPath), ListIndexText(data));
+    const std::string index = ListIndexPathFor(dataHostPath);
+    const std::string dataTemp = WriteBeside(dataHostPath, data);
+    std::string indexTemp;
+    try {
+        indexTemp = WriteBeside(index, ListIndexText(data));
+    } catch (...) {
+        std::remove(dataTemp.c_str());
+        throw;
+    }
+    // The old index goes first: stopped anywhere after, the folder holds one
+    // data file with its own index or with none, which the program builds
+    // from the data. New data never meets the old index.
+    std::error_code ec;
+    std::filesystem::remove(index, ec);
+    if (ec) {
+        std::remove(dataTemp.c_str());
+        std::remove(indexTemp.c_str());
+        throw std::runtime_error("cannot replace " + index + ": " + ec.message());
+    }
+    try {
+        MoveIn(dataTemp, dataHostPath);
+    } catch (...) {
+        std::remove(indexTemp.c_str());
+        throw;
+    }
+    MoveIn(indexTemp, index);
 }
 
 void WriteListIndex(const std::string& dataHostPath, const std::string& indexHostPath) {

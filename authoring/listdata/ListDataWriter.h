@@ -40,7 +40,9 @@ std::string ListDataText(ListLayout layout, std::vector<ListRecord> records);
 // The index of a data file's bytes, as the program would build it.
 std::string ListIndexText(const std::string& dataBytes);
 
-// Both files; the index goes beside the data with the extension ".ndx".
+// Both files; the index goes beside the data with the extension ".ndx". A run
+// stopped at any point leaves the old data or the new, each with its own
+// index or with none (the program builds a missing one from the data).
 // Throws std::runtime_error (or std::invalid_argument for a bad record).
 void WriteListData(const std::string& dataHostPath, ListLayout layout,
                    const std::vector<ListRecord>& records);

@@ -16,6 +16,7 @@
 #include "platform/user/winuser.h"
 #include "testing/drive_fixture.h"
 #include "testing/http_peers.h"
+#include "testing/message_pump.h"
 #include "testing/temp_dir.h"
 
 #include <algorithm>
@@ -68,13 +69,7 @@ std::unique_ptr<Job> MakeJob(const std::string& url, const std::string& destinat
 }
 
 void Pump(const std::function<bool()>& done, int limitMs) {
-    const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
-    MSG m;
-    while (!done() && Clock::now() < end) {
-        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT) == WAIT_OBJECT_0)
-            while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessage(&m);
-    }
+    ov::testing::PumpMessagesUntil(done, limitMs);
 }
 
 double Fetch(const std::string& url, const std::string& destination) {
@@ -157,6 +152,10 @@ int main() {
         for (int i = 0; i < 5; ++i) {
             ours.push_back(Fetch(url, dest));
             curl.push_back(Curl(url, hostDest));
+        }
+        if (std::getenv("OV_BENCH_EVERY_PASS")) {
+            for (size_t i = 0; i < ours.size(); ++i)
+                std::printf("  pass %zu: ours %.1f ms, curl %.1f ms\n", i, ours[i], curl[i]);
         }
         const double o = double(size) / (Median(ours) / 1000.0) / 1e6;
         const double c = double(size) / (Median(curl) / 1000.0) / 1e6;

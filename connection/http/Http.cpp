@@ -16,14 +16,6 @@ namespace {
 constexpr long kErrorWriteFault = 29;
 constexpr long kErrorCannotMake = 82;
 
-UINT TimeoutSetting(LPCSTR key, UINT fallback) {
-    char text[32] = {};
-    if (dlrGetNetvoraStrData(key, text, sizeof text) == 0 || !text[0])
-        return fallback;
-    const long v = std::strtol(text, nullptr, 10);
-    return v > 0 ? static_cast<UINT>(v) : fallback;
-}
-
 // Days since 1970-01-01 of a civil date (proleptic Gregorian).
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -35,6 +27,14 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
 }
 
 } // namespace
+
+UINT CHttp::TimeoutSetting(LPCSTR key, UINT fallback) {
+    char text[32] = {};
+    if (dlrGetNetvoraStrData(key, text, sizeof text) == 0 || !text[0])
+        return fallback;
+    const long v = std::strtol(text, nullptr, 10);
+    return v > 0 ? static_cast<UINT>(v) : fallback;
+}
 
 CHttp::CHttp(CRequestUrlEntry* entry, IHttpJobHost* host) : m_pHost(host) {
     if (!entry || !entry->m_pRequest || !entry->m_pRequest->m_pURL ||

@@ -30,6 +30,8 @@ class CHttp : public CInet {
 public:
     static constexpr UINT kDefaultConnectTimeoutMs = 30000;
     static constexpr UINT kDefaultReceiveTimeoutMs = 60000;
+    // A time-out in ms from the connection settings, the fallback when unset.
+    static UINT TimeoutSetting(LPCSTR key, UINT fallback);
 
     // Starts the transfer of the entry; a caller error (no URL or
     // destination) raises an out-of-memory exception.

@@ -12,7 +12,10 @@
 
 namespace {
 constexpr UINT kReapMessage = WM_USER + 1;
-constexpr UINT kHostTestTimeoutMs = 30000;
+// The host test waits as long as a transfer's connect may.
+UINT HostTestTimeout() {
+    return CHttp::TimeoutSetting("ConnectTimeout", CHttp::kDefaultConnectTimeoutMs);
+}
 CIspWinsockApp* g_app = nullptr;
 } // namespace
 
@@ -180,7 +183,7 @@ int CIspWinsockApp::IsHostAvailable(LPCSTR host, int port) {
     DWORD err = 0;
     {
         CTestConnection test;
-        ok = test.IsHostAvailable(host, static_cast<UINT>(port), kHostTestTimeoutMs);
+        ok = test.IsHostAvailable(host, static_cast<UINT>(port), HostTestTimeout());
         err = GetLastError();
     }
     const unsigned short shownPort = static_cast<unsigned short>(port);

@@ -448,11 +448,6 @@ int COVApp::ExitInstance() {
         ::TranslateMessage(&msg);
         ::DispatchMessage(&msg);
     }
-    if (m_pAutomation) {
-        m_pAutomation->Revoke();
-        m_pAutomation->ExternalRelease();
-        m_pAutomation = nullptr;
-    }
     delete m_pSearchEngine;
     m_pSearchEngine = nullptr;
     delete m_pReferenceFactory;
@@ -470,6 +465,13 @@ int COVApp::ExitInstance() {
     m_pDatabase = nullptr;
     WriteNormalExit();
     RestoreProfilePath();
+    // Callers reach the program until here: through the queue's last
+    // messages and the services' own ends.
+    if (m_pAutomation) {
+        m_pAutomation->Revoke();
+        m_pAutomation->ExternalRelease();
+        m_pAutomation = nullptr;
+    }
     FreeResolutionLibrary();
     FreeTemporaryObjects();
     return CWinApp::ExitInstance();

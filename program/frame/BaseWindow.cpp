@@ -2,6 +2,7 @@
 // feature window at a time, the tabs and the frame's own window messages.
 #include "program/frame/BaseWindow.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/app/OVAppServices.h"
@@ -73,6 +74,14 @@ void CBaseWindow::SetTabMaker(UINT nId, TabMaker maker) {
 }
 
 BOOL CBaseWindow::PreCreateWindow(CREATESTRUCT& cs) {
+    if (cs.hMenu && ::IsMenu(cs.hMenu))
+        ::DestroyMenu(cs.hMenu);
+    cs.hInstance = AfxGetInstanceHandle();
+    // The program's own menu, else the one of the screen-size library.
+    cs.hMenu = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_OV_FRAME_MENU));
+    if (!cs.hMenu)
+        if (HMODULE lib = OVGetResolutionLibrary())
+            cs.hMenu = ::LoadMenu(lib, "OVMENU");
     return CFrameWnd::PreCreateWindow(cs);
 }
 
@@ -86,6 +95,8 @@ BOOL CBaseWindow::CreateFrame() {
     const SIZE screen = AppScreenSize();
     CRect r(ProfileInt(kScreen, "left", -1), ProfileInt(kScreen, "top", -1),
             ProfileInt(kScreen, "right", -1), ProfileInt(kScreen, "bottom", -1));
+    CRect saved = r;
+    saved.NormalizeRect();
     if (!(r.left == -1 && r.top == -1 && r.right == -1 && r.bottom == -1)) {
         r.right = std::min<LONG>(r.right, screen.cx);
         r.bottom = std::min<LONG>(r.bottom, screen.cy);
@@ -93,7 +104,16 @@ BOOL CBaseWindow::CreateFrame() {
     }
     CRect whole(0, 0, screen.cx, screen.cy);
     CRect meet;
-    if (r.IsRectEmpty() || !meet.IntersectRect(&r, &whole)) {
+    if (!r.IsRectEmpty() && meet.IntersectRect(&r, &whole)) {
+        // Saved on a larger desktop: the saved size, as far as it fits, moved
+        // wholly onto this one rather than cut to a sliver at its edge.
+        const LONG cx = std::min<LONG>(saved.Width(), screen.cx);
+        const LONG cy = std::min<LONG>(saved.Height(), screen.cy);
+        r.left = std::clamp<LONG>(saved.left, 0, screen.cx - cx);
+        r.top = std::clamp<LONG>(saved.top, 0, screen.cy - cy);
+        r.right = r.left + cx;
+        r.bottom = r.top + cy;
+    } else {
         const int cx = std::min<int>(screen.cx, 800) - 4;
         const int cy = std::min<int>(screen.cy, 600) - 4;
         r.left = (screen.cx - cx) / 2;
@@ -103,7 +123,7 @@ BOOL CBaseWindow::CreateFrame() {
     }
     CWinApp* app = AfxGetApp();
     LPCTSTR title = app && app->m_pszAppName ? app->m_pszAppName : "Orvalen 2001";
-    return Create(cls, title, WS_OVERLAPPEDWINDOW, r, nullptr, MAKEINTRESOURCE(IDR_OV_FRAME_MENU));
+    return Create(cls, title, WS_OVERLAPPEDWINDOW, r, nullptr, nullptr);
 }
 
 void CBaseWindow::OnClose() {

@@ -198,6 +198,9 @@ private:
     void RunMenuCommand(UINT nId);
     void UpdateMenuCommand(UINT nId, CCmdUI* pCmdUI);
     void OnFontSize(UINT nId);
+    // Shift+F1 help: the next click picks the window whose help opens.
+    void OnContextHelp();
+    LPARAM ContextHelpAt(POINT pt) const;
     void OnFind();
     void OnOptions();
     void OnFeatureActivation(UINT nId, LPARAM lArg);

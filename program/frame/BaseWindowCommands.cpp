@@ -3,6 +3,7 @@
 // end of the program and the hook that opens a menu under the resting pointer.
 #include "core/app/OVAppServices.h"
 #include "platform/shell/help.h"
+#include "platform/user/desktop.h"
 #include "program/frame/BaseWindow.h"
 
 namespace {
@@ -85,7 +86,7 @@ const CBaseWindow::CommandRow* CBaseWindow::FindCommand(UINT nId) {
         {ID_OV_TOOLS_WIZARDS, ID_OV_TOOLS_WIZARDS},
         {ID_OV_TOOLS_WORD_PROCESSOR, ID_OV_TOOLS_SAIL_CENTURIES},
         {ID_OV_HELP_FINDER, ID_OV_HELP_FINDER},
-        {ID_OV_HELP, ID_OV_HELP_TOPICS},
+        {ID_OV_CONTEXT_HELP, ID_OV_HELP_TOPICS},
     };
     for (const CommandRow& r : rows)
         if (nId >= r.first && nId <= r.last)
@@ -318,10 +319,15 @@ void CBaseWindow::RunMenuCommand(UINT nId) {
         break;
     case ID_OV_HELP_TOPICS:
     case ID_OV_HELP_FINDER:
-    case ID_OV_HELP:
-    case ID_OV_CONTEXT_HELP:
         if (HelpAllowed())
             ShowHelp(m_hWnd, HELP_FINDER, 0);
+        break;
+    case ID_OV_HELP:
+        // Help on what is shown, as F1 gives it.
+        SendMessage(WM_COMMANDHELP, 0, 0);
+        break;
+    case ID_OV_CONTEXT_HELP:
+        OnContextHelp();
         break;
     default:
         break;
@@ -401,6 +407,54 @@ void CBaseWindow::OnOptions() {
     }
     if (disc != 1)
         LocateDisc(kind, disc);
+}
+
+void CBaseWindow::OnContextHelp() {
+    if (!HelpAllowed() || ::GetCapture())
+        return;
+    // The next click names the window to explain; Esc, the right button or
+    // losing the mouse ends the mode without help.
+    pl::user::ModalLoopScope loop;
+    SetCapture();
+    HCURSOR before = ::SetCursor(::LoadCursor(nullptr, IDC_CROSS));
+    LPARAM context = 0;
+    bool chosen = false;
+    MSG msg;
+    while (::GetCapture() == m_hWnd && !pl::user::TerminationRequested()) {
+        if (!::GetMessage(&msg, nullptr, 0, 0)) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_LBUTTONDOWN) {
+            POINT pt{static_cast<short>(LOWORD(msg.lParam)),
+                     static_cast<short>(HIWORD(msg.lParam))};
+            ::ClientToScreen(msg.hwnd, &pt);
+            context = ContextHelpAt(pt);
+            chosen = true;
+            break;
+        }
+        if (msg.message == WM_RBUTTONDOWN || msg.message == WM_CANCELMODE ||
+            (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE))
+            break;
+        if (msg.message == WM_MOUSEMOVE || msg.message == WM_SETCURSOR)
+            continue; // the mode's cursor stays
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    ::SetCursor(before);
+    if (chosen)
+        SendMessage(WM_COMMANDHELP, 0, context);
+}
+
+LPARAM CBaseWindow::ContextHelpAt(POINT pt) const {
+    // The feature window under the point, else whatever else of the frame
+    // (the toolbar, the status line), which has no topic of its own.
+    for (HWND h = ::WindowFromPoint(pt); h && h != m_hWnd; h = ::GetParent(h))
+        if (dynamic_cast<COVMainWin*>(CWnd::FromHandlePermanent(h)))
+            return static_cast<LPARAM>(::GetDlgCtrlID(h));
+    return -1;
 }
 
 LRESULT CBaseWindow::OnCommandHelp(WPARAM, LPARAM lParam) {

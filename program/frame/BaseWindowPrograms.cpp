@@ -31,6 +31,25 @@ BOOL Locate(int nKind, CString& folder) {
     return TRUE;
 }
 
+// One argument of a command line, quoted as programs split them: the text
+// arrives whole, blanks, quotes and backslashes included.
+std::string QuotedArgument(const std::string& text) {
+    std::string out = "\"";
+    size_t slashes = 0;
+    for (char c : text) {
+        if (c == '\\') {
+            ++slashes;
+            continue;
+        }
+        // Backslashes before a quote are doubled, and the quote escaped.
+        out.append(c == '"' ? 2 * slashes + 1 : slashes, '\\');
+        slashes = 0;
+        out += c;
+    }
+    out.append(2 * slashes, '\\');
+    return out + "\"";
+}
+
 } // namespace
 
 BOOL CBaseWindow::BringForwardIfRunning(const CProcessRecord& record) {
@@ -183,17 +202,22 @@ LRESULT CBaseWindow::OnStartEraglass(WPARAM, LPARAM lParam) {
     CString folder;
     if (!Locate(kWizardsFolder, folder))
         return 1;
-    std::string line = std::string(LPCTSTR(folder)) + "Eraglass.exe";
+    const std::string program = std::string(LPCTSTR(folder)) + "Eraglass.exe";
+    std::string line = "\"" + program + "\"";
     if (position) {
-        char arguments[kMaxViewerArguments + 1];
-        std::snprintf(arguments, sizeof arguments, " %d %d %d %d %s", position->m_rect.left,
-                      position->m_rect.top, position->m_rect.right, position->m_rect.bottom,
-                      LPCTSTR(position->m_strText));
-        line += " ";
+        char numbers[64];
+        std::snprintf(numbers, sizeof numbers, "  %d %d %d %d ", position->m_rect.left,
+                      position->m_rect.top, position->m_rect.right, position->m_rect.bottom);
+        // The text is shortened, never its quoting, to keep within the bounds.
+        std::string text = LPCTSTR(position->m_strText);
+        std::string arguments = numbers + QuotedArgument(text);
+        while (!text.empty() && (arguments.size() > kMaxViewerArguments + 1 ||
+                                 line.size() + arguments.size() > kMaxViewerCommandLine)) {
+            text.pop_back();
+            arguments = numbers + QuotedArgument(text);
+        }
         line += arguments;
     }
-    if (line.size() > kMaxViewerCommandLine)
-        line.resize(kMaxViewerCommandLine);
     if (!record.Start(folder + "Eraglass.exe", line.c_str(), nullptr)) {
         AfxMessageBox(kWizardFailure);
         return 1;

@@ -45,7 +45,7 @@ BOOL CSearchEngine::LoadRomLinkTable() {
 }
 
 DWORD CSearchEngine::ParseRomLinkText(const char* pszText, std::vector<RomLinkRecord>& table) {
-    if (!pszText || !CRomLinkTable::Parse(pszText, std::strlen(pszText), table, nullptr))
+    if (!pszText || CRomLinkTable::Parse(pszText, std::strlen(pszText), table) == 0)
         return 0;
     return static_cast<DWORD>(table.size() * sizeof(RomLinkRecord));
 }

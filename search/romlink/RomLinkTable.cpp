@@ -1,7 +1,6 @@
 #include "search/romlink/RomLinkTable.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -20,14 +19,12 @@ bool IsSeparator(char c) {
     return c == '|' || c == '\r' || c == '\n';
 }
 
-// A whole decimal number of a field within [lo, hi].
-bool Number(const std::string& token, long long lo, long long hi, long long& value) {
-    if (token.empty() || token.size() > 20)
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtoll(token.c_str(), &end, 10);
-    return *end == '\0' && errno != ERANGE && value >= lo && value <= hi;
+// A field read as the C runtime reads a number: leading blanks and a sign,
+// then digits up to the first other character; none reads as 0. Beyond the
+// 32 bits of a long it stops at the nearest end.
+long long Number(const std::string& token) {
+    const long long v = std::strtoll(token.c_str(), nullptr, 10);
+    return std::clamp<long long>(v, INT32_MIN, INT32_MAX);
 }
 
 // Looking up halves the table, which only works in order; a table written
@@ -41,18 +38,12 @@ void SortByRin(std::vector<RomLinkRecord>& records) {
 
 } // namespace
 
-BOOL CRomLinkTable::Parse(const char* pText, size_t nLength, std::vector<RomLinkRecord>& records,
-                          std::string* pProblem) {
+size_t CRomLinkTable::Parse(const char* pText, size_t nLength,
+                            std::vector<RomLinkRecord>& records) {
     records.clear();
     size_t p = 0;
     int field = 0;
     RomLinkRecord rec = {};
-    auto fail = [&](const std::string& why) {
-        if (pProblem)
-            *pProblem = why;
-        records.clear();
-        return FALSE;
-    };
     while (p < nLength) {
         while (p < nLength && IsSeparator(pText[p]))
             ++p;
@@ -68,31 +59,22 @@ BOOL CRomLinkTable::Parse(const char* pText, size_t nLength, std::vector<RomLink
                          MB_OK | MB_ICONEXCLAMATION);
             AfxThrowUserException();
         }
-        long long v = 0;
-        const std::string where = "record " + std::to_string(records.size() + 1);
+        const long long v = Number(token);
         switch (field) {
         case 0:
-            if (!Number(token, INT32_MIN, INT32_MAX, v))
-                return fail(where + ": \"" + token + "\" is no resource number");
             rec.nRin = static_cast<INT32>(v);
             break;
         case 1:
         case 2:
         case 3:
         case 4:
-            if (!Number(token, 0, 9, v))
-                return fail(where + ": \"" + token + "\" is no digit");
             (&rec.chDisc)[field - 1] = static_cast<char>('0' + v);
             break;
         case 5:
             // The low 24 bits are the location, as the table stores it.
-            if (!Number(token, INT32_MIN, INT32_MAX, v))
-                return fail(where + ": \"" + token + "\" is no block number");
             rec.dwLocation = (rec.dwLocation & 0xFF000000u) | (static_cast<DWORD>(v) & 0xFFFFFF);
             break;
         default:
-            if (!Number(token, INT32_MIN, INT32_MAX, v))
-                return fail(where + ": \"" + token + "\" is no block count");
             rec.dwLocation = (rec.dwLocation & 0xFFFFFF) | (static_cast<DWORD>(v) & 0xFF) << 24;
             break;
         }
@@ -105,7 +87,7 @@ BOOL CRomLinkTable::Parse(const char* pText, size_t nLength, std::vector<RomLink
     if (field != 0)
         records.push_back(rec);
     SortByRin(records);
-    return TRUE;
+    return records.size();
 }
 
 BOOL CRomLinkTable::Load() {
@@ -122,7 +104,6 @@ BOOL CRomLinkTable::Load() {
         return FALSE;
     }
     std::vector<RomLinkRecord> records;
-    std::string problem;
     try {
         const DWORD length = file.GetLength();
         std::unique_ptr<char[]> text(new char[static_cast<size_t>(length) + 1]);
@@ -133,10 +114,8 @@ BOOL CRomLinkTable::Load() {
         }
         text[length] = '\0';
         file.Close();
-        if (!Parse(text.get(), length, records, &problem) || records.empty()) {
-            const std::string why = "ROM_LINK.DAT is damaged: " +
-                                    (problem.empty() ? std::string("it holds no record") : problem);
-            DisplayErrorMessage(why.c_str());
+        if (Parse(text.get(), length, records) == 0) {
+            DisplayErrorMessage("ROM_LINK.DAT is damaged: it holds no record");
             return FALSE;
         }
     } catch (CFileException* e) {

@@ -24,12 +24,11 @@ public:
     // reader that the table holds more than 30,000 records.
     BOOL Load();
     // The records of a text, tokens cut at '|', CR and LF; seven make a
-    // record, and a record cut short by the end keeps zero bytes. FALSE with
-    // the reason when a token is no number of its field; the user exception
-    // after the message when a 30,001st record would begin. The records come
-    // out in RIN order.
-    static BOOL Parse(const char* pText, size_t nLength, std::vector<RomLinkRecord>& records,
-                      std::string* pProblem);
+    // record, and a record cut short by the end keeps zero bytes. Each token
+    // reads as a number does in the C runtime (its leading digits, else 0).
+    // The user exception after the message when a 30,001st record would
+    // begin. The records come out in RIN order; returns how many.
+    static size_t Parse(const char* pText, size_t nLength, std::vector<RomLinkRecord>& records);
     // Takes records (tests and tools) and fills the default records from them.
     void SetRecords(std::vector<RomLinkRecord> records);
 

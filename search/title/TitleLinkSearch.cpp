@@ -301,13 +301,12 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
                 pending.push_back(std::move(t));
                 ++items;
             }
-            if (Counts(location)) {
-                ++pending.back().hits;
-                ++pending.back().locCount;
-                ++total;
-                *LocationRoom(1) = location;
-                ++m_nLocations;
-            }
+            // A table document's records count whatever their length.
+            ++pending.back().hits;
+            ++pending.back().locCount;
+            ++total;
+            *LocationRoom(1) = location;
+            ++m_nLocations;
             rec = r.Next();
         }
         // A table document whose records go on past one outside the tables:
@@ -337,8 +336,10 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
             }
         }
         if (p >= kRanked) {
-            // Out of the best 100: its table documents are listed at the end.
-            for (TitleHit& t : pending) {
+            // Out of the best 100: its table documents are listed at the end,
+            // the last of them first.
+            for (size_t k = pending.size(); k-- > 0;) {
+                TitleHit& t = pending[k];
                 if (t.gathered)
                     t.positions = Gathered(t);
                 t.gathered = false;
@@ -428,7 +429,7 @@ std::unique_ptr<CHitList> CTitleLinkSearch::Positions(const TitleHit& entry) con
         KwRecord rec = r.Current();
         if (rec.doc != entry.document)
             break;
-        if ((first && entry.positionsFrom == 1) || Counts(rec.location))
+        if ((first && entry.positionsFrom == 1) || entry.positionsFrom == 2 || Counts(rec.location))
             list->Add(Location(rec.location));
     }
     return list;

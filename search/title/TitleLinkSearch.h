@@ -29,7 +29,7 @@ public:
         DWORD document = kNoDocument;
         std::unique_ptr<CHitList> positions;
         // Where its position list comes from, made only when it is listed:
-        // 0 none, 1 the first record and the counted ones after it, 2 the counted ones.
+        // 0 none, 1 the first record and the counted ones after it, 2 all of them.
         BYTE positionsFrom = 0;
         // Those locations as the ranking gathered them (locCount from locFirst
         // in the ranking's store), or read again from the result when false.

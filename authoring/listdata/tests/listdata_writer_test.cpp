@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ov::authoring;
 
@@ -82,6 +87,87 @@ TEST(ListDataWriter, TheToolWritesBothFilesOrSaysWhy) {
             (tool + " --layout browse " + dir / "bad.tsv " + dir / "bad.dat 2>/dev/null").c_str()),
         0);
     EXPECT_FALSE(ov::testing::HostFileExists(dir / "bad.dat"));
+}
+
+pid_t StartTool(const std::vector<std::string>& args) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<char*> argv{const_cast<char*>(OVLISTDATA)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+            ::_exit(127);
+        ::execv(OVLISTDATA, argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+int RunTool(const std::vector<std::string>& args) {
+    int status = 0;
+    ::waitpid(StartTool(args), &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Killed at points spread over its run while it replaces one list with
+// another: the folder holds the old data or the new, each with its own index
+// or with none, never data with the other's index.
+TEST(ListDataWriter, KilledAnywhereTheToolLeavesOneDataFileWithItsOwnIndex) {
+    ov::testing::TempDir dir;
+    auto records = [](const char* prefix) {
+        std::string tsv;
+        for (int i = 0; i < 500; ++i)
+            tsv += "W\t" + std::to_string(3000000 + i) + "\tP\t" + prefix +
+                   std::to_string((i * 7919) % 500) + "\n";
+        return tsv;
+    };
+    ov::testing::WriteHostFile(dir / "old.tsv", records("Old"));
+    ov::testing::WriteHostFile(dir / "new.tsv", records("New"));
+    const std::string data = dir / "Wl.dat", index = dir / "Wl.ndx";
+    ASSERT_EQ(RunTool({"--layout", "browse", dir / "old.tsv", data}), 0);
+    const std::string oldData = ov::testing::ReadHostFile(data);
+    const std::string oldIndex = ov::testing::ReadHostFile(index);
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunTool({"--layout", "browse", dir / "new.tsv", data}), 0);
+    const auto whole = std::chrono::steady_clock::now() - t0;
+    const std::string newData = ov::testing::ReadHostFile(data);
+    const std::string newIndex = ov::testing::ReadHostFile(index);
+    ASSERT_NE(oldIndex, newIndex);
+
+    constexpr int kKills = 300;
+    int sawOld = 0, sawNew = 0, withoutIndex = 0;
+    for (int k = 0; k < kKills; ++k) {
+        ov::testing::WriteHostFile(data, oldData);
+        ov::testing::WriteHostFile(index, oldIndex);
+        const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(whole) *
+                          (1.2 * (k + 0.5) / kKills);
+        const pid_t pid = StartTool({"--layout", "browse", dir / "new.tsv", data});
+        ::usleep(static_cast<useconds_t>(wait.count()));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        const std::string nowData = ov::testing::ReadHostFile(data);
+        const bool hasIndex = ov::testing::HostFileExists(index);
+        const std::string nowIndex = hasIndex ? ov::testing::ReadHostFile(index) : "";
+        if (nowData == oldData) {
+            ++sawOld;
+            EXPECT_TRUE(!hasIndex || nowIndex == oldIndex) << "kill " << k;
+        } else {
+            ASSERT_EQ(nowData, newData) << "kill " << k;
+            ++sawNew;
+            EXPECT_TRUE(!hasIndex || nowIndex == newIndex) << "kill " << k;
+        }
+        withoutIndex += hasIndex ? 0 : 1;
+    }
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
+    // The next whole run leaves the new pair and nothing beside it.
+    ASSERT_EQ(RunTool({"--layout", "browse", dir / "new.tsv", data}), 0);
+    EXPECT_EQ(ov::testing::ReadHostFile(index), newIndex);
+    EXPECT_FALSE(ov::testing::HostFileExists(data + ".tmp"));
+    EXPECT_FALSE(ov::testing::HostFileExists(index + ".tmp"));
+    std::printf("%d kills: %d old, %d new, %d without an index\n", kKills, sawOld, sawNew,
+                withoutIndex);
 }
 
 } // namespace

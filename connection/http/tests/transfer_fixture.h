@@ -10,6 +10,7 @@
 #include "platform/user/desktop.h"
 #include "platform/user/winuser.h"
 #include "testing/drive_fixture.h"
+#include "testing/message_pump.h"
 #include "testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -121,16 +122,7 @@ protected:
     // Starts the transfer and runs the loop until its final report (at most limitMs).
     int Start(Transfer& t) { return requestUrl(t.entry.get(), 0); }
     static bool RunUntil(const std::function<bool()>& done, int limitMs = 10000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        MSG m;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT) == WAIT_OBJECT_0)
-                while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
-                    DispatchMessage(&m);
-        }
-        return true;
+        return PumpMessagesUntil(done, limitMs);
     }
     // Lets what is posted run out (the release of ended jobs, late events).
     static void Settle(int ms = 100) {

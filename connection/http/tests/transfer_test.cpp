@@ -220,6 +220,39 @@ TEST_F(RawServerTest, StallsEndOnTheReceiveTimeOut) {
     }
 }
 
+// A SOCKS server of our own: the request's bytes, a reply in pieces, and a
+// server that goes before its whole reply.
+TEST_F(RawServerTest, SocksReplyIsReadAsItComesAndACloseBeforeItFails) {
+    for (bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "reply in pieces" : "closed inside the reply");
+        std::string socksRequest, httpRequest;
+        LoopbackServer socks([&](LoopbackConnection& c) {
+            socksRequest = c.ReadBytes(9);
+            c.Write(std::string("\0\x5a", 2));
+            c.Pause(50);
+            if (!whole)
+                return; // closes after 2 of the 8 bytes
+            c.Write(std::string(6, '\0'));
+            httpRequest = c.ReadRequest();
+            c.Write("HTTP/1.0 200 OK\r\n\r\ntunnelled");
+        });
+        dlrSetFirewallType(2);
+        dlrSetSocksHost("127.0.0.1");
+        dlrSetSocksHostPort(std::to_string(socks.port()).c_str());
+        auto t = Make("http://127.0.0.1:8080/t", Dest("t.bin"));
+        const Report r = Fetch(*t, 5000);
+        EXPECT_EQ(socksRequest, std::string("\x04\x01\x1f\x90\x7f\0\0\x01\0", 9));
+        if (whole) {
+            EXPECT_EQ(r, (Report{NETVORA_XFER_END, 0}));
+            EXPECT_EQ(httpRequest.substr(0, httpRequest.find("\r\n")), "GET /t HTTP/1.0");
+            EXPECT_EQ(ReadFile(HostDest("t.bin")), "tunnelled");
+        } else {
+            EXPECT_EQ(r, (Report{NETVORA_REMOTE_ERROR, NETVORA_REMOTE_NO_ACCESS}));
+            EXPECT_EQ(t->FinalCount(), 1);
+        }
+    }
+}
+
 TEST_F(RawServerTest, RefusedConnectionIsARemoteError) {
     auto t = Make("http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/x", Dest("r"));
     EXPECT_EQ(Fetch(*t), (Report{NETVORA_REMOTE_ERROR, NETVORA_REMOTE_NO_ACCESS}));
@@ -299,6 +332,17 @@ TEST_F(RawServerTest, HostTestAnswersForTheHostOrTheProxy) {
     // Behind a proxy only the proxy is asked, whatever the host.
     UseProxy(server.port());
     EXPECT_EQ(ispIsHostAvailable("no-such-host.invalid", 80), NETVORA_CONNECTED);
+}
+
+TEST_F(RawServerTest, HostTestGivesUpOnAHostThatNeverAnswers) {
+    dlrSaveNetvoraStrData("ConnectTimeout", "200");
+    StalledListener stalled;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ispIsHostAvailable("127.0.0.1", stalled.port()), NETVORA_NOT_CONNECTED);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // A transfer's connect is bounded the same way.
+    auto t = Make("http://127.0.0.1:" + std::to_string(stalled.port()) + "/x", Dest("x"));
+    EXPECT_EQ(Fetch(*t, 5000), (Report{NETVORA_REMOTE_ERROR, NETVORA_TIMEOUT}));
 }
 
 TEST_F(RawServerTest, HostTestAnswersAtOnceWhileATransferRuns) {

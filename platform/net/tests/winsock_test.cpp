@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/loopback_server.h"
+#include "testing/message_pump.h"
 
 #include <algorithm>
 #include <chrono>
@@ -56,18 +57,8 @@ protected:
         WSACleanup();
         pl::user::Reset();
     }
-    // Runs the message loop until the condition holds, at most 5 s.
     static bool PumpUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        MSG m;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT) == WAIT_OBJECT_0)
-                while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
-                    DispatchMessage(&m);
-        }
-        return true;
+        return ov::testing::PumpMessagesUntil(done, 5000);
     }
 };
 

@@ -5,15 +5,28 @@
 #include "platform/user/src/controls.h"
 #include "platform/user/src/screen_link.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
 namespace pl::user {
 
+void ResetClipboard();
+
 namespace {
 bool g_open = false;
 std::map<UINT, HANDLE> g_data;
 HGLOBAL g_textCopy = nullptr; // the block GetClipboardData(CF_TEXT) last handed out
+
+// The blocks the clipboard holds are the system's, not the program's: they go
+// when the process ends, before the memory table itself does.
+void KeepUntilExit() {
+    static const bool registered = [] {
+        std::atexit([] { ResetClipboard(); });
+        return true;
+    }();
+    (void)registered;
+}
 
 std::string TextOf(HGLOBAL g) {
     if (!g)
@@ -94,6 +107,7 @@ HANDLE SetClipboardData(UINT format, HANDLE mem) {
     if (it != g_data.end() && format == CF_TEXT && it->second != mem)
         GlobalFree(static_cast<HGLOBAL>(it->second));
     g_data[format] = mem;
+    KeepUntilExit();
     if (format == CF_TEXT)
         if (pl::Screen* sc = CurrentScreen())
             sc->SetClipboardText(TextOf(static_cast<HGLOBAL>(mem)));
@@ -108,6 +122,7 @@ HANDLE GetClipboardData(UINT format) {
         if (g_textCopy)
             GlobalFree(g_textCopy);
         g_textCopy = GlobalAllocText(t);
+        KeepUntilExit();
         return g_textCopy;
     }
     auto it = g_data.find(format);

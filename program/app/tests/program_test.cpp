@@ -223,6 +223,44 @@ TEST_F(Program, ASecondCopyIsRefusedAndTheFirstComesToTheFront) {
     EXPECT_NE(ReadHostFile(dir / "err1").find("already running"), std::string::npos);
 }
 
+// A run that opened a menu and copied text: the frame's temporary menus
+// and the clipboard's blocks are freed, so the sanitizers' leak check passes
+// and the program ends with 0.
+TEST_F(Program, AMenuOpenedAndTextCopiedEndCleanly) {
+    const pid_t pid = Start({{"OV_SCREEN", "headless"}, {"OV_SCREEN_INPUT", fifo}});
+    ASSERT_GT(pid, 0);
+    HANDLE extant = WaitForButtons(pid);
+    ASSERT_NE(extant, nullptr) << ReadHostFile(dir / "err0");
+    ::CloseHandle(extant);
+    HWND menu = ::FindWindow(nullptr, "Main Menu Orvalen 2001");
+    ASSERT_NE(menu, nullptr);
+    ::PostMessage(menu, ::RegisterWindowMessage("OV:MainMenu:BrowseOrvalen"), 0, 0);
+    HWND frame = WaitForWindow("Orvalen 2001", pid);
+    ASSERT_NE(frame, nullptr) << ReadHostFile(dir / "err0");
+    for (int i = 0; i < 400 && !std::filesystem::exists(dir / "shot-frame.png"); ++i)
+        ::usleep(50000);
+    auto input = [&](const std::string& lines) {
+        const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(w, 0);
+        ASSERT_EQ(::write(w, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+        ::close(w);
+        ::usleep(500000);
+    };
+    // The Edit menu opened and closed again; then a word typed in the search
+    // tab's query, selected with the mouse and copied with Ctrl+Insert.
+    Click({42, 29});
+    ::usleep(500000);
+    input("key 27\nkey 27\n");
+    Click({105, 75});
+    ::usleep(1500000);
+    input("text rock\nmove 70 187\ndown 70 187\nmove 40 187\nmove 26 187\nup 26 187\n");
+    input("keydown 17\nkey 45\nkeyup 17\n");
+    ASSERT_TRUE(::PostMessage(frame, WM_CLOSE, 0, 0));
+    EXPECT_EQ(WaitExit(pid, 60000), 0) << ReadHostFile(dir / "err0");
+    EXPECT_EQ(ReadHostFile(dir / "err0").find("LeakSanitizer"), std::string::npos)
+        << ReadHostFile(dir / "err0");
+}
+
 // A box or prompt of the start-up waits for the reader; SIGTERM (or the
 // exit timer) must still end the program in order from there.
 struct StartUpWait {

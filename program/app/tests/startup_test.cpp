@@ -9,6 +9,7 @@
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
 #include "program/app/OVApp.h"
+#include "program/automation/OrvalenApplication.h"
 #include "program/mainmenu/MainMenu.h"
 #include "search/engine/SearchEngine.h"
 #include "search/testing/SearchDisc.h"
@@ -24,6 +25,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether the program's automation object is registered as running.
+bool RunningObject() {
+    IUnknown* unknown = nullptr;
+    if (FAILED(::GetActiveObject(CLSID_OrvalenApplication, nullptr, &unknown)) || !unknown)
+        return false;
+    unknown->Release();
+    return true;
+}
 
 class AtlasWin : public COVMainWin {
 public:
@@ -402,10 +412,26 @@ TEST_F(StartUp, AChoiceOpensTheFrameThenIdleF1AndShutdown) {
         ::DispatchMessage(&msg);
     EXPECT_STREQ(frame->GetStatusWnd()->GetStatusText(), "kept");
 
-    // Closing the frame ends the run; the shutdown writes "NormalExit".
+    // Closing the frame ends the run; the shutdown writes "NormalExit". The
+    // automation object is still there while the queue drains, and gone after.
+    EXPECT_TRUE(RunningObject());
     frame->SendMessage(WM_CLOSE);
     EXPECT_EQ(App().m_pMainWnd, nullptr);
+    HWND probe =
+        ::CreateWindowEx(0, "STATIC", "probe", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    static bool s_runningWhileDraining;
+    s_runningWhileDraining = false;
+    ::SetWindowLongPtr(probe, GWLP_WNDPROC,
+                       reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) {
+                           if (m == WM_APP)
+                               s_runningWhileDraining = RunningObject();
+                           return ::DefWindowProc(h, m, w, l);
+                       }));
+    ::PostMessage(probe, WM_APP, 0, 0);
     App().ExitInstance();
+    EXPECT_TRUE(s_runningWhileDraining);
+    EXPECT_FALSE(RunningObject());
+    ::DestroyWindow(probe);
     EXPECT_EQ(Ini("CLEAN UP", "NormalExit"), "Y");
     EXPECT_EQ(Ini("Screen", "max"), "1");
     EXPECT_EQ(App().GetDatabase(), nullptr);

@@ -382,6 +382,34 @@ TEST_F(Commands, HelpOpensTheHelpFileAtTheCurrentWindowsTopicUnlessHelpIsOff) {
     desk.app->m_pszHelpFilePath = nullptr;
 }
 
+TEST_F(Commands, HelpOnTheShownWindowAndContextHelpOnTheWindowClicked) {
+    fx.File('C', "OV01K7MS/ov01k7ms.htm", "<p>help</p>");
+    desk.app->m_pszHelpFilePath = "C:\\OV01K7MS\\ov01k7ms.htm";
+    const std::string uri = "file://" + fx.programFolder() + "/ov01k7ms.htm";
+    frame->ShowMainWin(idAtlasWin, FALSE);
+    Run();
+    frame->SendMessage(WM_COMMAND, ID_OV_HELP, 0);
+    EXPECT_EQ(desk.Screen().OpenedDocuments(), (std::vector<std::string>{uri + "#8003"}));
+    // Context help: Esc leaves the mode without help; a click on a feature
+    // window opens its topic, one elsewhere in the frame the finder.
+    desk.Screen().InjectKey(VK_ESCAPE, true);
+    frame->SendMessage(WM_COMMAND, ID_OV_CONTEXT_HELP, 0);
+    EXPECT_EQ(desk.Screen().OpenedDocuments().size(), 1u);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    CRect atlas;
+    Win(idAtlasWin)->GetWindowRect(&atlas);
+    desk.Screen().InjectClick(atlas.CenterPoint().x, atlas.CenterPoint().y);
+    frame->SendMessage(WM_COMMAND, ID_OV_CONTEXT_HELP, 0);
+    CRect status;
+    frame->GetStatusWnd()->GetWindowRect(&status);
+    desk.Screen().InjectClick(status.CenterPoint().x, status.CenterPoint().y);
+    frame->SendMessage(WM_COMMAND, ID_OV_CONTEXT_HELP, 0);
+    EXPECT_EQ(desk.Screen().OpenedDocuments(),
+              (std::vector<std::string>{uri + "#8003", uri + "#8003", uri}));
+    EXPECT_EQ(::GetCapture(), nullptr);
+    desk.app->m_pszHelpFilePath = nullptr;
+}
+
 TEST_F(Commands, ExitPaintsTheDesktopOverTheFrameAndEndsIt) {
     const HWND hwnd = frame->m_hWnd;
     CRect r;

@@ -164,9 +164,27 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"Default1024", 1024, 768, {-1, -1, -1, -1}, {114, 86, 910, 682}},
         PlacementCase{"Default640", 640, 480, {-1, -1, -1, -1}, {2, 2, 638, 478}},
         PlacementCase{"Saved", 1024, 768, {10, 20, 500, 400}, {10, 20, 500, 400}},
-        PlacementCase{"WiderThanTheScreen", 800, 600, {100, 50, 1500, 500}, {100, 50, 800, 500}},
+        PlacementCase{"WiderThanTheScreen", 800, 600, {100, 50, 1500, 500}, {0, 50, 800, 500}},
+        PlacementCase{"FromALargerDesktop", 640, 480, {600, 400, 1000, 700}, {240, 180, 640, 480}},
+        PlacementCase{"AboveAndLeftOfTheScreen", 800, 600, {-100, -50, 400, 300}, {0, 0, 500, 350}},
         PlacementCase{"OffTheScreen", 800, 600, {900, 700, 1000, 800}, {2, 2, 798, 598}}),
     [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Frame, WithoutItsOwnMenuTheFrameTakesTheScreenLibrarysMenu) {
+    MakeFrame(1024, 768, false);
+    // The screen-size library has no menu 264, only "OVMENU".
+    const HINSTANCE own = AfxGetResourceHandle();
+    AfxSetResourceHandle(OVGetResolutionLibrary());
+    const BOOL made = frame->CreateFrame();
+    AfxSetResourceHandle(own);
+    ASSERT_TRUE(made);
+    HMENU menu = ::GetMenu(frame->m_hWnd);
+    ASSERT_NE(menu, nullptr);
+    CString file;
+    ::GetMenuString(menu, 0, file.GetBuffer(64), 64, MF_BYPOSITION);
+    file.ReleaseBuffer();
+    EXPECT_STREQ(file, "&File");
+}
 
 TEST_F(Frame, ShowingAFeatureWindowHidesTheOldOneAndRunsOnceForTheCurrent) {
     MakeFrame();

@@ -1,11 +1,13 @@
 // The programs the frame starts: found on the disc (or beside the program),
 // started once, brought forward on the next request, and the reader told when
 // one is not on the disc. A small program stands in for them.
+#include "program/frame/EraglassDispatch.h"
 #include "program/frame/tests/FrameFixture.h"
 #include "testing/drive_fixture.h"
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 namespace frametest {
 namespace {
@@ -91,6 +93,27 @@ TEST_F(ProgramStarts, AnEmptyWordProcessorLineBecomesTheNotepadBesideTheProgram)
     EXPECT_NE(notepad.Info().dwProcessId, pid);
     CloseAndWait(wp);
     CloseAndWait(notepad);
+}
+
+TEST_F(ProgramStarts, TheTimelineViewerGetsItsTextAsOneArgument) {
+    Install('D', "INFO_DAT/Eraglass.exe");
+    const std::string arguments = fx.File('C', "arguments.txt", "");
+    ::setenv("OV_STANDIN_ARGUMENTS", arguments.c_str(), 1);
+    auto* position = new CEraglassPosition;
+    position->m_rect = CRect(1, 2, 300, 400);
+    position->m_strText = "Battle of \"Hastings\" C:\\1066\\ & more";
+    EXPECT_EQ(frame->SendMessage(WM_OV_START_ERAGLASS, 0, reinterpret_cast<LPARAM>(position)), 1);
+    ::unsetenv("OV_STANDIN_ARGUMENTS");
+    const CProcessRecord& viewer = Record(CBaseWindow::kEraglass);
+    ASSERT_TRUE(viewer.IsRunning());
+    ASSERT_EQ(::WaitForInputIdle(viewer.Info().hProcess, 20000), 0u);
+    std::ifstream in(arguments);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(in, line);)
+        got.push_back(line);
+    EXPECT_EQ(got, (std::vector<std::string>{"1", "2", "300", "400",
+                                             "Battle of \"Hastings\" C:\\1066\\ & more"}));
+    CloseAndWait(viewer);
 }
 
 } // namespace

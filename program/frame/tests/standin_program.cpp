@@ -4,6 +4,8 @@
 #include "platform/screen/headless_screen.h"
 #include "platform/user/winuser.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -23,7 +25,13 @@ LRESULT CALLBACK StandInProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 } // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+    // Its arguments, one a line, for the test that started it.
+    if (const char* to = std::getenv("OV_STANDIN_ARGUMENTS")) {
+        std::ofstream out(to);
+        for (int i = 1; i < argc; ++i)
+            out << argv[i] << '\n';
+    }
     pl::SetScreen(std::make_unique<pl::HeadlessScreen>(640, 480));
     std::string name = argv[0];
     name = name.substr(name.find_last_of('/') + 1);

@@ -17,8 +17,8 @@ std::string Line(long rin, const char* digits, long block, int count) {
 
 std::vector<RomLinkRecord> Parsed(const std::string& text) {
     std::vector<RomLinkRecord> out;
-    std::string problem;
-    EXPECT_TRUE(CRomLinkTable::Parse(text.data(), text.size(), out, &problem)) << problem;
+    const size_t n = CRomLinkTable::Parse(text.data(), text.size(), out);
+    EXPECT_EQ(n, out.size());
     return out;
 }
 
@@ -63,14 +63,25 @@ TEST(RomLinkParse, ATableOutOfOrderIsPutInOrder) {
     EXPECT_EQ(r[2].nRin, 300);
 }
 
-TEST(RomLinkParse, AFieldThatIsNoNumberIsRefusedWithItsRecord) {
-    for (const char* text : {"100001|1|0|0|1|7|3|12x|1|0|0|1|7|3", "100001|1|A|0|1|7|3",
-                             "100001|10|0|0|1|7|3", "99999999999|1|0|0|1|7|3"}) {
-        std::vector<RomLinkRecord> out;
-        std::string problem;
-        EXPECT_FALSE(CRomLinkTable::Parse(text, std::strlen(text), out, &problem)) << text;
-        EXPECT_NE(problem.find("record"), std::string::npos) << problem;
-        EXPECT_TRUE(out.empty());
+// A token that is no clean number reads as the C runtime reads it, so one bad
+// field costs its record that field and the program still starts.
+TEST(RomLinkParse, AFieldThatIsNoCleanNumberReadsItsLeadingDigits) {
+    struct Case {
+        const char* text;
+        INT32 rin;
+        char media;
+        DWORD location;
+    };
+    for (const Case& c : {Case{"100001|1|0|0|1|12x|3", 100001, '0', 3u << 24 | 12},
+                          Case{"100001|1|A|0|1|7|3", 100001, '0', 3u << 24 | 7},
+                          Case{"100001|1|10|0|1|7|3", 100001, '0' + 10, 3u << 24 | 7},
+                          Case{"x|1|2|0|1|7|3", 0, '2', 3u << 24 | 7},
+                          Case{"99999999999|1|0|0|1|7|3", INT32_MAX, '0', 3u << 24 | 7}}) {
+        auto r = Parsed(c.text);
+        ASSERT_EQ(r.size(), 1u) << c.text;
+        EXPECT_EQ(r[0].nRin, c.rin) << c.text;
+        EXPECT_EQ(r[0].chMediaType, c.media) << c.text;
+        EXPECT_EQ(r[0].dwLocation, c.location) << c.text;
     }
 }
 
@@ -85,7 +96,7 @@ TEST(RomLinkParse, ThirtyThousandRecordsLoadAndOneMoreStops) {
     std::vector<RomLinkRecord> out;
     bool thrown = false;
     try {
-        CRomLinkTable::Parse(text.data(), text.size(), out, nullptr);
+        CRomLinkTable::Parse(text.data(), text.size(), out);
     } catch (CUserException* e) {
         e->Delete();
         thrown = true;
@@ -203,16 +214,22 @@ TEST(RomLinkLoad, AMissingFileIsReportedAndFails) {
         << ov::testing::FakeDataServices::Reports()[0];
 }
 
-TEST(RomLinkLoad, ADamagedTableIsRefusedWithAMessage) {
+TEST(RomLinkLoad, OneBadTokenLoadsAndATableWithoutRecordsIsRefused) {
     ov::testing::DriveFixture drives;
     ov::testing::FakeDataServices app;
     app.folders[11] = "D:\\INFO_DAT\\";
-    drives.File('D', "INFO_DAT/ROM_LINK.DAT", "20|1|0|0|1|x|2");
+    drives.File('D', "INFO_DAT/ROM_LINK.DAT", "20|1|0|0|1|x|2\r\n30|1|0|0|1|5|2");
     CRomLinkTable table;
-    EXPECT_FALSE(table.Load());
+    EXPECT_TRUE(table.Load());
+    EXPECT_TRUE(app.messages.empty());
+    RomLinkRecord rec;
+    ASSERT_TRUE(table.Lookup(30, &rec));
+    EXPECT_EQ(rec.dwLocation, 2u << 24 | 5);
+    drives.File('D', "INFO_DAT/ROM_LINK.DAT", "|\r\n|");
+    CRomLinkTable empty;
+    EXPECT_FALSE(empty.Load());
     ASSERT_EQ(app.messages.size(), 1u);
-    EXPECT_EQ(app.messages[0].first.rfind("ROM_LINK.DAT is damaged: record 1", 0), 0u)
-        << app.messages[0].first;
+    EXPECT_EQ(app.messages[0].first, "ROM_LINK.DAT is damaged: it holds no record");
 }
 
 TEST(RomLinkLoad, NoDiscIsTheUserException) {

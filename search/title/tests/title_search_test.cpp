@@ -155,6 +155,40 @@ TEST_F(TitleSearch, OccurrencesOfLengthZeroAreNoHits) {
               Names{"A1"});
 }
 
+TEST_F(TitleSearch, ATablesRecordsCountWhateverTheirLength) {
+    Start(ShortDocs(2, 1)); // A0 = 1, its table 2; A1 = 3, its table 4
+    search.SetResult(Term({{1, Packed(0, 0, 2), 0},
+                           {2, Packed(200, 0, 0), 1},
+                           {2, Packed(200, 4, 0), 2},
+                           {3, Packed(0, 0, 2), 3},
+                           {3, Packed(0, 4, 2), 4}}));
+    CReferenceList out;
+    search.Rank(&out);
+    ASSERT_EQ(Titles(out), (Names{"A0", "T0.0", "A1"}));
+    auto* a0 = dynamic_cast<CKWReference*>(out.GetAt(0));
+    auto* t0 = dynamic_cast<CKWReference*>(out.GetAt(1));
+    ASSERT_TRUE(a0 && t0);
+    EXPECT_EQ(a0->m_nTotal, 3u);
+    EXPECT_EQ(t0->m_nHits, 2u);
+    ASSERT_NE(t0->GetPositionList(), nullptr);
+    EXPECT_EQ(t0->GetPositionList()->GetSize(), 2);
+}
+
+TEST_F(TitleSearch, TheTablesOfAGroupOutOfTheBest100ComeLastToFirst) {
+    Start(ShortDocs(101, 2)); // article i is document 3i + 1, its tables 3i + 2 and 3i + 3
+    std::vector<KwRecord> records;
+    for (uint16_t i = 0; i < 100; ++i)
+        for (uint32_t k = 0; k < 4; ++k)
+            records.push_back({static_cast<uint16_t>(3 * i + 1), Packed(0, 4 * k, 2), k});
+    records.push_back({301, Packed(0, 0, 2), 0});
+    records.push_back({302, Packed(200, 0, 2), 1});
+    records.push_back({303, Packed(201, 0, 2), 2});
+    const Names ranked = Ranked(records);
+    ASSERT_EQ(ranked.size(), 102u);
+    EXPECT_EQ(ranked[100], "T100.1");
+    EXPECT_EQ(ranked[101], "T100.0");
+}
+
 TEST_F(TitleSearch, AHundredAndFirstDocumentWithMoreHitsPushesTheLastOut) {
     Start(ShortDocs(101));
     std::vector<KwRecord> records;
@@ -257,18 +291,18 @@ std::vector<Listed> PlainRanking(const std::vector<KwRecord>& recs,
                                  std::pair<DWORD, DWORD>& hitsAndItems) {
     auto counts = [](uint32_t l) { return (l >> 25) != 0; };
     auto isTable = [](uint32_t l) { return (l & 0xFF) >= 200; };
-    // The counted locations of the document at record k, and k's own when asked.
-    auto positions = [&](size_t k, bool withFirst) {
+    // The locations of the document at record k: the counted ones, with k's
+    // own (1), or, for a table after its article, all of them (2).
+    auto positions = [&](size_t k, int from) {
         std::vector<DWORD> out;
         for (size_t j = k; j < recs.size() && recs[j].doc == recs[k].doc; ++j)
-            if ((withFirst && j == k) || counts(recs[j].location))
+            if ((from == 1 && j == k) || from == 2 || counts(recs[j].location))
                 out.push_back(recs[j].location);
         return out;
     };
-    auto entry = [&](DWORD doc, size_t first, DWORD hits, DWORD total, DWORD parent,
-                     bool withFirst) {
-        Listed l{doc,    static_cast<DWORD>(first),   hits, total,
-                 parent, positions(first, withFirst), false};
+    auto entry = [&](DWORD doc, size_t first, DWORD hits, DWORD total, DWORD parent, int from) {
+        Listed l{doc,    static_cast<DWORD>(first), hits, total,
+                 parent, positions(first, from),    false};
         return l;
     };
     std::vector<Listed> ranked, overflow;
@@ -285,25 +319,24 @@ std::vector<Listed> PlainRanking(const std::vector<KwRecord>& recs,
         DWORD total = hits;
         std::vector<Listed> pending;
         if (tableGroup)
-            pending.push_back(entry(d, first, hits, 0, parentOf(d), true));
+            pending.push_back(entry(d, first, hits, 0, parentOf(d), 1));
         for (; i < recs.size() && recs[i].doc != 0 && isTable(recs[i].location); ++i) {
             if (pending.empty() || recs[i].doc != pending.back().document) {
                 const DWORD parent = parentOf(recs[i].doc);
                 if (parent != (tableGroup ? pending[0].parent : d))
                     break;
-                pending.push_back(entry(recs[i].doc, i, 0, 0, parent, false));
+                pending.push_back(entry(recs[i].doc, i, 0, 0, parent, 2));
                 ++items;
             }
-            if (counts(recs[i].location)) {
-                ++pending.back().hits;
-                ++total;
-            }
+            // Whatever their length.
+            ++pending.back().hits;
+            ++total;
         }
         if (hits == 0)
             continue;
         allHits += hits;
         Listed group = tableGroup ? Entry(pending[0].parent, static_cast<DWORD>(first), 0, total, 0)
-                                  : entry(d, first, hits, total, 0, true);
+                                  : entry(d, first, hits, total, 0, 1);
         size_t p = 0;
         for (size_t e = ranked.size(); e-- > 0;) {
             if (ranked[e].parent != 0)
@@ -316,7 +349,7 @@ std::vector<Listed> PlainRanking(const std::vector<KwRecord>& recs,
             }
         }
         if (p >= 100) {
-            overflow.insert(overflow.end(), pending.begin(), pending.end());
+            overflow.insert(overflow.end(), pending.rbegin(), pending.rend());
             continue;
         }
         pending.insert(pending.begin(), group);
