@@ -1,6 +1,8 @@
 #include "program/app/OVApp.h"
 #include "program/automation/OrvalenApplication.h"
 
+#include "articles/notes/StickyNoteFrame.h"
+#include "articles/notes/StickyRecordSet.h"
 #include "dictionary/engine/DictionarySearch.h"
 #include "media/thumbs/MiniArtThumb.h"
 #include "media/thumbs/ThumbnailFactory.h"
@@ -84,6 +86,7 @@ COVApp::~COVApp() {
     delete m_pDictionarySearch;
     delete m_pAudio;
     m_pThumbnails.reset();
+    delete m_pStickyStore;
     delete m_pDatabase;
 }
 
@@ -215,6 +218,14 @@ CBaseWindow* COVApp::MakeFrame() {
         CCreditsWin about;
         about.DoModal();
     };
+    frame->commandWindows.stickyList = []() -> CWnd* {
+        auto* list = new CStickyNoteFrame;
+        if (!list->Create(nullptr)) {
+            delete list;
+            return nullptr;
+        }
+        return list;
+    };
     return frame;
 }
 
@@ -342,6 +353,7 @@ void COVApp::StartUp() {
     m_pReferenceFactory = new CReferenceFactory;
     // Reads nothing until the first look-up.
     m_pDictionarySearch = new CDictionarySearch;
+    m_pStickyStore = new CStickyRecordSet;
     {
         CNewEditionReminderDlg reminder(GetMainMenu());
         reminder.CheckAndShow();
@@ -461,6 +473,8 @@ int COVApp::ExitInstance() {
     m_pAudio = nullptr;
     // Its record sets go before the database.
     m_pThumbnails.reset();
+    delete m_pStickyStore; // writes sticky.nte
+    m_pStickyStore = nullptr;
     delete m_pDatabase;
     m_pDatabase = nullptr;
     WriteNormalExit();

@@ -5,9 +5,8 @@
 // object, its data services and what the feature windows ask of it.
 //
 // The services of subsystems that are not part of the program yet (the
-// sticky-note store, the online manager, the thumbnail factory and
-// QuickTime) have no member: they are "not present" until each is built and
-// takes its place in the start-up and the shutdown. The automation object is
+// online manager, the thumbnail factory and QuickTime) have no member: they are "not present" until
+// each is built and takes its place in the start-up and the shutdown. The automation object is
 // registered once the frame exists.
 #include <memory>
 #include <string>
@@ -60,6 +59,7 @@ public:
     int GetMonthsSinceLastUpdate() const override;
     // The search engine's find in one article; NULL before the engine is made.
     IArticleFinder* GetArticleFinder() override;
+    CStickyRecordSet* GetStickyStore() override { return m_pStickyStore; }
     IMiniArticleView* MakeMiniArticleView(BOOL bPassive) override;
     // The thumbnail factory as the article text pane asks it.
     IInTextThumbnail* CreateThumbnail(CReference* pRef) override;
@@ -98,6 +98,7 @@ private:
     CReferenceFactory* m_pReferenceFactory = nullptr;
     CSearchEngine* m_pSearchEngine = nullptr;
     CDictionarySearch* m_pDictionarySearch = nullptr;
+    CStickyRecordSet* m_pStickyStore = nullptr;
     CAudio* m_pAudio = nullptr;
     COrvalenApplication* m_pAutomation = nullptr;
     COVDatabase* m_pDatabase = nullptr;

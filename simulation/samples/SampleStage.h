@@ -38,4 +38,35 @@ inline void RegisterSampleButtons(ZimStage* stage, const char* voice, const char
     stage->RegisterSoundEffects(effects, segments);
 }
 
+// The moving body both samples show, with its mask.
+inline ZimActor* RegisterSampleBody(ZimStage* stage) {
+    ZimActorProps body;
+    body.nBitmapId = ids::kBob;
+    body.nMaskId = ids::kBobMask;
+    return stage->RegisterActor(ZIM_ACTOR_BITMAP, body, nullptr);
+}
+
+// What the buttons asked of the engine since its last step: a new scene
+// (shown, the simulation stopped and its narration queued), a reset, or
+// nothing. Either of the first two wants the physics started over.
+inline bool ReadSampleRequests(ZimStage* stage, int* pScene) {
+    bool restart = false;
+    if (stage->GetSceneRequestStatus() != 0) {
+        *pScene = stage->GetSceneNum();
+        stage->SetSceneNum(*pScene);
+        stage->SetActionState(0);
+        stage->VoiceOverAction(ZIM_AUDIO_QUEUE, static_cast<UINT>(*pScene));
+        restart = true;
+    }
+    if (stage->GetResetRequestStatus())
+        restart = true;
+    stage->GetRunStopRequestStatus();
+    return restart;
+}
+
+// A step of more than a fifth of a second is a stall, not time that passed.
+inline double SampleStep(double seconds) {
+    return seconds < 0 ? 0 : (seconds < 0.2 ? seconds : 0.2);
+}
+
 } // namespace ovsim

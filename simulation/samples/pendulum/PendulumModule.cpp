@@ -26,12 +26,11 @@ struct State {
 };
 State g;
 
-void Restart(ZimStage* stage) {
+void Restart() {
     const Scene& s = kScenes[g.scene - 1];
     g.pendulum = ovsim::Pendulum();
     g.pendulum.theta = s.theta0;
     g.pendulum.damping = s.damping;
-    (void)stage;
 }
 
 void Place(ZimStage* stage) {
@@ -41,10 +40,6 @@ void Place(ZimStage* stage) {
     stage->SetNumericAtt(g.bob, -2, by + kBobHalf);
     stage->SetNumericAtt(g.rod, -3, -th);
     stage->UpdateAction();
-}
-
-void Narrate(ZimStage* stage) {
-    stage->VoiceOverAction(ZIM_AUDIO_QUEUE, static_cast<UINT>(g.scene));
 }
 
 } // namespace
@@ -61,30 +56,18 @@ void WINAPI Default_Setup(ZimStage* stage) {
     rod.y = kPivotY;
     rod.dLength = g.pendulum.length * kPixelsPerMetre;
     g.rod = stage->RegisterActor(ZIM_ACTOR_LINE, rod, nullptr);
-    ZimActorProps bob;
-    bob.nBitmapId = ovsim::ids::kBob;
-    bob.nMaskId = ovsim::ids::kBobMask;
-    g.bob = stage->RegisterActor(ZIM_ACTOR_BITMAP, bob, nullptr);
+    g.bob = ovsim::RegisterSampleBody(stage);
     ovsim::RegisterSampleButtons(stage, "si000101.wav", "si000101f.wav", "si000101.ini");
-    Restart(stage);
+    Restart();
     Place(stage);
-    Narrate(stage);
+    stage->VoiceOverAction(ZIM_AUDIO_QUEUE, 1u);
 }
 
 void WINAPI Default_Engine(ZimStage* stage, double seconds) {
-    if (stage->GetSceneRequestStatus() != 0) {
-        g.scene = stage->GetSceneNum();
-        stage->SetSceneNum(g.scene);
-        stage->SetActionState(0);
-        Restart(stage);
-        Narrate(stage);
-    }
-    if (stage->GetResetRequestStatus())
-        Restart(stage);
-    stage->GetRunStopRequestStatus();
-    // A step of more than a fifth of a second is a stall, not time that passed.
-    if (stage->GetActionState() == 1 && seconds > 0)
-        g.pendulum.Advance(seconds < 0.2 ? seconds : 0.2);
+    if (ovsim::ReadSampleRequests(stage, &g.scene))
+        Restart();
+    if (stage->GetActionState() == 1)
+        g.pendulum.Advance(ovsim::SampleStep(seconds));
     Place(stage);
 }
 

@@ -61,10 +61,7 @@ void WINAPI Default_Setup(ZimStage* stage) {
         d = stage->RegisterActor(ZIM_ACTOR_BITMAP, dot, nullptr);
         stage->SetVisibleState(d, FALSE);
     }
-    ZimActorProps ball;
-    ball.nBitmapId = ovsim::ids::kBob;
-    ball.nMaskId = ovsim::ids::kBobMask;
-    g.body = stage->RegisterActor(ZIM_ACTOR_BITMAP, ball, nullptr);
+    g.body = ovsim::RegisterSampleBody(stage);
     ovsim::RegisterSampleButtons(stage, "si000102.wav", "si000102f.wav", "si000102.ini");
     Restart(stage);
     Place(stage);
@@ -72,18 +69,10 @@ void WINAPI Default_Setup(ZimStage* stage) {
 }
 
 void WINAPI Default_Engine(ZimStage* stage, double seconds) {
-    if (stage->GetSceneRequestStatus() != 0) {
-        g.scene = stage->GetSceneNum();
-        stage->SetSceneNum(g.scene);
-        stage->SetActionState(0);
+    if (ovsim::ReadSampleRequests(stage, &g.scene))
         Restart(stage);
-        stage->VoiceOverAction(ZIM_AUDIO_QUEUE, static_cast<UINT>(g.scene));
-    }
-    if (stage->GetResetRequestStatus())
-        Restart(stage);
-    stage->GetRunStopRequestStatus();
-    if (stage->GetActionState() == 1 && !g.landed && seconds > 0) {
-        g.ball.Advance(seconds < 0.2 ? seconds : 0.2);
+    if (stage->GetActionState() == 1 && !g.landed) {
+        g.ball.Advance(ovsim::SampleStep(seconds));
         if (g.ball.y < 0) {
             // Down: the ball rests where its path met the ground.
             g.ball.y = 0;

@@ -127,8 +127,14 @@ tagZIM_AUDIOSTATUS ZimStage::VoiceOverAction(tagZIM_AUDIOCOMMAND nCmd, ZimPlayer
 
 void ZimStage::ProcessVoiceOverQueue() {
     m_nCountdown = -1;
-    if (m_queue.empty())
+    if (m_queue.empty()) {
+        // The narration is over: a stopped simulation needs no ticks.
+        if (m_nActionState == 0)
+            StopTimer();
+        else
+            StartTimer();
         return;
+    }
     const QueueEntry e = m_queue.front();
     m_queue.erase(m_queue.begin());
     auto next = [this] {

@@ -469,6 +469,19 @@ TEST_F(StageTest, VoiceOverQueuePausesTheEngine) {
     EXPECT_EQ(stage->VoiceOverAction(ZIM_AUDIO_IS_IDLE, 0u), ZIM_AUDIO_IDLE);
 }
 
+TEST_F(StageTest, AStoppedSimulationRestsOnceItsNarrationIsOver) {
+    Make("", "si000001.dll", [](TestModuleControl& m) { m.sound = true; });
+    stage->VoiceOverAction(ZIM_AUDIO_QUEUE, 1u);
+    Ticks(1);
+    port.Finish("zimaudio1");
+    desk.Run();
+    Ticks(1);
+    EXPECT_FALSE(stage->IsTimerRunning());
+    const int engines = control->engines;
+    Ticks(10);
+    EXPECT_EQ(control->engines, engines);
+}
+
 TEST_F(StageTest, CommandsWhileTheQueueIsClearedAreRefused) {
     std::vector<int> answers;
     Make("", "si000001.dll", [&](TestModuleControl& m) {
