@@ -34,6 +34,14 @@ if [[ -x "$build/authoring/media/ovmedia" ]]; then
   echo "make-sample-disc: pictures"
   "$build/authoring/media/ovmedia" --earth /usr/share/xplanet/images/earth.jpg \
     --wallpapers /usr/share/backgrounds --out "$records"
+  # The media window's all-media list, in the program folder as an installation puts it.
+  if [[ -n "$program" && -x "$build/authoring/listdata/ovlistdata" ]]; then
+    awk '/^rin:/ { rin = $2 } /^type:/ { kind = substr($2, 1, 3) }
+         /^title:/ { sub(/^title: */, ""); print "MED\t" rin "\t" kind "\t" $0 }' \
+      authoring/corpus/media/*.med > "$records/browse.tsv"
+    "$build/authoring/listdata/ovlistdata" --layout browse "$records/browse.tsv" \
+      "$program/Wlanecd1.dat"
+  fi
 fi
 # The atlas: maps cut from the packaged Earth picture and the place lists, from the
 # weather locations of libgweather-4-common (scripts/deps.d/atlas.txt).
