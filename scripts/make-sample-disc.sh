@@ -51,6 +51,14 @@ if [[ -x "$build/authoring/atlas/ovatlas" && -f "$locations" ]]; then
   "$build/authoring/atlas/ovatlas" --locations "$locations" \
     --earth /usr/share/xplanet/images/earth.jpg --maps "$records" --lists "$disc/INFO_DAT"
 fi
+# Spoken sounds, a video, a scene and a bubble view, made from the same pictures
+# with espeak-ng and the ffmpeg tool (scripts/deps.d/movies.txt).
+if [[ -x "$build/authoring/movies/ovmovies" ]] && command -v ffmpeg >/dev/null &&
+  command -v espeak-ng >/dev/null; then
+  echo "make-sample-disc: sounds, movies and bubble views"
+  "$build/authoring/movies/ovmovies" --disc "$disc" --earth /usr/share/xplanet/images/earth.jpg \
+    --wallpapers /usr/share/backgrounds
+fi
 # The sample simulations: their modules and sounds on the disc, their graphic
 # records beside the pictures'.
 if [[ -x "$build/authoring/simart/ovsims" && -f "$build/simulation/samples/pendulum/si000101.dll" ]]; then

@@ -1,4 +1,5 @@
 #include "program/app/OVApp.h"
+#include "media/players/QTWin.h"
 #include "program/automation/OrvalenApplication.h"
 
 #include "articles/notes/StickyNoteFrame.h"
@@ -156,6 +157,10 @@ CPalette* COVApp::GetFullPalette() const {
 }
 CPalette* COVApp::GetAtlasPalette() const {
     return PaletteOf(GetAtlasPaletteHandle());
+}
+
+IAudioWindow* COVApp::MakeAudioWindow() {
+    return new CQTAudioWin;
 }
 
 BOOL COVApp::IsStartScreenOpen() const {
@@ -337,7 +342,7 @@ void COVApp::StartUp() {
         CCommandLineInfo info;
         ParseCommandLine(info);
     }
-    // QuickTime is not part of the program yet.
+    InitializeQuickTime(); // without it the program goes on without movies
     CRollOverButton::StartHoverTimer();
     OpenMainMenu(5, 15, FALSE);
     OnSplashShown();
@@ -477,6 +482,7 @@ int COVApp::ExitInstance() {
     m_pStickyStore = nullptr;
     delete m_pDatabase;
     m_pDatabase = nullptr;
+    TerminateQuickTime();
     WriteNormalExit();
     RestoreProfilePath();
     // Callers reach the program until here: through the queue's last

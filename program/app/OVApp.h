@@ -5,7 +5,7 @@
 // object, its data services and what the feature windows ask of it.
 //
 // The services of subsystems that are not part of the program yet (the
-// online manager, the thumbnail factory and QuickTime) have no member: they are "not present" until
+// online manager and the thumbnail factory) have no member: they are "not present" until
 // each is built and takes its place in the start-up and the shutdown. The automation object is
 // registered once the frame exists.
 #include <memory>
@@ -55,6 +55,8 @@ public:
 
     // What the feature windows ask.
     BOOL IsStartScreenOpen() const override;
+    // A new hidden sound player (the media subsystem's).
+    IAudioWindow* MakeAudioWindow() override;
     // From the edition's "Last Update" setting.
     int GetMonthsSinceLastUpdate() const override;
     // The search engine's find in one article; NULL before the engine is made.
