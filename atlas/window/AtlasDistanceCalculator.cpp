@@ -79,19 +79,6 @@ const UINT kEditId[2] = {11053, 11054};
 
 const CSize kPaneSize[3] = {CSize(440, 340), CSize(550, 436), CSize(596, 480)};
 
-void DrawPicture(CDC& dc, UINT id, int x, int y, bool fromBottomRight = false) {
-    try {
-        CDib pic(id);
-        if (fromBottomRight) {
-            x -= pic.GetWidth();
-            y -= pic.GetHeight();
-        }
-        pic.Draw(&dc, x, y);
-    } catch (CException* e) {
-        e->Delete();
-    }
-}
-
 CString WithoutMinus(const CString& s, BOOL* pHadMinus) {
     *pHadMinus = !s.IsEmpty() && s[0] == '-';
     return *pHadMinus ? s.Mid(1) : s;
@@ -212,6 +199,8 @@ int CAtlasDistanceCalculator::OnCreate(LPCREATESTRUCT lpCreateStruct) {
             m_pDrop[n]->ShowWindow(SW_HIDE);
         }
         m_flat.LoadResource(kFlatMap);
+        m_panel.LoadResource(kPanel);
+        m_corner.LoadResource(kCorner);
         m_nFlatW = static_cast<int>(m_flat.GetWidth()) + 1;
         m_nFlatH = static_cast<int>(m_flat.GetHeight());
         m_nSpinTimer = SetTimer(kSpinTimer, kSpinMs, nullptr);
@@ -692,6 +681,12 @@ void CAtlasDistanceCalculator::OnPaint() {
     CPaintDC paint(this);
     CRect client;
     GetClientRect(&client);
+    // A frame of the globe repaints its view alone: the rest of the pane stays.
+    CRect part = paint.m_ps.rcPaint;
+    CRect inView;
+    const BOOL globeOnly =
+        !part.IsRectEmpty() && inView.IntersectRect(&part, &m_rectView) && inView == part;
+    const CRect area = globeOnly ? part : client;
     CDC mem;
     CBitmap bitmap;
     if (!mem.CreateCompatibleDC(&paint) ||
@@ -703,15 +698,20 @@ void CAtlasDistanceCalculator::OnPaint() {
     CPalette* oldPal = pal ? mem.SelectPalette(pal, FALSE) : nullptr;
     if (pal)
         mem.RealizePalette();
-    mem.FillSolidRect(&client, kBackground);
-    DrawPicture(mem, kPanel, 0, 0);
+    mem.FillSolidRect(&area, kBackground);
+    if (!globeOnly)
+        m_panel.Draw(&mem, 0, 0);
     m_globe.Draw(&mem);
     PaintMarkers(mem);
-    PaintCoordinateLines(mem);
-    PaintResults(mem);
-    PaintFlatMap(mem);
-    DrawPicture(mem, kCorner, client.right, client.bottom, true);
-    paint.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
+    if (!globeOnly) {
+        PaintCoordinateLines(mem);
+        PaintResults(mem);
+        PaintFlatMap(mem);
+        m_corner.Draw(&mem, client.right - static_cast<int>(m_corner.GetWidth()),
+                      client.bottom - static_cast<int>(m_corner.GetHeight()));
+    }
+    paint.BitBlt(area.left, area.top, area.Width(), area.Height(), &mem, area.left, area.top,
+                 SRCCOPY);
     if (oldPal)
         mem.SelectPalette(oldPal, FALSE);
     mem.SelectObject(oldBitmap);

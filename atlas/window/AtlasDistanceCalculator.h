@@ -169,6 +169,7 @@ private:
     BOOL m_bAutoSpin = TRUE;
     UINT_PTR m_nSpinTimer = 0, m_nRingTimer = 0, m_nBlinkTimer = 0, m_nTurnTimer = 0;
     CDib m_flat;
+    CDib m_panel, m_corner;
     int m_nFlatW = 0, m_nFlatH = 0;
     CRect m_rectFlat;
     POINT m_flatPoint[2] = {};

@@ -190,12 +190,15 @@ std::vector<WorldRegion> ParseWorldLocations(const std::string& xml, const std::
     for (std::string tag = scan.NextTag(); !tag.empty(); tag = scan.NextTag()) {
         const bool closing = tag[0] == '/';
         const std::string base = closing ? tag.substr(1) : tag;
-        const char kind = base == "region"                                 ? 'r'
-                          : base == "country"                              ? 'c'
-                          : base == "state"                                ? 's'
-                          : base == "city"                                 ? 't'
-                          : base == "location" || base == "named-timezone" ? 'l'
-                                                                           : 0;
+        const char kind = base == "region"    ? 'r'
+                          : base == "country" ? 'c'
+                          : base == "state"   ? 's'
+                          : base == "city"    ? 't'
+                          // Stations and time zones carry names of their own.
+                          : base == "location" || base == "named-timezone" || base == "timezones" ||
+                                  base == "timezone"
+                              ? 'l'
+                              : 0;
         if (kind && !scan.SelfClosing()) {
             if (!closing) {
                 if (kind == 'r')

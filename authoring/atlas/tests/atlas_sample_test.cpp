@@ -18,6 +18,10 @@ const char kTree[] = R"(<?xml version="1.0" encoding="utf-8"?>
     <country>
       <!-- a comment with <city> in it -->
       <_name>Portugal</_name>
+      <timezones>
+        <timezone id="Europe/Lisbon"><_name>Western European Time</_name></timezone>
+        <timezone id="Atlantic/Azores" />
+      </timezones>
       <location><name>Lisboa airport</name><coordinates>1 1</coordinates></location>
       <city><_name>Lisbon</_name><coordinates>38.716667 -9.133333</coordinates></city>
       <city><_name msgctxt="City in Portugal">Porto</_name><coordinates>41.15 -8.616667</coordinates></city>
