@@ -114,6 +114,7 @@ int DrawText(HDC hdc, LPCSTR str, int count, LPRECT rc, UINT format);
 UINT SetTextAlign(HDC hdc, UINT align);
 UINT GetTextAlign(HDC hdc);
 int SetTextCharacterExtra(HDC hdc, int extra);
+int GetTextCharacterExtra(HDC hdc);
 
 namespace pl {
 // The LOGFONT height for a size in tenths of a point at 96 dpi, as the

@@ -250,6 +250,11 @@ int SetTextCharacterExtra(HDC hdc, int extra) {
     return old;
 }
 
+int GetTextCharacterExtra(HDC hdc) {
+    Dc* dc = FindDc(hdc);
+    return dc ? dc->st.charExtra : static_cast<int>(0x80000000);
+}
+
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR s, UINT count,
                 const INT* dx) {
     Dc* dc = FindDc(hdc);
