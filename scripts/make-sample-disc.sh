@@ -32,6 +32,22 @@ if [[ -x "$build/authoring/media/ovmedia" ]]; then
   "$build/authoring/media/ovmedia" --earth /usr/share/xplanet/images/earth.jpg \
     --wallpapers /usr/share/backgrounds --out "$records"
   media=(--media "$records")
+  # The media window's all-media list, in the program folder as an installation puts it.
+  if [[ -n "$program" && -x "$build/authoring/listdata/ovlistdata" ]]; then
+    awk '/^rin:/ { rin = $2 } /^type:/ { kind = substr($2, 1, 3) }
+         /^title:/ { sub(/^title: */, ""); print "MED\t" rin "\t" kind "\t" $0 }' \
+      authoring/corpus/media/*.med > "$records/browse.tsv"
+    "$build/authoring/listdata/ovlistdata" --layout browse "$records/browse.tsv" \
+      "$program/Wlanecd1.dat"
+  fi
+fi
+# Spoken sounds, a video, a scene and a bubble view, made from the same pictures
+# with espeak-ng and the ffmpeg tool (scripts/deps.d/movies.txt).
+if [[ -x "$build/authoring/movies/ovmovies" ]] && command -v ffmpeg >/dev/null &&
+  command -v espeak-ng >/dev/null; then
+  echo "make-sample-disc: sounds, movies and bubble views"
+  "$build/authoring/movies/ovmovies" --disc "$disc" --earth /usr/share/xplanet/images/earth.jpg \
+    --wallpapers /usr/share/backgrounds
 fi
 # The sample simulations: their modules and sounds on the disc, their graphic
 # records beside the pictures'.

@@ -40,6 +40,9 @@ public:
     // The search engine's find in an article, when a test supplies one.
     IArticleFinder* GetArticleFinder() override { return articleFinder; }
     IArticleFinder* articleFinder = nullptr;
+    // The sticky-note store, when a test supplies one.
+    CStickyRecordSet* GetStickyStore() override { return stickyStore; }
+    CStickyRecordSet* stickyStore = nullptr;
     // Takes over a loaded library (freed with the services).
     void UseResolutionLibrary(HMODULE h) { m_hResourceLibrary = h; }
     // The framework's message boxes are recorded and answered with the next

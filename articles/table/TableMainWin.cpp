@@ -7,12 +7,15 @@
 #include <memory>
 
 #include "articles/document/ArticleDocument.h"
+#include "articles/notes/StickyNoteFrame.h"
+#include "articles/notes/StickyRecordSet.h"
 #include "articles/table/TablePaneWin.h"
 #include "articles/window/TableRequest.h"
 #include "core/app/OVAppServices.h"
 #include "core/data/HitList.h"
 #include "core/data/Reference.h"
 #include "core/mainwin/FeatureHost.h"
+#include "core/mainwin/Messages.h"
 #include "core/mainwin/PaletteSelector.h"
 #include "platform/kernel/muldiv.h"
 #include "ui/toolkit/Toolkit.h"
@@ -27,6 +30,8 @@ ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_MESSAGE(CTableMainWin::WM_OPEN_TABLE, OnOpenTable)
 ON_MESSAGE(CTableMainWin::WM_TOOLKIT_STICKY_NOTE, OnStickyNote)
+ON_MESSAGE(WM_STICKY_NOTEINFO, OnStickyNoteInfo)
+ON_MESSAGE(WM_STICKY_NOTESCHANGED, OnStickyNotesChanged)
 ON_COMMAND(CTableMainWin::ID_BACK, OnBackToArticle)
 ON_COMMAND(CTableMainWin::ID_SHOW_FOOTNOTES, OnShowFootnotes)
 ON_COMMAND(CTableMainWin::ID_HIDE_FOOTNOTES, OnHideFootnotes)
@@ -77,6 +82,7 @@ CTableMainWin::CTableMainWin() = default;
 
 CTableMainWin::~CTableMainWin() {
     m_pTable.reset();
+    m_pStickyFrame.reset();
     DestroyWindow();
 }
 
@@ -112,8 +118,10 @@ int CTableMainWin::OnCreate(LPCREATESTRUCT) {
     m_bFootnotesHidden = FALSE;
     CreateScreenFonts();
     m_bNotReady = TRUE;
-    // The sticky-note frame comes with the sticky notes; without it no
-    // topic is announced and the note button stays hidden.
+    // Without a frame no topic is announced and the note button stays hidden.
+    m_pStickyFrame = std::make_unique<CStickyNoteFrame>();
+    if (!m_pStickyFrame->Create(this))
+        m_pStickyFrame.reset();
     return 0;
 }
 
@@ -305,6 +313,7 @@ void CTableMainWin::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CTableMainWin::OnDestroy() {
+    m_pStickyFrame.reset();
     m_pTextPane.reset();
     m_pFootnotePane.reset();
     m_pBack.reset();
@@ -442,10 +451,39 @@ LRESULT CTableMainWin::OnOpenTable(WPARAM, LPARAM lParam) {
 }
 
 void CTableMainWin::SetStickyTopic() {
-    // Announced to the sticky-note frame once there is one.
-    m_bNoteExists = FALSE;
-    if (m_pSticky && m_pSticky->m_hWnd)
-        m_pSticky->ShowWindow(SW_HIDE);
+    m_pStickyPosition.reset();
+    if (!m_pStickyFrame || !m_pDocument || !m_pDocument->GetReference()) {
+        m_bNoteExists = FALSE;
+        if (m_pSticky && m_pSticky->m_hWnd)
+            m_pSticky->ShowWindow(SW_HIDE);
+        return;
+    }
+    m_pStickyPosition = std::make_unique<CStickyPosition>(static_cast<WORD>(200 + m_nTable));
+    CString title;
+    std::unique_ptr<CStringArray> titles(m_pDocument->GetTableTitles());
+    if (titles && m_nTable >= 0 && m_nTable < titles->GetSize())
+        title = titles->GetAt(m_nTable);
+    std::unique_ptr<WORD[]> words(m_pStickyPosition->GetWords());
+    m_pStickyFrame->SelectNoteAt(title, m_pDocument->GetReference()->GetRin(), words.get());
+}
+
+LRESULT CTableMainWin::OnStickyNoteInfo(WPARAM wParam, LPARAM lParam) {
+    delete[] reinterpret_cast<WORD*>(lParam);
+    if (m_pSticky && m_pSticky->m_hWnd) {
+        m_bNoteExists = wParam != 0;
+        m_pSticky->ShowWindow(m_bNoteExists ? SW_SHOW : SW_HIDE);
+        m_pSticky->EnableWindow(m_bNoteExists);
+        if (m_pTextPane && m_pTextPane->m_hWnd)
+            m_pTextPane->Invalidate(FALSE);
+    }
+    return 0;
+}
+
+LRESULT CTableMainWin::OnStickyNotesChanged(WPARAM, LPARAM lParam) {
+    if (m_pDocument && m_pDocument->GetReference() &&
+        m_pDocument->GetReference()->GetRin() == static_cast<long>(lParam))
+        SetStickyTopic();
+    return 0;
 }
 
 LRESULT CTableMainWin::OnStickyNote(WPARAM, LPARAM) {
@@ -455,7 +493,7 @@ LRESULT CTableMainWin::OnStickyNote(WPARAM, LPARAM) {
 
 void CTableMainWin::OnStickyNoteButton() {
     if (m_pStickyFrame && m_pStickyFrame->m_hWnd)
-        m_pStickyFrame->PostMessage(0x986, 0, 0);
+        m_pStickyFrame->PostMessage(WM_STICKY_NEWNOTE, 0, 0);
 }
 
 void CTableMainWin::OnShowFootnotes() {

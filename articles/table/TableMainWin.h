@@ -11,6 +11,8 @@
 #include "ui/controls/RollOverButton.h"
 
 class CArticleDocument;
+class CStickyNoteFrame;
+class CStickyPosition;
 class CTableTextWin;
 class CTableFootnoteWin;
 
@@ -86,7 +88,8 @@ public:
     int m_nFootnotePaneHeight = 0;
     BOOL m_bFootnotesHidden = FALSE;
     BOOL m_bNoteExists = FALSE;
-    CWnd* m_pStickyFrame = nullptr; // the table's sticky-note frame; none yet
+    std::unique_ptr<CStickyNoteFrame> m_pStickyFrame; // null when it could not be made
+    std::unique_ptr<CStickyPosition> m_pStickyPosition;
     COLORREF m_crBackground = kBackground;
     // While printing: the page width, header lines and the footnotes' base line.
     int m_nPageWidth = 0;
@@ -137,6 +140,8 @@ protected:
     BOOL OnEraseBkgnd(CDC* pDC);
     LRESULT OnOpenTable(WPARAM wParam, LPARAM lParam);
     LRESULT OnStickyNote(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStickyNoteInfo(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStickyNotesChanged(WPARAM wParam, LPARAM lParam);
     void OnBackToArticle();
     void OnShowFootnotes();
     void OnHideFootnotes();

@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cstring>
 
+#include "articles/notes/StickyNoteFrame.h"
 #include "articles/table/TableMainWin.h"
 #include "articles/table/TablePaneWin.h"
 #include "articles/textpane/TextPaneNeighbours.h"
 #include "articles/window/ClipboardText.h"
 #include "core/mainwin/FeatureHost.h"
+#include "core/mainwin/Messages.h"
 #include "core/mainwin/PaletteSelector.h"
 
 IMPLEMENT_DYNAMIC(CTableTextWin, CTablePaneWin)
@@ -477,7 +479,7 @@ void CTableTextWin::OnLButtonDown(UINT, CPoint point) {
     if (win && win->m_bNoteExists && win->m_pStickyFrame && point.x >= 5 &&
         point.x <= ::GetSystemMetrics(SM_CXICON) + 5 && point.y >= 5 &&
         point.y <= ::GetSystemMetrics(SM_CYICON)) {
-        win->m_pStickyFrame->PostMessage(0x986, 0, 0);
+        win->m_pStickyFrame->PostMessage(WM_STICKY_NEWNOTE, 0, 0);
         return;
     }
     const int k = HitLinkArea(point, 0);

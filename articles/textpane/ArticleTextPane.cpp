@@ -1,7 +1,11 @@
 // CArticleTextPane: the object, its fonts, the resets between articles and
 // layouts, idle formatting, sizing, select-all and destruction.
 #include "articles/textpane/ArticleTextPane.h"
+#include "articles/notes/HiliteRecordSet.h"
+#include "articles/notes/StickyNoteFrame.h"
+#include "articles/notes/StickyRecordSet.h"
 #include "core/mainwin/Messages.h"
+#include "ui/controls/DibButton.h"
 
 #include "articles/textpane/TextRunCursor.h"
 #include "core/app/DataFileKind.h"
@@ -45,7 +49,10 @@ ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_KEYDOWN()
 ON_MESSAGE(WM_LINK_HANDLED, OnLinkHandled)
+ON_MESSAGE(WM_OV_PRINT_PART, OnPrint)
 ON_MESSAGE(WM_OV_THUMB_PRESSED, OnThumbnailPressed)
+ON_MESSAGE(WM_STICKY_NOTEINFO, OnStickyNoteInfo)
+ON_MESSAGE(WM_STICKY_NOTESCHANGED, OnStickyNotesChanged)
 END_MESSAGE_MAP()
 
 CArticleTextPane::CArticleTextPane() {
@@ -59,6 +66,8 @@ CArticleTextPane::CArticleTextPane() {
 }
 
 CArticleTextPane::~CArticleTextPane() {
+    DeleteStickyIcons();
+    m_pStickyFrame.reset();
     DestroyWindow();
     DestroyThumbnailWindows();
     DeleteFonts();
@@ -96,6 +105,8 @@ int CArticleTextPane::OnCreate(LPCREATESTRUCT) {
     m_nScreenClass = app ? app->GetScreenSizeClass() : 0;
     ResetForArticle();
     CreateFonts(PointSizeFor(m_nScreenClass));
+    CreateStickyFrame();
+    m_pHilites = std::make_unique<CHiliteRecordSet>();
     CheckHighlightDates();
     return 0;
 }
@@ -167,6 +178,7 @@ void CArticleTextPane::ResetForArticle() {
     m_pictures.clear();
     m_pictureTried.clear();
     DestroyThumbnailWindows();
+    DeleteStickyIcons();
     m_nThumbnailSlotsUsed = 0;
     m_nPictureCounter = 0;
     m_rcLastThumbnail.SetRectEmpty();
@@ -186,7 +198,6 @@ void CArticleTextPane::ResetForArticle() {
     m_bHighlightDone = 0;
     m_bHighlightInsideMark = 0;
     m_bMarking = 0;
-    m_marks.clear();
     m_bAutoPlayPending = 1;
     m_nAutoPlayLine = -1;
     StopSound();
@@ -205,6 +216,7 @@ void CArticleTextPane::ResetLayout(BOOL bScrollToHit) {
     ClearLines();
     m_nLineCount = 0;
     m_nTopLine = 0;
+    DeleteStickyIcons();
     // The picture scan and the thumbnail windows stay; the windows are reused by slot.
     m_nNextPicture = 0;
     m_nPictureCounter = 0;
@@ -213,12 +225,6 @@ void CArticleTextPane::ResetLayout(BOOL bScrollToHit) {
     m_bAutoPlayPending = 0;
     m_nAutoPlayLine = -1;
     PostStatus(nullptr);
-}
-
-void CArticleTextPane::CheckHighlightDates() {
-    // The marks themselves come from the highlight store, which keeps their dates.
-    CArticleDocument* doc = Document();
-    m_nArticleDate = doc ? doc->GetDate() : 0;
 }
 
 namespace {
@@ -320,6 +326,9 @@ void CArticleTextPane::OnSize(UINT, int cx, int) {
 }
 
 void CArticleTextPane::OnDestroy() {
+    DeleteStickyIcons();
+    m_pStickyFrame.reset();
+    m_pHilites.reset(); // saves the marks
     DestroyThumbnailWindows();
     StopSound();
     DeleteFonts();

@@ -18,6 +18,12 @@
 #include "ui/dib/Dib.h"
 #include "ui/windows/OVScrollWnd.h"
 
+class CDibButton;
+class CHiliteList;
+class CHiliteRecordSet;
+class CStickyNoteFrame;
+class CStickyPosition;
+
 class CArticleTextPane : public COVScrollWnd {
     DECLARE_DYNAMIC(CArticleTextPane)
     friend class TextPaneProbe; // the tests' window into the layout state
@@ -34,6 +40,11 @@ public:
         kUnderlinedFont = 10,
         kMathFont = 7,
         kMonospaceFont = 3,
+        kHighlighterCursorId = 258,
+        kStickyIconWidth = 27,
+        kStickyIconHeight = 17,
+        kStickyIconBitmap = 239,
+        kMaxIconsPerGap = 11,
     };
     enum : UINT {
         kArticleWindowId = 8001,
@@ -82,6 +93,29 @@ public:
     int FitText(int nWidth, int* pUsed, long nStart, int nLength, CArticleSection* pSection,
                 int nRun, int nRunOffset, CDC* pDC);
     CFont* GetRunFont(WORD wRun);
+    // The length of the line from start that fits into nRoom pixels, broken
+    // after a space or hyphen (its width in *pWidth); run holds start.
+    long BreakLine(CDC* pDC, CArticleSection* pSection, long start, long end, int nRoom,
+                   const class CTextRunCursor& run, int* pWidth);
+
+    // Printing: the article, the section, the page or the selection.
+    enum : UINT {
+        kPrintAll = 0x200,
+        kPrintSection = 0x100,
+        kPrintPage = 0x80,
+        kPrintSelection = 0x40
+    };
+    void PrintPart(UINT nPart);
+    void CreatePrintFonts(CDC* pDC);
+    void DeletePrintFonts();
+    CFont* GetPrintFont(WORD wRun, BOOL bUnderline);
+    // Appends the paragraph's print lines; answers how many.
+    int FormatParagraphForPrint(CArticleDocument* pDoc, CArticleSection* pSection,
+                                CParagraph* pParagraph, int nSection, int nParagraph, int nLeft,
+                                int nWidth, CDC* pDC, BOOL bNoPictures, UINT nPart);
+    void PrintPage(CDC* pDC, int nFirst, int nEnd, const CString& strTitle,
+                   const CString& strHeading);
+    void PrintTextLine(CDC* pDC, const TextLineRecord& r, int y, CArticleSection* pSection);
 
     // Drawing. With xHit >= 0 DrawTextLine draws nothing and answers the
     // offset of the character under xHit.
@@ -113,19 +147,48 @@ public:
     BOOL IsPointInSelection(int x, int y);
     void TakeFocus();
 
-    // Highlights as the drawing reads them: the open article's stored marks
-    // (filled from the highlight store) and the mark being drawn out.
-    struct TextMark {
-        int section = 0;
-        long start = 0;
-        long length = 0;
-    };
-    std::vector<TextMark>& GetArticleMarks() { return m_marks; }
-    BOOL FindStoredHilite(int nSection, long nOffset, long nLength, long* pStart,
-                          long* pLength) const;
+    // Highlights: the store's marks of the open article and the mark being
+    // drawn out. A mark covers start to start + length inclusive.
+    BOOL FindStoredHilite(int nSection, long nOffset, long nLength, long* pStart, long* pLength,
+                          BOOL bRemove = FALSE);
     BOOL IsInHighlightDrag(int nSection, long nOffset, long nLength) const;
     long GetHighlightStartOffset() const;
     long GetHighlightEndOffset() const;
+    int GetHighlightFirstSection() const;
+    int GetHighlightLastSection() const;
+    void ToggleHighlighter();
+    void StartHighlight(int x, int y);
+    void ExtendHighlight(int x, int y);
+    void AddHighlight();
+    void EraseHighlight();
+    void SelectionToHighlight();
+    void RemoveHilitesWithin(int nSection, long nStart, long nLength);
+    void ClearArticleHighlights();
+    void ClearAllHighlights();
+    // The article has marks (the flag the drawing and the frame read).
+    BOOL HasHighlights() const { return m_bHighlightDone; }
+    // The pane's store (null before the window is made).
+    CHiliteRecordSet* GetHiliteStore() const { return m_pHilites.get(); }
+
+    // Sticky-note icons in the gaps between paragraphs.
+    void PlaceStickyIcons();
+    void DeleteStickyIcons();
+    int HitTestStickyIcon(int x, int y);
+    void DragStickyIcon(int x, int y);
+    void DropStickyIcon(int x, int y);
+    int FindNearestGapLine(int x, int y) const;
+    int RenumberStickyIcons(int nSection, int nParagraph);
+    void AddStickyNoteHere();
+    CStickyNoteFrame* GetStickyFrame() const { return m_pStickyFrame.get(); }
+    int GetStickyIconCount() const { return static_cast<int>(m_stickyPositions.size()); }
+    const CStickyPosition& GetStickyPosition(int i) const {
+        return *m_stickyPositions[static_cast<size_t>(i)];
+    }
+    CDibButton* GetStickyButton(int i) const {
+        return m_stickyButtons[static_cast<size_t>(i)].get();
+    }
+    LRESULT OnStickyNoteInfo(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStickyNotesChanged(WPARAM wParam, LPARAM lParam);
 
     // Thumbnail windows and sounds set into the text.
     void PlaceThumbnailWindows(int nLine);
@@ -160,6 +223,7 @@ protected:
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     LRESULT OnLinkHandled(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPrint(WPARAM wParam, LPARAM lParam);
     // A pressed thumbnail's reference (the pane owns it).
     LRESULT OnThumbnailPressed(WPARAM wParam, LPARAM lParam);
 
@@ -222,6 +286,22 @@ private:
     void DropWords(CPoint ptScreen);
     HCURSOR PaneCursor(int nId);
     void ResetSpan(TextSpan& span);
+    DWORD ArticleRin() const;
+    CHiliteList* ArticleHilites();
+    void SaveHilites();
+    long SectionTextLength(int nSection) const;
+    void EndHighlightDrag();
+    // A drag's line under the point, after scrolling by a line at the pane's
+    // top and bottom edges (the point is moved inside).
+    int DragLine(int& x, int& y);
+    // Repaints the lines between the drag's last line and nLine; the last
+    // line becomes the nearest line with characters at or above nLine.
+    void RepaintDragBand(int nLine, int& nLastLine);
+    void CreateStickyFrame();
+    // Asks the note frame for the article's notes; the icons follow.
+    void ShowArticleNotes();
+    // The last blank line of icon nIcon's gap, searched from nFrom to nTo; -1 when none.
+    int StickyGapLine(int nIcon, int nFrom, int nTo) const;
 
     // Highlights and sticky notes.
     int m_bHighlightDone = 0;
@@ -278,7 +358,34 @@ private:
     TextSpan m_mark;
     long m_nArticleDate = 0;
     int m_bMarking = 0;
-    std::vector<TextMark> m_marks;
+    std::unique_ptr<CHiliteRecordSet> m_pHilites;
+    std::vector<std::unique_ptr<CStickyPosition>> m_stickyPositions;
+    std::vector<std::unique_ptr<CDibButton>> m_stickyButtons;
+    std::unique_ptr<CStickyNoteFrame> m_pStickyFrame;
+    // The print job: its fonts, its lines and the page measures.
+    enum {
+        kPrintBase,
+        kPrintBold,
+        kPrintItalic,
+        kPrintMono,
+        kPrintSmallA,
+        kPrintSmallB,
+        kPrintSymbol,
+        kPrintMath,
+        kPrintSmallAItalic,
+        kPrintSmallBItalic,
+        kPrintUnderlined,
+        kPrintBoldUnderlined,
+        kPrintItalicUnderlined,
+        kPrintTitle,
+        kPrintFontCount
+    };
+    std::array<std::unique_ptr<CFont>, kPrintFontCount> m_printFonts;
+    std::vector<TextLineRecord> m_printLines;
+    int m_bPrinting = 0;
+    int m_nPrintPicture = 0;
+    int m_nPrintWidth = 0, m_nPrintHeight = 0, m_nPrintMargin = 0, m_nPrintLineHeight = 1;
+    int m_nPrintLinesPerPage = 1;
     int m_bSoundPlaying = 0;
     int m_bAutoPlayPending = 1;
     int m_nAutoPlayLine = -1;

@@ -27,6 +27,8 @@ TextPaneNeighbours CArticleTextPane::Neighbours() const {
 }
 
 CFont* CArticleTextPane::GetRunFont(WORD wRun) {
+    if (m_bPrinting)
+        return GetPrintFont(wRun, FALSE);
     CFont* font =
         (wRun & 1) ? m_pFonts[static_cast<size_t>(kStyleFont[(wRun >> 1) & 15])] : m_pFonts[0];
     return font && font->GetSafeHandle() ? font : m_pFonts[0];
@@ -171,6 +173,40 @@ int CArticleTextPane::FitText(int nWidth, int* pUsed, long nStart, int nLength,
         }
     }
     return passed;
+}
+
+long CArticleTextPane::BreakLine(CDC* pDC, CArticleSection* pSection, long start, long end,
+                                 int nRoom, const CTextRunCursor& run, int* pWidth) {
+    const char* text = pSection->GetText();
+    int used = 0;
+    const int fit = nRoom > 0
+                        ? FitText(nRoom, &used, start, static_cast<int>(end - start), pSection,
+                                  run.Index(), static_cast<int>(start - run.Start()), pDC)
+                        : 0;
+    const long fitEnd = start + fit;
+    if (fitEnd >= end) {
+        *pWidth = used;
+        return fit;
+    }
+    long p = fitEnd;
+    while (p > start && !IsBreak(text[p]))
+        --p;
+    while (p < end && IsBreak(text[p]))
+        ++p;
+    if (p > start) {
+        *pWidth = p < fitEnd   ? used - MeasureText(pDC, pSection, p, fitEnd)
+                  : p > fitEnd ? used + MeasureText(pDC, pSection, fitEnd, p)
+                               : used;
+        return p - start;
+    }
+    // A word longer than the line runs on to its end.
+    long q = fitEnd;
+    while (q < end && !IsBreak(text[q]))
+        ++q;
+    while (q < end && IsBreak(text[q]))
+        ++q;
+    *pWidth = used + MeasureText(pDC, pSection, fitEnd, q);
+    return q - start;
 }
 
 int CArticleTextPane::LayoutParagraph(CDC* pDC, CArticleDocument* pDoc, CArticleSection* pSection,
@@ -320,38 +356,8 @@ int CArticleTextPane::LayoutParagraph(CDC* pDC, CArticleDocument* pDoc, CArticle
                 length = end - start;
                 width = TextExtent(pDC, text + start, static_cast<int>(length));
             } else {
-                int used = 0;
-                const int fit =
-                    x < nWidth
-                        ? FitText(nWidth - x, &used, start, static_cast<int>(end - start), pSection,
-                                  run.Index(), static_cast<int>(start - run.Start()), pDC)
-                        : 0;
-                const long fitEnd = start + fit;
-                if (fitEnd >= end) {
-                    length = fit;
-                    width = used;
-                } else {
-                    long p = fitEnd;
-                    while (p > start && !IsBreak(text[p]))
-                        --p;
-                    while (p < end && IsBreak(text[p]))
-                        ++p;
-                    if (p > start) {
-                        length = p - start;
-                        width = p < fitEnd   ? used - MeasureText(pDC, pSection, p, fitEnd)
-                                : p > fitEnd ? used + MeasureText(pDC, pSection, fitEnd, p)
-                                             : used;
-                    } else {
-                        // A word longer than the line runs on to its end.
-                        long q = fitEnd;
-                        while (q < end && !IsBreak(text[q]))
-                            ++q;
-                        while (q < end && IsBreak(text[q]))
-                            ++q;
-                        length = q - start;
-                        width = used + MeasureText(pDC, pSection, fitEnd, q);
-                    }
-                }
+                length =
+                    BreakLine(pDC, pSection, start, end, x < nWidth ? nWidth - x : 0, run, &width);
             }
             TextLineRecord& r = begin(line);
             r.lineInParagraph = static_cast<WORD>(n);
@@ -453,6 +459,7 @@ void CArticleTextPane::FormatSections(BOOL bFormat, BOOL bKeepPosition, int nUpT
         nUpTo = std::max(0, std::min(nUpTo, sections));
         if (m_nFormattedSections == 0) {
             BuildLinkAnchors();
+            ShowArticleNotes();
             m_bEraseOnPaint = 1;
         }
         if (m_nPictureCount == 0)
@@ -478,6 +485,7 @@ void CArticleTextPane::FormatSections(BOOL bFormat, BOOL bKeepPosition, int nUpT
     if (idleStep) {
         PlaceThumbnailWindows(m_nTopLine);
         m_rcText.OffsetRect(0, -position);
+        PlaceStickyIcons();
         // Lines laid out now that fall inside the pane are painted, or the
         // reader sees blank space until he scrolls.
         if (m_nLineCount > linesBefore && linesBefore - m_nTopLine <= perPage) {

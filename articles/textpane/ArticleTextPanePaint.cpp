@@ -100,6 +100,7 @@ void CArticleTextPane::PaintLines(CDC* pDC, const CRect& rcClient, const CRect& 
             FormatSections(TRUE, TRUE, m_nSavedTopSection + 7);
     }
     PlaceThumbnailWindows(0);
+    PlaceStickyIcons();
 
     m_pPreviousFont = pDC->SelectObject(m_pFonts[0]);
     const int lh = m_nLineHeight;
@@ -330,7 +331,7 @@ int CArticleTextPane::DrawOverlay(Layer layer, CDC* pDC, int nLine, CArticleSect
             if (!FindStoredHilite(r.section, p, n, &start, &length))
                 return false;
             *from = start;
-            *to = start + length;
+            *to = start + length + 1;
             return true;
         case Layer::PendingHighlight:
             if (!IsInHighlightDrag(r.section, p, n))

@@ -168,6 +168,11 @@ void CArticleTextPane::OnMouseMove(UINT nFlags, CPoint point) {
         return;
     }
     const bool down = (nFlags & MK_LBUTTON) != 0;
+    if (down && m_nDraggedIcon >= 0) {
+        m_bMoved = 1;
+        DragStickyIcon(point.x, point.y);
+        return;
+    }
     if (down && !m_sel.selecting && !m_bHighlighterOn && !m_bDragging && m_nDraggedIcon < 0) {
         const CPoint from = m_ptPressed.x >= 0 ? m_ptPressed : point;
         StartWordSelection(from.x, from.y);
@@ -175,6 +180,11 @@ void CArticleTextPane::OnMouseMove(UINT nFlags, CPoint point) {
     m_bMoved = 1;
     if (m_bBusy)
         return;
+    if (down && m_bHighlighterOn) {
+        if (m_bMarking)
+            ExtendHighlight(point.x, point.y);
+        return;
+    }
     if (down) {
         if (m_sel.selecting) {
             ExtendSelection(point.x, point.y);
@@ -324,7 +334,11 @@ void CArticleTextPane::OnLButtonDown(UINT, CPoint point) {
         ::SetCursor(::LoadCursor(nullptr, IDC_UPARROW));
     }
     m_bDragging = 0;
-    m_nDraggedIcon = -1;
+    m_nDraggedIcon = HitTestStickyIcon(point.x, point.y);
+    if (m_nDraggedIcon >= 0) {
+        SetCapture();
+        return;
+    }
     const int anchor = HitTestLinkArea(point.x, point.y);
     if (anchor >= 0 && !m_bHighlighterOn) {
         FollowLink(anchor);
@@ -360,6 +374,8 @@ void CArticleTextPane::OnLButtonDown(UINT, CPoint point) {
         return;
     }
     TakeFocus();
+    if (m_bHighlighterOn)
+        StartHighlight(point.x, point.y);
 }
 
 void CArticleTextPane::OnLButtonUp(UINT, CPoint point) {
@@ -367,7 +383,16 @@ void CArticleTextPane::OnLButtonUp(UINT, CPoint point) {
     if (m_bBusy)
         return;
     if (m_nDraggedIcon >= 0) {
-        m_nDraggedIcon = -1;
+        DropStickyIcon(point.x, point.y);
+        return;
+    }
+    if (m_bHighlighterOn && m_bMarking) {
+        if (m_bHighlightInsideMark)
+            EraseHighlight();
+        else
+            AddHighlight();
+        if (CWnd::GetCapture() == this)
+            ReleaseCapture();
         return;
     }
     if (!m_sel.selecting && !m_bDragging && !m_bHighlighterOn) {

@@ -84,7 +84,7 @@ void CArticleTextPane::StartWordSelection(int x, int y) {
     UpdateWindow();
 }
 
-void CArticleTextPane::ExtendSelection(int x, int y) {
+int CArticleTextPane::DragLine(int& x, int& y) {
     CRect client;
     GetClientRect(&client);
     if (y < 0) {
@@ -95,7 +95,25 @@ void CArticleTextPane::ExtendSelection(int x, int y) {
         x = client.Width() - 1;
         y = client.Height() - 1;
     }
-    const int line = std::min(LineAt(y), m_nLineCount - 1);
+    return std::min(LineAt(y), m_nLineCount - 1);
+}
+
+void CArticleTextPane::RepaintDragBand(int nLine, int& nLastLine) {
+    CRect client;
+    GetClientRect(&client);
+    const int low = std::min(nLine, nLastLine), high = std::max(nLine, nLastLine);
+    InvalidateRect(CRect(0, (low - m_nTopLine) * m_nLineHeight, client.Width(),
+                         (high - m_nTopLine + 1) * m_nLineHeight),
+                   FALSE);
+    UpdateWindow();
+    int last = nLine;
+    while (last > 0 && GetLine(last).length == 0)
+        --last;
+    nLastLine = last;
+}
+
+void CArticleTextPane::ExtendSelection(int x, int y) {
+    const int line = DragLine(x, y);
     if (line < 0)
         return;
     const TextLineRecord& r = GetLine(line);
@@ -109,15 +127,7 @@ void CArticleTextPane::ExtendSelection(int x, int y) {
     m_sel.endOffset = CharacterAt(line, x);
     WordBounds(section->GetText(), m_sel.endOffset, ParagraphStart(line),
                static_cast<long>(r.offset + r.length), &m_sel.endWordStart, &m_sel.endWordEnd);
-    const int low = std::min(line, m_sel.lastLine), high = std::max(line, m_sel.lastLine);
-    InvalidateRect(CRect(0, (low - m_nTopLine) * m_nLineHeight, client.Width(),
-                         (high - m_nTopLine + 1) * m_nLineHeight),
-                   FALSE);
-    UpdateWindow();
-    int last = line;
-    while (last > 0 && GetLine(last).length == 0)
-        --last;
-    m_sel.lastLine = last;
+    RepaintDragBand(line, m_sel.lastLine);
 }
 
 void CArticleTextPane::ClearSelection() {
@@ -176,19 +186,6 @@ BOOL CArticleTextPane::IsPointInSelection(int x, int y) {
     if (line < 0 || line >= m_nLineCount || GetLine(line).IsPicture())
         return FALSE;
     return IsInSelection(GetLine(line).section, CharacterAt(line, x), 0);
-}
-
-BOOL CArticleTextPane::FindStoredHilite(int nSection, long nOffset, long nLength, long* pStart,
-                                        long* pLength) const {
-    *pStart = *pLength = 0;
-    for (const TextMark& m : m_marks)
-        if (m.section == nSection && m.start <= nOffset + nLength &&
-            nOffset <= m.start + m.length - 1) {
-            *pStart = m.start;
-            *pLength = m.length;
-            return TRUE;
-        }
-    return FALSE;
 }
 
 BOOL CArticleTextPane::IsInHighlightDrag(int nSection, long nOffset, long nLength) const {

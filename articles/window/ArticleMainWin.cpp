@@ -36,6 +36,11 @@ ON_MESSAGE(WM_OV_OPEN_NOTE_ARTICLE, OnOpenNoteArticle)
 ON_MESSAGE(WM_OV_PANE_ITEM, OnPaneItem)
 ON_MESSAGE(WM_OV_PANE_SECTION, OnPaneSection)
 ON_MESSAGE(WM_OV_PANE_TABLE, OnPaneTable)
+ON_MESSAGE(WM_OV_HIGHLIGHTER, OnHighlighter)
+ON_MESSAGE(WM_OV_CLEAR_ARTICLE_HIGHLIGHTS, OnClearArticleHighlights)
+ON_MESSAGE(WM_OV_CLEAR_ALL_HIGHLIGHTS, OnClearAllHighlights)
+ON_MESSAGE(WM_OV_STICKY_NOTE, OnStickyNote)
+ON_MESSAGE(WM_STICKY_NOTESCHANGED, OnStickyNotesChanged)
 END_MESSAGE_MAP()
 
 namespace {
@@ -426,6 +431,10 @@ long CArticleMainWin::GetLocalArticleRin() const {
 void CArticleMainWin::StopTextSound() {
     if (m_pTextPane && m_pTextPane->m_hWnd)
         m_pTextPane->StopSound();
+}
+
+BOOL CArticleMainWin::HasHighlights() const {
+    return m_pTextPane && m_pTextPane->HasHighlights();
 }
 
 BOOL CArticleMainWin::IsHighlighterActive() const {

@@ -58,7 +58,7 @@ public:
     // What the frame and other features ask.
     long GetArticleRin() const override;
     long GetLocalArticleRin() const override;
-    BOOL HasHighlights() const override { return FALSE; }
+    BOOL HasHighlights() const override;
     BOOL IsTextFocused() const override;
     BOOL CanFindNext() const override { return m_bFind; }
     // No film strip yet: nothing scrolls.
@@ -127,6 +127,11 @@ protected:
     LRESULT OnPaneItem(WPARAM wParam, LPARAM lParam);
     LRESULT OnPaneSection(WPARAM wParam, LPARAM lParam);
     LRESULT OnPaneTable(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHighlighter(WPARAM wParam, LPARAM lParam);
+    LRESULT OnClearArticleHighlights(WPARAM wParam, LPARAM lParam);
+    LRESULT OnClearAllHighlights(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStickyNote(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStickyNotesChanged(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // The stand-in panes a test makes belong to the window like real ones.

@@ -251,3 +251,34 @@ LRESULT CArticleMainWin::OnStop(WPARAM, LPARAM) {
     StopActivity();
     return 0;
 }
+
+LRESULT CArticleMainWin::OnHighlighter(WPARAM, LPARAM) {
+    if (m_pTextPane)
+        m_pTextPane->ToggleHighlighter();
+    return 0;
+}
+
+LRESULT CArticleMainWin::OnClearArticleHighlights(WPARAM, LPARAM) {
+    if (m_pTextPane && m_pTextPane->HasHighlights())
+        m_pTextPane->ClearArticleHighlights();
+    return 0;
+}
+
+LRESULT CArticleMainWin::OnClearAllHighlights(WPARAM, LPARAM) {
+    if (m_pTextPane)
+        m_pTextPane->ClearAllHighlights();
+    return 0;
+}
+
+LRESULT CArticleMainWin::OnStickyNote(WPARAM, LPARAM) {
+    // Notes belong to the articles of the discs.
+    if (m_pTextPane && GetLocalArticleRin() != 0)
+        m_pTextPane->AddStickyNoteHere();
+    return 0;
+}
+
+LRESULT CArticleMainWin::OnStickyNotesChanged(WPARAM wParam, LPARAM lParam) {
+    if (m_pTextPane)
+        m_pTextPane->OnStickyNotesChanged(wParam, lParam);
+    return 0;
+}

@@ -114,9 +114,26 @@ void ReadFile(const std::string& path, std::vector<MediaItemSource>& items) {
         GrfSource& r = it.record;
         std::istringstream v(value);
         if (key == "type") {
-            if (value != "picture" && value != "map")
-                Fail(path, number, "the type is picture or map");
-            it.mediaTypeDigit = value == "map" ? 6 : 3;
+            static const std::pair<const char*, int> kTypes[] = {
+                {"picture", 3}, {"map", 6}, {"video", 2}, {"scene", 7}, {"bubble", 9}};
+            it.mediaTypeDigit = 0;
+            for (const auto& [name, digit] : kTypes)
+                if (value == name)
+                    it.mediaTypeDigit = digit;
+            if (!it.mediaTypeDigit)
+                Fail(path, number, "the type is picture, map, video, scene or bubble");
+        } else if (key == "speech") {
+            it.speech = value;
+        } else if (key == "spot") {
+            BubbleSpotSource spot;
+            v >> spot.name;
+            for (double& c : spot.box)
+                if (!(v >> c) || c < 0 || c > 1)
+                    Fail(path, number, "spot is NAME and four fractions L T R B");
+            if (spot.name.empty() || spot.name.size() > 31 || spot.box[0] >= spot.box[2] ||
+                spot.box[1] >= spot.box[3])
+                Fail(path, number, "spot is a name of 1 to 31 letters and an area");
+            it.spots.push_back(spot);
         } else if (key == "title") {
             r.title = value;
         } else if (key == "article") {

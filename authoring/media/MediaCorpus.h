@@ -3,7 +3,7 @@
 // photographs that system packages install. Each item begins with "rin:":
 //
 //   rin: 2000470
-//   type: picture                 (or map)
+//   type: picture                 (or map; or video, scene, bubble: see ovmovies)
 //   title: Basalt columns above a grey sea
 //   article: 100033               (what Goto Article opens)
 //   source: wallpaper NAME.jpg    (or "earth", the packaged picture of the Earth)
@@ -18,6 +18,8 @@
 //   zoomout: RIN
 //   legend: yes
 //   permission: Y                 (N forbids printing, anything else copying)
+//   speech: text                  (a video's sound track, spoken)
+//   spot: NAME L T R B            (a bubble view's hot spot, fractions of its picture)
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,9 +28,16 @@
 
 namespace ov::authoring {
 
+struct BubbleSpotSource {
+    std::string name;
+    double box[4] = {0, 0, 0, 0};
+};
+
 struct MediaItemSource {
     GrfSource record;       // everything but the pictures
-    int mediaTypeDigit = 3; // 3 picture, 6 map
+    int mediaTypeDigit = 3; // 3 picture, 6 map, 2 video, 7 scene, 9 bubble view
+    std::string speech;
+    std::vector<BubbleSpotSource> spots;
     std::string sourceKind; // "earth" or "wallpaper"
     std::string sourceName; // the wallpaper's file name
     double crop[4] = {0, 0, 1, 1};

@@ -9,6 +9,7 @@
 
 class COVAppServices;
 class CReference;
+class CStickyRecordSet;
 
 // The media subsystem's audio window as the pop-up audio buttons drive it: a
 // hidden child that plays one audio file and tells its parent with
@@ -63,6 +64,8 @@ public:
     virtual int GetMonthsSinceLastUpdate() const { return -1; }
     // The search engine's find in an article; NULL while there is none.
     virtual IArticleFinder* GetArticleFinder() { return nullptr; }
+    // The one sticky-note store of the program; NULL while there is none.
+    virtual CStickyRecordSet* GetStickyStore() { return nullptr; }
 };
 
 class IFeatureFrame {

@@ -770,6 +770,7 @@ BOOL CMediaResourceMainWin::ReplacePicture(CReference* pRef) {
     m_strTitle = m_pDoc->GetTitle();
     m_nTitleSize = 0;
     Relayout();
+    RefreshCaption();
     m_pPicture->Invalidate(FALSE);
     m_pPicture->ShowWindow(SW_SHOW);
     return TRUE;
@@ -796,6 +797,7 @@ BOOL CMediaResourceMainWin::ShowGroupPicture(int nIndex) {
     m_nTitleSize = 0;
     UpdatePalette();
     Relayout();
+    RefreshCaption();
     m_pPicture->ShowWindow(SW_SHOW);
     return TRUE;
 }

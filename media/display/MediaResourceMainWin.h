@@ -133,6 +133,8 @@ private:
     // The panes' part of creating the window and of showing an item.
     BOOL CreatePanes();
     void ShowItemPanes(long nRin);
+    // Measures and shows the current record's caption.
+    void RefreshCaption();
     void ForgetItemPanes();
     void TakeMediaList(CReferenceList* pList);
     void ShowListHome(int nView);

@@ -295,6 +295,10 @@ void CMediaResourceMainWin::ShowItemPanes(long nRin) {
             }
         }
     }
+    RefreshCaption();
+}
+
+void CMediaResourceMainWin::RefreshCaption() {
     if (m_pCaption && m_pCaption->m_hWnd && m_pDoc) {
         m_pCaption->SetDocument(m_pDoc.get());
         m_pCaption->SetShown(m_bCaptionShown);

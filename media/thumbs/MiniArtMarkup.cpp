@@ -43,9 +43,16 @@ std::vector<MiniArtWord> ParseMiniArtMarkup(const CString& strText) {
          token = NextMarkupWord(strText, pos)) {
         const bool wasFirst = first;
         first = false;
-        // A carriage return and line feed after a word join it to the next.
-        while (token.Find('\n') >= 0)
+        // A carriage return and line feed after a word join it to the next;
+        // a bare line feed (a text written elsewhere) parts words as a space.
+        // Either way no letter goes, and a line end alone is no word.
+        const bool lineEnd = token.Find('\n') >= 0;
+        while (token.Right(2) == "\r\n")
             token = token.Left(token.GetLength() - 2);
+        while (token.Right(1) == "\n")
+            token = token.Left(token.GetLength() - 1) + " ";
+        if (lineEnd && token.SpanIncluding(" \r\n").GetLength() == token.GetLength())
+            continue;
         const int close = token.Find('>');
         if (token.Left(1) == "<" && close == token.GetLength() - 1) {
             CString name = token.Mid(1, close - 1);

@@ -169,6 +169,55 @@ int CMiniArtThumb::SetText(LPCTSTR pszText, BOOL bResize, const RECT* pRect) {
     return 0;
 }
 
+int CMiniArtThumb::FontAfter(DWORD a, int nFont) {
+    // In the order the attributes are applied: the last one wins.
+    if (a & kMiniBoldOn)
+        nFont = 1;
+    if (a & kMiniBoldOff)
+        nFont = 0;
+    if (a & kMiniItalicOn)
+        nFont = 2;
+    if (a & kMiniItalicOff)
+        nFont = 0;
+    if (a & kMiniUnderlineOn)
+        nFont = 3;
+    if (a & kMiniUnderlineOff)
+        nFont = 0;
+    return nFont;
+}
+
+const CMiniArtThumb::WidthTable& CMiniArtThumb::Widths() {
+    // Text is drawn with whole advances and no kerning, so a word is as wide
+    // as its characters: each font is measured once.
+    static WidthTable table;
+    static bool measured = false;
+    if (!measured) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CFont* fonts[4] = {NormalFont(), BoldFont(), ItalicFont(), UnderlineFont()};
+        CFont* old = dc.SelectObject(fonts[0]);
+        for (int f = 0; f < 4; ++f) {
+            dc.SelectObject(fonts[f]);
+            table[f][0] = 0;
+            for (int c = 1; c < 256; ++c) {
+                const char ch = static_cast<char>(c);
+                table[f][c] = dc.GetTextExtent(&ch, 1).cx;
+            }
+        }
+        dc.SelectObject(old);
+        measured = true;
+    }
+    return table;
+}
+
+int CMiniArtThumb::TextWidth(const char* pszText, int nFont) {
+    const auto& row = Widths()[nFont];
+    int width = 0;
+    for (const char* p = pszText; *p; ++p)
+        width += row[static_cast<unsigned char>(*p)];
+    return width;
+}
+
 void CMiniArtThumb::ApplyAttributes(CDC* pDC, DWORD a) {
     if (a & kMiniBoldOn)
         pDC->SelectObject(BoldFont());
@@ -214,25 +263,29 @@ int CMiniArtThumb::LayoutWords(int, int cy, BOOL bResize, CDC* pDC) {
             m_layout = client.Size();
     }
     m_lines.clear();
+    m_lines.reserve(m_words.size() / 4 + 1);
     CFont* old = pDC->SelectObject(NormalFont());
     TEXTMETRIC tm{};
     pDC->GetTextMetrics(&tm);
     m_nLineHeight = std::max(1, static_cast<int>(tm.tmHeight + tm.tmExternalLeading));
     const int lh = m_nLineHeight;
     const double avail = m_layout.cx;
-    int x = kLeftMargin, y = 0, lineStart = 0;
+    int x = kLeftMargin, y = 0, lineStart = 0, font = 0;
     const int count = static_cast<int>(m_words.size());
     for (int i = 0; i < count; ++i) {
         MiniArtWord& w = m_words[static_cast<size_t>(i)];
-        CString text = w.text;
-        text.TrimLeft();
-        if (text.IsEmpty())
-            text = w.text;
+        // The word without leading white space, as stored when that leaves nothing.
+        const char* text = w.text;
+        const char* start = text;
+        while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n')
+            ++text;
+        if (!*text)
+            text = start;
         if (w.brk != MiniArtWord::kParagraph)
             w.brk = MiniArtWord::kGoesOn;
         if (!many && (w.opened || w.closed))
-            ApplyAttributes(pDC, w.attributes);
-        const int width = text.IsEmpty() ? 0 : pDC->GetTextExtent(text).cx;
+            font = FontAfter(w.attributes, font);
+        const int width = TextWidth(text, font);
         // A word that starts its line stays on it, however wide.
         if (avail * factor < x + width && i > lineStart) {
             m_words[static_cast<size_t>(i - 1)].brk = MiniArtWord::kWrap;
@@ -242,7 +295,8 @@ int CMiniArtThumb::LayoutWords(int, int cy, BOOL bResize, CDC* pDC) {
             y += lh;
         }
         w.box.SetRect(x, y, x + std::max(width - 1, 0), y + lh);
-        w.text = text;
+        if (text != start)
+            w.text = CString(text);
         if (w.brk == MiniArtWord::kGoesOn) {
             x += width;
         } else {

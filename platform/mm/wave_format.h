@@ -22,6 +22,9 @@ struct Wave {
     PcmFormat format;
     std::vector<uint8_t> samples; // whole frames only
     uint32_t DurationMs() const;
+    // Where the sound is ms milliseconds in: a byte offset on a whole frame,
+    // at most the end of the samples.
+    size_t OffsetOfMs(uint32_t ms) const;
 };
 
 // How long bytes of samples in that format play, rounded up to whole milliseconds.

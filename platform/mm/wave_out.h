@@ -42,6 +42,11 @@ AudioSink& CurrentSink();
 void Play(std::shared_ptr<const Sound> sound);
 void StopPlaying();
 bool IsPlaying();
+// Play for players that share the sink (the media devices, movies): the
+// number of the sound started, and a stop that ends it only while it is still
+// the sound last started.
+uint64_t PlayTagged(std::shared_ptr<const Sound> sound);
+void StopIfCurrent(uint64_t tag);
 
 // What the recording sink heard, oldest first. endMs is empty while a sound
 // still plays; a sound played once ends after its duration unless stopped before.

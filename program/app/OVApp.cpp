@@ -1,6 +1,9 @@
 #include "program/app/OVApp.h"
+#include "media/players/QTWin.h"
 #include "program/automation/OrvalenApplication.h"
 
+#include "articles/notes/StickyNoteFrame.h"
+#include "articles/notes/StickyRecordSet.h"
 #include "dictionary/engine/DictionarySearch.h"
 #include "media/thumbs/MiniArtThumb.h"
 #include "media/thumbs/ThumbnailFactory.h"
@@ -84,6 +87,7 @@ COVApp::~COVApp() {
     delete m_pDictionarySearch;
     delete m_pAudio;
     m_pThumbnails.reset();
+    delete m_pStickyStore;
     delete m_pDatabase;
 }
 
@@ -155,6 +159,10 @@ CPalette* COVApp::GetAtlasPalette() const {
     return PaletteOf(GetAtlasPaletteHandle());
 }
 
+IAudioWindow* COVApp::MakeAudioWindow() {
+    return new CQTAudioWin;
+}
+
 BOOL COVApp::IsStartScreenOpen() const {
     return IsMainMenuOpen();
 }
@@ -214,6 +222,14 @@ CBaseWindow* COVApp::MakeFrame() {
     frame->commandWindows.about = [](CWnd*) {
         CCreditsWin about;
         about.DoModal();
+    };
+    frame->commandWindows.stickyList = []() -> CWnd* {
+        auto* list = new CStickyNoteFrame;
+        if (!list->Create(nullptr)) {
+            delete list;
+            return nullptr;
+        }
+        return list;
     };
     return frame;
 }
@@ -326,7 +342,7 @@ void COVApp::StartUp() {
         CCommandLineInfo info;
         ParseCommandLine(info);
     }
-    // QuickTime is not part of the program yet.
+    InitializeQuickTime(); // without it the program goes on without movies
     CRollOverButton::StartHoverTimer();
     OpenMainMenu(5, 15, FALSE);
     OnSplashShown();
@@ -342,6 +358,7 @@ void COVApp::StartUp() {
     m_pReferenceFactory = new CReferenceFactory;
     // Reads nothing until the first look-up.
     m_pDictionarySearch = new CDictionarySearch;
+    m_pStickyStore = new CStickyRecordSet;
     {
         CNewEditionReminderDlg reminder(GetMainMenu());
         reminder.CheckAndShow();
@@ -461,8 +478,11 @@ int COVApp::ExitInstance() {
     m_pAudio = nullptr;
     // Its record sets go before the database.
     m_pThumbnails.reset();
+    delete m_pStickyStore; // writes sticky.nte
+    m_pStickyStore = nullptr;
     delete m_pDatabase;
     m_pDatabase = nullptr;
+    TerminateQuickTime();
     WriteNormalExit();
     RestoreProfilePath();
     // Callers reach the program until here: through the queue's last

@@ -5,9 +5,8 @@
 // object, its data services and what the feature windows ask of it.
 //
 // The services of subsystems that are not part of the program yet (the
-// sticky-note store, the online manager, the thumbnail factory and
-// QuickTime) have no member: they are "not present" until each is built and
-// takes its place in the start-up and the shutdown. The automation object is
+// online manager and the thumbnail factory) have no member: they are "not present" until
+// each is built and takes its place in the start-up and the shutdown. The automation object is
 // registered once the frame exists.
 #include <memory>
 #include <string>
@@ -56,10 +55,13 @@ public:
 
     // What the feature windows ask.
     BOOL IsStartScreenOpen() const override;
+    // A new hidden sound player (the media subsystem's).
+    IAudioWindow* MakeAudioWindow() override;
     // From the edition's "Last Update" setting.
     int GetMonthsSinceLastUpdate() const override;
     // The search engine's find in one article; NULL before the engine is made.
     IArticleFinder* GetArticleFinder() override;
+    CStickyRecordSet* GetStickyStore() override { return m_pStickyStore; }
     IMiniArticleView* MakeMiniArticleView(BOOL bPassive) override;
     // The thumbnail factory as the article text pane asks it.
     IInTextThumbnail* CreateThumbnail(CReference* pRef) override;
@@ -98,6 +100,7 @@ private:
     CReferenceFactory* m_pReferenceFactory = nullptr;
     CSearchEngine* m_pSearchEngine = nullptr;
     CDictionarySearch* m_pDictionarySearch = nullptr;
+    CStickyRecordSet* m_pStickyStore = nullptr;
     CAudio* m_pAudio = nullptr;
     COrvalenApplication* m_pAutomation = nullptr;
     COVDatabase* m_pDatabase = nullptr;

@@ -17,6 +17,8 @@ END_MESSAGE_MAP()
 
 CString CThumbnail::s_strClassName;
 CThumbnail* CThumbnail::s_pHover = nullptr;
+DWORD CThumbnail::s_dwReleased = 0;
+BOOL CThumbnail::s_bReleased = FALSE;
 
 CThumbnail::CThumbnail() {
     if (s_strClassName.IsEmpty())
@@ -61,13 +63,20 @@ void CThumbnail::PostCopy(UINT message) {
 }
 
 void CThumbnail::OnLButtonDown(UINT, CPoint) {
+    // A second press right after a release would open the item twice; it is
+    // let go by, without holding up the rest of the program meanwhile.
+    if (s_bReleased && ::GetTickCount() - s_dwReleased < kPressPause)
+        return;
+    s_bReleased = FALSE;
     PostCopy(WM_OV_THUMB_PRESSED);
 }
 
 void CThumbnail::OnLButtonUp(UINT, CPoint) {
+    if (s_bReleased)
+        return; // the release of a press let go by
     PostCopy(WM_OV_THUMB_RELEASED);
-    // A second press right after the first would open the item twice.
-    ::Sleep(1000);
+    s_dwReleased = ::GetTickCount();
+    s_bReleased = TRUE;
 }
 
 void CThumbnail::OnMouseMove(UINT, CPoint) {

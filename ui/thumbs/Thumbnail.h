@@ -18,6 +18,7 @@ public:
         kHoverPeriod = 50,
         kCursorFetch = 260,
         kCursorHand = 262,
+        kPressPause = 1000,
     };
     CThumbnail();
     ~CThumbnail() override;
@@ -54,4 +55,7 @@ protected:
 
     static CString s_strClassName;
     static CThumbnail* s_pHover;
+    // When the last release was, for the pause before the next press.
+    static DWORD s_dwReleased;
+    static BOOL s_bReleased;
 };

@@ -187,6 +187,35 @@ protected:
     std::unique_ptr<pl::print::RecordingPrinter> recorder;
 };
 
+// A printer that is gone by the time the program asks for it: its name
+// changes with every look.
+class VanishingPrinter : public pl::print::Spooler {
+public:
+    VanishingPrinter() { pl::print::AddSpooler(this); }
+    ~VanishingPrinter() override { pl::print::RemoveSpooler(this); }
+    std::vector<pl::print::PrinterInfo> Printers() override {
+        pl::print::PrinterInfo p;
+        p.name = "Gone " + std::to_string(++looks);
+        p.isDefault = true;
+        return {p};
+    }
+    bool Print(const pl::print::PrinterInfo&, const pl::print::Document&, std::string&) override {
+        return false;
+    }
+    int looks = 0;
+};
+
+TEST_F(TablePrint, APrinterThatCannotBeFoundIsSaid) {
+    OpenBasaltTable();
+    recorder.reset();
+    VanishingPrinter gone;
+    pl::print::AnswerNextPrintDialog({});
+    Table()->Print();
+    RunIdle();
+    EXPECT_NE(std::find(answers.shown.begin(), answers.shown.end(), "Error:Cannot Locate Printer!"),
+              answers.shown.end());
+}
+
 TEST_F(TablePrint, PrintsHeadersBodyFootnotesAndFooter) {
     OpenBasaltTable();
     pl::print::AnswerNextPrintDialog({});

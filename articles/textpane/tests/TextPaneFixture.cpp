@@ -1,4 +1,5 @@
 #include "articles/textpane/tests/TextPaneFixture.h"
+#include "articles/notes/HiliteRecordSet.h"
 #include "core/mainwin/Messages.h"
 
 #include "core/data/MediaDisplayRef.h"
@@ -226,4 +227,14 @@ std::string OneSection(const std::string& body, int edition) {
            body + "\n";
 }
 
+} // namespace ov::testing
+
+namespace ov::testing {
+void TextPaneTest::StoreMark(int section, long start, long length) {
+    CHiliteRecordSet* store = pane->GetHiliteStore();
+    const DWORD rin = static_cast<DWORD>(host.document->GetReference()->GetRin());
+    store->GetHilites(rin);
+    store->AddHilite(rin, static_cast<WORD>(section), static_cast<WORD>(start),
+                     static_cast<WORD>(length), static_cast<DWORD>(host.document->GetDate()));
+}
 } // namespace ov::testing

@@ -15,6 +15,7 @@
 #include "authoring/articles/ArticleSource.h"
 #include "core/data/Reference.h"
 #include "core/mainwin/Messages.h"
+#include "platform/screen/headless_screen.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeDictionaryTab.h"
 #include "testing/fakes/FakeLocator.h"
@@ -131,6 +132,49 @@ protected:
     void Show();
     // A point of the pane in desktop coordinates.
     CPoint OnDesktop(CPoint client) const;
+    // A mark of the open article in the pane's store (length: last minus first).
+    void StoreMark(int section, long start, long length);
+    // The pointer, by input alone.
+    // A point on character `offset` of section 0 (or of the section given), in desktop coordinates.
+    CPoint CharPoint(long offset, int section = 0) {
+        CClientDC dc(pane.get());
+        for (int line = 0; line < pane->GetLineCount(); ++line) {
+            const TextLineRecord& r = pane->GetLine(line);
+            if (r.length == 0 || r.section != section || offset < static_cast<long>(r.offset) ||
+                offset >= static_cast<long>(r.offset + r.length))
+                continue;
+            for (int x = 1; x < 2000; ++x)
+                if (pane->DrawTextLine(&dc, line, x, nullptr) == offset)
+                    return OnDesktop(CPoint(x + 1, line * pane->GetLineHeight() + 8));
+        }
+        ADD_FAILURE() << "no x for offset " << offset;
+        return CPoint(0, 0);
+    }
+    void Move(CPoint p) {
+        desk.Screen().InjectMouseMove(p.x, p.y);
+        desk.Run();
+    }
+    void Press(CPoint p, bool down) {
+        desk.Screen().InjectMouseButton(p.x, p.y, 0, down);
+        desk.Run();
+    }
+    // A click well apart in time from the one before.
+    void Click(CPoint p) {
+        desk.Advance(1000);
+        Move(p);
+        Press(p, true);
+        Press(p, false);
+    }
+    // Press, a first small move as a hand makes it, then on to the end.
+    void Drag(CPoint from, CPoint to) {
+        desk.Advance(1000);
+        Move(from);
+        Press(from, true);
+        Move(CPoint(from.x + 1, from.y));
+        Move(CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+        Move(to);
+        Press(to, false);
+    }
 
     UiDesktop desk;
     DriveFixture drives;

@@ -79,9 +79,9 @@ TEST_F(TextPaneTest, LayersComeInOrderWithTheirColours) {
     MakePane(600, 200);
     pane->SetFontSize(0);
     Show();
-    pane->GetArticleMarks().push_back({0, 17, 5}); // "delta", a stored highlight
-    TextPaneProbe::Mark(*pane, 0, 23, 29, FALSE);  // "epsilon", being marked
-    TextPaneProbe::Select(*pane, 0, 31, 0, 38);    // "zeta eta"
+    StoreMark(0, 17, 4);                          // "delta", a stored highlight
+    TextPaneProbe::Mark(*pane, 0, 23, 29, FALSE); // "epsilon", being marked
+    TextPaneProbe::Select(*pane, 0, 31, 0, 38);   // "zeta eta"
     PaintLog log(*pane);
     const std::vector<std::string> want = {
         // the text in black with its search hit in red on cream

@@ -29,46 +29,6 @@ protected:
         ADD_FAILURE() << "no hot area for anchor " << anchor;
         return CPoint(0, 0);
     }
-    // A point on character `offset` of section 0, in desktop coordinates.
-    CPoint CharPoint(long offset) {
-        CClientDC dc(pane.get());
-        for (int line = 0; line < pane->GetLineCount(); ++line) {
-            const TextLineRecord& r = pane->GetLine(line);
-            if (r.length == 0 || offset < static_cast<long>(r.offset) ||
-                offset >= static_cast<long>(r.offset + r.length))
-                continue;
-            for (int x = 1; x < 500; ++x)
-                if (pane->DrawTextLine(&dc, line, x, nullptr) == offset)
-                    return OnDesktop(CPoint(x + 1, line * pane->GetLineHeight() + 8));
-        }
-        ADD_FAILURE() << "no x for offset " << offset;
-        return CPoint(0, 0);
-    }
-    void Move(CPoint p) {
-        desk.Screen().InjectMouseMove(p.x, p.y);
-        desk.Run();
-    }
-    void Press(CPoint p, bool down) {
-        desk.Screen().InjectMouseButton(p.x, p.y, 0, down);
-        desk.Run();
-    }
-    // A click well apart in time from the one before.
-    void Click(CPoint p) {
-        desk.Advance(1000);
-        Move(p);
-        Press(p, true);
-        Press(p, false);
-    }
-    // Press, a first small move as a hand makes it, then on to the end.
-    void Drag(CPoint from, CPoint to) {
-        desk.Advance(1000);
-        Move(from);
-        Press(from, true);
-        Move(CPoint(from.x + 1, from.y));
-        Move(CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
-        Move(to);
-        Press(to, false);
-    }
     std::string Selected() {
         std::unique_ptr<CString> text(pane->GetSelectedText(-1));
         return text ? std::string(*text) : "(none)";

@@ -42,6 +42,8 @@ TEST(MiniArtMarkup, WordsTagsAndEntities) {
         {"a|b", "[a][|][b]"},
         {"|x", "[|][x]"},
         {"word\r\nnext", "[word][next]"},
+        {"word\nnext", "[word ][next]"},
+        {"one.</P>\r\n<P>two", "[one.]/[]/[][two]"},
         {"<HTML><BODY>x</BODY></HTML>", "[x]"},
         {"<P>A", "[A]"},
         {"</P>A", "[A]"},

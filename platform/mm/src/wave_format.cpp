@@ -1,6 +1,8 @@
 // RIFF WAVE reading and writing.
 #include "platform/mm/wave_format.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 namespace pl::mm {
@@ -38,6 +40,12 @@ uint32_t DurationMs(const PcmFormat& format, size_t bytes) {
         return 0;
     const uint64_t frames = bytes / frameBytes;
     return static_cast<uint32_t>((frames * 1000 + format.rate - 1) / format.rate);
+}
+
+size_t Wave::OffsetOfMs(uint32_t ms) const {
+    const size_t frame = format.FrameBytes() ? format.FrameBytes() : 1;
+    const size_t frames = static_cast<size_t>(format.rate) * ms / 1000;
+    return std::min(frames, samples.size() / frame) * frame;
 }
 
 uint32_t Wave::DurationMs() const {

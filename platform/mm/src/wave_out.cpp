@@ -80,7 +80,13 @@ AudioSink& CurrentSink() {
     return *Sink();
 }
 
+static uint64_t& LastTag() {
+    static uint64_t tag = 0;
+    return tag;
+}
+
 void Play(std::shared_ptr<const Sound> sound) {
+    ++LastTag();
     AudioSink& sink = CurrentSink();
     sink.Stop();
     if (sound)
@@ -89,6 +95,16 @@ void Play(std::shared_ptr<const Sound> sound) {
 
 void StopPlaying() {
     CurrentSink().Stop();
+}
+
+uint64_t PlayTagged(std::shared_ptr<const Sound> sound) {
+    Play(std::move(sound));
+    return LastTag();
+}
+
+void StopIfCurrent(uint64_t tag) {
+    if (tag && tag == LastTag())
+        StopPlaying();
 }
 
 bool IsPlaying() {

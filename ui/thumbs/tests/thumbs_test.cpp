@@ -264,6 +264,15 @@ TEST_F(Thumbs, TheThumbnailTellsItsParentAndTheStatusLine) {
     desk.Run();
     EXPECT_EQ(pane.heard, (std::vector<std::pair<UINT, long>>{{WM_OV_THUMB_PRESSED, 5551234},
                                                               {WM_OV_THUMB_RELEASED, 5551234}}));
+    // A second click within the second after the release is let go by; one
+    // after it counts again.
+    desk.Screen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
+    desk.Run();
+    EXPECT_EQ(pane.heard.size(), 2u);
+    desk.Advance(CThumbnail::kPressPause);
+    desk.Screen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
+    desk.Run();
+    EXPECT_EQ(pane.heard.size(), 4u);
     // The pointer leaves: the next hover check empties the status line.
     desk.Screen().InjectMouseMove(r.right + 100, r.bottom + 100);
     desk.Advance(60);

@@ -1,0 +1,153 @@
+// The reader's stores saved whole after a change, as the program does it
+// (archive into a temporary file, flush it to the disk, rename it over the
+// old one), beside the plain overwrite in place that the saving replaces
+// (same bytes, no flush). And printing a 200-section article to the
+// recording printer: the layout into pages and the drawing, per page.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "articles/document/ArticleDocument.h"
+#include "articles/notes/HiliteRecordSet.h"
+#include "articles/notes/StickyRecordSet.h"
+#include "articles/notes/UserDataFile.h"
+#include "articles/textpane/ArticleTextPane.h"
+#include "authoring/articles/ArticleDisc.h"
+#include "authoring/articles/CorpusReader.h"
+#include "core/data/Reference.h"
+#include "core/mainwin/Messages.h"
+#include "platform/print/print.h"
+#include "testing/drive_fixture.h"
+#include "testing/fakes/FakeLocator.h"
+#include "testing/ui_desktop.h"
+
+namespace {
+
+struct Stores {
+    ov::testing::DriveFixture drives;
+    std::unique_ptr<CStickyRecordSet> notes;
+    std::unique_ptr<CHiliteRecordSet> marks;
+    Stores() {
+        notes = std::make_unique<CStickyRecordSet>("C:\\OV01K7MS\\sticky.nte");
+        marks = std::make_unique<CHiliteRecordSet>("C:\\OV01K7MS\\hilite.dat");
+        for (int i = 0; i < 10000; ++i) {
+            auto* n = new CStickyNote;
+            n->m_strTitle.Format("Article %d", i);
+            n->m_strText = "A note of a few words, as readers write them.";
+            n->m_dwRin = static_cast<DWORD>(100000 + i);
+            n->m_wPosition = {static_cast<WORD>(i % 7), 2, 0, static_cast<WORD>(i)};
+            notes->Add(n);
+        }
+        for (int i = 0; i < 1000; ++i) {
+            const DWORD rin = static_cast<DWORD>(100000 + i);
+            marks->GetHilites(rin);
+            for (int k = 0; k < 10; ++k)
+                marks->AddHilite(rin, static_cast<WORD>(k), static_cast<WORD>(k * 40), 12, 2001);
+        }
+    }
+};
+
+void BM_SaveStores(benchmark::State& state) {
+    Stores s;
+    for (auto _ : state) {
+        if (!s.notes->Save() || !s.marks->Save())
+            state.SkipWithError("save failed");
+    }
+    state.counters["bytes"] = static_cast<double>(
+        ov::testing::ReadHostFile(s.drives.programFolder() + "/sticky.nte").size() +
+        ov::testing::ReadHostFile(s.drives.programFolder() + "/hilite.dat").size());
+}
+BENCHMARK(BM_SaveStores)->Unit(benchmark::kMillisecond);
+
+// The peer: the same archive written over the old file in place, unflushed.
+void BM_OverwriteInPlace(benchmark::State& state) {
+    Stores s;
+    for (auto _ : state) {
+        for (auto [arr, path] :
+             {std::pair<const CObArray*, const char*>{s.notes.get(), "C:\\OV01K7MS\\sticky.nte"},
+              {s.marks.get(), "C:\\OV01K7MS\\hilite.dat"}}) {
+            CFile file;
+            if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) {
+                state.SkipWithError("open failed");
+                return;
+            }
+            WriteUserDataArchive(file, *arr);
+            file.Close();
+        }
+    }
+}
+BENCHMARK(BM_OverwriteInPlace)->Unit(benchmark::kMillisecond);
+
+// A plain host with the article: the pane prints on the recording printer.
+class Host : public CWnd, public IArticlePaneHost {
+public:
+    CArticleDocument* GetDocument() const override { return document.get(); }
+    BOOL IsFindActive() const override { return FALSE; }
+    void CopySelection() override {}
+    void Refresh(BOOL) override {}
+    TextPaneNeighbours GetNeighbours() const override { return {}; }
+    std::unique_ptr<CArticleDocument> document;
+};
+
+class StoreReference : public CReference {
+public:
+    StoreReference(DWORD location, DWORD blocks) { SetRomLocation(100900, location, blocks); }
+    CString GetFileName() override { return "D:\\INFO_DAT\\ov.dat"; }
+};
+
+void BM_PrintLongArticle(benchmark::State& state) {
+    ov::testing::UiDesktop desk;
+    ov::testing::DriveFixture drives;
+    desk.Open(1024, 768);
+    ov::testing::FakeLocator locator{"D:\\INFO_DAT\\"};
+    DocumentServices().createReference = [](long rin) { return new CReference(rin, ""); };
+    std::string text = "rin: 100900\nedition: 2001\ntitle: Long Print\n";
+    for (int s = 0; s < 200; ++s) {
+        text += "section: Part " + std::to_string(s) + "\n";
+        for (int p = 0; p < 4; ++p)
+            text += "The river carries sand and mud to the sea, where the delta grows in layers "
+                    "over many years, and the granite forms deep beneath the mountains.\n\n";
+    }
+    const ov::authoring::ArticleSource a = ov::authoring::ParseCorpusArticle(text, "bench");
+    const ov::authoring::ArticleDiscResult disc =
+        ov::authoring::WriteArticleDisc({a}, drives.discRoot() + "/INFO_DAT");
+    Host host;
+    host.document = std::make_unique<CArticleDocument>();
+    CArticleTextPane pane;
+    const bool ok =
+        host.document->Load(new StoreReference(static_cast<DWORD>(disc.links[0].location),
+                                               static_cast<DWORD>(disc.links[0].blockCount))) &&
+        host.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_POPUP | WS_VISIBLE,
+                      CRect(0, 0, 1024, 768), nullptr, 0) &&
+        pane.Create(CRect(320, 70, 1014, 768), &host, 1);
+    if (!ok) {
+        state.SkipWithError("the article does not load");
+        return;
+    }
+    pane.ShowWindow(SW_SHOW);
+    desk.Run();
+    size_t pages = 0;
+    {
+        pl::print::RecordingPrinter printer;
+        for (auto _ : state) {
+            pl::print::AnswerNextPrintDialog({});
+            pane.SendMessage(WM_OV_PRINT_PART, 0, CArticleTextPane::kPrintAll);
+            pages = printer.Documents().empty() ? 0 : printer.Documents().back().pages.size();
+        }
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["ms_per_page"] = benchmark::Counter(
+        static_cast<double>(pages) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    pane.DestroyWindow();
+    host.DestroyWindow();
+    host.document.reset();
+    DocumentServices() = {};
+    desk.Close();
+}
+BENCHMARK(BM_PrintLongArticle)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

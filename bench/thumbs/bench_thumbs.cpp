@@ -1,0 +1,180 @@
+// The mini-article view laying out 1,000 and 5,000 words (its own way: every
+// word measured with the font) beside a layout that measures the 256
+// characters of each font once and breaks the same words by the same rule;
+// and a page of 40 thumbnails made through the factory, first lines and
+// pictures read from the main database and the graphic records.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "core/data/Reference.h"
+#include "core/data/XDatabase.h"
+#include "media/thumbs/MiniArtThumb.h"
+#include "media/thumbs/ThumbnailFactory.h"
+#include "testing/media_disc.h"
+#include "testing/ui_desktop.h"
+
+namespace {
+
+std::string Words(int n) {
+    static const char* const words[] = {"the ",         "Moon ", "orbits ",  "Earth ",
+                                        "<B>once</B> ", "in ",   "about ",   "twenty-seven ",
+                                        "days; ",       "its ",  "surface ", "<I>shows</I> ",
+                                        "craters, ",    "seas ", "and ",     "mountains. "};
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += words[i % 16];
+    return text;
+}
+
+struct LayoutScene {
+    ov::testing::UiDesktop desk;
+    CWnd pane;
+    std::unique_ptr<CMiniArtThumb> view;
+    explicit LayoutScene(int words) {
+        desk.Open(1024, 768);
+        pane.CreateEx(0, AfxRegisterWndClass(0), "pane", WS_CHILD | WS_VISIBLE,
+                      CRect(0, 0, 600, 700), &desk.frame, 0);
+        view = std::make_unique<CMiniArtThumb>(TRUE);
+        // Hidden: the layout's own repaint is not part of what is measured.
+        view->Create(WS_CHILD | WS_VSCROLL, CRect(0, 0, 400, 600), &pane);
+        view->SetText(Words(words).c_str(), FALSE, nullptr);
+        desk.Run();
+    }
+    ~LayoutScene() {
+        view.reset();
+        pane.DestroyWindow();
+        desk.Close();
+    }
+};
+
+void MiniArticleLayout(benchmark::State& state) {
+    LayoutScene s(static_cast<int>(state.range(0)));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.view->LayoutWords(400, 600, FALSE, &dc));
+    state.counters["lines"] = s.view->GetLineCount();
+}
+
+// The same words and the same rule, each word's width summed from a table
+// of the font's 256 characters measured once.
+void WidthTableLayout(benchmark::State& state) {
+    LayoutScene s(static_cast<int>(state.range(0)));
+    const std::vector<MiniArtWord> words =
+        ParseMiniArtMarkup(Words(static_cast<int>(state.range(0))).c_str());
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    int widths[4][256];
+    CFont* fonts[4] = {CTextThumb::NormalFont(), CTextThumb::BoldFont(), CTextThumb::ItalicFont(),
+                       CTextThumb::UnderlineFont()};
+    CFont* old = dc.SelectObject(fonts[0]);
+    for (int f = 0; f < 4; ++f) {
+        dc.SelectObject(fonts[f]);
+        for (int c = 1; c < 256; ++c) {
+            const char ch = static_cast<char>(c);
+            widths[f][c] = dc.GetTextExtent(&ch, 1).cx;
+        }
+        widths[f][0] = 0;
+    }
+    dc.SelectObject(old);
+    const bool many = words.size() >= CMiniArtThumb::kManyWords;
+    CRect client;
+    s.view->GetClientRect(&client);
+    const double limit = client.Width() * (many ? 0.94 : 0.98);
+    int lines = 0;
+    for (auto _ : state) {
+        int x = CMiniArtThumb::kLeftMargin, y = 0, font = 0, start = 0;
+        lines = 1;
+        for (int i = 0; i < static_cast<int>(words.size()); ++i) {
+            const MiniArtWord& w = words[static_cast<size_t>(i)];
+            if (!many && (w.opened || w.closed))
+                font = (w.attributes & kMiniItalicOn) ? 2 : (w.attributes & kMiniBoldOn) ? 1 : 0;
+            int width = 0;
+            for (const char* p = w.text; *p; ++p)
+                width += widths[font][static_cast<unsigned char>(*p)];
+            if (limit < x + width && i > start) {
+                start = i;
+                x = CMiniArtThumb::kLeftMargin;
+                y += 16;
+                ++lines;
+            }
+            x += width;
+        }
+        benchmark::DoNotOptimize(y);
+    }
+    state.counters["lines"] = lines;
+}
+
+// A page of 40: 20 article cards and 20 pictures.
+void FactoryPageOf40(benchmark::State& state) {
+    ov::testing::UiDesktop desk;
+    desk.Open(1024, 768);
+    {
+        ov::testing::MediaDisc disc;
+        ov::authoring::DbCorpus corpus;
+        auto& first = corpus["First Line"];
+        first.columns = {"Rin Code", "First Line"};
+        for (int i = 0; i < 20; ++i) {
+            ov::authoring::GrfSource s;
+            s.rin = static_cast<uint32_t>(3000100 + i);
+            s.title = "Picture " + std::to_string(i);
+            s.thumbnail = ov::testing::TestGif(96, 72);
+            disc.Add(s);
+            char code[16];
+            std::snprintf(code, sizeof code, "%07d", 1000100 + i);
+            first.rows.push_back({code, "Article " + std::to_string(i) +
+                                            ", a first line long enough to wrap over "
+                                            "two lines of the card"});
+        }
+        disc.Write();
+        ov::authoring::WriteMainDatabase(disc.drive.programFolder() + "/ov01k7.mdb", corpus);
+        COVDatabase database;
+        disc.services.database = &database;
+        database.Open();
+        CWnd pane;
+        pane.CreateEx(0, AfxRegisterWndClass(0), "pane", WS_CHILD | WS_VISIBLE,
+                      CRect(0, 0, 1000, 700), &desk.frame, 0);
+        CThumbnailFactory factory;
+        std::vector<std::unique_ptr<CReference>> refs;
+        for (int i = 0; i < 20; ++i) {
+            auto article = std::make_unique<CReference>(1000100 + i, "Article");
+            article->SetRin(1000100 + i);
+            article->SetMediaType(OV_MEDIA_ARTICLE);
+            refs.push_back(std::move(article));
+            auto picture = std::make_unique<CReference>(3000100 + i, "Picture");
+            picture->SetMediaType(OV_MEDIA_PICTURE);
+            refs.push_back(std::move(picture));
+        }
+        size_t made = 0;
+        for (auto _ : state) {
+            std::vector<std::unique_ptr<CThumbnail>> page;
+            for (auto& ref : refs) {
+                std::unique_ptr<CThumbnail> t(factory.CreateThumbnail(ref.get()));
+                if (t && t->Create(&pane, CPoint(0, 0)))
+                    page.push_back(std::move(t));
+            }
+            made = page.size();
+            state.PauseTiming();
+            page.clear();
+            factory.OnIdle(0);
+            state.ResumeTiming();
+        }
+        state.counters["made"] = static_cast<double>(made);
+        pane.DestroyWindow();
+        factory.CloseRecordsets();
+        database.Close();
+    }
+    desk.Close();
+}
+
+} // namespace
+
+BENCHMARK(MiniArticleLayout)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WidthTableLayout)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FactoryPageOf40)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,208 @@
+// The movie toolbox on the headless desktop: a movie made by the ffmpeg tool
+// opened, shown and played under its controller, and damaged files refused.
+#include "platform/gdi/wingdi.h"
+#include "platform/kernel/clock.h"
+#include "platform/mm/wave_out.h"
+#include "platform/movie/movies.h"
+#include "platform/movie/panorama.h"
+#include "platform/screen/headless_screen.h"
+#include "platform/user/winuser.h"
+#include "testing/drive_fixture.h"
+#include "testing/media_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l);
+MovieController g_mc = nullptr;
+
+LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    MSG msg{h, m, w, l, 0, {}};
+    MovieEvent e;
+    if (g_mc && MessageToMovieEvent(&msg, &e) && ControllerHandleEvent(g_mc, &e))
+        return DefWindowProc(h, m, w, l);
+    return DefWindowProc(h, m, w, l);
+}
+
+class Movies : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto s = std::make_unique<pl::HeadlessScreen>(640, 480);
+        screen = s.get();
+        pl::SetScreen(std::move(s));
+        pl::mm::SetAudioSink(nullptr);
+        pl::clock::UseVirtual(true);
+        ASSERT_EQ(StartMovieClient(0), noErr);
+        ASSERT_EQ(EnterMovies(), noErr);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = HostProc;
+        wc.lpszClassName = "MovieHost";
+        RegisterClass(&wc);
+        wnd = CreateWindowEx(0, "MovieHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr,
+                             nullptr, nullptr, nullptr);
+        ASSERT_TRUE(wnd);
+        ASSERT_EQ(AttachMovieWindow(wnd, 0, 0), noErr);
+        SetCurrentMoviePort(GetWindowMoviePort(wnd), 0);
+    }
+    void TearDown() override {
+        if (g_mc)
+            DisposeMovieController(g_mc);
+        g_mc = nullptr;
+        if (movie)
+            DisposeMovie(movie);
+        DetachMovieWindow(GetWindowMoviePort(wnd));
+        DestroyWindow(wnd);
+        ExitMovies();
+        EndMovieClient();
+        pl::mm::SetAudioSink(nullptr);
+        pl::clock::UseVirtual(false);
+    }
+    static std::vector<unsigned char> Counted(const std::string& s) {
+        std::vector<unsigned char> out(1 + s.size());
+        out[0] = static_cast<unsigned char>(std::min<size_t>(s.size(), 255));
+        std::memcpy(out.data() + 1, s.data(), s.size());
+        return out;
+    }
+    OSErr Load(const std::string& path) {
+        MovieFileSpec spec;
+        OSErr e = PathToMovieFileSpec(Counted(path).data(), 0, 0, &spec);
+        if (e)
+            return e;
+        short ref = 0;
+        if ((e = OpenMovieFileToRead(&spec, &ref, 1)))
+            return e;
+        e = NewMovieFromFile(&movie, ref, nullptr, nullptr, 0, nullptr);
+        CloseMovieFileRef(ref);
+        return e;
+    }
+    void Pump(uint32_t ms) {
+        for (uint32_t i = 0; i < ms; i += 10) {
+            pl::clock::Advance(10);
+            MSG m;
+            while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessage(&m);
+        }
+    }
+    COLORREF Pixel(int x, int y) {
+        const uint32_t p = screen->Pixel(x, y);
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+    pl::HeadlessScreen* screen = nullptr;
+
+    ov::testing::DriveFixture drive;
+    HWND wnd = nullptr;
+    Movie movie = nullptr;
+};
+
+TEST_F(Movies, PlaysUnderItsControllerWithItsSound) {
+    if (!ov::testing::MakeMovie(drive.discRoot() + "/VD000001.MOV",
+                                {.width = 160, .height = 120, .seconds = 1.0}))
+        GTEST_SKIP() << "no ffmpeg tool";
+    ASSERT_EQ(Load("D:\\vd000001.mov"), noErr);
+    MovieRect box;
+    ReadMovieBox(movie, &box);
+    EXPECT_EQ(box.right - box.left, 160);
+    EXPECT_EQ(box.bottom - box.top, 120);
+    const MovieRect room{0, 0, 136, 160}; // movie 160x120 plus the bar
+    g_mc = NewMovieController(movie, &room, mcTopLeftMovie | mcScaleMovieToFit);
+    ASSERT_TRUE(g_mc);
+    MovieRect bounds;
+    ASSERT_EQ(ControllerBounds(g_mc, &bounds), noErr);
+    EXPECT_EQ(bounds.right, 160);
+    EXPECT_EQ(bounds.bottom, 136);
+    long flags = 0;
+    MCDoAction(g_mc, mcActionGetFlags, &flags);
+    MCDoAction(g_mc, mcActionSetFlags, reinterpret_cast<void*>(flags | mcFlagsUseWindowPalette));
+    MCDoAction(g_mc, mcActionGetFlags, &flags);
+    EXPECT_EQ(flags & mcFlagsUseWindowPalette, mcFlagsUseWindowPalette);
+
+    // The first picture is shown before playing: the test pattern is not black.
+    InvalidateRect(wnd, nullptr, FALSE);
+    UpdateWindow(wnd);
+    EXPECT_NE(Pixel(60, 40), RGB(0, 0, 0));
+
+    MCDoAction(g_mc, mcActionPlay, reinterpret_cast<void*>(static_cast<intptr_t>(fixed1)));
+    ControllerInfoFlags(g_mc, &flags);
+    EXPECT_EQ(flags, mcInfoIsPlaying);
+    const uint64_t t0 = pl::clock::NowMs();
+    Pump(400);
+    EXPECT_NEAR(ControllerPositionMs(g_mc), static_cast<double>(pl::clock::NowMs() - t0), 2.0);
+    EXPECT_GE(ControllerPositionMs(g_mc), 400u);
+    auto log = pl::mm::PlayLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].source, "movie D:\\vd000001.mov");
+
+    // Stopped (rate 0), it stays; played on, it runs to its end and stops.
+    MCDoAction(g_mc, mcActionPlay, nullptr);
+    const uint32_t at = ControllerPositionMs(g_mc);
+    Pump(200);
+    EXPECT_EQ(ControllerPositionMs(g_mc), at);
+    EXPECT_TRUE(pl::mm::PlayLog().back().stopped);
+    MCDoAction(g_mc, mcActionPlay, reinterpret_cast<void*>(static_cast<intptr_t>(fixed1)));
+    Pump(1000);
+    ControllerInfoFlags(g_mc, &flags);
+    EXPECT_EQ(flags, 0);
+    EXPECT_EQ(ControllerPositionMs(g_mc), ControllerDurationMs(g_mc));
+
+    // A click on the bar's button plays again from the start.
+    SendMessage(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 128));
+    ControllerInfoFlags(g_mc, &flags);
+    EXPECT_EQ(flags, mcInfoIsPlaying);
+    EXPECT_LT(ControllerPositionMs(g_mc), 50u);
+}
+
+TEST_F(Movies, DamagedTruncatedAndMissingFilesAreRefused) {
+    ov::testing::WriteHostFile(drive.discRoot() + "/JUNK.MOV", std::string(4000, 'x'));
+    EXPECT_EQ(Load("D:\\junk.mov"), movieInvalidErr);
+    EXPECT_EQ(Load("D:\\none.mov"), movieFileNotFoundErr);
+    if (!ov::testing::MakeMovie(drive.discRoot() + "/VD000002.MOV", {.seconds = 1.0}))
+        GTEST_SKIP() << "no ffmpeg tool";
+    const std::string bytes = ov::testing::ReadHostFile(drive.discRoot() + "/VD000002.MOV");
+    ov::testing::WriteHostFile(drive.discRoot() + "/HEAD.MOV", bytes.substr(0, 200));
+    EXPECT_EQ(Load("D:\\head.mov"), movieInvalidErr);
+    // Cut in its pictures: it opens and plays what is there.
+    ov::testing::WriteHostFile(drive.discRoot() + "/HALF.MOV", bytes.substr(0, bytes.size() / 2));
+    ASSERT_EQ(Load("D:\\half.mov"), noErr);
+    const MovieRect room{0, 0, 64, 64};
+    g_mc = NewMovieController(movie, &room, mcTopLeftMovie | mcScaleMovieToFit);
+    ASSERT_TRUE(g_mc);
+    MCDoAction(g_mc, mcActionPlay, reinterpret_cast<void*>(static_cast<intptr_t>(fixed1)));
+    Pump(1200);
+    long flags = 1;
+    ControllerInfoFlags(g_mc, &flags);
+    EXPECT_EQ(flags, 0);
+}
+
+TEST(Panorama, LooksWhereItIsTurned) {
+    // A picture whose left half is red and right half blue: the view at pan 90
+    // (a quarter to the right of the middle) sees blue, at 270 red.
+    const int sw = 64, sh = 32;
+    std::vector<uint32_t> src(sw * sh);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x)
+            src[y * sw + x] = x < sw / 2 ? 0x00FF0000u : 0x000000FFu;
+    std::vector<uint32_t> dst(16 * 12);
+    auto centre = [&](double pan) {
+        pl::movie::RenderPanorama(reinterpret_cast<uint8_t*>(src.data()), sw, sh, {pan, 0, 60},
+                                  reinterpret_cast<uint8_t*>(dst.data()), 16, 12);
+        return dst[6 * 16 + 8];
+    };
+    EXPECT_EQ(centre(90), 0x000000FFu);
+    EXPECT_EQ(centre(270), 0x00FF0000u);
+    EXPECT_EQ(centre(-90), 0x00FF0000u);
+    auto n = pl::movie::Normalised({725, 120, 1});
+    EXPECT_DOUBLE_EQ(n.pan, 5);
+    EXPECT_DOUBLE_EQ(n.tilt, 89);
+    EXPECT_DOUBLE_EQ(n.fov, 10);
+    double u, v;
+    pl::movie::PanoramaPoint(sw, sh, {0, 0, 60}, 16, 12, 8, 6, &u, &v);
+    EXPECT_NEAR(u, sw / 2.0, 1.0);
+    EXPECT_NEAR(v, sh / 2.0, 1.0);
+}
+
+} // namespace
