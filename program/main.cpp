@@ -10,6 +10,7 @@
 #include "platform/user/desktop.h"
 #include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
+#include "program/features/AtlasWindows.h"
 #include "program/features/DictionaryWindows.h"
 #include "program/features/MediaWindows.h"
 #include "program/features/SearchWindows.h"
@@ -80,6 +81,7 @@ protected:
         RegisterSearchWindows(*frame, GetSearchEngine());
         RegisterDictionaryWindows(*frame, GetDictionarySearch());
         RegisterMediaWindows(*frame);
+        RegisterAtlasWindows(*frame);
         return frame;
     }
     void OnSplashShown() override {

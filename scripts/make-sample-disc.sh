@@ -24,14 +24,16 @@ program=$("$ovdisc" --print-program-folder)
 # The pictures' graphic records, made from packaged photographs (xplanet-images
 # and the desktop pictures of scripts/deps.d/media.txt), go into the article store.
 media=()
-if [[ -x "$build/authoring/media/ovmedia" ]]; then
-  echo "make-sample-disc: pictures"
-  records="$build/sample-media"
+records="$build/sample-media"
+if [[ -x "$build/authoring/media/ovmedia" || -x "$build/authoring/atlas/ovatlas" ]]; then
   rm -rf "$records"
   mkdir -p "$records"
+  media=(--media "$records")
+fi
+if [[ -x "$build/authoring/media/ovmedia" ]]; then
+  echo "make-sample-disc: pictures"
   "$build/authoring/media/ovmedia" --earth /usr/share/xplanet/images/earth.jpg \
     --wallpapers /usr/share/backgrounds --out "$records"
-  media=(--media "$records")
   # The media window's all-media list, in the program folder as an installation puts it.
   if [[ -n "$program" && -x "$build/authoring/listdata/ovlistdata" ]]; then
     awk '/^rin:/ { rin = $2 } /^type:/ { kind = substr($2, 1, 3) }
@@ -40,6 +42,14 @@ if [[ -x "$build/authoring/media/ovmedia" ]]; then
     "$build/authoring/listdata/ovlistdata" --layout browse "$records/browse.tsv" \
       "$program/Wlanecd1.dat"
   fi
+fi
+# The atlas: maps cut from the packaged Earth picture and the place lists, from the
+# weather locations of libgweather-4-common (scripts/deps.d/atlas.txt).
+locations=/usr/share/libgweather-4/Locations.xml
+if [[ -x "$build/authoring/atlas/ovatlas" && -f "$locations" ]]; then
+  echo "make-sample-disc: atlas"
+  "$build/authoring/atlas/ovatlas" --locations "$locations" \
+    --earth /usr/share/xplanet/images/earth.jpg --maps "$records" --lists "$disc/INFO_DAT"
 fi
 # Spoken sounds, a video, a scene and a bubble view, made from the same pictures
 # with espeak-ng and the ffmpeg tool (scripts/deps.d/movies.txt).

@@ -293,4 +293,18 @@ GrfImage BuildMediaItem(const MediaItemSource& item, const PictureSources& sourc
     return WriteGrfRecord(record);
 }
 
+GrfImage BuildPictureRecord(GrfSource record, const ovart::RgbImage& picture, bool legend,
+                            const ovart::RgbImage* locator) {
+    const IndexedPicture main = Indexed(picture, 236);
+    const int tw = 96, th = std::max(8, 96 * picture.height / picture.width);
+    record.picture = WriteGif(main);
+    record.thumbnail = WriteGif(Indexed(ovart::ScaleByArea(picture, tw, th), 64));
+    record.listPicture = record.thumbnail;
+    if (legend)
+        record.legend = LegendFor(main);
+    if (locator)
+        record.locator = WriteGif(Indexed(*locator, 32));
+    return WriteGrfRecord(record);
+}
+
 } // namespace ov::authoring

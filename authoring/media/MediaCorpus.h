@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "authoring/media/GrfWriter.h"
+#include "resources/art/WorldMap.h"
 
 namespace ov::authoring {
 
@@ -64,5 +65,11 @@ struct PictureSources {
 // The record with its pictures: the source cropped and scaled, quantised
 // to at most 236 colours, the thumbnail and list pictures made from it.
 GrfImage BuildMediaItem(const MediaItemSource& item, const PictureSources& sources);
+
+// A record for a picture drawn elsewhere (the atlas maps): the picture
+// quantised as above with its thumbnail and list picture, a legend of its
+// colours when asked, and a locator picture when one is given.
+GrfImage BuildPictureRecord(GrfSource record, const ovart::RgbImage& picture, bool legend,
+                            const ovart::RgbImage* locator = nullptr);
 
 } // namespace ov::authoring

@@ -65,8 +65,9 @@ TEST_F(ToolsNotepad, TheMenuStartsTheNotepadBesideTheProgram) {
         ::unsetenv(v);
     ASSERT_GT(program, 0);
     ASSERT_NE(WaitForWindow("Main Menu Orvalen 2001"), nullptr);
-    // Search Maps on the start screen opens the frame; then Tools, then Notepad.
-    Click(1 + 132 + 120, 1 + 129 + 27);
+    // Topics on the start screen opens the frame (Maps would open the atlas,
+    // whose maps this installation's disc does not hold); then Tools, then Notepad.
+    Click(1 + 132 + 120, 1 + 64 + 27);
     HWND frame = WaitForWindow("Orvalen 2001");
     ASSERT_NE(frame, nullptr);
     // Its picture is taken once it is up and painted.
