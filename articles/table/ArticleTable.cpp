@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 #include "articles/data/ArticleRecord.h"
@@ -34,6 +35,66 @@ BOOL LooksNumeric(const char* t, int length) {
 }
 
 } // namespace
+
+// One style's text widths: summed from the measure's width table when it has
+// one, else measured.
+class CArticleTable::StyleWidths {
+public:
+    StyleWidths(ITableMeasure& m, int nStyle)
+        : m_measure(m), m_nStyle(nStyle), m_pTable(m.CharWidths(nStyle)) {}
+    // The width of n characters; with a table, summing may stop once it
+    // passes limit (any width above limit serves the caller as well).
+    int Of(const char* t, int n, int limit = INT_MAX) const {
+        if (!m_pTable)
+            return m_measure.TextWidth(m_nStyle, t, n);
+        int w = 0;
+        for (int k = 0; k < n && w <= limit; ++k)
+            w += m_pTable[static_cast<unsigned char>(t[k])];
+        return w;
+    }
+    // Where a line of the rest starting at s breaks in a room of W: FALSE when
+    // the whole rest fits (s + its width <= W); else n is the largest prefix
+    // below rest with s + width(n) < W (0 when none).
+    BOOL Break(const char* t, int rest, int s, int W, int& n) const {
+        if (m_pTable) {
+            // One walk: as far as the line may reach, then back off the
+            // characters that end exactly at W.
+            int w = s, k = 0;
+            while (k < rest && w + m_pTable[static_cast<unsigned char>(t[k])] <= W)
+                w += m_pTable[static_cast<unsigned char>(t[k++])];
+            if (k == rest)
+                return FALSE;
+            while (k > 0 && w >= W)
+                w -= m_pTable[static_cast<unsigned char>(t[--k])];
+            n = k;
+            return TRUE;
+        }
+        const int restWidth = Of(t, rest);
+        if (s + restWidth <= W)
+            return FALSE;
+        n = 0;
+        if (rest <= 1)
+            return TRUE;
+        // Start from the share of the rest that the room would hold at its
+        // average width, then step.
+        n = restWidth > 0 ? static_cast<int>(static_cast<long long>(rest) * (W - s) / restWidth)
+                          : rest;
+        n = std::clamp(n, 1, rest - 1);
+        if (s + Of(t, n) < W) {
+            while (n + 1 < rest && s + Of(t, n + 1) < W)
+                ++n;
+        } else {
+            while (n > 0 && s + Of(t, n) >= W)
+                --n;
+        }
+        return TRUE;
+    }
+
+private:
+    ITableMeasure& m_measure;
+    int m_nStyle;
+    const int* m_pTable;
+};
 
 CArticleTable::Grid CArticleTable::ScreenGrid() {
     Grid g;
@@ -136,9 +197,13 @@ void CArticleTable::Build(BYTE* pTables, DWORD nLength, short nTable, const CHit
     m_screen.assign(static_cast<size_t>(m_nItems), TableItemLayout{});
     m_printer.assign(static_cast<size_t>(m_nItems), TableItemLayout{});
 
-    for (int i = 0; i + 1 < m_nTextLength; ++i)
-        if (m_pText[i] == 0)
-            m_pText[i] = '\t';
+    // Terminators but the last read as tabs.
+    if (m_nTextLength > 1) {
+        BYTE* const end = m_pText + m_nTextLength - 1;
+        for (BYTE* p = m_pText;
+             (p = static_cast<BYTE*>(std::memchr(p, 0, static_cast<size_t>(end - p))));)
+            *p++ = '\t';
+    }
 
     if (pPositions) {
         for (int k = 0; k < pPositions->GetSize() && m_nHighlights < kTableMaxHighlights; ++k) {
@@ -369,7 +434,9 @@ int CArticleTable::Run(ITableMeasure& m, const Grid& grid, BOOL bScreen,
                 }
                 lay.lineCount = 1;
                 const char* t = ItemText(i);
-                const int w = m.TextWidth(item.style, t, item.length + 1);
+                const StyleWidths widths(m, item.style);
+                // A wrapping row needs the width exactly only while it fits.
+                const int w = widths.Of(t, item.length + 1, row.kind != 0 ? W : INT_MAX);
                 if (row.kind == 0 || ((row.kind == 3 || row.kind == 7) && cell.span >= c - 1)) {
                     if (bScreen) {
                         x = std::max(0, (W - w) / 2) + (marksBefore ? 10 : 0) +
@@ -394,10 +461,9 @@ int CArticleTable::Run(ITableMeasure& m, const Grid& grid, BOOL bScreen,
                 int s = x;
                 x += w;
                 if (x > W && row.kind != 0) {
-                    Wrap(m, i, W, colX, s, l, M, lay);
+                    Wrap(widths, i, W, colX, s, l, M, lay);
                     const int d = lay.lineCount - 1;
-                    x = s + m.TextWidth(item.style, t + lay.lineStart[d],
-                                        item.length + 1 - lay.lineStart[d]);
+                    x = s + widths.Of(t + lay.lineStart[d], item.length + 1 - lay.lineStart[d]);
                 }
                 if (lay.fixedRow != 0)
                     res.headingLines = std::max(res.headingLines, M + 1);
@@ -433,7 +499,7 @@ int CArticleTable::Run(ITableMeasure& m, const Grid& grid, BOOL bScreen,
     return L;
 }
 
-void CArticleTable::Wrap(ITableMeasure& m, int i, int W, int colX, int& s, int& l, int& M,
+void CArticleTable::Wrap(const StyleWidths& widths, int i, int W, int colX, int& s, int& l, int& M,
                          TableItemLayout& lay) {
     const TableItem& item = m_pItems[i];
     const char* t = ItemText(i);
@@ -445,21 +511,9 @@ void CArticleTable::Wrap(ITableMeasure& m, int i, int W, int colX, int& s, int& 
         const int rest = all - from;
         if (d >= kTableMaxLines - 1)
             break;
-        const int restWidth = m.TextWidth(item.style, t + from, rest);
-        if (s + restWidth <= W)
+        int n = 0;
+        if (!widths.Break(t + from, rest, s, W, n))
             break;
-        // The largest prefix with s + width < W: start from the share of the
-        // rest that the room would hold at its average width, then step.
-        int n = restWidth > 0 ? static_cast<int>(static_cast<long long>(rest) * (W - s) / restWidth)
-                              : rest;
-        n = rest > 1 ? std::clamp(n, 1, rest - 1) : 0;
-        if (n > 0 && s + m.TextWidth(item.style, t + from, n) < W) {
-            while (n + 1 < rest && s + m.TextWidth(item.style, t + from, n + 1) < W)
-                ++n;
-        } else {
-            while (n > 0 && s + m.TextWidth(item.style, t + from, n) >= W)
-                --n;
-        }
         const BOOL fitted = n > 0;
         while (n > 0 && !IsBreak(t[from + n - 1]))
             --n;

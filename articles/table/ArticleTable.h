@@ -95,6 +95,10 @@ class ITableMeasure {
 public:
     virtual ~ITableMeasure() = default;
     virtual int TextWidth(int nStyle, const char* text, int nLength) = 0;
+    // The widths of the style's 256 characters, when a text's width is the sum
+    // of its characters' widths; the layout then adds them up itself instead
+    // of asking for every candidate line. Null measures each text.
+    virtual const int* CharWidths(int) { return nullptr; }
 };
 
 // What the printer layout asks of the printing window.
@@ -193,6 +197,7 @@ public:
     int CellItemEnd(int nCell) const;
 
 private:
+    class StyleWidths;
     struct Grid {
         int columnX[kTableMaxCells + 1][kTableMaxCells] = {};
         int textWidth[kTableMaxCells + 1] = {};
@@ -204,7 +209,7 @@ private:
     BOOL Locate(BYTE* pTables, DWORD nLength, short nTable);
     int Run(ITableMeasure& m, const Grid& grid, BOOL bScreen, std::vector<TableItemLayout>& out,
             TableLayoutResults& results);
-    void Wrap(ITableMeasure& m, int i, int W, int colX, int& s, int& l, int& M,
+    void Wrap(const StyleWidths& widths, int i, int W, int colX, int& s, int& l, int& M,
               TableItemLayout& lay);
     void MakeLinkAreas();
 

@@ -200,6 +200,16 @@ void CTableMainWin::CreateScreenFonts() {
         MakeFont(m_screenFonts[i], &m_measureDC, "Arial",
                  (f.absolute ? f.points : base + f.points) * 10, f.weight, f.italic, f.underline);
     }
+    for (int i = 0; i < kScreenFonts; ++i) {
+        CFont* before = m_measureDC.SelectObject(&m_screenFonts[i]);
+        for (int c = 0; c < 256; ++c) {
+            const char ch = static_cast<char>(c);
+            m_screenWidths[static_cast<size_t>(i)][static_cast<size_t>(c)] =
+                m_measureDC.GetTextExtent(&ch, 1).cx;
+        }
+        m_measureDC.SelectObject(before);
+    }
+    m_bHaveWidths = TRUE;
     CFont* old = m_measureDC.SelectObject(&m_screenFonts[kRegular]);
     TEXTMETRIC tm{};
     m_measureDC.GetTextMetrics(&tm);
@@ -279,6 +289,12 @@ int CTableMainWin::TextWidth(int nStyle, const char* text, int nLength) {
     const int w = nLength > 0 ? dc->GetTextExtent(text, nLength).cx : 0;
     dc->SelectObject(old);
     return w;
+}
+
+const int* CTableMainWin::CharWidths(int nStyle) {
+    if (m_pPrintDC || !m_bHaveWidths)
+        return nullptr;
+    return m_screenWidths[static_cast<size_t>(GetFont(nStyle) - m_screenFonts)].data();
 }
 
 void CTableMainWin::CreatePrintFonts(int nBaseTenths) {

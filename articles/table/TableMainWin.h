@@ -3,6 +3,7 @@
 // in a text pane and, when it has footnotes, a footnotes pane below it, with
 // the buttons back to the article, show and hide footnotes. It owns the
 // fonts tables are measured and drawn with, the model, and table printing.
+#include <array>
 #include <memory>
 
 #include "articles/table/ArticleTable.h"
@@ -72,6 +73,9 @@ public:
 
     // Measuring for the model: the screen fonts, or while printing the printer's.
     int TextWidth(int nStyle, const char* text, int nLength) override;
+    // The screen fonts' width tables (the layer's widths add up); none while
+    // printing.
+    const int* CharWidths(int nStyle) override;
     void CreatePrintFonts(int nBaseTenths) override;
     BOOL ContinueInPortrait() override;
 
@@ -168,6 +172,8 @@ private:
     CArticleDocument* m_pDocument = nullptr;
     CTableMetrics m_screenMetrics, m_printMetrics;
     CFont m_screenFonts[kScreenFonts];
+    std::array<std::array<int, 256>, kScreenFonts> m_screenWidths{};
+    BOOL m_bHaveWidths = FALSE;
     CFont m_printFonts[kPrintFonts];
     CDC m_measureDC;
     CDC* m_pPrintDC = nullptr; // measuring on the printer while set

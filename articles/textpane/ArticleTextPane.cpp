@@ -130,6 +130,8 @@ void CArticleTextPane::DeleteFonts() {
         delete f;
         f = nullptr;
     }
+    // A new font may get an old one's handle.
+    m_fontWidths = {};
 }
 
 void CArticleTextPane::SetFontSize(int nSize) {

@@ -272,7 +272,10 @@ private:
     DWORD HitIndexAt(int nSection, long nStart, int nLine);
     // The width of the characters from nFrom to nTo in their run fonts.
     int MeasureText(CDC* pDC, CArticleSection* pSection, long nFrom, long nTo);
+    // Widths in the font selected on pDC: for the pane's own fonts summed
+    // from a width table (the 256 extents measured once), else measured.
     int TextExtent(CDC* pDC, const char* pText, int nCount);
+    const int* WidthTableFor(CDC* pDC);
     void ComputeTextRectAndRange(const CRect& rcClient);
     int DrawOverlay(Layer layer, CDC* pDC, int nLine, CArticleSection* pSection);
     void CollectHotAreas(CDC* pDC, int nLine, int y, CArticleSection* pSection);
@@ -394,6 +397,12 @@ private:
     std::array<std::unique_ptr<CDib>, 3> m_icons; // sound, table and pop-up item icons
     std::array<bool, 3> m_iconTried{};
     long long m_nExtentCalls = 0;
+    struct FontWidths {
+        bool valid = false;
+        int extra = 0; // the character spacing they were measured with
+        std::array<int, 256> widths{};
+    };
+    std::array<FontWidths, kFontCount> m_fontWidths{};
     // Counts ResetForArticle calls, so that a link the frame dropped is told
     // from one that opened an article.
     unsigned m_nArticleGeneration = 0;

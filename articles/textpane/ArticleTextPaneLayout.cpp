@@ -35,8 +35,39 @@ CFont* CArticleTextPane::GetRunFont(WORD wRun) {
 }
 
 int CArticleTextPane::TextExtent(CDC* pDC, const char* pText, int nCount) {
+    if (const int* widths = nCount > 0 ? WidthTableFor(pDC) : nullptr) {
+        int w = 0;
+        for (int i = 0; i < nCount; ++i)
+            w += widths[static_cast<unsigned char>(pText[i])];
+        return w;
+    }
     ++m_nExtentCalls;
     return pDC->GetTextExtent(pText, nCount).cx;
+}
+
+const int* CArticleTextPane::WidthTableFor(CDC* pDC) {
+    const HDC hdc = pDC->GetSafeHdc();
+    const HGDIOBJ font = ::GetCurrentObject(hdc, OBJ_FONT);
+    size_t slot = 0;
+    while (slot < m_pFonts.size() &&
+           !(m_pFonts[slot] && font && m_pFonts[slot]->GetSafeHandle() == font))
+        ++slot;
+    if (slot == m_pFonts.size())
+        return nullptr;
+    FontWidths& f = m_fontWidths[slot];
+    // A font's widths are those of its description, whatever the device;
+    // the character spacing is the context's own.
+    const int extra = ::GetTextCharacterExtra(hdc);
+    if (!f.valid || f.extra != extra) {
+        for (int c = 0; c < 256; ++c) {
+            const char ch = static_cast<char>(c);
+            f.widths[static_cast<size_t>(c)] = pDC->GetTextExtent(&ch, 1).cx;
+        }
+        m_nExtentCalls += 256;
+        f.valid = true;
+        f.extra = extra;
+    }
+    return f.widths.data();
 }
 
 int CArticleTextPane::MeasureText(CDC* pDC, CArticleSection* pSection, long nFrom, long nTo) {

@@ -116,24 +116,36 @@ int main() {
         }
         doc.PositionAt(static_cast<long>(offset));
         std::vector<CString> rows;
-        while (rows.size() < 30 && !CDictionaryDoc::IsEndOfList())
-            WrapWordListLine(doc.ReadWordListLine(FALSE)->m_lines[0], 2, 220, Fixed, rows);
+        while (rows.size() < 30 && !CDictionaryDoc::IsEndOfList()) {
+            // At the end of the list a read gives no line.
+            const CDictionaryWordListLine* headwords = doc.ReadWordListLine(FALSE);
+            for (int k = 0; k < headwords->m_lines.GetSize(); ++k)
+                WrapWordListLine(headwords->m_lines[k], 2, 220, Fixed, rows);
+        }
         fill.us.push_back(Us(t0, Clock::now()));
     }
     Row("both panes filled after a look-up", fill, 0);
 
-    // Page Up through 100 entries from the middle of the dictionary.
-    Latencies up;
-    const unsigned long long before = CDictionaryDoc::GetBytesRead();
-    doc.PositionAt(static_cast<long>(engine.Search(words[words.size() / 2].c_str())));
-    const auto t0 = Clock::now();
-    for (int i = 0; i < 100; ++i) {
-        const auto s = Clock::now();
-        doc.ReadDefinitionLines(TRUE);
-        up.us.push_back(Us(s, Clock::now()));
-    }
-    std::printf("%-38s %9.1f us in all, p99 %9.1f us a step, %llu bytes read\n",
-                "Page Up through 100 entries", Us(t0, Clock::now()), up.Percentile(0.99),
-                CDictionaryDoc::GetBytesRead() - before);
+    // Page Up through 100 entries from the middle of the dictionary, in the
+    // word list and in the definitions (whose pane starts its printed range
+    // again at a page up from the top).
+    const auto pageUp = [&](const char* what, auto step) {
+        Latencies up;
+        const unsigned long long before = CDictionaryDoc::GetBytesRead();
+        doc.PositionAt(static_cast<long>(engine.Search(words[words.size() / 2].c_str())));
+        if (doc.GetDefinitionLines())
+            doc.GetDefinitionLines()->m_all.RemoveAll();
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 100; ++i) {
+            const auto s = Clock::now();
+            step();
+            up.us.push_back(Us(s, Clock::now()));
+        }
+        std::printf("%-38s %9.1f us in all, p99 %9.1f us a step, %llu bytes read\n", what,
+                    Us(t0, Clock::now()), up.Percentile(0.99),
+                    CDictionaryDoc::GetBytesRead() - before);
+    };
+    pageUp("Page Up through 100 word list entries", [&] { doc.ReadWordListLine(TRUE); });
+    pageUp("Page Up through 100 definitions", [&] { doc.ReadDefinitionLines(TRUE); });
     return 0;
 }

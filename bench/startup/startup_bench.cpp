@@ -1,6 +1,7 @@
 // ov01k7ms from exec to the start screen's first complete paint (the program
 // says when, and how long its fades took), and the CPU the program uses while
-// the start screen waits for the reader. Beside the last, in this process:
+// the start screen waits for the reader (and how often it wakes) over 30
+// seconds. Beside the last, in this process:
 // the start screen's wait as the original runs it (asking for messages again
 // and again for its second) and as this program runs it (asleep until a
 // message comes).
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -132,6 +134,29 @@ double ProcessCpuSeconds(pid_t pid) {
     return got ? static_cast<double>(ns) / 1e9 : 0;
 }
 
+// The wake-ups of every thread of a process.
+long long Wakeups(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task", static_cast<int>(pid));
+    long long n = 0;
+    if (DIR* d = ::opendir(path)) {
+        while (dirent* e = ::readdir(d)) {
+            if (e->d_name[0] == '.')
+                continue;
+            const std::string status = std::string(path) + "/" + e->d_name + "/status";
+            if (FILE* f = std::fopen(status.c_str(), "r")) {
+                char line[256];
+                while (std::fgets(line, sizeof line, f))
+                    if (std::strncmp(line, "voluntary_ctxt_switches:", 24) == 0)
+                        n += std::atoll(line + 24);
+                std::fclose(f);
+            }
+        }
+        ::closedir(d);
+    }
+    return n;
+}
+
 void BM_ExecToStartScreen(benchmark::State& state) {
     Install();
     double total = 0, fades = 0;
@@ -164,13 +189,18 @@ void BM_IdleCpuWhileTheStartScreenWaits(benchmark::State& state) {
             state.SkipWithError("the start screen did not come up");
             return;
         }
+        // Let the start screen settle, then watch it for 30 seconds.
+        ::usleep(500 * 1000);
         const double cpu0 = ProcessCpuSeconds(r.pid);
+        const long long woken0 = Wakeups(r.pid);
         const auto t0 = Clock::now();
-        ::usleep(5 * 1000 * 1000);
+        ::usleep(30 * 1000 * 1000);
         const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
         const double cpu = ProcessCpuSeconds(r.pid) - cpu0;
+        const long long woken = Wakeups(r.pid) - woken0;
         Stop(r);
         state.counters["idle_cpu_percent"] = 100.0 * cpu / wall;
+        state.counters["wakeups_per_second"] = static_cast<double>(woken) / wall;
     }
 }
 

@@ -13,11 +13,21 @@
 #include <string>
 #include <vector>
 
+#include "articles/data/ArticleServices.h"
+#include "articles/document/ArticleDocument.h"
 #include "articles/table/ArticleTable.h"
+#include "articles/table/TableMainWin.h"
+#include "articles/table/TablePaneWin.h"
+#include "articles/window/TableRequest.h"
+#include "authoring/articles/ArticleDisc.h"
 #include "authoring/articles/CorpusReader.h"
 #include "authoring/articles/RealTables.h"
 #include "authoring/articles/TableBlockWriter.h"
+#include "core/data/Reference.h"
 #include "platform/afx/win/afxwin.h"
+#include "testing/drive_fixture.h"
+#include "testing/fakes/FakeLocator.h"
+#include "testing/ui_desktop.h"
 
 using namespace ov::authoring;
 
@@ -25,18 +35,29 @@ namespace {
 
 class DcMeasure : public ITableMeasure {
 public:
-    DcMeasure() {
+    // With width tables, as the table window measures: the font's 256
+    // extents once, then the layout sums them.
+    explicit DcMeasure(bool tables = false) : m_bTables(tables) {
         dc.CreateCompatibleDC(nullptr);
         font.CreatePointFont(110, "Arial", &dc);
         dc.SelectObject(&font);
+        for (int c = 0; c < 256; ++c) {
+            const char ch = static_cast<char>(c);
+            widths[static_cast<size_t>(c)] = dc.GetTextExtent(&ch, 1).cx;
+        }
     }
     int TextWidth(int, const char* text, int n) override {
         ++calls;
         return n > 0 ? dc.GetTextExtent(text, n).cx : 0;
     }
+    const int* CharWidths(int) override { return m_bTables ? widths.data() : nullptr; }
     CDC dc;
     CFont font;
+    std::vector<int> widths = std::vector<int>(256);
     long long calls = 0;
+
+private:
+    bool m_bTables;
 };
 
 std::string Words(int n, unsigned seed) {
@@ -82,12 +103,12 @@ std::vector<uint8_t> PeriodicBlock() {
     return ParseCorpusArticle(ElementsArticleText(ReadGzipFile(path))).tables[0].data;
 }
 
-void Layout(benchmark::State& state, const std::vector<uint8_t>& block) {
+void Layout(benchmark::State& state, const std::vector<uint8_t>& block, bool tables) {
     if (block.empty()) {
         state.SkipWithError("dict-elements is not installed");
         return;
     }
-    DcMeasure m;
+    DcMeasure m(tables);
     long long cells = 0;
     for (auto _ : state) {
         std::vector<uint8_t> bytes = block;
@@ -99,20 +120,34 @@ void Layout(benchmark::State& state, const std::vector<uint8_t>& block) {
     state.counters["extents_per_cell"] = static_cast<double>(m.calls) / cells;
 }
 
+// Ours measuring each text (as before, and as printing still does), and
+// ours with the window's width tables.
 void BM_LayOut20x200(benchmark::State& state) {
-    Layout(state, WideLongBlock());
+    Layout(state, WideLongBlock(), false);
+}
+void BM_LayOut20x200WidthTables(benchmark::State& state) {
+    Layout(state, WideLongBlock(), true);
 }
 BENCHMARK(BM_LayOut20x200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOut20x200WidthTables)->Unit(benchmark::kMillisecond);
 
 void BM_LayOut20x8LongItems(benchmark::State& state) {
-    Layout(state, LongItemBlock());
+    Layout(state, LongItemBlock(), false);
+}
+void BM_LayOut20x8LongItemsWidthTables(benchmark::State& state) {
+    Layout(state, LongItemBlock(), true);
 }
 BENCHMARK(BM_LayOut20x8LongItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOut20x8LongItemsWidthTables)->Unit(benchmark::kMillisecond);
 
 void BM_LayOutPeriodicTable(benchmark::State& state) {
-    Layout(state, PeriodicBlock());
+    Layout(state, PeriodicBlock(), false);
+}
+void BM_LayOutPeriodicTableWidthTables(benchmark::State& state) {
+    Layout(state, PeriodicBlock(), true);
 }
 BENCHMARK(BM_LayOutPeriodicTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutPeriodicTableWidthTables)->Unit(benchmark::kMillisecond);
 
 // ---- The wrapping search alone, three ways ----
 
@@ -149,8 +184,7 @@ int FitWidthTable(DcMeasure&, const std::vector<int>* widths, const char* t, int
     return n;
 }
 
-void Wrap(benchmark::State& state, Fit fit) {
-    const std::vector<uint8_t> block = LongItemBlock();
+void Wrap(benchmark::State& state, Fit fit, const std::vector<uint8_t>& block) {
     DcMeasure m;
     std::vector<int> widths(256);
     for (int c = 0; c < 256; ++c) {
@@ -182,17 +216,111 @@ void Wrap(benchmark::State& state, Fit fit) {
 }
 
 void BM_WrapEstimate(benchmark::State& state) {
-    Wrap(state, FitEstimate);
+    Wrap(state, FitEstimate, LongItemBlock());
 }
 void BM_WrapCountDown(benchmark::State& state) {
-    Wrap(state, FitCountDown);
+    Wrap(state, FitCountDown, LongItemBlock());
 }
 void BM_WrapWidthTable(benchmark::State& state) {
-    Wrap(state, FitWidthTable);
+    Wrap(state, FitWidthTable, LongItemBlock());
+}
+// The width-table peer over the 20x200 table's items.
+void BM_WrapWidthTable20x200(benchmark::State& state) {
+    Wrap(state, FitWidthTable, WideLongBlock());
 }
 BENCHMARK(BM_WrapEstimate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WrapCountDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WrapWidthTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WrapWidthTable20x200)->Unit(benchmark::kMillisecond);
+
+// ---- The table window on the headless desktop ----
+
+class StoreReference : public CReference {
+public:
+    StoreReference(DWORD location, DWORD blocks) { SetRomLocation(100950, location, blocks); }
+    CString GetFileName() override { return "D:\\INFO_DAT\\ov.dat"; }
+};
+
+// An article whose table is the 20x200 one, opened in the table window.
+struct TableScene {
+    ov::testing::UiDesktop desk;
+    ov::testing::DriveFixture drives;
+    std::unique_ptr<ov::testing::FakeLocator> locator;
+    std::unique_ptr<CArticleDocument> document;
+    CWnd host;
+    CTableMainWin window;
+    bool ok = false;
+
+    TableScene() {
+        desk.Open(1024, 768);
+        locator = std::make_unique<ov::testing::FakeLocator>("D:\\INFO_DAT\\");
+        DocumentServices().createReference = [](long rin) { return new CReference(rin, ""); };
+        ArticleSource a;
+        a.rin = 100950;
+        a.title = "A wide table";
+        SectionSource section;
+        section.title = "Table";
+        ParagraphSource p;
+        p.text = "The table.";
+        section.paragraphs.push_back(p);
+        a.sections.push_back(section);
+        TableSource table;
+        table.title = "Twenty columns";
+        table.data = WideLongBlock();
+        a.tables.push_back(table);
+        const ArticleDiscResult disc = WriteArticleDisc({a}, drives.discRoot() + "/INFO_DAT");
+        document = std::make_unique<CArticleDocument>();
+        ok = !disc.links.empty() &&
+             document->Load(new StoreReference(static_cast<DWORD>(disc.links[0].location),
+                                               static_cast<DWORD>(disc.links[0].blockCount))) &&
+             host.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_POPUP | WS_VISIBLE,
+                           CRect(0, 0, 1024, 768), nullptr, 0) &&
+             window.Create(CRect(0, 0, 1024, 768), &host);
+        if (!ok)
+            return;
+        desk.app->m_pMainWnd = &host;
+        document->SetCurrentTable(0);
+        window.ShowWindow(SW_SHOW);
+        window.SendMessage(CTableMainWin::WM_OPEN_TABLE, 0,
+                           reinterpret_cast<LPARAM>(new CTableRequest(document.get())));
+        desk.Run();
+        ok = window.GetTable() && window.GetTable()->IsValid() && window.GetTextPane();
+    }
+    ~TableScene() {
+        desk.Run();
+        window.DestroyWindow();
+        host.DestroyWindow();
+        document.reset();
+        desk.app->m_pMainWnd = &desk.frame;
+        locator.reset();
+        DocumentServices() = {};
+        desk.Close();
+    }
+};
+
+// A scroll by one line with the repaint it causes, down and up in turn.
+void BM_RepaintAfterOneLineScroll(benchmark::State& state) {
+    TableScene s;
+    if (!s.ok) {
+        state.SkipWithError("the table did not open");
+        return;
+    }
+    CTableTextWin* pane = s.window.GetTextPane();
+    for (int i = 0; i < 40; ++i)
+        pane->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    s.desk.Run();
+    const int top = pane->GetFirstVisibleLine();
+    bool down = true;
+    for (auto _ : state) {
+        pane->SendMessage(WM_VSCROLL, down ? SB_LINEDOWN : SB_LINEUP, 0);
+        pane->UpdateWindow();
+        down = !down;
+    }
+    if (top == 0)
+        state.SkipWithError("the table did not scroll");
+    state.counters["top_line"] = top;
+}
+BENCHMARK(BM_RepaintAfterOneLineScroll)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -268,60 +268,142 @@ void FormatWholeArticle(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * laidOut);
 }
 
-// The peer: every character measured on its own, lines broken after the
-// last space that fits, in the same fonts on the same layout context.
+// Lines broken after the last space that fits, over every paragraph of the
+// article; widthOf(section, its number, position, character) gives a
+// character's width.
+template <class WidthOf>
+void BreakLines(CArticleDocument& doc, int width, WidthOf widthOf, long long& lines,
+                long long& laidOut) {
+    lines = laidOut = 0;
+    for (int n = 0; n < doc.GetSectionCount(); ++n) {
+        std::unique_ptr<CArticleSection> section(doc.GetSection(n));
+        for (int p = 0; p < section->GetParagraphCount(); ++p) {
+            std::unique_ptr<CParagraph> para(section->GetParagraph(p));
+            const char* text = para->GetTextPosition();
+            const long length = static_cast<long>(para->GetTextLength());
+            const long start = static_cast<long>(text - section->GetText());
+            long lineStart = 0, lastSpace = -1;
+            int x = 0;
+            for (long i = 0; i < length; ++i) {
+                x += widthOf(*section, n, start + i, text[i]);
+                if (text[i] == ' ')
+                    lastSpace = i;
+                if (x > width && lastSpace > lineStart) {
+                    ++lines;
+                    lineStart = lastSpace + 1;
+                    i = lastSpace;
+                    x = 0;
+                }
+            }
+            laidOut += length;
+            ++lines;
+        }
+    }
+}
+
+long RunLength(WORD w) {
+    return (w & 1) ? (w >> 5) : (w >> 1);
+}
+
+int PeerWidth(const CRect& client) {
+    return std::max<int>(client.right - 12, 300);
+}
+
+// The peer: every character measured on its own, in the same fonts on the
+// same layout context.
 void MeasureEveryCharacter(benchmark::State& st) {
     Scene& s = TheScene();
     if (!s.ok)
         return st.SkipWithError("no article");
-    CArticleDocument& doc = *s.host.document;
     CRect client;
     s.pane.GetClientRect(&client);
-    const int width = std::max<int>(client.right - 12, 300);
     long long calls = 0, lines = 0, laidOut = 0;
     for (auto _ : st) {
         CClientDC dc(&s.pane);
-        calls = lines = laidOut = 0;
-        for (int n = 0; n < doc.GetSectionCount(); ++n) {
-            std::unique_ptr<CArticleSection> section(doc.GetSection(n));
-            for (int p = 0; p < section->GetParagraphCount(); ++p) {
-                std::unique_ptr<CParagraph> para(section->GetParagraph(p));
-                const char* text = para->GetTextPosition();
-                const long length = static_cast<long>(para->GetTextLength());
-                const long start = static_cast<long>(text - section->GetText());
-                long lineStart = 0, lastSpace = -1;
-                int x = 0;
-                for (long i = 0; i < length; ++i) {
-                    long run = 0, runStart = 0;
-                    while (run < section->GetRunCount()) {
-                        const WORD w = section->GetRun(static_cast<int>(run));
-                        const long len = (w & 1) ? (w >> 5) : (w >> 1);
-                        if (start + i < runStart + len) {
-                            dc.SelectObject(s.pane.GetRunFont(w));
-                            break;
-                        }
-                        runStart += len;
-                        ++run;
+        calls = 0;
+        BreakLines(
+            *s.host.document, PeerWidth(client),
+            [&](CArticleSection& section, int, long at, const char& c) {
+                long runStart = 0;
+                for (int run = 0; run < section.GetRunCount(); ++run) {
+                    const WORD w = section.GetRun(run);
+                    if (at < runStart + RunLength(w)) {
+                        dc.SelectObject(s.pane.GetRunFont(w));
+                        break;
                     }
-                    x += dc.GetTextExtent(text + i, 1).cx;
-                    ++calls;
-                    if (text[i] == ' ')
-                        lastSpace = i;
-                    if (x > width && lastSpace > lineStart) {
-                        ++lines;
-                        lineStart = lastSpace + 1;
-                        i = lastSpace;
-                        x = 0;
-                    }
+                    runStart += RunLength(w);
                 }
-                laidOut += length;
-                ++lines;
-            }
-        }
+                ++calls;
+                return static_cast<int>(dc.GetTextExtent(&c, 1).cx);
+            },
+            lines, laidOut);
         dc.SelectObject(s.pane.GetFont(0));
     }
     st.counters["lines"] = static_cast<double>(lines);
     st.counters["extents/char"] = static_cast<double>(calls) / static_cast<double>(laidOut);
+    st.SetItemsProcessed(st.iterations() * laidOut);
+}
+
+// The peer a layout written today would be: the same line breaking over a
+// width table per font (its 256 extents measured once, before the clock).
+void WidthTablePerFont(benchmark::State& st) {
+    Scene& s = TheScene();
+    if (!s.ok)
+        return st.SkipWithError("no article");
+    CRect client;
+    s.pane.GetClientRect(&client);
+    CClientDC dc(&s.pane);
+    std::vector<std::pair<CFont*, std::vector<int>>> tables;
+    auto tableOf = [&](CFont* font) -> const std::vector<int>& {
+        for (auto& t : tables)
+            if (t.first == font)
+                return t.second;
+        dc.SelectObject(font);
+        std::vector<int> w(256);
+        for (int c = 0; c < 256; ++c) {
+            const char ch = static_cast<char>(c);
+            w[static_cast<size_t>(c)] = dc.GetTextExtent(&ch, 1).cx;
+        }
+        tables.emplace_back(font, std::move(w));
+        return tables.back().second;
+    };
+    for (int n = 0; n < 16; ++n)
+        tableOf(s.pane.GetRunFont(static_cast<WORD>(n << 1 | 1)));
+    tableOf(s.pane.GetRunFont(0));
+    long long lines = 0, laidOut = 0;
+    for (auto _ : st) {
+        // The run of the character: on from the last one, or back after a
+        // line went back to its last space.
+        int current = -1;
+        int run = 0;
+        long runStart = 0;
+        const std::vector<int>* widths = nullptr;
+        BreakLines(
+            *s.host.document, PeerWidth(client),
+            [&](CArticleSection& section, int number, long at, const char& c) {
+                const int runs = section.GetRunCount();
+                bool moved = current != number;
+                if (moved) {
+                    current = number;
+                    run = 0;
+                    runStart = 0;
+                }
+                while (at < runStart && run > 0) {
+                    runStart -= RunLength(section.GetRun(--run));
+                    moved = true;
+                }
+                while (run + 1 < runs && at >= runStart + RunLength(section.GetRun(run))) {
+                    runStart += RunLength(section.GetRun(run++));
+                    moved = true;
+                }
+                if (moved || !widths)
+                    widths = &tableOf(s.pane.GetRunFont(runs > 0 ? section.GetRun(run) : 0));
+                return (*widths)[static_cast<unsigned char>(c)];
+            },
+            lines, laidOut);
+    }
+    dc.SelectObject(s.pane.GetFont(0));
+    st.counters["lines"] = static_cast<double>(lines);
     st.SetItemsProcessed(st.iterations() * laidOut);
 }
 
@@ -366,6 +448,7 @@ BENCHMARK(OpenToFirstPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(IdleStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(FormatWholeArticle)->Unit(benchmark::kMillisecond);
 BENCHMARK(MeasureEveryCharacter)->Unit(benchmark::kMillisecond);
+BENCHMARK(WidthTablePerFont)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullPaintWithHitsAndSelection)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollOneLine)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

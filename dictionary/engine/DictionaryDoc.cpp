@@ -191,6 +191,12 @@ void CDictionaryDoc::Seek(long lOffset) {
 }
 
 void CDictionaryDoc::PositionAt(long lOffset) {
+    // A new place starts the lines read again: kept across look-ups, they
+    // only grew, and every line read upwards went in at their front.
+    if (m_pDefinitionLines) {
+        m_pDefinitionLines->m_all.RemoveAll();
+        m_pDefinitionLines->m_nInsertAt = 0;
+    }
     ReadingState& s = State();
     s.endOfList = FALSE;
     lOffset = std::clamp(lOffset, 0L, s.length);

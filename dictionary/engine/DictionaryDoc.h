@@ -48,7 +48,7 @@ public:
     void SkipLine();
     void SeekPreviousEntry();
     // Where a look-up puts the document: the window from 20,480 bytes before,
-    // the cursor and the top entry on the offset.
+    // the cursor and the top entry on the offset; no lines read so far.
     void PositionAt(long lOffset);
 
     // One entry's lines from the cursor, or from the entry before the top one

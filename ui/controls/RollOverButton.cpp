@@ -13,10 +13,10 @@ END_MESSAGE_MAP()
 
 CRollOverButton* CRollOverButton::s_pHover = nullptr;
 UINT_PTR CRollOverButton::s_nHoverTimer = 0;
+BOOL CRollOverButton::s_bWatching = FALSE;
 
 CRollOverButton::CRollOverButton() : CDibButton(FALSE) {
-    if (!s_nHoverTimer)
-        StartHoverTimer();
+    s_bWatching = TRUE;
 }
 
 CRollOverButton::~CRollOverButton() {
@@ -24,31 +24,43 @@ CRollOverButton::~CRollOverButton() {
     m_pRollOver = nullptr;
     DestroyWindow();
     if (s_pHover == this)
-        s_pHover = nullptr;
+        SetHover(nullptr);
 }
 
 void CRollOverButton::StartHoverTimer() {
-    if (s_nHoverTimer)
-        ::KillTimer(nullptr, s_nHoverTimer);
-    s_nHoverTimer = ::SetTimer(nullptr, 1, 500, &CRollOverButton::OnHoverTimer);
+    s_bWatching = TRUE;
+    SetHover(s_pHover);
 }
 
 void CRollOverButton::StopHoverTimer() {
-    if (s_nHoverTimer)
+    s_bWatching = FALSE;
+    SetHover(nullptr);
+}
+
+void CRollOverButton::SetHover(CRollOverButton* pButton) {
+    s_pHover = pButton;
+    // The timer runs only while a button is hovered: a program that waits
+    // with no pointer over its buttons has nothing to wake it.
+    if (s_pHover && s_bWatching) {
+        if (!s_nHoverTimer)
+            s_nHoverTimer = ::SetTimer(nullptr, 1, 500, &CRollOverButton::OnHoverTimer);
+    } else if (s_nHoverTimer) {
         ::KillTimer(nullptr, s_nHoverTimer);
-    s_nHoverTimer = 0;
-    s_pHover = nullptr;
+        s_nHoverTimer = 0;
+    }
 }
 
 void CRollOverButton::LeaveHover() {
     if (s_pHover && s_pHover->m_hWnd)
         s_pHover->Invalidate(TRUE);
-    s_pHover = nullptr;
+    SetHover(nullptr);
 }
 
 void CALLBACK CRollOverButton::OnHoverTimer(HWND, UINT, UINT_PTR, DWORD) {
-    if (!s_pHover || !s_pHover->m_hWnd || !::IsWindow(s_pHover->m_hWnd))
+    if (!s_pHover || !s_pHover->m_hWnd || !::IsWindow(s_pHover->m_hWnd)) {
+        SetHover(nullptr);
         return;
+    }
     CPoint pt;
     ::GetCursorPos(&pt);
     CRect r;
@@ -76,13 +88,13 @@ void CRollOverButton::OnMouseMove(UINT, CPoint) {
         return;
     if (s_pHover && s_pHover->m_hWnd)
         s_pHover->Invalidate(TRUE);
-    s_pHover = this;
+    SetHover(this);
     Invalidate(TRUE);
 }
 
 void CRollOverButton::OnLButtonUp(UINT nFlags, CPoint point) {
     CDibButton::OnLButtonUp(nFlags, point);
-    s_pHover = nullptr;
+    SetHover(nullptr);
     if (m_hWnd)
         Invalidate(TRUE);
 }
@@ -90,7 +102,7 @@ void CRollOverButton::OnLButtonUp(UINT nFlags, CPoint point) {
 void CRollOverButton::OnDestroy() {
     Default();
     if (s_pHover == this)
-        s_pHover = nullptr;
+        SetHover(nullptr);
 }
 
 BOOL CRollOverButton::SetRollOverBitmap(UINT nID) {

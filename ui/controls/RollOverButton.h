@@ -22,14 +22,17 @@ public:
     // The application's pre-translation calls it for every message; never consumes one.
     static LRESULT CheckMouseLeave(const MSG* pMsg);
     static CRollOverButton* GetHoverButton() { return s_pHover; }
-    // The thread timer that watches the hover button: the program starts it
-    // at start-up (the first roll-over button does when nothing has).
+    // The thread timer that watches the hover button: the program turns the
+    // watch on at start-up (the first roll-over button does when nothing
+    // has); the timer itself runs only while a button is hovered.
     static void StartHoverTimer();
     static void StopHoverTimer();
+    static BOOL IsHoverTimerRunning() { return s_nHoverTimer != 0; }
 
 protected:
     static void CALLBACK OnHoverTimer(HWND hWnd, UINT nMsg, UINT_PTR nID, DWORD dwTime);
     static void LeaveHover();
+    static void SetHover(CRollOverButton* pButton);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnDestroy();
@@ -40,4 +43,5 @@ protected:
 
     static CRollOverButton* s_pHover;
     static UINT_PTR s_nHoverTimer;
+    static BOOL s_bWatching;
 };

@@ -446,3 +446,85 @@ TEST(TableModel, RealTablesFromThePackages) {
 }
 
 } // namespace
+
+namespace {
+
+// Widths that differ by character and style, some zero: summed from a width
+// table or measured a text at a time, the layout must come out the same.
+class SummedMetrics : public ITableMeasure {
+public:
+    explicit SummedMetrics(bool offerTable) : m_bTable(offerTable) {
+        for (int style = 0; style < 17; ++style)
+            for (int c = 0; c < 256; ++c)
+                widths[style][c] = (c + style) % 4 * 5; // lines often end at W exactly
+    }
+    int TextWidth(int style, const char* t, int n) override {
+        ++calls;
+        int w = 0;
+        for (int k = 0; k < n; ++k)
+            w += widths[style % 17][static_cast<unsigned char>(t[k])];
+        return w;
+    }
+    const int* CharWidths(int style) override { return m_bTable ? widths[style % 17] : nullptr; }
+    int widths[17][256];
+    long long calls = 0;
+
+private:
+    bool m_bTable;
+};
+
+TableLayoutSource LongItems() {
+    TableLayoutSource t;
+    const std::string words = "basalt flows cool into columns of dark stone whose sides number "
+                              "five or six, and the sea wears them down; slowly-turning tides!";
+    for (int r = 0; r < 6; ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < 20; ++c)
+            row.push_back(words.substr(static_cast<size_t>((r * 7 + c * 3) % 40)) + " " +
+                          std::to_string(r * c));
+        t.rows.push_back(Plain(row));
+    }
+    t.rows[0].heading = true;
+    return t;
+}
+
+TEST(TableModel, WidthTablesLayOutAsMeasuringDoes) {
+    std::vector<std::vector<uint8_t>> blocks = {WriteTableBlock(LongItems())};
+    const char* elements = "/usr/share/dictd/elements.dict.dz";
+    const char* countries = "/usr/share/iso-codes/json/iso_3166-1.json";
+    if (std::ifstream(elements)) {
+        for (const auto& table :
+             ParseCorpusArticle(ElementsArticleText(ReadGzipFile(elements))).tables)
+            blocks.push_back(table.data);
+    }
+    if (std::ifstream(countries)) {
+        blocks.push_back(
+            ParseCorpusArticle(CountriesArticleText(ReadGzipFile(countries))).tables[0].data);
+    }
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        SummedMetrics measured(false), summed(true);
+        std::vector<uint8_t> one = blocks[b], two = blocks[b];
+        CArticleTable a(one.data(), static_cast<DWORD>(one.size()), 0, nullptr, measured);
+        CArticleTable t(two.data(), static_cast<DWORD>(two.size()), 0, nullptr, summed);
+        ASSERT_TRUE(a.IsValid()) << b;
+        EXPECT_EQ(a.m_screenResults.totalLines, t.m_screenResults.totalLines) << b;
+        EXPECT_EQ(a.m_screenResults.headingLines, t.m_screenResults.headingLines) << b;
+        EXPECT_EQ(a.m_screenResults.footnoteLines, t.m_screenResults.footnoteLines) << b;
+        EXPECT_EQ(one, two) << b;
+        int wrapped = 0;
+        for (int i = 0; i < a.m_nItems; ++i) {
+            const TableItemLayout &x = a.m_screen[static_cast<size_t>(i)],
+                                  &y = t.m_screen[static_cast<size_t>(i)];
+            wrapped += x.lineCount > 1;
+            ASSERT_EQ(x.lineCount, y.lineCount) << b << " item " << i;
+            EXPECT_EQ(x.xFirst, y.xFirst) << b << " item " << i;
+            EXPECT_EQ(x.firstLine, y.firstLine) << b << " item " << i;
+            for (int l = 0; l < x.lineCount; ++l)
+                EXPECT_EQ(x.lineStart[l], y.lineStart[l]) << b << " item " << i;
+        }
+        EXPECT_TRUE(b > 0 || wrapped > 60) << "the long items wrap";
+        EXPECT_LE(summed.calls, 2) << "only the two probes are measured";
+    }
+}
+
+} // namespace

@@ -98,6 +98,12 @@ TEST_F(DictionaryDocTest, EntriesAreReadWholeAcrossWindowsAndBackwards) {
     CDictionaryWordLine* lines = doc.ReadDefinitionLines(FALSE);
     EXPECT_EQ(std::string(lines->m_lastEntry[0]),
               entries[at + 30].substr(0, entries[at + 30].find('\n')));
+    // A look-up elsewhere keeps none of the lines read before it.
+    doc.PositionAt(static_cast<long>(dictionary.files.offsets[at + 40]));
+    doc.ReadDefinitionLines(TRUE);
+    ASSERT_EQ(lines->m_all.GetSize(), 2);
+    EXPECT_EQ(std::string(lines->m_all[0]),
+              entries[at + 39].substr(0, entries[at + 39].find('\n')));
 }
 
 TEST_F(DictionaryDocTest, WordListLinesConsumeOneEntryEachToTheEnd) {

@@ -183,10 +183,13 @@ TEST_F(Buttons, TheHoverPictureFollowsThePointerAndGoesWithinOneTick) {
     ASSERT_TRUE(a.SetRollOverBitmap(7108));
     desk.Run();
     EXPECT_EQ(Shown(a), 0);
+    // Nothing hovered, nothing ticks: an idle program is not woken.
+    EXPECT_FALSE(CRollOverButton::IsHoverTimerRunning());
     desk.Screen().InjectMouseMove(115, 115);
     desk.Run();
     EXPECT_EQ(Shown(a), 8);
     EXPECT_EQ(CRollOverButton::GetHoverButton(), &a);
+    EXPECT_TRUE(CRollOverButton::IsHoverTimerRunning());
     desk.Screen().InjectMouseMove(135, 115); // straight onto the other one
     desk.Run();
     EXPECT_EQ(Shown(a), 0);
@@ -197,6 +200,7 @@ TEST_F(Buttons, TheHoverPictureFollowsThePointerAndGoesWithinOneTick) {
     desk.Advance(500);
     EXPECT_EQ(Shown(b), 0);
     EXPECT_EQ(CRollOverButton::GetHoverButton(), nullptr);
+    EXPECT_FALSE(CRollOverButton::IsHoverTimerRunning());
     // The pre-translation check sees a move outside at once.
     desk.Screen().InjectMouseMove(135, 115);
     desk.Run();
@@ -214,6 +218,7 @@ TEST_F(Buttons, TheHoverPictureFollowsThePointerAndGoesWithinOneTick) {
     EXPECT_EQ(Shown(b), 0);
     b.DestroyWindow();
     EXPECT_EQ(CRollOverButton::GetHoverButton(), nullptr);
+    EXPECT_FALSE(CRollOverButton::IsHoverTimerRunning());
 }
 
 class Owned : public CObject {
