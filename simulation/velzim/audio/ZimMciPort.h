@@ -36,6 +36,5 @@ public:
 
 enum : DWORD { ZIM_STATUS_MODE = 1, ZIM_STATUS_POSITION = 2 };
 
-// The port over the layer's media control interface, or null where the
-// layer has none.
+// The port over the layer's media control interface.
 IZimMciPort* ZimDefaultMciPort();
