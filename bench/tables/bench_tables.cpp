@@ -24,6 +24,7 @@
 #include "authoring/articles/RealTables.h"
 #include "authoring/articles/TableBlockWriter.h"
 #include "core/data/Reference.h"
+#include "core/mainwin/Messages.h"
 #include "platform/afx/win/afxwin.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeLocator.h"
@@ -281,7 +282,7 @@ struct TableScene {
         desk.app->m_pMainWnd = &host;
         document->SetCurrentTable(0);
         window.ShowWindow(SW_SHOW);
-        window.SendMessage(CTableMainWin::WM_OPEN_TABLE, 0,
+        window.SendMessage(WM_OV_OPEN_REFERENCE, 0,
                            reinterpret_cast<LPARAM>(new CTableRequest(document.get())));
         desk.Run();
         ok = window.GetTable() && window.GetTable()->IsValid() && window.GetTextPane();
