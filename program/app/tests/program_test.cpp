@@ -207,8 +207,8 @@ TEST_F(Program, ASecondCopyIsRefusedAndTheFirstComesToTheFront) {
     HANDLE extant = WaitForButtons(first);
     ASSERT_NE(extant, nullptr) << ReadHostFile(dir / "err0");
     ::CloseHandle(extant);
-    // Search Maps: the frame comes up (the atlas is not there yet).
-    Click({1 + 132 + 120, 1 + 129 + 27});
+    // Topics: the frame comes up (Maps would open the atlas, with no maps here).
+    Click({1 + 132 + 120, 1 + 64 + 27});
     HWND frame = WaitForWindow("Orvalen 2001", first);
     ASSERT_NE(frame, nullptr);
     ::ShowWindow(frame, SW_MINIMIZE);
