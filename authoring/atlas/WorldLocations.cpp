@@ -29,21 +29,7 @@ std::string Unescape(const std::string& s) {
             const unsigned long cp = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
             if (!digits.empty() && !*end && cp > 0 && cp < 0x110000) {
                 const char32_t c = static_cast<char32_t>(cp);
-                if (c < 0x80) {
-                    out += static_cast<char>(c);
-                } else if (c < 0x800) {
-                    out += static_cast<char>(0xC0 | (c >> 6));
-                    out += static_cast<char>(0x80 | (c & 0x3F));
-                } else if (c < 0x10000) {
-                    out += static_cast<char>(0xE0 | (c >> 12));
-                    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                    out += static_cast<char>(0x80 | (c & 0x3F));
-                } else {
-                    out += static_cast<char>(0xF0 | (c >> 18));
-                    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-                    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                    out += static_cast<char>(0x80 | (c & 0x3F));
-                }
+                pl::AppendUtf8(out, c);
                 i = semi;
                 continue;
             }
