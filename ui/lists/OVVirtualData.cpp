@@ -315,7 +315,12 @@ long COVVirtualData::SeekToRecordLine(long nPos) {
     char piece[MaxLine + 2];
     if (!m_dataFile.ReadString(piece, sizeof piece))
         return -1;
-    while (piece[std::strlen(piece) - 1] != '\n' && m_dataFile.ReadString(piece, sizeof piece)) {
+    // A NUL inside a damaged line makes a piece look empty; it is not a line end.
+    auto endsLine = [&piece] {
+        const size_t n = std::strlen(piece);
+        return n > 0 && piece[n - 1] == '\n';
+    };
+    while (!endsLine() && m_dataFile.ReadString(piece, sizeof piece)) {
     }
     return static_cast<long>(m_dataFile.GetPosition());
 }
