@@ -25,23 +25,23 @@ void WriteToneWave(const std::string& hostPath, uint32_t ms, uint32_t rate) {
     WriteHostFile(hostPath, std::string(file.begin(), file.end()));
 }
 
-bool MakeMovie(const std::string& hostPath, const MovieSpec& spec) {
+bool MakeMovie(const std::string& hostPath, const MovieShape& shape) {
     char duration[32];
-    std::snprintf(duration, sizeof duration, "%.3f", spec.seconds);
+    std::snprintf(duration, sizeof duration, "%.3f", shape.seconds);
     std::vector<std::string> args = {"ffmpeg", "-loglevel", "error", "-y"};
-    if (spec.video) {
+    if (shape.video) {
         char src[128];
-        std::snprintf(src, sizeof src, "testsrc=size=%dx%d:rate=%d:duration=%s", spec.width,
-                      spec.height, spec.fps, duration);
+        std::snprintf(src, sizeof src, "testsrc=size=%dx%d:rate=%d:duration=%s", shape.width,
+                      shape.height, shape.fps, duration);
         args.insert(args.end(), {"-f", "lavfi", "-i", src});
     }
-    if (spec.audio)
+    if (shape.audio)
         args.insert(args.end(),
                     {"-f", "lavfi", "-i",
                      std::string("sine=frequency=440:sample_rate=22050:duration=") + duration});
-    if (spec.video)
+    if (shape.video)
         args.insert(args.end(), {"-c:v", "mjpeg", "-q:v", "5"});
-    if (spec.audio)
+    if (shape.audio)
         args.insert(args.end(), {"-c:a", "pcm_s16le"});
     // The index first, as on the disc, so a file cut short still opens.
     args.insert(args.end(), {"-movflags", "+faststart", "-f", "mov", hostPath});

@@ -9,7 +9,7 @@ namespace ov::testing {
 // A 16-bit mono tone of ms milliseconds at rate Hz.
 void WriteToneWave(const std::string& hostPath, uint32_t ms, uint32_t rate = 22050);
 
-struct MovieSpec {
+struct MovieShape {
     int width = 64;
     int height = 48;
     int fps = 10;
@@ -18,6 +18,6 @@ struct MovieSpec {
     bool video = true;
 };
 // FALSE (with the tool's complaint on stderr) when ffmpeg is missing or fails.
-bool MakeMovie(const std::string& hostPath, const MovieSpec& spec = {});
+bool MakeMovie(const std::string& hostPath, const MovieShape& shape = {});
 
 } // namespace ov::testing

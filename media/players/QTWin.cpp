@@ -75,12 +75,12 @@ BOOL CQTWin::OpenMovie(LPCTSTR pszFile, const RECT* pRect) {
     std::vector<unsigned char> counted(static_cast<size_t>(len) + 1);
     counted[0] = static_cast<unsigned char>(len);
     std::memcpy(counted.data() + 1, static_cast<LPCTSTR>(m_strPath), static_cast<size_t>(len));
-    MovieFileSpec spec;
-    if (PathToMovieFileSpec(counted.data(), 0, 0, &spec) != noErr)
+    MovieFileRef file;
+    if (PathToMovieFileRef(counted.data(), 0, 0, &file) != noErr)
         return FALSE;
     if (MoviePort port = GetWindowMoviePort(m_hWnd))
         SetCurrentMoviePort(port, 0);
-    if (OpenMovieFileToRead(&spec, &m_nRefNum, 1) != noErr)
+    if (OpenMovieFileToRead(&file, &m_nRefNum, 1) != noErr)
         return FALSE;
     Movie movie = nullptr;
     const OSErr made = NewMovieFromFile(&movie, m_nRefNum, nullptr, nullptr, 0, nullptr);

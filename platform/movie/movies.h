@@ -39,7 +39,7 @@ struct MovieRect {
 };
 
 // A file as the toolbox names it: its path as the program gave it.
-struct MovieFileSpec {
+struct MovieFileRef {
     char path[256];
 };
 
@@ -83,10 +83,10 @@ void SetCurrentMoviePort(MoviePort port, long reserved);
 
 // The path comes as a counted string (length byte first), hence the 255
 // characters; a path that does not fit is refused, never cut.
-OSErr PathToMovieFileSpec(const unsigned char* countedPath, long reserved1, long reserved2,
-                          MovieFileSpec* spec);
+OSErr PathToMovieFileRef(const unsigned char* countedPath, long reserved1, long reserved2,
+                         MovieFileRef* file);
 // Permission 1 is reading.
-OSErr OpenMovieFileToRead(const MovieFileSpec* spec, short* refNum, signed char permission);
+OSErr OpenMovieFileToRead(const MovieFileRef* file, short* refNum, signed char permission);
 OSErr CloseMovieFileRef(short refNum);
 OSErr NewMovieFromFile(Movie* movie, short refNum, short* resId, unsigned char* resName,
                        short flags, BOOLEAN* changed);

@@ -45,8 +45,8 @@ protected:
         pl::mm::SetAudioSink(nullptr);
         UiTest::TearDown();
     }
-    bool Movie(const std::string& name, ov::testing::MovieSpec spec = {}) {
-        return ov::testing::MakeMovie(folder + name, spec);
+    bool Movie(const std::string& name, ov::testing::MovieShape shape = {}) {
+        return ov::testing::MakeMovie(folder + name, shape);
     }
     // The host path of a record's movie.
     static std::string HostMoviePath(CGrfDocument& doc) {

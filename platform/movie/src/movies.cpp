@@ -304,30 +304,30 @@ void SetCurrentMoviePort(MoviePort port, long) {
     g_currentPort = port;
 }
 
-OSErr PathToMovieFileSpec(const unsigned char* countedPath, long, long, MovieFileSpec* spec) {
-    if (!countedPath || !spec)
+OSErr PathToMovieFileRef(const unsigned char* countedPath, long, long, MovieFileRef* file) {
+    if (!countedPath || !file)
         return Result(movieBadArgErr);
     const size_t n = countedPath[0];
-    std::memcpy(spec->path, countedPath + 1, n);
-    spec->path[n] = 0;
-    if (std::strlen(spec->path) != n || n == 0)
+    std::memcpy(file->path, countedPath + 1, n);
+    file->path[n] = 0;
+    if (std::strlen(file->path) != n || n == 0)
         return Result(movieBadArgErr);
     return Result(noErr);
 }
 
-OSErr OpenMovieFileToRead(const MovieFileSpec* spec, short* refNum, signed char permission) {
+OSErr OpenMovieFileToRead(const MovieFileRef* file, short* refNum, signed char permission) {
     if (!Running())
         return Result(movieNotInitialisedErr);
-    if (!spec || !refNum || permission != 1)
+    if (!file || !refNum || permission != 1)
         return Result(movieBadArgErr);
-    const auto host = pl::ToHostPath(spec->path);
+    const auto host = pl::ToHostPath(file->path);
     std::error_code ec;
     if (!host || !std::filesystem::is_regular_file(*host, ec))
         return Result(movieFileNotFoundErr);
     short ref = g_nextRef++;
     if (g_nextRef <= 0)
         g_nextRef = 1;
-    g_openFiles[ref] = spec->path;
+    g_openFiles[ref] = file->path;
     *refNum = ref;
     return Result(noErr);
 }

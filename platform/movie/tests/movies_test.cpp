@@ -69,12 +69,12 @@ protected:
         return out;
     }
     OSErr Load(const std::string& path) {
-        MovieFileSpec spec;
-        OSErr e = PathToMovieFileSpec(Counted(path).data(), 0, 0, &spec);
+        MovieFileRef file;
+        OSErr e = PathToMovieFileRef(Counted(path).data(), 0, 0, &file);
         if (e)
             return e;
         short ref = 0;
-        if ((e = OpenMovieFileToRead(&spec, &ref, 1)))
+        if ((e = OpenMovieFileToRead(&file, &ref, 1)))
             return e;
         e = NewMovieFromFile(&movie, ref, nullptr, nullptr, 0, nullptr);
         CloseMovieFileRef(ref);
