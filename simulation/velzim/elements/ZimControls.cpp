@@ -272,6 +272,9 @@ ZimTextBox::ZimTextBox(ZimStage* pStage, const ZimDecoratorProps& props, int nSt
                    ES_READONLY,
                r, pStage, NextControlId());
     ZimPlayer::m_nState = (ZimPlayer::m_nState & ~ZIM_STATE_DRAWN) | ZIM_STATE_WINDOWED;
+    // The stage's own lettering, which is smaller than the system font.
+    if (m_hWnd)
+        SetFont(pStage->GetFont(ZIM_FONT_0), FALSE);
     FollowAnchor();
     if (m_hWnd)
         SetWindowText(GetText());

@@ -5,21 +5,6 @@
 #include "simulation/velzim/elements/ZimFrameStrip.h"
 #include "simulation/velzim/elements/ZimPlayer.h"
 
-// Decorator option flags of the kinds.
-enum : int {
-    ZIM_OPTION_ARROW_BOTH_HEADS = 0x10,
-    ZIM_OPTION_ARROW_LABEL = 0x40,
-    ZIM_OPTION_ARROW_NO_Y = 0x80,
-    ZIM_OPTION_ARROW_NO_X = 0x100,
-    ZIM_OPTION_TRANSPARENT = 0x200,
-    ZIM_OPTION_ARROW_TAIL_HEAD = 0x2000,
-    ZIM_OPTION_ARROW_HEAD_HEAD = 0x4000,
-    ZIM_OPTION_ARROW_DOT = 0x8000,
-    ZIM_OPTION_ARROW_RELATIVE = 0x10000,
-    ZIM_OPTION_POPUP_HIDDEN = 0x20000,
-    ZIM_OPTION_POPUP_NO_FRAME = 0x40000
-};
-
 // "%W.Pf" from the step (P: its decimals) and the range (W: room for the
 // whole part), W starting at nBaseWidth.
 CString ZimBuildNumberFormat(double dStep, double dMin, double dMax, int nBaseWidth);
