@@ -160,12 +160,15 @@ void WINAPI Default_Setup(ZimStage* stage) {
     ap.x = X(30);
     ap.y = Y(60);
     stage->RegisterActor(ZIM_ACTOR_BITMAP, ap, nullptr);
+    // The tracer's two pictures belong to no scene, so no scene shows them.
+    ap.nSceneMask = 0;
     ap.nBitmapId = ovsim::ids::kObjectTraced;
     g.source = stage->RegisterActor(ZIM_ACTOR_BITMAP, ap, nullptr);
     stage->SetVisibleState(g.source, FALSE);
     ap.nBitmapId = ovsim::ids::kTraceTarget;
     g.target = stage->RegisterActor(ZIM_ACTOR_BITMAP, ap, nullptr);
     stage->SetVisibleState(g.target, FALSE);
+    ap.nSceneMask = 0xFFFF;
     ap.nBitmapId = ovsim::ids::kMirrorView;
     ap.x = X(250);
     ap.y = Y(60);
