@@ -79,6 +79,17 @@ void ZimTraceMirror(tagZIM_RAYTRACE_INFO& info, IZimTracePixels& pixels) {
     const double A = std::atan(info.dMirrorHeight / E) / 2;
     const double B0 = std::atan(-eyeZ / E), B1 = std::atan((info.dMirrorWidth - eyeZ) / E);
     int horizon = H;
+    // Each arc's middle direction and the cosine of its half span: a hit is
+    // on the arc when its direction from the centre is within the half span
+    // of the middle, which asks no angle of the hit itself.
+    double midX[ZIM_MIRROR_MAX_ARCS], midZ[ZIM_MIRROR_MAX_ARCS], minDot[ZIM_MIRROR_MAX_ARCS];
+    for (int k = 0; k < n; ++k) {
+        const tagZIM_RAYTRACE_ARC& arc = info.arcs[k];
+        const double mid = (arc.dStartAngle + arc.dEndAngle) / 2;
+        midX[k] = std::cos(mid);
+        midZ[k] = std::sin(mid);
+        minDot[k] = std::cos((arc.dEndAngle - arc.dStartAngle) / 2);
+    }
     std::vector<double> cosA(static_cast<size_t>(W)), sinA(static_cast<size_t>(W));
     for (int i = 0; i < W; ++i) {
         const double a = W > 1 ? -A + i * 2 * A / (W - 1) : 0;
@@ -113,18 +124,13 @@ void ZimTraceMirror(tagZIM_RAYTRACE_INFO& info, IZimTracePixels& pixels) {
                 const double hx = t * dx, hy = t * dy, hz = eyeZ + t * dz;
                 if (hy < -halfMirror || hy > halfMirror)
                     continue;
-                double phi = std::atan2(hz - arc.dCentreZ, hx - arc.dCentreX);
-                if (!concave && phi < 0)
-                    phi += 2 * M_PI;
-                if (phi < arc.dStartAngle || phi > arc.dEndAngle)
+                // The normal at the hit, (cos phi, sin phi) in (x, z).
+                const double cp = (hx - arc.dCentreX) / r, sp = (hz - arc.dCentreZ) / r;
+                if (cp * midX[k] + sp * midZ[k] < minDot[k])
                     continue;
-                const double cp = std::cos(phi), sp = std::sin(phi);
+                // A unit ray reflected about a unit normal stays a unit ray.
                 const double kk = dz * sp + dx * cp;
-                double rx = dx - 2 * kk * cp, ry = dy, rz = dz - 2 * kk * sp;
-                const double rl = std::sqrt(rx * rx + ry * ry + rz * rz);
-                rx /= rl;
-                ry /= rl;
-                rz /= rl;
+                const double rx = dx - 2 * kk * cp, ry = dy, rz = dz - 2 * kk * sp;
                 if (rx < 0) {
                     const double s = -hx / rx;
                     const double pz = hz + s * rz, py = hy + s * ry;
