@@ -69,6 +69,11 @@ BOOL MakeButton(CDibButton& button, CWnd* pParent, UINT nID, int x, int y, DWORD
     return TRUE;
 }
 
+// The list answers LB_ERR as the handle when nothing is selected.
+bool IsItem(HTREEITEM h) {
+    return h && h != reinterpret_cast<HTREEITEM>(static_cast<LONG_PTR>(LB_ERR));
+}
+
 void AddListItem(COVListWindow& list, const CString& strText, LPARAM lData) {
     TV_INSERTSTRUCT ins{};
     ins.hParent = TVI_ROOT;
@@ -370,7 +375,7 @@ void CEradialWnd::OnCategoryChosen(NMHDR*, LRESULT* pResult) {
     *pResult = 0;
     CloseLists();
     HTREEITEM item = m_pCategoryList->GetSelectedItem();
-    if (!item)
+    if (!IsItem(item))
         return;
     const int d = static_cast<int>(m_pCategoryList->GetItemData(item));
     if (d != m_selection.nCategory && d >= 0 && d <= 8) {
@@ -383,7 +388,7 @@ void CEradialWnd::OnCategoryChosen(NMHDR*, LRESULT* pResult) {
 void CEradialWnd::OnEraChosen(NMHDR*, LRESULT* pResult) {
     *pResult = 0;
     HTREEITEM item = m_pEraList->GetSelectedItem();
-    if (!item)
+    if (!IsItem(item))
         return;
     CloseLists();
     const int d = static_cast<int>(m_pEraList->GetItemData(item));

@@ -8,7 +8,6 @@
 #include "browse/erascope/TimeStatWnd.h"
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/PaletteSelector.h"
-#include "core/services/MessageBoxService.h"
 #include "ui/controls/DateEdit.h"
 #include "ui/controls/DibButton.h"
 #include "ui/toolkit/Toolkit.h"
@@ -65,7 +64,7 @@ BOOL CErascopeMainWin::Create(const RECT& rect, CWnd* pParent) {
 }
 
 void CErascopeMainWin::Print() {
-    OVMessageBox("Print not implemented for the Erascope window.", nullptr, MB_ICONEXCLAMATION);
+    AfxMessageBox("Print not implemented for the Erascope window.", MB_ICONEXCLAMATION);
 }
 
 void CErascopeMainWin::OnSize(UINT, int cx, int cy) {

@@ -5,7 +5,6 @@
 #include "core/data/MediaDisplayRef.h"
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/PaletteSelector.h"
-#include "core/services/MessageBoxService.h"
 #include "ui/dib/Dib.h"
 #include "ui/thumbs/Thumbnail.h"
 
@@ -321,7 +320,7 @@ LRESULT CThumbView::OnThumbnailPicked(WPARAM, LPARAM lParam) {
         PostToFrame(this, WM_ES_OPEN_MEDIA, idMediaWin, new CMediaDisplayRef(ref, &all, 0));
         delete ref;
     } else {
-        OVMessageBox("Bad Media Type in Topic " + ref->GetLinkText(), nullptr, MB_ICONSTOP);
+        AfxMessageBox("Bad Media Type in Topic " + ref->GetLinkText(), MB_ICONSTOP);
         delete ref;
     }
     return 1;
