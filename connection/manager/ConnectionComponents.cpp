@@ -2,6 +2,7 @@
 
 #include "platform/dll/dll.h"
 #include "platform/fs/fileapi.h"
+#include "platform/fs/path.h"
 #include "platform/kernel/process.h"
 
 #include <cctype>
@@ -85,7 +86,22 @@ std::vector<CConnectionComponent> CInstalledComponents::Find(LPCSTR pattern) con
             if (!host)
                 continue;
             c.m_strHostPath = host->c_str();
+        } else {
+            // Built into the program: its own file stands for it.
+            char self[MAX_PATH] = {};
+            GetModuleFileName(nullptr, self, sizeof self);
+            c.m_strHostPath = "";
+            if (auto exe = pl::ToHostPath(self))
+                if (auto info = pl::InstalledFileInfo(*exe)) {
+                    c.m_lSize = static_cast<long>(info->size);
+                    c.m_tLastWrite = info->lastWrite;
+                }
         }
+        if (!c.m_strHostPath.IsEmpty())
+            if (auto info = pl::InstalledFileInfo(static_cast<LPCSTR>(c.m_strHostPath))) {
+                c.m_lSize = static_cast<long>(info->size);
+                c.m_tLastWrite = info->lastWrite;
+            }
         c.m_strCompatibility = k.compatibility;
         c.m_strFileVersion = k.fileVersion;
         c.m_strProductVersion = kProductVersion;

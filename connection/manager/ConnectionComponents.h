@@ -15,6 +15,8 @@ struct CConnectionComponent {
     CString m_strCompatibility;  // platforms a dialer may be offered on; empty for others
     CString m_strFileVersion;    // "2.12"
     CString m_strProductVersion; // "3.01"
+    long m_lSize = 0;            // bytes
+    long long m_tLastWrite = 0;  // seconds since 1970
 };
 
 class IConnectionComponents {

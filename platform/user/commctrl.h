@@ -102,6 +102,11 @@ typedef struct tagNMTREEVIEWA {
     POINT ptDrag;
 } NMTREEVIEW, NM_TREEVIEW, NMTREEVIEWA, *LPNMTREEVIEW, *LPNM_TREEVIEW;
 
+typedef struct tagTVDISPINFOA {
+    NMHDR hdr;
+    TVITEM item;
+} NMTVDISPINFO, TV_DISPINFO, *LPNMTVDISPINFO;
+
 // ---------------------------------------------------------------- list view
 // The report view of the list-view class: columns with a header, rows with a
 // text per column (or texts asked of the owner), selection and sorting.
@@ -219,3 +224,25 @@ typedef struct tagLVDISPINFO {
 } NMLVDISPINFO, LV_DISPINFO, *LPNMLVDISPINFO;
 
 typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
+
+// ---------------------------------------------------------------- tree view
+// The tree-view class: items under items, expanded and collapsed, one
+// selected; texts given as LPSTR_TEXTCALLBACK are asked of the owner.
+#define WC_TREEVIEW "SysTreeView32"
+
+#define TVS_HASBUTTONS 0x0001
+#define TVS_HASLINES 0x0002
+#define TVS_LINESATROOT 0x0004
+#define TVS_SHOWSELALWAYS 0x0020
+
+#define TV_FIRST 0x1100
+#define TVM_INSERTITEM (TV_FIRST + 0)
+#define TVM_DELETEITEM (TV_FIRST + 1)
+#define TVM_EXPAND (TV_FIRST + 2)
+#define TVM_GETITEMRECT (TV_FIRST + 4)
+#define TVM_GETCOUNT (TV_FIRST + 5)
+#define TVM_GETNEXTITEM (TV_FIRST + 10)
+#define TVM_SELECTITEM (TV_FIRST + 11)
+#define TVM_GETITEM (TV_FIRST + 12)
+#define TVM_SETITEM (TV_FIRST + 13)
+#define TVM_ENSUREVISIBLE (TV_FIRST + 20)

@@ -29,6 +29,8 @@ public:
         c.m_strCompatibility = compat;
         c.m_strFileVersion = fileVersion;
         c.m_strProductVersion = product;
+        std::error_code e;
+        c.m_lSize = static_cast<long>(std::filesystem::file_size(path, e));
         m_list[name] = c;
     }
     void Clear() { m_list.clear(); }

@@ -34,6 +34,7 @@ void EnsureSystemClasses() {
         IDC_ARROW);
     Add("COMBOBOX", ComboBoxProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, sizeof(void*), IDC_ARROW);
     Add("SysListView32", ListViewProc, CS_DBLCLKS, 0, IDC_ARROW);
+    Add("SysTreeView32", TreeViewProc, CS_DBLCLKS, 0, IDC_ARROW);
     Add(nullptr, PopupMenuProc, CS_SAVEBITS | CS_DBLCLKS, 0, IDC_ARROW, 32768);
 }
 
