@@ -71,24 +71,8 @@ void CenturyOf100ToFirstPaint(benchmark::State& state) {
     desk.Open(1024, 768);
     {
         ov::testing::MediaDisc disc;
-        ov::authoring::DbCorpus corpus;
-        auto& first = corpus["First Line"];
-        first.columns = {"Rin Code", "First Line"};
-        for (int i = 0; i < kPairs; ++i) {
-            ov::authoring::GrfSource s;
-            s.rin = static_cast<uint32_t>(3000100 + i);
-            s.title = "Picture " + std::to_string(i);
-            s.thumbnail = ov::testing::TestGif(96, 72);
-            disc.Add(s);
-            char code[16];
-            std::snprintf(code, sizeof code, "%07d", 100100 + i);
-            first.rows.push_back({code, "Event " + std::to_string(i) +
-                                            ", a first line long enough to wrap over "
-                                            "two lines of the card"});
-        }
-        disc.Write();
+        ov::testing::WriteCardsAndPictures(disc, kPairs, 100100);
         disc.drive.File('D', "INFO_DAT/ERASORT.dat", "[Empty]\r\n");
-        ov::authoring::WriteMainDatabase(disc.drive.programFolder() + "/ov01k7.mdb", corpus);
         COVDatabase database;
         disc.services.database = &database;
         database.Open();
