@@ -4,6 +4,7 @@
 // browser or in a browser program.
 #include "connection/dialers/common/DialerModule.h"
 #include "connection/dialers/common/SettingsDialog.h"
+#include "connection/manager/MessagePump.h"
 #include "connection/settings/netvcmn.h"
 #include "platform/aol/launch32.h"
 #include "platform/kernel/clock.h"
@@ -81,27 +82,6 @@ HWND MainWindow() {
     if (!w)
         w = FindWindow(nullptr, "America  Online");
     return w;
-}
-
-// Pumps the program's messages for one period, timed by the clock: a period
-// ends when its time is up whether or not any message came.
-void WaitOnePeriod() {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                return;
-            }
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-        const DWORD spent = GetTickCount() - start;
-        if (spent >= kPeriodMs)
-            return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, kPeriodMs - spent, QS_ALLINPUT);
-    }
 }
 
 class CAolSettingsDlg : public CBrowserSettingsDialog {
@@ -244,7 +224,8 @@ DIALER_EXPORT int dlrConnect() {
     for (; period < kPeriods; ++period) {
         if (period >= kFirstPeriods && !(AOLIsRunning() == 0 && AOLIsOnline() != 0))
             break;
-        WaitOnePeriod();
+        // Timed by the clock: a period ends whether or not a message came.
+        PumpMessagesFor(kPeriodMs);
     }
     if (AOLIsRunning() != 0 || AOLIsOnline() != 0)
         return NETVORA_UNKNOWN_ERROR;

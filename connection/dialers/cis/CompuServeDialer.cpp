@@ -78,18 +78,8 @@ protected:
         return CString(text);
     }
     void ReadCredentials() {
-        const CString isp = Module().CurrentName();
-        const CString session = Session();
-        CString user = dlrGetUsername(isp, session);
-        CString password = dlrGetPassword(isp, session);
-        if (user.IsEmpty() || password.IsEmpty()) {
-            CString savedUser, savedPassword;
-            CRasSession::SavedCredentials(session, &savedUser, &savedPassword);
-            if (user.IsEmpty())
-                user = savedUser;
-            if (password.IsEmpty())
-                password = savedPassword;
-        }
+        CString user, password;
+        CRasSession::ShownCredentials(Module().CurrentName(), Session(), &user, &password);
         SetText(1004, user);
         SetText(1005, password);
     }

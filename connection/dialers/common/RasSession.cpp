@@ -52,6 +52,19 @@ void CRasSession::SavedCredentials(LPCSTR entry, CString* user, CString* passwor
     std::memset(params.szPassword, 0, sizeof params.szPassword);
 }
 
+void CRasSession::ShownCredentials(LPCSTR isp, LPCSTR entry, CString* user, CString* password) {
+    *user = dlrGetUsername(isp, entry);
+    *password = dlrGetPassword(isp, entry);
+    if (!user->IsEmpty() && !password->IsEmpty())
+        return;
+    CString savedUser, savedPassword;
+    SavedCredentials(entry, &savedUser, &savedPassword);
+    if (user->IsEmpty())
+        *user = savedUser;
+    if (password->IsEmpty())
+        *password = savedPassword;
+}
+
 BOOL CRasSession::Dial(LPCSTR entry, LPCSTR user, LPCSTR password) {
     RASDIALPARAMS params{};
     params.dwSize = sizeof params;

@@ -14,6 +14,9 @@ public:
     static BOOL ListEntries(std::vector<CString>* names, BOOL* outOfMemory = nullptr);
     // The user name and password saved with an entry (empty when none).
     static void SavedCredentials(LPCSTR entry, CString* user, CString* password);
+    // The credentials the settings keep for a session of a provider, each one
+    // that is empty filled from those saved with the entry.
+    static void ShownCredentials(LPCSTR isp, LPCSTR entry, CString* user, CString* password);
 
     // Dials entry synchronously; FALSE on failure (the partial line is freed).
     BOOL Dial(LPCSTR entry, LPCSTR user, LPCSTR password);

@@ -67,16 +67,8 @@ protected:
         for (const CString& e : entries)
             if (e == name)
                 SetText(1001, e);
-        CString user = dlrGetUsername(name, name);
-        CString password = dlrGetPassword(name, name);
-        if (user.IsEmpty() || password.IsEmpty()) {
-            CString savedUser, savedPassword;
-            CRasSession::SavedCredentials(name, &savedUser, &savedPassword);
-            if (user.IsEmpty())
-                user = savedUser;
-            if (password.IsEmpty())
-                password = savedPassword;
-        }
+        CString user, password;
+        CRasSession::ShownCredentials(name, name, &user, &password);
         SetText(1002, user);
         SetText(1003, password);
     }
