@@ -340,4 +340,3 @@ void CArticleTextPane::OnDestroy() {
     DeleteFonts();
     COVScrollWnd::OnDestroy();
 }
-

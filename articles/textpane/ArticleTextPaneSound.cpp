@@ -28,7 +28,8 @@ CString ProfileValue(LPCTSTR pszKey) {
 void CArticleTextPane::CreateCaptionView() {
     IFeatureApp* app = OVGetFeatureApp();
     m_pCaption.reset(app ? app->MakeMiniArticleView(TRUE) : nullptr);
-    if (m_pCaption && !m_pCaption->Create(WS_CHILD | WS_CLIPSIBLINGS, CRect(32, 0, 332, 51), this, 0))
+    if (m_pCaption &&
+        !m_pCaption->Create(WS_CHILD | WS_CLIPSIBLINGS, CRect(32, 0, 332, 51), this, 0))
         m_pCaption.reset();
 }
 

@@ -34,6 +34,10 @@ public:
     // Replaces the text and shows it from the top.
     virtual int SetText(const CString& strText) = 0;
     virtual CWnd* GetWindow() = 0;
+    // The text selected in the view, and the item last picked in it; empty
+    // when there is none.
+    virtual CString GetSelectionText() const = 0;
+    virtual CString GetPickedText() const = 0;
 };
 
 // What the media film strip asks of the window that holds it (the article
@@ -69,6 +73,8 @@ public:
     // Appends a frame; the strip owns the control from then on.
     virtual BOOL AddFrame(CWnd* pItem, int cx, int cy) = 0;
     virtual int RemoveAllFrames() = 0;
+    // Places the frames above the bottom button, first frame first.
+    virtual int ArrangeFrames() = 0;
     virtual int GetFrameCount() const = 0;
     virtual void RollDown() = 0;
     virtual void RollUp() = 0;

@@ -68,8 +68,9 @@ BOOL CFilmStripWnd::Create(CWnd* pParent, int x, int y) {
 int CFilmStripWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CFilmStripScrollWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
-    if (m_pBottom->Create("Film Roll Bottom", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW,
-                          m_rcBottom, this, kRollBottomId)) {
+    if (m_pBottom->Create("Film Roll Bottom",
+                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW, m_rcBottom, this,
+                          kRollBottomId)) {
         m_pBottom->LoadImages(610, 609, 0, 338);
         m_pBottom->SizeToContent();
     }
@@ -235,8 +236,8 @@ void CFilmStripWnd::Toggle() {
         ShowWindow(SW_SHOWNA);
         return;
     }
-    const BOOL down = direction == -1 || (direction == 0 && m_state.nPending != 0) ||
-                      m_nUnrolled == 0;
+    const BOOL down =
+        direction == -1 || (direction == 0 && m_state.nPending != 0) || m_nUnrolled == 0;
     BOOL startSound = FALSE;
     if (!m_nScrollTimer && m_bStartSound) {
         startSound = TRUE;

@@ -50,8 +50,7 @@ public:
 
     // The bottom button's steps: roll down, reverse or roll up.
     void Toggle();
-    // Places the frames above the bottom button, first frame first.
-    int ArrangeFrames();
+    int ArrangeFrames() override;
     // How far the film is unrolled, in pixels.
     int GetUnrolled() const { return m_nUnrolled; }
     BOOL IsStartSoundDue() const { return m_bStartSound; }

@@ -116,9 +116,9 @@ TEST_F(FilmStripTest, ThreeFramesUnrollNinetySixPixelsInTwentyFourSteps) {
 TEST_F(FilmStripTest, TurnsHalfWay) {
     struct Case {
         const char* name;
-        int firstTicks; // of the roll down
+        int firstTicks;  // of the roll down
         int secondTicks; // after the second press
-        int unrolled;   // where the film stands then
+        int unrolled;    // where the film stands then
     };
     // Pressed while unrolling: the unrolling goes on. Pressed while rolling
     // up: it unrolls again by the distance it came.
