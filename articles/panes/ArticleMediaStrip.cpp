@@ -77,7 +77,8 @@ CArticleMediaStrip::~CArticleMediaStrip() {
 
 BOOL CArticleMediaStrip::Create(CWnd* pParent, const RECT& rect) {
     return CWnd::Create(AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW)),
-                        "Article Media", WS_CHILD | WS_CLIPSIBLINGS, rect, pParent, 0);
+                        "Article Media", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect,
+                        pParent, 0);
 }
 
 CArticleDocument* CArticleMediaStrip::Document() const {

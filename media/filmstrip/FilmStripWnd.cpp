@@ -61,8 +61,8 @@ BOOL CFilmStripWnd::Create(CWnd* pParent, int x, int y) {
     CRect client;
     pParent->GetClientRect(&client);
     const CRect r(x, y, x + m_sizeBottom.cx, std::max<LONG>(y, client.bottom));
-    return CWnd::Create(GetClassName(), "Film strip scroll win", WS_CHILD | WS_CLIPSIBLINGS, r,
-                        pParent, 0);
+    return CWnd::Create(GetClassName(), "Film strip scroll win",
+                        WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, r, pParent, 0);
 }
 
 int CFilmStripWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {

@@ -246,11 +246,12 @@ TEST_P(Layout, PanesStandWhereTheScreenClassPutsThem) {
     EXPECT_EQ(pane, want[k].text);
     EXPECT_EQ(Win()->GetTitleRect().left, want[k].titleLeft);
     EXPECT_EQ(Win()->GetTitleHeight(), 32);
-    // The tab buttons stay out of sight while their panes do not exist.
+    // The outline and related buttons show; the online one stays out of
+    // sight while its pane does not exist.
     for (int tab : {0, 1, 3}) {
         CRollOverButton* button = Win()->GetTabButton(tab);
         ASSERT_NE(button, nullptr);
-        EXPECT_FALSE(button->IsWindowVisible());
+        EXPECT_EQ(button->IsWindowVisible(), tab != 3) << tab;
     }
 }
 

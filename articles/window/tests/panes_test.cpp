@@ -127,6 +127,13 @@ TEST_F(PanesTest, TheFilmStripRollsOutAndAnItemOpensFromIt) {
     IFilmStrip* film = strip->GetFilm();
     ASSERT_NE(film, nullptr);
     EXPECT_EQ(film->GetFrameCount(), 2);
+    // Rolled up, the film shows its bottom button below the roll top.
+    ASSERT_NE(film->GetRollBottomButton(), nullptr);
+    EXPECT_TRUE(film->GetRollBottomButton()->IsWindowVisible());
+    CRect top, bottom;
+    strip->GetRollTop()->GetWindowRect(&top);
+    film->GetRollBottomButton()->GetWindowRect(&bottom);
+    EXPECT_EQ(bottom.top, top.bottom + 1);
     Click(strip->GetRollTop());
     EXPECT_NE(film->GetTimerId(), 0u);
     for (int i = 0; i < 20; ++i)

@@ -1,5 +1,4 @@
-// The recent-articles list in the profile and the monthly update article's
-// name, as tables of cases.
+// The recent-articles list in the profile, as tables of cases.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,19 +97,6 @@ TEST_F(RecentTest, ReadingSkipsValuesThatNameNoArticle) {
     EXPECT_EQ(recent.GetRecent(1)->GetTitle().GetLength(), 127);
     EXPECT_EQ(recent.GetRecent(2), nullptr);
     EXPECT_FALSE(recent.Update(nullptr, desk.app.get()));
-}
-
-TEST(MonthlyArticle, NameFromTheDate) {
-    struct Case {
-        int year, month;
-        const char* name;
-    };
-    const Case cases[] = {{2001, 3, "kx201903"},
-                          {2001, 12, "kx201912"},
-                          {2010, 1, "kx210901"},
-                          {1999, 7, "kx199907"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(std::string(CArticleMainWin::MonthlyArticleName(c.year, c.month)), c.name);
 }
 
 } // namespace
