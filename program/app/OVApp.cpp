@@ -9,6 +9,7 @@
 #include "media/grf/GrfDocument.h"
 #include "media/thumbs/MiniArtThumb.h"
 #include "media/thumbs/ThumbnailFactory.h"
+#include "online/cloud/Cloud.h"
 #include "online/cloud/OnlineReference.h"
 #include "online/update/OnlineUpdater.h"
 #include "platform/afx/win/afx_menu.h"
@@ -17,6 +18,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
 #include "platform/ole/afxdisp.h"
+#include "program/app/OnlineServices.h"
 #include "program/mainmenu/MainMenuWnd.h"
 #include "program/mainmenu/NewEditionReminderDlg.h"
 #include "program/options/OptionsDlg.h"
@@ -81,6 +83,8 @@ COVApp::COVApp() : m_pUIImpl(std::make_unique<CAppWindowsUI>()) {
 }
 
 COVApp::~COVApp() {
+    m_pOnlineCommands.reset();
+    m_pCloud.reset();
     if (GetDataServices() == this)
         SetDataServices(m_pPreviousServices);
     if (GetMessageBoxService() == m_pUIImpl.get())
@@ -144,17 +148,19 @@ IMiniArticleView* COVApp::MakeMiniArticleView(BOOL bPassive) {
     return new CMiniArtThumb(bPassive);
 }
 
-IInTextThumbnail* COVApp::CreateThumbnail(CReference* pRef) {
+CThumbnailFactory* COVApp::ThumbnailFactory() {
     if (!m_pThumbnails)
         m_pThumbnails = std::make_unique<CThumbnailFactory>();
-    CThumbnail* thumb = m_pThumbnails->CreateThumbnail(pRef);
+    return m_pThumbnails.get();
+}
+
+IInTextThumbnail* COVApp::CreateThumbnail(CReference* pRef) {
+    CThumbnail* thumb = ThumbnailFactory()->CreateThumbnail(pRef);
     return thumb ? new CInTextThumbnail(thumb) : nullptr;
 }
 
 void COVApp::GetFirstLine(long nRin, CString& strOut) {
-    if (!m_pThumbnails)
-        m_pThumbnails = std::make_unique<CThumbnailFactory>();
-    m_pThumbnails->GetFirstLine(nRin, strOut);
+    ThumbnailFactory()->GetFirstLine(nRin, strOut);
 }
 
 IArticleFinder* COVApp::GetArticleFinder() {
@@ -209,6 +215,14 @@ BOOL COVApp::GetRomLinkRecord(long nRin, RomLinkRecord* pOut) {
     return m_pSearchEngine ? m_pSearchEngine->GetRomLinkRecord(nRin, pOut) : FALSE;
 }
 
+BOOL COVApp::IsIspNotConnected() const {
+    return m_pCloud ? m_pCloud->IsIspNotConnected() : TRUE;
+}
+
+NetvoraFactory COVApp::MakeConnectionFactory() {
+    return OnlineConnectionFactory();
+}
+
 CReference* COVApp::CreateOnlineReference(const CRin& rin, LPCTSTR pszFileName) {
     return new COnlineReference(rin, pszFileName);
 }
@@ -237,6 +251,7 @@ BOOL COVApp::QueryFreeSpace(LPCTSTR pszRoot, ULONGLONG* pFree) {
 CBaseWindow* COVApp::MakeFrame() {
     // No feature window of the program exists yet: the factory refuses each.
     auto* frame = new CBaseWindow;
+    frame->SetOnlineManager(m_pOnlineCommands.get());
     // The dialogs behind the frame's Options, Find and About commands.
     frame->commandWindows.options = [](CWnd* pParent) -> INT_PTR {
         COptionsDlg dlg(pParent);
@@ -387,6 +402,10 @@ void COVApp::StartUp() {
     // Reads nothing until the first look-up.
     m_pDictionarySearch = new CDictionarySearch;
     m_pStickyStore = new CStickyRecordSet;
+    m_pOnlineHost = std::make_unique<COnlineHost>();
+    m_pCloud = std::make_unique<CCloud>(MakeConnectionFactory(), m_pOnlineHost.get());
+    m_pCloud->Initialize(); // the program goes on without online services too
+    m_pOnlineCommands = std::make_unique<COnlineCommands>(*m_pCloud);
     {
         CNewEditionReminderDlg reminder(GetMainMenu());
         reminder.CheckAndShow();
@@ -493,6 +512,11 @@ int COVApp::ExitInstance() {
         ::TranslateMessage(&msg);
         ::DispatchMessage(&msg);
     }
+    // First: it may ask whether to disconnect.
+    if (CBaseWindow* frame = GetMainWindow())
+        frame->SetOnlineManager(nullptr);
+    m_pOnlineCommands.reset();
+    m_pCloud.reset();
     delete m_pSearchEngine;
     m_pSearchEngine = nullptr;
     delete m_pReferenceFactory;
