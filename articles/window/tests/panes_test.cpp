@@ -3,6 +3,9 @@
 // to a section and printing, a related article opened, an in-text sound
 // played with its caption, a pop-up picture asked for, and the File menu's
 // recent titles.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -18,6 +21,7 @@
 #include "core/mainwin/PopupWinInfo.h"
 #include "media/filmstrip/FilmStripWnd.h"
 #include "platform/print/print.h"
+#include "testing/temp_dir.h"
 #include "testing/fakes/FakeAudioWindow.h"
 #include "testing/fakes/FakeMiniArticleView.h"
 #include "ui/dib/Dib.h"
@@ -205,6 +209,25 @@ TEST_F(PanesTest, TheOutlineJumpsToASectionAndFollowsTheText) {
     RunIdle();
     EXPECT_EQ(list->GetCurrentLine(), 0);
     EXPECT_EQ(Pane()->GetTopLine(), 0);
+}
+
+TEST_F(PanesTest, TheOutlinePrintsToPdfAndReadsBack) {
+    OpenThroughFrame(100001);
+    TempDir scratch;
+    const std::string pdf = scratch / "outline.pdf";
+    pl::print::PrintDialogAnswer answer;
+    answer.printer = pl::print::kFilePrinterName;
+    answer.file = pdf;
+    pl::print::AnswerNextPrintDialog(answer);
+    Win()->GetOutline()->Print();
+    desk.Run();
+    const std::string txt = pdf + ".txt";
+    ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + txt + "'").c_str()), 0);
+    std::ifstream in(txt);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* want : {"Printed from Orvalen", "INTRODUCTION", "Formation", "Properties",
+                             "Typical values for basalt", "The hiss of lava meeting the sea"})
+        EXPECT_NE(text.find(want), std::string::npos) << want;
 }
 
 TEST_F(PanesTest, ARelatedArticleOpensFromItsTab) {
