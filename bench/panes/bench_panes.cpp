@@ -81,8 +81,10 @@ ArticleSource Article(int sections, int media, int tables) {
         a.mediaCaptions.push_back("Picture " + std::to_string(m));
     }
     for (int t = 0; t < tables; ++t)
-        a.tables.push_back({"Table " + std::to_string(t), static_cast<uint8_t>(t + 1),
-                            static_cast<uint8_t>(std::min(255, 1 + 9 * t)), {0, 0, 0, 0}});
+        a.tables.push_back({"Table " + std::to_string(t),
+                            static_cast<uint8_t>(t + 1),
+                            static_cast<uint8_t>(std::min(255, 1 + 9 * t)),
+                            {0, 0, 0, 0}});
     for (size_t s = 0; s < a.sections.size() && s < 200; ++s)
         a.idMap[s] = static_cast<uint8_t>(s);
     for (int t = 0; t < tables; ++t)
@@ -102,8 +104,8 @@ struct Bench {
         doc = std::make_unique<CArticleDocument>();
         doc->Load(new FileReference("C:\\OV01K7MS\\DOWNLOAD\\bench.rcv"));
         host.doc = doc.get();
-        host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 740),
-                      &desk.frame, 1);
+        host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_CHILD | WS_VISIBLE,
+                      CRect(0, 0, 1000, 740), &desk.frame, 1);
     }
     ~Bench() {
         host.DestroyWindow();

@@ -21,9 +21,9 @@
 #include "core/mainwin/PopupWinInfo.h"
 #include "media/filmstrip/FilmStripWnd.h"
 #include "platform/print/print.h"
-#include "testing/temp_dir.h"
 #include "testing/fakes/FakeAudioWindow.h"
 #include "testing/fakes/FakeMiniArticleView.h"
+#include "testing/temp_dir.h"
 #include "ui/dib/Dib.h"
 
 using namespace ov::testing;
