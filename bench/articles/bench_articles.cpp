@@ -1,8 +1,9 @@
 // Reference to parsed record (LoadArticleView over a store on disk, the store
 // folder found by the program's own data-file locator over a settings file of
-// about 30 lines) for runs of 1 to 255 blocks, beside the same run opened, read
-// and raw-inflated with the host's calls and zlib. The figure is the ratio of
-// their throughputs; the counters also give the memory an open article keeps.
+// about 30 lines) for runs of 1 to 255 blocks, beside the same run read and
+// raw-inflated with the host's calls and zlib, the file opened for each article
+// and kept open as ours keeps the store. The figure is the ratio of their
+// throughputs; the counters also give the memory an open article keeps.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -218,6 +219,33 @@ void BM_ZlibRawInflateFromFile(benchmark::State& state) {
                             (int64_t)store.sizes.at((int)state.range(0)));
 }
 
+// As above with the file kept open between articles, as ours keeps the store:
+// the fair floor for a reader that has the store open.
+void BM_ZlibRawInflateKeptOpen(benchmark::State& state) {
+    Store& store = TheStore();
+    const StoreRun run = store.runs.at((int)state.range(0));
+    const std::string host = *pl::ToHostPath("D:\\INFO_DAT\\OV.DAT");
+    std::vector<uint8_t> out(kArticleBufferSize), in(run.blockCount * 512);
+    const int fd = open(host.c_str(), O_RDONLY);
+    for (auto _ : state) {
+        if (pread(fd, in.data(), in.size(), (off_t)run.firstBlock * 512) != (ssize_t)in.size())
+            state.SkipWithError("read");
+        z_stream z{};
+        inflateInit2(&z, -15);
+        z.next_in = in.data();
+        z.avail_in = (uInt)in.size();
+        z.next_out = out.data();
+        z.avail_out = (uInt)out.size();
+        if (inflate(&z, Z_FINISH) != Z_STREAM_END)
+            state.SkipWithError("inflate failed");
+        inflateEnd(&z);
+        benchmark::DoNotOptimize(out.data());
+    }
+    close(fd);
+    state.SetBytesProcessed((int64_t)state.iterations() *
+                            (int64_t)store.sizes.at((int)state.range(0)));
+}
+
 // The parts of every article's fixed cost that are finding the store's folder
 // (the locator, as the store reader asks it) and its host file.
 void BM_LocateStoreFolder(benchmark::State& state) {
@@ -245,6 +273,7 @@ void Runs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ReferenceToParsedRecord)->Apply(Runs);
 BENCHMARK(BM_ZlibRawInflate)->Apply(Runs);
 BENCHMARK(BM_ZlibRawInflateFromFile)->Apply(Runs);
+BENCHMARK(BM_ZlibRawInflateKeptOpen)->Apply(Runs);
 BENCHMARK(BM_LocateStoreFolder);
 BENCHMARK(BM_StorePathResolution);
 BENCHMARK_MAIN();
