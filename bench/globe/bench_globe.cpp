@@ -72,6 +72,41 @@ void Ours(benchmark::State& st) {
         benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
 }
 
+// What the peers share: the map's and the view's pixels in memory, and the
+// view bitmap shown as ours is.
+struct PeerFrame {
+    Scene& scene;
+    CSize map;
+    int mapRow;
+    std::vector<uint8_t> mapBits;
+    CBitmap& viewBitmap;
+    BITMAP bm{};
+    std::vector<uint8_t> viewBits;
+    int R, cx = 0, cy = 0;
+    CClientDC dc;
+    CDC mem;
+    explicit PeerFrame(Scene& s)
+        : scene(s), map(s.globe.GetMapSize()), mapRow(map.cx * 4),
+          mapBits(static_cast<size_t>(mapRow) * map.cy), viewBitmap(s.globe.GetViewBitmap()),
+          R(s.globe.GetRadius()), dc(&s.window) {
+        ::GetBitmapBits(s.globe.GetMapPicture()->GetBitmapHandle(),
+                        static_cast<LONG>(mapBits.size()), mapBits.data());
+        viewBitmap.GetObject(sizeof bm, &bm);
+        viewBits.resize(static_cast<size_t>(bm.bmWidthBytes) * bm.bmHeight);
+        viewBitmap.GetBitmapBits(static_cast<DWORD>(viewBits.size()), viewBits.data());
+        cx = (bm.bmWidth - 1) / 2;
+        cy = (bm.bmHeight - 1) / 2;
+        mem.CreateCompatibleDC(&dc);
+    }
+    void Show() {
+        viewBitmap.SetBitmapBits(static_cast<DWORD>(viewBits.size()), viewBits.data());
+        CBitmap* old = mem.SelectObject(&viewBitmap);
+        dc.BitBlt(scene.view.left, scene.view.top, bm.bmWidth, bm.bmHeight, &mem, 0, 0, SRCCOPY);
+        mem.SelectObject(old);
+        benchmark::DoNotOptimize(viewBits.data());
+    }
+};
+
 // The peer: each pixel's place by the inverse orthographic projection in
 // doubles (a square root, two arc functions, sines and cosines of the view),
 // then the map pixel there; the view bitmap and the copy as ours.
@@ -81,21 +116,12 @@ void Trigonometric(benchmark::State& st) {
         st.SkipWithError("no globe");
         return;
     }
-    const CSize map = scene.globe.GetMapSize();
-    const int mapRow = map.cx * 4;
-    std::vector<uint8_t> mapBits(static_cast<size_t>(mapRow) * map.cy);
-    ::GetBitmapBits(scene.globe.GetMapPicture()->GetBitmapHandle(),
-                    static_cast<LONG>(mapBits.size()), mapBits.data());
-    CBitmap& viewBitmap = scene.globe.GetViewBitmap();
-    BITMAP bm{};
-    viewBitmap.GetObject(sizeof bm, &bm);
-    std::vector<uint8_t> viewBits(static_cast<size_t>(bm.bmWidthBytes) * bm.bmHeight);
-    viewBitmap.GetBitmapBits(static_cast<DWORD>(viewBits.size()), viewBits.data());
-    const int R = scene.globe.GetRadius();
-    const int cx = (bm.bmWidth - 1) / 2, cy = (bm.bmHeight - 1) / 2;
-    CClientDC dc(&scene.window);
-    CDC mem;
-    mem.CreateCompatibleDC(&dc);
+    PeerFrame peer(scene);
+    const CSize map = peer.map;
+    const int mapRow = peer.mapRow, R = peer.R, cx = peer.cx, cy = peer.cy;
+    const std::vector<uint8_t>& mapBits = peer.mapBits;
+    std::vector<uint8_t>& viewBits = peer.viewBits;
+    const BITMAP& bm = peer.bm;
     const double pi = 3.14159265359;
     int lon = 0;
     for (auto _ : st) {
@@ -119,11 +145,7 @@ void Trigonometric(benchmark::State& st) {
                 std::memcpy(out, &mapBits[static_cast<size_t>(row) * mapRow + col * 4], 4);
             }
         }
-        viewBitmap.SetBitmapBits(static_cast<DWORD>(viewBits.size()), viewBits.data());
-        CBitmap* old = mem.SelectObject(&viewBitmap);
-        dc.BitBlt(scene.view.left, scene.view.top, bm.bmWidth, bm.bmHeight, &mem, 0, 0, SRCCOPY);
-        mem.SelectObject(old);
-        benchmark::DoNotOptimize(viewBits.data());
+        peer.Show();
     }
     st.counters["fps"] =
         benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
@@ -166,21 +188,12 @@ void Tables(benchmark::State& st, bool tilting) {
         st.SkipWithError("no globe");
         return;
     }
-    const CSize map = scene.globe.GetMapSize();
-    const int mapRow = map.cx * 4;
-    std::vector<uint8_t> mapBits(static_cast<size_t>(mapRow) * map.cy);
-    ::GetBitmapBits(scene.globe.GetMapPicture()->GetBitmapHandle(),
-                    static_cast<LONG>(mapBits.size()), mapBits.data());
-    CBitmap& viewBitmap = scene.globe.GetViewBitmap();
-    BITMAP bm{};
-    viewBitmap.GetObject(sizeof bm, &bm);
-    std::vector<uint8_t> viewBits(static_cast<size_t>(bm.bmWidthBytes) * bm.bmHeight);
-    viewBitmap.GetBitmapBits(static_cast<DWORD>(viewBits.size()), viewBits.data());
-    const int R = scene.globe.GetRadius();
-    const int cx = (bm.bmWidth - 1) / 2, cy = (bm.bmHeight - 1) / 2;
-    CClientDC dc(&scene.window);
-    CDC mem;
-    mem.CreateCompatibleDC(&dc);
+    PeerFrame peer(scene);
+    const CSize map = peer.map;
+    const int mapRow = peer.mapRow, R = peer.R, cx = peer.cx, cy = peer.cy;
+    const std::vector<uint8_t>& mapBits = peer.mapBits;
+    std::vector<uint8_t>& viewBits = peer.viewBits;
+    const BITMAP& bm = peer.bm;
     PixelTables t;
     int lon = 0, frame = 0;
     for (auto _ : st) {
@@ -196,11 +209,7 @@ void Tables(benchmark::State& st, bool tilting) {
                 c -= map.cx;
             std::memcpy(&viewBits[static_cast<size_t>(t.out[i])], in + t.row[i] / 4 + c, 4);
         }
-        viewBitmap.SetBitmapBits(static_cast<DWORD>(viewBits.size()), viewBits.data());
-        CBitmap* old = mem.SelectObject(&viewBitmap);
-        dc.BitBlt(scene.view.left, scene.view.top, bm.bmWidth, bm.bmHeight, &mem, 0, 0, SRCCOPY);
-        mem.SelectObject(old);
-        benchmark::DoNotOptimize(viewBits.data());
+        peer.Show();
     }
     st.counters["fps"] =
         benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
