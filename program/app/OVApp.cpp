@@ -189,6 +189,10 @@ BOOL COVApp::IsIspNotConnected() const {
     return m_pCloud ? m_pCloud->IsIspNotConnected() : TRUE;
 }
 
+int COVApp::RegisterOnlineStateWindow(CWnd* pWnd) {
+    return m_pCloud ? m_pCloud->RegisterStateWindow(pWnd) : CCloud::stateOffline;
+}
+
 NetvoraFactory COVApp::MakeConnectionFactory() {
     return OnlineConnectionFactory();
 }

@@ -67,6 +67,7 @@ public:
     int GetMonthsSinceLastUpdate() const override;
     // The online manager's flag; TRUE without one.
     BOOL IsIspNotConnected() const override;
+    int RegisterOnlineStateWindow(CWnd* pWnd) override;
     // The search engine's find in one article; NULL before the engine is made.
     IArticleFinder* GetArticleFinder() override;
     CStickyRecordSet* GetStickyStore() override { return m_pStickyStore; }
