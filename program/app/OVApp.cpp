@@ -8,6 +8,7 @@
 #include "media/thumbs/MiniArtThumb.h"
 #include "media/thumbs/ThumbnailFactory.h"
 #include "online/cloud/Cloud.h"
+#include "online/cloud/OnlineMessages.h"
 #include "online/cloud/OnlineReference.h"
 #include "online/update/OnlineUpdater.h"
 #include "platform/afx/win/afx_menu.h"
@@ -262,6 +263,7 @@ void COVApp::Fail(LPCTSTR pszMessage, UINT nType) {
 BOOL COVApp::InitInstance() {
     EnableHelp();
     MainMenuMessages();
+    OVRegisterOnlineMessages();
     // Another copy runs (its frame, or its start screen before the frame
     // exists): it comes to the front and this one ends, saying so.
     const CString name = m_pszAppName ? m_pszAppName : "Orvalen 2001";

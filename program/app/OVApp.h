@@ -96,7 +96,7 @@ protected:
     virtual void OnSplashShown() {}
     virtual void OnStartScreenWaiting() {}
     virtual void OnFrameShown() {}
-    // The connection manager the online manager starts with (none by default).
+    // The connection manager the online manager starts with.
     virtual NetvoraFactory MakeConnectionFactory();
     // The Options dialog, without a parent, when disc 1 or the screen-size
     // library cannot be found; TRUE when the reader left it with OK.

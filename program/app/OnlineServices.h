@@ -36,6 +36,5 @@ private:
     CCloud& m_cloud;
 };
 
-// The connection manager the online manager is started with; NULL while the
-// program has none.
+// The connection library's manager, made when the online manager starts.
 NetvoraFactory OnlineConnectionFactory();

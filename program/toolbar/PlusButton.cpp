@@ -33,6 +33,7 @@ ON_REGISTERED_MESSAGE(g_nCloudStateChangeMsg, OnStateChange)
 END_MESSAGE_MAP()
 
 COVPlusButton::COVPlusButton() {
+    OVRegisterOnlineMessages();
     s_pLive = this;
 }
 
