@@ -5,11 +5,13 @@
 //   edition: 2001
 //   date: 01-04-12
 //   title: Basalt
+//   category: 2                 the subject category (0 none, 1..8; default 1)
 //   media: P 2000461 A column of basalt      kind letter, RIN, caption
 //   related: heading Other rocks
 //   related: link 100002 Granite              listed under the heading before it
 //   popup: Lava flows through time            a pop-up item's title
-//   section: Introduction                     body: sections of paragraphs
+//   section: Introduction                     body: sections of paragraphs ("section:   Sub"
+//                                             with two more blanks is a sub-heading)
 //   Text of a paragraph, with [[100002|links]], *bold* and _italic_ words;
 //   a blank line ends a paragraph.
 //   sound: 1                                  an item paragraph for media entry 1
