@@ -17,9 +17,8 @@ private:
     CModalStopWnd m_wnd;
 };
 
-// The connection library's manager with the components installed beside
-// the program.
-class CNetvoraConnection : public INetvoraLink {
+// The connection library's manager, as the online manager asks for it.
+class CNetvoraLink : public INetvoraLink {
 public:
     NetvoraStatusCode SetAuthorizationInfo(CAuthorizationInfo& info) override {
         return CNetvora::SetAuthorizationInfo(info);
@@ -55,5 +54,5 @@ void COnlineHost::SetWaitCursor(bool bOn) {
 }
 
 NetvoraFactory OnlineConnectionFactory() {
-    return []() -> std::unique_ptr<INetvoraLink> { return std::make_unique<CNetvoraConnection>(); };
+    return [] { return std::unique_ptr<INetvoraLink>(std::make_unique<CNetvoraLink>()); };
 }

@@ -36,5 +36,6 @@ private:
     CCloud& m_cloud;
 };
 
-// The connection library's manager, made when the online manager starts.
+// The connection manager the online manager is started with: the connection
+// library's, over the dialers and transfer library installed beside the program.
 NetvoraFactory OnlineConnectionFactory();
