@@ -11,6 +11,7 @@
 #include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
 #include "program/features/AtlasWindows.h"
+#include "program/features/BrowseWindows.h"
 #include "program/features/DictionaryWindows.h"
 #include "program/features/MediaWindows.h"
 #include "program/features/SearchWindows.h"
@@ -82,6 +83,7 @@ protected:
         RegisterDictionaryWindows(*frame, GetDictionarySearch());
         RegisterMediaWindows(*frame);
         RegisterAtlasWindows(*frame);
+        RegisterBrowseWindows(*frame, [this] { return UseThumbnailFactory(); });
         return frame;
     }
     void OnSplashShown() override {

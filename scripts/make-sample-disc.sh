@@ -89,7 +89,21 @@ fi
 if [[ -x "$build/authoring/dbwriter/ovdbwriter" ]]; then
   echo "make-sample-disc: main database"
   if [[ -n "$(ls -A authoring/corpus/db 2>/dev/null)" ]]; then
-    "$build/authoring/dbwriter/ovdbwriter" "$disc/INFO_DAT/OV01K7.MDB" authoring/corpus/db
+    tables=authoring/corpus/db
+    # The browse-at-random rows and title list, from the articles and media.
+    if [[ -x "$build/authoring/browse/ovbrowse" ]]; then
+      tables="$build/sample-db"
+      rm -rf "$tables"
+      mkdir -p "$tables"
+      cp authoring/corpus/db/*.tsv "$tables/"
+      list=()
+      [[ -n "$program" ]] && mkdir -p "$program" && list=(--list "$program/Wlshow.dat")
+      [[ -z "$program" ]] && list=(--list "$tables/Wlshow.dat")
+      "$build/authoring/browse/ovbrowse" --articles authoring/corpus/articles \
+        --media authoring/corpus/media --categories authoring/corpus/browse/categories.tsv \
+        --db-corpus "$tables" "${list[@]}"
+    fi
+    "$build/authoring/dbwriter/ovdbwriter" "$disc/INFO_DAT/OV01K7.MDB" "$tables"
   else
     "$build/authoring/dbwriter/ovdbwriter" "$disc/INFO_DAT/OV01K7.MDB" --generate 200
   fi

@@ -115,17 +115,19 @@ IMiniArticleView* COVApp::MakeMiniArticleView(BOOL bPassive) {
     return new CMiniArtThumb(bPassive);
 }
 
-IInTextThumbnail* COVApp::CreateThumbnail(CReference* pRef) {
+CThumbnailFactory* COVApp::UseThumbnailFactory() {
     if (!m_pThumbnails)
         m_pThumbnails = std::make_unique<CThumbnailFactory>();
-    CThumbnail* thumb = m_pThumbnails->CreateThumbnail(pRef);
+    return m_pThumbnails.get();
+}
+
+IInTextThumbnail* COVApp::CreateThumbnail(CReference* pRef) {
+    CThumbnail* thumb = UseThumbnailFactory()->CreateThumbnail(pRef);
     return thumb ? new CInTextThumbnail(thumb) : nullptr;
 }
 
 void COVApp::GetFirstLine(long nRin, CString& strOut) {
-    if (!m_pThumbnails)
-        m_pThumbnails = std::make_unique<CThumbnailFactory>();
-    m_pThumbnails->GetFirstLine(nRin, strOut);
+    UseThumbnailFactory()->GetFirstLine(nRin, strOut);
 }
 
 IArticleFinder* COVApp::GetArticleFinder() {
