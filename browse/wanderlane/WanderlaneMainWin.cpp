@@ -8,6 +8,7 @@
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/PaletteSelector.h"
 #include "core/services/MessageBoxService.h"
+#include "platform/afx/afx_time.h"
 #include "platform/base/crt_rand.h"
 #include "platform/kernel/muldiv.h"
 #include "ui/dib/Dib.h"
@@ -15,7 +16,6 @@
 #include "ui/toolkit/Toolkit.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
@@ -88,7 +88,7 @@ ON_REGISTERED_MESSAGE(kUpdateFlagFileMsg, OnUpdateFlagFile)
 END_MESSAGE_MAP()
 
 CWanderlaneMainWin::CWanderlaneMainWin() : m_close(FALSE) {
-    ov_srand(static_cast<unsigned>(std::time(nullptr)));
+    ov_srand(static_cast<unsigned>(CTime::GetCurrentTime().GetTime()));
 }
 
 CWanderlaneMainWin::~CWanderlaneMainWin() {
