@@ -111,6 +111,11 @@ void CWanderlaneMainWin::ShowResult(int nSlot, const CWanderlaneResult& result) 
         return;
     }
     ReplaceThumbnail(nSlot, thumb);
+    // A title picked in the item finder lands under the finder, not over it.
+    if (m_itemList.m_hWnd && m_itemList.IsWindowVisible())
+        for (CWnd* w : {static_cast<CWnd*>(&m_itemList), static_cast<CWnd*>(&m_searchEdit),
+                        static_cast<CWnd*>(&m_closeBar), static_cast<CWnd*>(&m_close)})
+            w->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     thumb->UpdateWindow();
 }
 

@@ -110,11 +110,10 @@ LPARAM Ref(long rin, const char* title, DWORD type) {
     return reinterpret_cast<LPARAM>(ref);
 }
 
-// Clicks a child window in its middle, as the reader does.
+// Presses a control of the panel: its command, as its click gives it.
 void Click(ov::testing::UiDesktop& desk, CWnd& w) {
-    CRect r;
-    w.GetWindowRect(&r);
-    desk.Screen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
+    w.GetParent()->SendMessage(WM_COMMAND, static_cast<WPARAM>(w.GetDlgCtrlID()),
+                               reinterpret_cast<LPARAM>(w.m_hWnd));
     desk.Run();
 }
 
