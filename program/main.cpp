@@ -13,6 +13,7 @@
 #include "program/features/AtlasWindows.h"
 #include "program/features/BrowseWindows.h"
 #include "program/features/DictionaryWindows.h"
+#include "program/features/ErascopeWindows.h"
 #include "program/features/MediaWindows.h"
 #include "program/features/SearchWindows.h"
 #include "program/features/TableWindows.h"
@@ -84,7 +85,8 @@ protected:
         RegisterDictionaryWindows(*frame, GetDictionarySearch());
         RegisterMediaWindows(*frame);
         RegisterAtlasWindows(*frame);
-        RegisterBrowseWindows(*frame, [this] { return UseThumbnailFactory(); });
+        RegisterErascopeWindows(*frame, GetSearchEngine(), [this] { return ThumbnailFactory(); });
+        RegisterBrowseWindows(*frame, [this] { return ThumbnailFactory(); });
         return frame;
     }
     void OnSplashShown() override {

@@ -120,19 +120,19 @@ IMiniArticleView* COVApp::MakeMiniArticleView(BOOL bPassive) {
     return new CMiniArtThumb(bPassive);
 }
 
-CThumbnailFactory* COVApp::UseThumbnailFactory() {
+CThumbnailFactory* COVApp::ThumbnailFactory() {
     if (!m_pThumbnails)
         m_pThumbnails = std::make_unique<CThumbnailFactory>();
     return m_pThumbnails.get();
 }
 
 IInTextThumbnail* COVApp::CreateThumbnail(CReference* pRef) {
-    CThumbnail* thumb = UseThumbnailFactory()->CreateThumbnail(pRef);
+    CThumbnail* thumb = ThumbnailFactory()->CreateThumbnail(pRef);
     return thumb ? new CInTextThumbnail(thumb) : nullptr;
 }
 
 void COVApp::GetFirstLine(long nRin, CString& strOut) {
-    UseThumbnailFactory()->GetFirstLine(nRin, strOut);
+    ThumbnailFactory()->GetFirstLine(nRin, strOut);
 }
 
 IArticleFinder* COVApp::GetArticleFinder() {

@@ -75,8 +75,8 @@ public:
     IInTextThumbnail* CreateThumbnail(CReference* pRef) override;
     void GetFirstLine(long nRin, CString& strOut) override;
     CThumbnailFactory* GetThumbnailFactory() const { return m_pThumbnails.get(); }
-    // The factory, made on first use as the text pane's thumbnails make it.
-    CThumbnailFactory* UseThumbnailFactory();
+    // The factory, made on first use.
+    CThumbnailFactory* ThumbnailFactory();
 
     // The data model's services.
     BOOL GetRomLinkRecord(long nRin, RomLinkRecord* pOut) override;
