@@ -11,6 +11,7 @@
 #include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
 #include "program/features/AtlasWindows.h"
+#include "program/features/BrowseWindows.h"
 #include "program/features/DictionaryWindows.h"
 #include "program/features/ErascopeWindows.h"
 #include "program/features/MediaWindows.h"
@@ -85,6 +86,7 @@ protected:
         RegisterMediaWindows(*frame);
         RegisterAtlasWindows(*frame);
         RegisterErascopeWindows(*frame, GetSearchEngine(), [this] { return ThumbnailFactory(); });
+        RegisterBrowseWindows(*frame, [this] { return ThumbnailFactory(); });
         return frame;
     }
     void OnSplashShown() override {

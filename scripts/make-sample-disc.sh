@@ -111,6 +111,20 @@ if [[ -x "$build/authoring/subject/ovsubject" ]]; then
 fi
 if [[ -x "$build/authoring/dbwriter/ovdbwriter" ]]; then
   echo "make-sample-disc: main database"
+  # The browse-at-random rows and title list, from the articles and media.
+  if [[ -x "$build/authoring/browse/ovbrowse" && -n "$(ls -A "$tables" 2>/dev/null)" ]]; then
+    if [[ "$tables" == authoring/corpus/db ]]; then
+      rm -rf "$build/sample-db"
+      mkdir -p "$build/sample-db"
+      cp authoring/corpus/db/*.tsv "$build/sample-db/"
+      tables="$build/sample-db"
+    fi
+    list=(--list "$tables/Wlshow.dat")
+    [[ -n "$program" ]] && mkdir -p "$program" && list=(--list "$program/Wlshow.dat")
+    "$build/authoring/browse/ovbrowse" --articles authoring/corpus/articles \
+      --media authoring/corpus/media --categories authoring/corpus/browse/categories.tsv \
+      --db-corpus "$tables" "${list[@]}"
+  fi
   if [[ -n "$(ls -A "$tables" 2>/dev/null)" ]]; then
     "$build/authoring/dbwriter/ovdbwriter" "$disc/INFO_DAT/OV01K7.MDB" "$tables"
   else

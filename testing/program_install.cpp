@@ -1,6 +1,7 @@
 #include "testing/program_install.h"
 
 #include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "authoring/listdata/ListDataWriter.h"
 #include "platform/fs/drive_table.h"
 #include "search/testing/SearchDisc.h"
 
@@ -14,8 +15,14 @@ ProgramInstallation::ProgramInstallation(int nFlagRows) {
     for (const char* lib : {"ov_res0.dll", "ov_res1.dll", "ov_res2.dll"})
         WriteHostFile(c + "/OV01K7MS/" + lib, ReadHostFile(art + "/" + lib));
     WriteHostFile(d + "/INFO_DAT/SPLASH.BMP", ReadHostFile(art + "/splash.bmp"));
-    ov::authoring::WriteMainDatabase(c + "/OV01K7MS/ov01k7.mdb",
-                                     ov::authoring::GenerateCorpus(nFlagRows));
+    const ov::authoring::DbCorpus corpus = ov::authoring::GenerateCorpus(nFlagRows);
+    ov::authoring::WriteMainDatabase(c + "/OV01K7MS/ov01k7.mdb", corpus);
+    // The browse list's titles, as an installation lays them beside the database.
+    std::vector<ov::authoring::ListRecord> titles;
+    for (const auto& row : corpus.at("Wanderlane Data").rows)
+        titles.push_back({"Art", std::stol(row[1]), row[2], 0, 0, 0, "", "", row[0].substr(0, 99)});
+    ov::authoring::WriteListData(c + "/OV01K7MS/Wlshow.dat", ov::authoring::ListLayout::Browse,
+                                 titles);
     std::string error;
     if (!WriteSearchFiles(d, c + "/OV01K7MS", SmallSearchContent(), &error))
         throw std::runtime_error("cannot write the search files: " + error);

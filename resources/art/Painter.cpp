@@ -542,6 +542,29 @@ Canvas Painter::Draw(const ArtItem& it) {
         c.TextCentred(w / 2.0, h / 2.0, it.label, Font{kSans, h * 0.3, FW_BOLD}, Slate(0.2));
         return c;
     }
+    if (it.style == "lane") {
+        // A tall strip with a winding lane of stepping stones down it.
+        Canvas c(w, h, Slate(0.3), kSmooth);
+        c.FillRect(w - 3.0, 0, 3, h, Brass(0.55));
+        for (double y = 6; y < h; y += 14) {
+            const double x = w / 2.0 + std::sin(y / 60.0) * w * 0.28;
+            c.Disc(x, y, 4.5, Green(0.55));
+            c.Disc(x - 1, y - 1, 2, Cream(0.85));
+        }
+        return c;
+    }
+    if (it.style == "console") {
+        // The browse device: a slate body with brass edges and two wells
+        // where the choosers sit.
+        Canvas c(w, h, named::kBorder, kSmooth);
+        c.RoundRect(0, 0, w, h, 10, Slate, 0.5, 0.28);
+        c.RoundFrame(1, 1, w - 2, h - 2, 9, Brass(0.8));
+        for (double x : {12.0, 183.0})
+            c.FillRect(x, 40, 100, 20, Slate(0.12));
+        c.Disc(w / 2.0, 20, 9, Green(0.6));
+        c.Disc(w / 2.0 - 2, 18, 3, Cream(0.9));
+        return c;
+    }
     if (it.style == "drop") {
         Canvas c(w, h, Grey(0.82));
         c.Frame(0, 0, w, h, Grey(0.4));
