@@ -25,13 +25,13 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_QUERYNEWPALETTE()
 ON_WM_PALETTECHANGED()
-ON_MESSAGE(WM_ATLAS_OPEN_REFERENCE, OnOpenReference)
-ON_MESSAGE(WM_ATLAS_RESTORE_STATE, OnRestoreState)
-ON_MESSAGE(WM_ATLAS_ACTIVATE, OnActivateMessage)
+ON_MESSAGE(WM_OV_OPEN_REFERENCE, OnOpenReference)
+ON_MESSAGE(WM_OV_RESTORE_STATE, OnRestoreState)
+ON_MESSAGE(WM_OV_ACTIVATE, OnActivateMessage)
 ON_MESSAGE(WM_ATLAS_ZOOM_OUT, OnZoomOutMessage)
 ON_MESSAGE(WM_ATLAS_TOGGLE_PAD, OnTogglePadMessage)
-ON_MESSAGE(WM_ATLAS_OPTIONS_CHANGED, OnOptionsChanged)
-ON_MESSAGE(WM_ATLAS_STOP, OnStop)
+ON_MESSAGE(WM_OV_OPTIONS_CHANGED, OnOptionsChanged)
+ON_MESSAGE(WM_OV_STOP, OnStop)
 ON_COMMAND(ID_ATLAS_OVERLAYS, OnOverlays)
 ON_COMMAND(ID_ATLAS_ARTICLE, OnArticle)
 ON_COMMAND(ID_ATLAS_MAP_SEARCH, OnMapSearch)
@@ -250,8 +250,7 @@ void CAtlasMainWin::RefreshPrintState() {
 
 void CAtlasMainWin::PushState(WPARAM wParam, CAtlasStateObj* pState) {
     CWnd* parent = GetParent();
-    if (!parent ||
-        !parent->PostMessage(WM_ATLAS_PUSH_STATE, wParam, reinterpret_cast<LPARAM>(pState)))
+    if (!parent || !parent->PostMessage(WM_OV_PUSH_STATE, wParam, reinterpret_cast<LPARAM>(pState)))
         delete pState;
 }
 
@@ -279,7 +278,7 @@ LRESULT CAtlasMainWin::OnRestoreState(WPARAM, LPARAM lParam) {
     g_bAtlasThemeGiven = state->GetThemeGiven();
     g_strAtlasTheme = state->GetTheme();
     ShowMap(new CReference(static_cast<long>(state->GetMapRin()), ""));
-    PushState(WM_ATLAS_RESTORE_STATE, state);
+    PushState(WM_OV_RESTORE_STATE, state);
     ShowSelf();
     return 1;
 }
@@ -326,7 +325,7 @@ void CAtlasMainWin::OnZoomOut() {
     if (m_pDoc)
         if (CReference* out = m_pDoc->GetZoomOutReference())
             ShowMap(out);
-    PostMessage(WM_ATLAS_ACTIVATE, 0, 0);
+    PostMessage(WM_OV_ACTIVATE, 0, 0);
 }
 
 LRESULT CAtlasMainWin::OnZoomOutMessage(WPARAM, LPARAM) {
@@ -365,7 +364,7 @@ void CAtlasMainWin::OnArticle() {
     CReference* ref = m_pDoc->CreateReference();
     CWnd* top = GetTopLevelParent();
     if (!ref || !top ||
-        !top->PostMessage(WM_ATLAS_OPEN_REFERENCE, idArticleWin, reinterpret_cast<LPARAM>(ref)))
+        !top->PostMessage(WM_OV_OPEN_REFERENCE, idArticleWin, reinterpret_cast<LPARAM>(ref)))
         delete ref;
 }
 
@@ -422,7 +421,7 @@ LRESULT CAtlasMainWin::OnOptionsChanged(WPARAM, LPARAM) {
 
 LRESULT CAtlasMainWin::OnStop(WPARAM, LPARAM) {
     if (m_pCalculator && m_pCalculator->m_hWnd)
-        m_pCalculator->SendMessage(WM_ATLAS_STOP, 0, 0);
+        m_pCalculator->SendMessage(WM_OV_STOP, 0, 0);
     return 0;
 }
 
@@ -730,7 +729,7 @@ void CAtlasMainWin::OnActivateMainWin(BOOL bActivate) {
         if (m_pMapSearch)
             m_pMapSearch->CloseFiles();
         if (m_pCalculator && m_pCalculator->m_hWnd) {
-            m_pCalculator->SendMessage(WM_ATLAS_STOP, 0, 0);
+            m_pCalculator->SendMessage(WM_OV_STOP, 0, 0);
             m_pCalculator->ClosePlaceFiles();
             m_bCalculatorWasVisible = m_pCalculator->IsWindowVisible();
             m_pCalculator->ShowWindow(SW_HIDE);

@@ -158,23 +158,23 @@ ON_WM_SHOWWINDOW()
 ON_WM_SETCURSOR()
 ON_WM_QUERYNEWPALETTE()
 ON_WM_PALETTECHANGED()
-ON_MESSAGE(WM_MEDIA_OPEN_REFERENCE, OnOpenReference)
-ON_MESSAGE(WM_MEDIA_OPEN_MEDIA, OnOpenMedia)
-ON_MESSAGE(WM_MEDIA_RESTORE_STATE, OnRestoreState)
-ON_MESSAGE(WM_MEDIA_WHICH_DISC, OnWhichDisc)
-ON_MESSAGE(WM_MEDIA_DISC_CHANGE, OnDiscChange)
-ON_MESSAGE(WM_MEDIA_STOP, OnStopMessage)
-ON_MESSAGE(WM_MEDIA_REMOVE_MOVIE, OnRemoveMovie)
-ON_MESSAGE(WM_MEDIA_OPTIONS_CHANGED, OnOptionsChanged)
-ON_MESSAGE(WM_MEDIA_MOVIE_QUERY, OnAnswerZero)
-ON_MESSAGE(WM_MEDIA_MOVIE_QUERY2, OnAnswerZero)
+ON_MESSAGE(WM_OV_OPEN_REFERENCE, OnOpenReference)
+ON_MESSAGE(WM_OV_OPEN_MEDIA, OnOpenMedia)
+ON_MESSAGE(WM_OV_RESTORE_STATE, OnRestoreState)
+ON_MESSAGE(WM_OV_WHICH_DISC, OnWhichDisc)
+ON_MESSAGE(WM_OV_DISC_CHANGE, OnDiscChange)
+ON_MESSAGE(WM_OV_STOP, OnStopMessage)
+ON_MESSAGE(WM_OV_REMOVE_MOVIE, OnRemoveMovie)
+ON_MESSAGE(WM_OV_OPTIONS_CHANGED, OnOptionsChanged)
+ON_MESSAGE(WM_OV_MOVIE_NOTICE, OnAnswerZero)
+ON_MESSAGE(WM_OV_MOVIE_QUERY, OnAnswerZero)
 ON_MESSAGE(MM_MCINOTIFY, OnMciNotify)
 ON_COMMAND(ID_MEDIA_GOTO_ARTICLE, OnGotoArticle)
 ON_COMMAND(ID_MEDIA_BROWSE, OnBrowseButton)
 ON_COMMAND(ID_MEDIA_CAPTION, OnCaptionButton)
 ON_COMMAND(ID_MEDIA_OVERLAY, OnOverlayButton)
 ON_COMMAND(ID_MEDIA_INSTRUCTIONS, OnInstructionsButton)
-ON_MESSAGE(WM_MEDIA_PANE_STATE, OnPaneState)
+ON_MESSAGE(WM_OV_INFO_SHOWN, OnPaneState)
 END_MESSAGE_MAP()
 
 CMediaResourceMainWin::CMediaResourceMainWin(IMediaItemMaker* pMaker) : m_pMaker(pMaker) {
@@ -536,7 +536,7 @@ BOOL CMediaResourceMainWin::OpenRequest(WPARAM wParam, CMediaDisplayRef* pState)
                 AfxThrowUserException();
             }
             pState->SetText(m_pDoc->GetTitle());
-            if (!top || !top->PostMessage(WM_MEDIA_PUSH_STATE, 0, reinterpret_cast<LPARAM>(pState)))
+            if (!top || !top->PostMessage(WM_OV_PUSH_STATE, 0, reinterpret_cast<LPARAM>(pState)))
                 delete pState;
             m_pState = nullptr;
             return TRUE;
@@ -558,7 +558,7 @@ BOOL CMediaResourceMainWin::OpenRequest(WPARAM wParam, CMediaDisplayRef* pState)
         CWaitCursor wait;
         CReference* request = ref->Clone();
         // Through the frame, which brings the item's disc first.
-        const LRESULT shown = top ? top->SendMessage(WM_MEDIA_OPEN_REFERENCE, kWindowId,
+        const LRESULT shown = top ? top->SendMessage(WM_OV_OPEN_REFERENCE, kWindowId,
                                                      reinterpret_cast<LPARAM>(request))
                                   : OnOpenReference(kWindowId, reinterpret_cast<LPARAM>(request));
         if (!shown) {
@@ -577,7 +577,7 @@ BOOL CMediaResourceMainWin::OpenRequest(WPARAM wParam, CMediaDisplayRef* pState)
         const WPARAM how = wParam == kMediaFromHistory ? kMediaFromHistory : 0;
         // The frame's history owns the state from here.
         if (top)
-            top->SendMessage(WM_MEDIA_PUSH_STATE, how, reinterpret_cast<LPARAM>(pState));
+            top->SendMessage(WM_OV_PUSH_STATE, how, reinterpret_cast<LPARAM>(pState));
         else
             delete pState;
         if (frame)
@@ -976,7 +976,7 @@ void CMediaResourceMainWin::OnGotoArticle() {
     std::string folder;
     CWnd* top = GetTopLevelParent();
     if (ref && top && OVLocateDataFile(folder, 11, 1, TRUE))
-        if (top->PostMessage(WM_MEDIA_OPEN_REFERENCE, idArticleWin,
+        if (top->PostMessage(WM_OV_OPEN_REFERENCE, idArticleWin,
                              reinterpret_cast<LPARAM>(ref.get())))
             ref.release();
 }

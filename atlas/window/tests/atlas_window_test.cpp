@@ -43,14 +43,14 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_ATLAS_OPEN_REFERENCE) {
+        if (message == WM_OV_OPEN_REFERENCE) {
             auto* ref = reinterpret_cast<CReference*>(lParam);
             if (wParam == idAtlasWin && forward)
                 return atlas->SendMessage(message, wParam, lParam);
             (wParam == idAtlasWin ? atlasOpens : opened).emplace_back(ref);
             return 1;
         }
-        if (message == WM_ATLAS_PUSH_STATE) {
+        if (message == WM_OV_PUSH_STATE) {
             history.emplace_back(wParam, reinterpret_cast<COVStateObj*>(lParam));
             return 1;
         }
@@ -120,7 +120,7 @@ protected:
         UiClassTest::TearDown();
     }
     void Open(long rin) {
-        win->SendMessage(WM_ATLAS_OPEN_REFERENCE, idAtlasWin,
+        win->SendMessage(WM_OV_OPEN_REFERENCE, idAtlasWin,
                          reinterpret_cast<LPARAM>(disc.Ref(rin).release()));
         desk.Run();
     }
@@ -196,12 +196,12 @@ TEST_P(AtlasWindowTest, StartsOnTheWorldMapAndOpensRegionsWithTheirThemes) {
     // A state from the history goes back with its mark and its theme.
     std::unique_ptr<COVStateObj> back(new CAtlasStateObj(3000401, "Terrain of Europe", 1, "Mine"));
     router.history.clear();
-    win->SendMessage(WM_ATLAS_RESTORE_STATE, 0, reinterpret_cast<LPARAM>(back.release()));
+    win->SendMessage(WM_OV_RESTORE_STATE, 0, reinterpret_cast<LPARAM>(back.release()));
     desk.Run();
     EXPECT_EQ(win->GetMapRin(), 3000401);
     EXPECT_STREQ(g_strAtlasTheme, "Mine");
     ASSERT_EQ(router.history.size(), 1u);
-    EXPECT_EQ(router.history[0].first, static_cast<WPARAM>(WM_ATLAS_RESTORE_STATE));
+    EXPECT_EQ(router.history[0].first, static_cast<WPARAM>(WM_OV_RESTORE_STATE));
 
     // The Article button opens the map's article.
     win->SendMessage(WM_COMMAND, ID_ATLAS_ARTICLE, 0);
@@ -252,7 +252,7 @@ TEST_P(AtlasWindowTest, TheMapSearchFindsAsTheReaderPausesAndOpensThePlace) {
     EXPECT_EQ(OVItemNumber(search->GetList()->GetSelectedPlace()), 2);
     // The map opens with the place framed.
     router.forward = true;
-    win->SendMessage(WM_ATLAS_OPEN_REFERENCE, idAtlasWin,
+    win->SendMessage(WM_OV_OPEN_REFERENCE, idAtlasWin,
                      reinterpret_cast<LPARAM>(router.atlasOpens[0].release()));
     desk.Run();
     EXPECT_EQ(win->GetMapRin(), 3000301);
@@ -362,7 +362,7 @@ TEST_P(AtlasWindowTest, TheCalculatorMeasuresAndTurnsTheGlobeToTheMiddle) {
     desk.Run();
     EXPECT_TRUE(calc->IsWindowVisible());
 
-    win->SendMessage(WM_ATLAS_STOP, 0, 0);
+    win->SendMessage(WM_OV_STOP, 0, 0);
     calc->SendMessage(WM_CLOSE);
     desk.Run();
     EXPECT_FALSE(calc->IsWindowVisible());

@@ -99,7 +99,7 @@ protected:
     // Sends an open request for the RIN; the state goes to the window.
     LRESULT Open(long rin, WPARAM wParam = idMediaWin) {
         auto ref = disc.Ref(rin);
-        return win->SendMessage(WM_MEDIA_OPEN_MEDIA, wParam,
+        return win->SendMessage(WM_OV_OPEN_MEDIA, wParam,
                                 reinterpret_cast<LPARAM>(new CountedState(ref.get(), nullptr)));
     }
 
@@ -119,8 +119,7 @@ TEST_P(MediaWindowTest, AnOpenedItemGoesIntoTheHistory) {
     // A state from the history is handed back with its mark.
     std::unique_ptr<COVStateObj> back = std::move(router.history[0].second);
     router.history.clear();
-    ASSERT_TRUE(
-        win->SendMessage(WM_MEDIA_RESTORE_STATE, 0, reinterpret_cast<LPARAM>(back.release())));
+    ASSERT_TRUE(win->SendMessage(WM_OV_RESTORE_STATE, 0, reinterpret_cast<LPARAM>(back.release())));
     ASSERT_EQ(router.history.size(), 1u);
     EXPECT_EQ(router.history[0].first, kMediaFromHistory);
     EXPECT_EQ(g_statesDeleted, 0);
@@ -158,7 +157,7 @@ TEST_P(MediaWindowTest, RefusedRequestsDeleteTheirState) {
         ref.SetRomLocation(c.rin, 0, 1);
         ref.SetMediaType(c.type);
         ref.SetDiscNumber(1);
-        EXPECT_FALSE(win->SendMessage(WM_MEDIA_OPEN_MEDIA, idMediaWin,
+        EXPECT_FALSE(win->SendMessage(WM_OV_OPEN_MEDIA, idMediaWin,
                                       reinterpret_cast<LPARAM>(new CountedState(&ref, nullptr))))
             << c.name;
         EXPECT_EQ(g_statesDeleted, 1) << c.name;
@@ -209,11 +208,11 @@ TEST_P(MediaWindowTest, PicturesSitInTheMediaColumnAndTheTitleFits) {
 }
 
 TEST_P(MediaWindowTest, TheFirstRequestWithoutAnItemWelcomes) {
-    EXPECT_FALSE(win->SendMessage(WM_MEDIA_OPEN_MEDIA, idMediaWin, 0));
+    EXPECT_FALSE(win->SendMessage(WM_OV_OPEN_MEDIA, idMediaWin, 0));
     EXPECT_TRUE(win->IsWelcomeMode());
     ASSERT_TRUE(Open(3000001));
     EXPECT_FALSE(win->IsWelcomeMode());
-    EXPECT_FALSE(win->SendMessage(WM_MEDIA_OPEN_MEDIA, idMediaWin, 0));
+    EXPECT_FALSE(win->SendMessage(WM_OV_OPEN_MEDIA, idMediaWin, 0));
     EXPECT_FALSE(win->IsWelcomeMode()) << "after an item it only comes to the front";
 }
 

@@ -93,7 +93,7 @@ protected:
     }
     void Open(long rin, CReferenceList* pList = nullptr) {
         auto ref = disc.Ref(rin);
-        win->SendMessage(WM_MEDIA_OPEN_MEDIA, idMediaWin,
+        win->SendMessage(WM_OV_OPEN_MEDIA, idMediaWin,
                          reinterpret_cast<LPARAM>(new CMediaDisplayRef(ref.get(), pList, FALSE)));
         desk.Run();
     }

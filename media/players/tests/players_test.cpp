@@ -367,7 +367,7 @@ TEST_F(PlayersTest, TheMediaWindowShowsAndPlaysMoviesAndSounds) {
     win->ShowWindow(SW_SHOW);
     auto open = [&](CReference* ref) {
         return win->SendMessage(
-            WM_MEDIA_OPEN_MEDIA, idMediaWin,
+            WM_OV_OPEN_MEDIA, idMediaWin,
             reinterpret_cast<LPARAM>(new CMediaDisplayRef(ref, nullptr, FALSE)));
     };
     ASSERT_TRUE(open(video.get()));
