@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "core/mainwin/FeatureHost.h"
 #include "platform/afx/win/afxwin.h"
 
 class CListBox;
@@ -85,4 +86,18 @@ private:
     BOOL m_bTopicList = FALSE;
     std::array<WORD, 4> m_lastWords{};
     std::array<WORD, 4> m_requested{};
+};
+
+// The frame as the windows of other subsystems keep it.
+class CStickyNoteTopic : public IStickyNoteTopic {
+public:
+    BOOL Create(CWnd* pOwner) override { return m_frame.Create(pOwner); }
+    BOOL SetTopic(LPCTSTR pszTitle, const CReference* pRef) override {
+        return m_frame.SetTopic(pszTitle, pRef);
+    }
+    int FindNoteIndex(const CReference* pRef) const override { return m_frame.FindNoteIndex(pRef); }
+    CWnd* GetWnd() override { return &m_frame; }
+
+private:
+    CStickyNoteFrame m_frame;
 };

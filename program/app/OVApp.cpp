@@ -115,6 +115,10 @@ IMiniArticleView* COVApp::MakeMiniArticleView(BOOL bPassive) {
     return new CMiniArtThumb(bPassive);
 }
 
+IStickyNoteTopic* COVApp::MakeStickyNoteTopic() {
+    return new CStickyNoteTopic;
+}
+
 IInTextThumbnail* COVApp::CreateThumbnail(CReference* pRef) {
     if (!m_pThumbnails)
         m_pThumbnails = std::make_unique<CThumbnailFactory>();

@@ -63,6 +63,7 @@ public:
     IArticleFinder* GetArticleFinder() override;
     CStickyRecordSet* GetStickyStore() override { return m_pStickyStore; }
     IMiniArticleView* MakeMiniArticleView(BOOL bPassive) override;
+    IStickyNoteTopic* MakeStickyNoteTopic() override;
     // The thumbnail factory as the article text pane asks it.
     IInTextThumbnail* CreateThumbnail(CReference* pRef) override;
     void GetFirstLine(long nRin, CString& strOut) override;

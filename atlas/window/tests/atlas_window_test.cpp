@@ -23,6 +23,7 @@
 #include "core/data/ReferenceList.h"
 #include "media/grf/GrfDocument.h"
 #include "media/picture/GrfPictureWin.h"
+#include "testing/fakes/FakeStickyNoteTopic.h"
 #include "testing/media_disc.h"
 #include "testing/ui_desktop.h"
 #include "ui/lists/OVListWindow.h"
@@ -107,6 +108,10 @@ protected:
              {"CTY", 3000301, "1", 220, 0, 1, "-12.05", "-77.05", "Lima, Peru"}});
         ASSERT_TRUE(router.CreateEx(0, AfxRegisterWndClass(0), "router", WS_POPUP | WS_VISIBLE,
                                     CRect(0, 0, desk.width, desk.height), nullptr, 0));
+        notes.noted.insert(3000401);
+        desk.app->makeStickyNoteTopic = [this] {
+            return new ov::testing::FakeStickyNoteTopic(notes);
+        };
         win = std::make_unique<CAtlasMainWin>();
         router.atlas = win.get();
         ASSERT_TRUE(win->Create(CRect(0, 0, desk.width, desk.height - 40), &router));
@@ -137,6 +142,7 @@ protected:
     }
 
     ov::testing::MediaDisc disc;
+    ov::testing::NoteBook notes;
     Router router;
     std::unique_ptr<CAtlasMainWin> win;
 };
@@ -367,6 +373,35 @@ TEST_P(AtlasWindowTest, TheCalculatorMeasuresAndTurnsTheGlobeToTheMiddle) {
     desk.Run();
     EXPECT_FALSE(calc->IsWindowVisible());
     EXPECT_FALSE(win->GetButton(ID_ATLAS_DISTANCE)->IsChecked());
+}
+
+TEST_P(AtlasWindowTest, TheStickyIconShowsBesideZoomOutForAMapWithANote) {
+    CStatic* icon = win->GetStickyIcon();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(notes.topics, std::vector<std::string>{"Flat World Map"});
+    EXPECT_FALSE(icon->IsWindowVisible());
+    Open(3000301);
+    EXPECT_FALSE(icon->IsWindowVisible());
+    Open(3000401);
+    EXPECT_EQ(notes.topics.back(), "Terrain of Europe");
+    ASSERT_TRUE(icon->IsWindowVisible());
+    CRect r, zoom;
+    icon->GetWindowRect(&r);
+    win->GetButton(ID_ATLAS_ZOOM_OUT)->GetWindowRect(&zoom);
+    EXPECT_EQ(r.Size(), CSize(26, 17));
+    EXPECT_EQ(zoom.left - r.right, 10);
+    EXPECT_EQ(r.bottom, zoom.bottom);
+    // Clicked, it asks the note window for the map's note.
+    desk.Screen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
+    desk.Run();
+    EXPECT_EQ(notes.opens, 1);
+    win->SendMessage(WM_OV_STICKY_NOTE, 0, 0);
+    desk.Run();
+    EXPECT_EQ(notes.opens, 2);
+    // The note deleted: the note window says so and the icon goes.
+    notes.noted.clear();
+    win->SendMessage(WM_STICKY_NOTEINFO, 0, 0);
+    EXPECT_FALSE(icon->IsWindowVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, AtlasWindowTest, OV_SCREEN_CLASSES, ov::testing::ScreenClassName);
