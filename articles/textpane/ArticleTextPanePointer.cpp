@@ -273,7 +273,9 @@ BOOL CArticleTextPane::OpenMedia(CReference* pRef) {
     std::unique_ptr<CReference> ref(pRef);
     if (!ref)
         return TRUE;
-    m_bHighlighterOn = 0;
+    // Through the toggle, so that the ToolKit's button shows it off too.
+    if (m_bHighlighterOn)
+        ToggleHighlighter();
     CWnd* frame = GetTopLevelParent();
     const DWORD type = ref->GetMediaType();
     auto post = [&](UINT message, UINT target, CObject* object) {
