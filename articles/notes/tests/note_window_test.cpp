@@ -161,6 +161,35 @@ TEST_F(NoteWindowTest, PlacingANewNoteStoresAndSavesIt) {
     EXPECT_EQ(again.GetSize(), 2);
 }
 
+TEST_F(NoteWindowTest, EveryButtonAndBoxLiesInsideTheWindow) {
+    frame.ShowTopicNotes("Basalt", kArticle);
+    const WORD at[4] = {1, 2, 0, 300};
+    Run(WM_STICKY_DISPLAYNOTE, static_cast<WPARAM>(-1), at, [](CStickyNoteWnd& w) {
+        CRect client;
+        w.GetClientRect(&client);
+        const UINT ids[] = {CStickyNoteWnd::IDC_SN_DELETE,
+                            CStickyNoteWnd::IDC_SN_DELETEALL,
+                            IDOK,
+                            CStickyNoteWnd::IDC_SN_LIST,
+                            CStickyNoteWnd::IDC_SN_PLACE,
+                            CStickyNoteWnd::IDC_SN_CANCEL,
+                            CStickyNoteWnd::IDC_SN_LISTBOX,
+                            CStickyNoteWnd::IDC_SN_TITLE,
+                            CStickyNoteWnd::IDC_SN_TEXT};
+        for (UINT id : ids) {
+            CWnd* c = w.GetDlgItem(static_cast<int>(id));
+            ASSERT_TRUE(c) << id;
+            CRect r;
+            c->GetWindowRect(&r);
+            w.ScreenToClient(&r);
+            CRect inside;
+            inside.IntersectRect(&r, &client);
+            EXPECT_EQ(inside, r) << "control " << id << " runs past the window";
+        }
+        w.OnSNCancel();
+    });
+}
+
 TEST_F(NoteWindowTest, CancellingANewNoteLeavesNothing) {
     const WORD at[4] = {1, 2, 0, 300};
     frame.ShowTopicNotes("Basalt", kArticle);
