@@ -13,6 +13,9 @@ option(OV_TSAN "Build with ThreadSanitizer (not with OV_SANITIZE)" OFF)
 if(OV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Sanitized programs are only ever run from the build tree: linking them at a fixed address
+  # drops the dynamic relocations, about a quarter of each test program's size.
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
 endif()
 if(OV_TSAN)
   if(OV_SANITIZE)

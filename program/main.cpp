@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -119,6 +120,21 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(
+            "usage: ov01k7ms\n"
+            "Starts the encyclopedia on the disc the drives settings name. It takes no\n"
+            "arguments; these environment settings change how it runs:\n"
+            "  OV_SCREEN=headless|sdl     the display (default: SDL when a display exists)\n"
+            "  OV_SCREEN_SIZE=WxH         640x480, 800x600 or 1024x768\n"
+            "  OV_SCREENSHOT=path.png     save the desktop once the program is first idle\n"
+            "  OV_SCREENSHOTS=prefix      save the splash, start screen and frame as they come up\n"
+            "  OV_SCREEN_INPUT=fifo       read input lines from a FIFO (headless desktop)\n"
+            "  OV_EXIT_AFTER_MS=n         end the program after n milliseconds\n"
+            "  OV_TRACE=1                 report the start screen's coming up on stderr\n",
+            stdout);
+        return 0;
+    }
     // Made here rather than as a global: the layer's own program-wide state
     // must exist before the application object reads the drives.
     static COVProgram theApp;

@@ -7,6 +7,7 @@
 #include "dictionary/engine/DictionarySearch.h"
 #include "media/thumbs/MiniArtThumb.h"
 #include "media/thumbs/ThumbnailFactory.h"
+#include "online/cloud/OnlineReference.h"
 #include "online/update/OnlineUpdater.h"
 #include "platform/afx/win/afx_menu.h"
 #include "platform/fs/drive_table.h"
@@ -184,9 +185,8 @@ BOOL COVApp::GetRomLinkRecord(long nRin, RomLinkRecord* pOut) {
     return m_pSearchEngine ? m_pSearchEngine->GetRomLinkRecord(nRin, pOut) : FALSE;
 }
 
-CReference* COVApp::CreateOnlineReference(const CRin&, LPCTSTR) {
-    // Downloaded items belong to the online services: not present.
-    return nullptr;
+CReference* COVApp::CreateOnlineReference(const CRin& rin, LPCTSTR pszFileName) {
+    return new COnlineReference(rin, pszFileName);
 }
 
 void COVApp::ApplyProfilePath(const CString& strPath) {

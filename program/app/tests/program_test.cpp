@@ -348,3 +348,17 @@ TEST_F(Program, UnderAVirtualXServer) {
 }
 
 } // namespace
+
+TEST(ProgramHelp, AsksForNothingAndSaysHowItRuns) {
+    // Started with --help it answers on stdout and never opens a desktop.
+    FILE* p = ::popen((std::string(OV_PROGRAM) + " --help 2>&1").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p))
+        out.append(buf, n);
+    const int status = ::pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(out.rfind("usage: ov01k7ms", 0), 0u) << out;
+    EXPECT_NE(out.find("OV_SCREEN_SIZE"), std::string::npos);
+}

@@ -1,0 +1,31 @@
+#include "online/cloud/OnlineMessages.h"
+
+#include <vector>
+
+const UINT g_nCloudStateChangeMsg = ::RegisterWindowMessage("OVWM:CCloud:StateChange");
+const UINT g_nUpdateFlagFileMsg = ::RegisterWindowMessage("OVWM:UPDATE FLAGFILE");
+const UINT g_nUpdateMiniArticlesMsg = ::RegisterWindowMessage("OVMW:UPDATE MINIARTICLES");
+const UINT g_nUpdateLastUpdateMsg = ::RegisterWindowMessage("OV:UPDATE LASTUPDATE");
+const UINT g_nArticleDownloadedMsg = ::RegisterWindowMessage("OV:ARTICLE DOWNLOADED");
+
+namespace {
+
+void Collect(HWND hParent, std::vector<HWND>& out) {
+    for (HWND h = ::GetWindow(hParent, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        out.push_back(h);
+        Collect(h, out);
+    }
+}
+
+} // namespace
+
+void OVSendToAllWindows(CWnd* pMain, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (!pMain || !pMain->m_hWnd || !nMsg)
+        return;
+    // Taken before sending: a receiver may make or destroy windows.
+    std::vector<HWND> windows{pMain->m_hWnd};
+    Collect(pMain->m_hWnd, windows);
+    for (HWND h : windows)
+        if (::IsWindow(h))
+            ::SendMessage(h, nMsg, wParam, lParam);
+}
