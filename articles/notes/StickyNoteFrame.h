@@ -9,7 +9,7 @@
 #include "core/mainwin/FeatureHost.h"
 #include "platform/afx/win/afxwin.h"
 
-class CListBox;
+class COVListWindow;
 class CReference;
 class CStickyNote;
 class CStickyRecordSet;
@@ -32,8 +32,12 @@ public:
     void SetNotePosition(int nIndex, const WORD* pWords);
     int FindNoteIndex(const CReference* pRef) const;
     int FindNoteIndexByRin(long nRin) const;
-    void FillList(CListBox* pList) const;
-    void StoreFromList(CListBox* pList);
+    void FillList(COVListWindow* pList) const;
+    void StoreFromList(COVListWindow* pList);
+    // A note's line in a note list, in its sorted place; its number or -1.
+    static int AddNoteLine(COVListWindow* pList, CStickyNote* pNote);
+    // The note a line of a note list shows (NULL past the last line).
+    static CStickyNote* NoteAtLine(COVListWindow* pList, int nLine);
     // Where the frame and its note window stand.
     CRect ComputePlacement() const;
 

@@ -16,6 +16,7 @@
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeDataServices.h"
 #include "testing/ui_desktop.h"
+#include "ui/lists/OVListWindow.h"
 
 using namespace ov::testing;
 
@@ -252,7 +253,7 @@ TEST_F(NoteWindowTest, AListedNoteOpensItsArticleAtItsPlace) {
         CString caption;
         w.GetWindowText(caption);
         EXPECT_EQ(caption, CString("STICKY LIST"));
-        CListBox* lines = w.GetList();
+        COVListWindow* lines = w.GetList();
         ASSERT_EQ(lines->GetCount(), 2);
         lines->SetCurSel(0); // sorted: "Basalt" first
         w.OnOK();
@@ -281,6 +282,27 @@ TEST_F(NoteWindowTest, AListedNoteOpensItsArticleAtItsPlace) {
     desk.Run();
     for (const auto& m : desk.frame.userMessages)
         EXPECT_NE(std::get<0>(m), static_cast<UINT>(WM_OV_OPEN_NOTE_ARTICLE));
+
+    // A double-click on a line of the note list opens that note's topic.
+    desk.frame.userMessages.clear();
+    RunList(list, [this](CStickyNoteWnd& w) {
+        COVListWindow* lines = w.GetList();
+        CRect r;
+        lines->GetItemRect(0, &r);
+        CPoint p = r.CenterPoint();
+        lines->ClientToScreen(&p);
+        desk.Screen().InjectClick(p.x, p.y);
+        desk.Screen().InjectClick(p.x, p.y);
+    });
+    desk.Run();
+    int opens = 0;
+    for (const auto& [message, wParam, lParam] : desk.frame.userMessages)
+        if (message == WM_OV_OPEN_NOTE_ARTICLE) {
+            ++opens;
+            std::unique_ptr<CReference> again(reinterpret_cast<CReference*>(lParam));
+            EXPECT_EQ(again->GetRin(), kArticle);
+        }
+    EXPECT_EQ(opens, 1);
 }
 
 TEST_F(NoteWindowTest, ANoteDeletedFromTheListIsNotUsedByTheTopicsFrame) {
