@@ -7,6 +7,7 @@
 #include "dictionary/engine/DictionarySearch.h"
 #include "media/thumbs/MiniArtThumb.h"
 #include "media/thumbs/ThumbnailFactory.h"
+#include "online/cloud/Cloud.h"
 #include "online/cloud/OnlineReference.h"
 #include "online/update/OnlineUpdater.h"
 #include "platform/afx/win/afx_menu.h"
@@ -15,6 +16,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
 #include "platform/ole/afxdisp.h"
+#include "program/app/OnlineServices.h"
 #include "program/mainmenu/MainMenuWnd.h"
 #include "program/mainmenu/NewEditionReminderDlg.h"
 #include "program/options/OptionsDlg.h"
@@ -79,6 +81,8 @@ COVApp::COVApp() : m_pUIImpl(std::make_unique<CAppWindowsUI>()) {
 }
 
 COVApp::~COVApp() {
+    m_pOnlineCommands.reset();
+    m_pCloud.reset();
     if (GetDataServices() == this)
         SetDataServices(m_pPreviousServices);
     if (GetMessageBoxService() == m_pUIImpl.get())
@@ -185,6 +189,14 @@ BOOL COVApp::GetRomLinkRecord(long nRin, RomLinkRecord* pOut) {
     return m_pSearchEngine ? m_pSearchEngine->GetRomLinkRecord(nRin, pOut) : FALSE;
 }
 
+BOOL COVApp::IsIspNotConnected() const {
+    return m_pCloud ? m_pCloud->IsIspNotConnected() : TRUE;
+}
+
+NetvoraFactory COVApp::MakeConnectionFactory() {
+    return OnlineConnectionFactory();
+}
+
 CReference* COVApp::CreateOnlineReference(const CRin& rin, LPCTSTR pszFileName) {
     return new COnlineReference(rin, pszFileName);
 }
@@ -213,6 +225,7 @@ BOOL COVApp::QueryFreeSpace(LPCTSTR pszRoot, ULONGLONG* pFree) {
 CBaseWindow* COVApp::MakeFrame() {
     // No feature window of the program exists yet: the factory refuses each.
     auto* frame = new CBaseWindow;
+    frame->SetOnlineManager(m_pOnlineCommands.get());
     // The dialogs behind the frame's Options, Find and About commands.
     frame->commandWindows.options = [](CWnd* pParent) -> INT_PTR {
         COptionsDlg dlg(pParent);
@@ -363,6 +376,10 @@ void COVApp::StartUp() {
     // Reads nothing until the first look-up.
     m_pDictionarySearch = new CDictionarySearch;
     m_pStickyStore = new CStickyRecordSet;
+    m_pOnlineHost = std::make_unique<COnlineHost>();
+    m_pCloud = std::make_unique<CCloud>(MakeConnectionFactory(), m_pOnlineHost.get());
+    m_pCloud->Initialize(); // the program goes on without online services too
+    m_pOnlineCommands = std::make_unique<COnlineCommands>(*m_pCloud);
     {
         CNewEditionReminderDlg reminder(GetMainMenu());
         reminder.CheckAndShow();
@@ -469,6 +486,11 @@ int COVApp::ExitInstance() {
         ::TranslateMessage(&msg);
         ::DispatchMessage(&msg);
     }
+    // First: it may ask whether to disconnect.
+    if (CBaseWindow* frame = GetMainWindow())
+        frame->SetOnlineManager(nullptr);
+    m_pOnlineCommands.reset();
+    m_pCloud.reset();
     delete m_pSearchEngine;
     m_pSearchEngine = nullptr;
     delete m_pReferenceFactory;

@@ -4,10 +4,10 @@
 // message pre-translation and the shutdown. It is the program's services
 // object, its data services and what the feature windows ask of it.
 //
-// The services of subsystems that are not part of the program yet (the
-// online manager and the thumbnail factory) have no member: they are "not present" until
-// each is built and takes its place in the start-up and the shutdown. The automation object is
-// registered once the frame exists.
+// The services of subsystems that are not part of the program yet have no
+// member: they are "not present" until each is built and takes its place in
+// the start-up and the shutdown. The automation object is registered once
+// the frame exists.
 #include <memory>
 #include <string>
 
@@ -18,10 +18,14 @@
 #include "core/data/ReferenceFactory.h"
 #include "core/data/XDatabase.h"
 #include "core/mainwin/FeatureHost.h"
+#include "online/cloud/NetvoraLink.h"
 #include "platform/afx/win/afxwin.h"
 #include "program/frame/BaseWindow.h"
 
 class CAudio;
+class CCloud;
+class COnlineCommands;
+class COnlineHost;
 class CDictionarySearch;
 class COrvalenApplication;
 class CSearchEngine;
@@ -44,6 +48,8 @@ public:
     int ExitInstance() override;
 
     CBaseWindow* GetMainWindow() const;
+    // The online manager: NULL before start-up made it and after shutdown.
+    CCloud* GetCloud() const { return m_pCloud.get(); }
     CReferenceFactory* GetReferenceFactory() const { return m_pReferenceFactory; }
     CSearchEngine* GetSearchEngine() const { return m_pSearchEngine; }
     CDictionarySearch* GetDictionarySearch() const { return m_pDictionarySearch; }
@@ -59,6 +65,8 @@ public:
     IAudioWindow* MakeAudioWindow() override;
     // From the edition's "Last Update" setting.
     int GetMonthsSinceLastUpdate() const override;
+    // The online manager's flag; TRUE without one.
+    BOOL IsIspNotConnected() const override;
     // The search engine's find in one article; NULL before the engine is made.
     IArticleFinder* GetArticleFinder() override;
     CStickyRecordSet* GetStickyStore() override { return m_pStickyStore; }
@@ -86,6 +94,8 @@ protected:
     virtual void OnSplashShown() {}
     virtual void OnStartScreenWaiting() {}
     virtual void OnFrameShown() {}
+    // The connection manager the online manager starts with (none by default).
+    virtual NetvoraFactory MakeConnectionFactory();
     // The Options dialog, without a parent, when disc 1 or the screen-size
     // library cannot be found; TRUE when the reader left it with OK.
     virtual BOOL RunOptionsDialog();
@@ -98,6 +108,9 @@ private:
     std::unique_ptr<CAppWindowsUI> m_pUIImpl;
     std::unique_ptr<IArticleFinder> m_pArticleFinder;
     std::unique_ptr<CThumbnailFactory> m_pThumbnails;
+    std::unique_ptr<COnlineHost> m_pOnlineHost;
+    std::unique_ptr<CCloud> m_pCloud;
+    std::unique_ptr<COnlineCommands> m_pOnlineCommands;
     CReferenceFactory* m_pReferenceFactory = nullptr;
     CSearchEngine* m_pSearchEngine = nullptr;
     CDictionarySearch* m_pDictionarySearch = nullptr;

@@ -546,7 +546,10 @@ LRESULT CBaseWindow::OnShowDictionaryTab(WPARAM, LPARAM) {
 
 void CBaseWindow::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
     CFrameWnd::OnActivate(nState, pWndOther, bMinimized);
-    // The online manager's refresh and the atlas calculator come with them.
+    // The connection may have come or gone while another program was active.
+    if (nState != WA_INACTIVE && m_pOnline)
+        m_pOnline->UpdateState();
+    // The atlas calculator comes with the atlas window.
     if (m_pCurrentMainWin && m_pCurrentMainWin == m_pArticle) {
         if (nState == WA_INACTIVE) {
             CWnd* focus = CWnd::GetFocus();

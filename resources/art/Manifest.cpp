@@ -180,6 +180,8 @@ ovres::DialogTemplate& DialogHead(Manifest& m, const std::vector<std::string>& w
             d.style |= 0x00080000u;
         if (w[i] == "modalframe")
             d.style |= 0x80u;
+        if (w[i] == "center")
+            d.style |= 0x800u;
     }
     d.title = w.back();
     return d;
