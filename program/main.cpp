@@ -12,6 +12,7 @@
 #include "program/features/ArticleWindows.h"
 #include "program/features/AtlasWindows.h"
 #include "program/features/DictionaryWindows.h"
+#include "program/features/ErascopeWindows.h"
 #include "program/features/MediaWindows.h"
 #include "program/features/SearchWindows.h"
 #include "program/features/TableWindows.h"
@@ -83,6 +84,7 @@ protected:
         RegisterDictionaryWindows(*frame, GetDictionarySearch());
         RegisterMediaWindows(*frame);
         RegisterAtlasWindows(*frame);
+        RegisterErascopeWindows(*frame, GetSearchEngine(), [this] { return ThumbnailFactory(); });
         return frame;
     }
     void OnSplashShown() override {

@@ -69,6 +69,28 @@ if [[ -x "$build/authoring/simart/ovsims" && -f "$build/simulation/samples/pendu
     --modules "$build/simulation/samples/pendulum" --modules "$build/simulation/samples/projectile"
   media=(--media "$records")
 fi
+# The timeline: eras and dated items from the history, music and birthday calendars
+# of the calendar package (scripts/deps.d/history.txt); each item is a stub article
+# with its year as a date word in the index and rows in [Timelines] and [First Line].
+corpus=()
+tables=authoring/corpus/db
+dates=()
+calendars=/usr/share/calendar
+if [[ -x "$build/authoring/history/ovhistory" && -f "$calendars/calendar.history" ]]; then
+  echo "make-sample-disc: timeline"
+  history="$build/sample-history"
+  rm -rf "$history"
+  mkdir -p "$history/db"
+  cp -r authoring/corpus/articles "$history/articles"
+  cp authoring/corpus/db/*.tsv "$history/db/"
+  "$build/authoring/history/ovhistory" --calendar "$calendars/calendar.history" \
+    --calendar "$calendars/calendar.music" --calendar "$calendars/calendar.birthday" \
+    --disc "$disc" --articles "$history/articles" --tables "$history/db" \
+    --dates "$history/dates.tsv"
+  corpus=(--corpus "$history/articles")
+  tables="$history/db"
+  dates=(--dates "$history/dates.tsv")
+fi
 if [[ -x "$build/authoring/articles/ovarticles" ]]; then
   echo "make-sample-disc: articles"
   # Real tables, converted from the packages when they are installed.
@@ -76,11 +98,11 @@ if [[ -x "$build/authoring/articles/ovarticles" ]]; then
   [[ -f /usr/share/dictd/elements.dict.dz ]] && real+=(--elements /usr/share/dictd/elements.dict.dz)
   [[ -f /usr/share/iso-codes/json/iso_3166-1.json ]] &&
     real+=(--countries /usr/share/iso-codes/json/iso_3166-1.json)
-  "$build/authoring/articles/ovarticles" --disc "$disc" "${media[@]}" "${real[@]}"
+  "$build/authoring/articles/ovarticles" --disc "$disc" "${corpus[@]}" "${media[@]}" "${real[@]}"
 fi
 if [[ -x "$build/authoring/keyword/ovkeyword" ]]; then
   echo "make-sample-disc: keyword index"
-  "$build/authoring/keyword/ovkeyword" --disc "$disc"
+  "$build/authoring/keyword/ovkeyword" --disc "$disc" "${dates[@]}"
 fi
 if [[ -x "$build/authoring/subject/ovsubject" ]]; then
   echo "make-sample-disc: subject index"
@@ -88,8 +110,8 @@ if [[ -x "$build/authoring/subject/ovsubject" ]]; then
 fi
 if [[ -x "$build/authoring/dbwriter/ovdbwriter" ]]; then
   echo "make-sample-disc: main database"
-  if [[ -n "$(ls -A authoring/corpus/db 2>/dev/null)" ]]; then
-    "$build/authoring/dbwriter/ovdbwriter" "$disc/INFO_DAT/OV01K7.MDB" authoring/corpus/db
+  if [[ -n "$(ls -A "$tables" 2>/dev/null)" ]]; then
+    "$build/authoring/dbwriter/ovdbwriter" "$disc/INFO_DAT/OV01K7.MDB" "$tables"
   else
     "$build/authoring/dbwriter/ovdbwriter" "$disc/INFO_DAT/OV01K7.MDB" --generate 200
   fi

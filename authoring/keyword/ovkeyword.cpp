@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ const char kUsage[] =
     "  --vocabulary V     the generator's number of distinct words (1 to 1000000;\n"
     "                     default 4000)\n"
     "  --stopwords FILE   the stop words, one a line (at most 200); default a built-in list\n"
+    "  --dates FILE       with --disc: \"RIN<tab>word\" lines; each word (a year as the\n"
+    "                     timeline searches it, A1959D) is indexed with that article\n"
     "  --help             this text\n";
 
 struct UsageError {
@@ -110,8 +113,46 @@ bool ReadStopWords(const std::string& path, std::vector<std::string>& words, std
     return true;
 }
 
+// The timeline's date words: each goes into its article's document as a
+// section of its own past the text, so a year search finds the article.
+bool AddDateWords(const std::string& path, std::vector<TitledDocument>& titled,
+                  std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::map<uint32_t, std::vector<std::string>> words;
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0)
+            continue;
+        char* end = nullptr;
+        const unsigned long rin = std::strtoul(line.c_str(), &end, 10);
+        if (end != line.c_str() + tab) {
+            error = path + ": not a \"RIN<tab>word\" line: " + line;
+            return false;
+        }
+        words[static_cast<uint32_t>(rin)].push_back(line.substr(tab + 1));
+    }
+    for (TitledDocument& d : titled) {
+        auto it = words.find(d.rin);
+        if (it == words.end())
+            continue;
+        KeywordSection dates;
+        dates.section = 199;
+        std::string text;
+        for (const std::string& w : it->second)
+            text += (text.empty() ? "" : " ") + w;
+        dates.paragraphs.push_back(text);
+        d.document.sections.push_back(std::move(dates));
+    }
+    return true;
+}
+
 int Run(int argc, char** argv) {
-    std::string disc, out, corpus, stopFile;
+    std::string disc, out, corpus, stopFile, datesFile;
     CorpusShape shape;
     bool generate = false, seeded = false, vocabulary = false;
     for (int i = 1; i < argc; ++i) {
@@ -133,6 +174,8 @@ int Run(int argc, char** argv) {
             corpus = value();
         else if (a == "--stopwords")
             stopFile = value();
+        else if (a == "--dates")
+            datesFile = value();
         else if (a == "--generate") {
             generate = true;
             shape.documents = static_cast<int>(Number(a, value(), 1, 65535));
@@ -153,6 +196,8 @@ int Run(int argc, char** argv) {
                          "with --out"};
     if (!out.empty() && generate == !corpus.empty())
         throw UsageError{"with --out give either --articles CORPUS or --generate N"};
+    if (!datesFile.empty() && disc.empty())
+        throw UsageError{"--dates goes with --disc"};
     if ((seeded || vocabulary) && !generate)
         throw UsageError{"--seed and --vocabulary go with --generate"};
 
@@ -178,6 +223,8 @@ int Run(int argc, char** argv) {
         for (size_t i = 0; i < docs.size(); ++i)
             titled.push_back({static_cast<uint32_t>(named[i].rin), named[i].title,
                               named[i].tableTitles, std::move(docs[i])});
+        if (!datesFile.empty() && !AddDateWords(datesFile, titled, error))
+            return Fail(error);
     } else {
         std::string root = ExistingFolder("--out", out);
         if (generate) {

@@ -24,6 +24,11 @@ public:
     void CopyTo(CReferenceList* pDest);
     int CopyByDisc(CReferenceList* pDest, DWORD dwDiscMask);
     int CopyByType(CReferenceList* pDest, DWORD dwTypeMask);
+    // Clones of the elements whose category set (the resource link table's
+    // first digit, kept as the disc mask) shares a bit with the mask.
+    int CopyByCategory(CReferenceList* pDest, DWORD dwCategoryMask) {
+        return CopyByDisc(pDest, dwCategoryMask);
+    }
     int CopyByTypeWithHeadings(CReferenceList* pDest, DWORD dwTypeMask);
     BOOL Contains(const CReference* pRef);
     void Merge(CReferenceList* pFirst, CReferenceList* pSecond);

@@ -124,17 +124,19 @@ IStickyNoteTopic* COVApp::MakeStickyNoteTopic() {
     return new CStickyNoteTopic;
 }
 
-IInTextThumbnail* COVApp::CreateThumbnail(CReference* pRef) {
+CThumbnailFactory* COVApp::ThumbnailFactory() {
     if (!m_pThumbnails)
         m_pThumbnails = std::make_unique<CThumbnailFactory>();
-    CThumbnail* thumb = m_pThumbnails->CreateThumbnail(pRef);
+    return m_pThumbnails.get();
+}
+
+IInTextThumbnail* COVApp::CreateThumbnail(CReference* pRef) {
+    CThumbnail* thumb = ThumbnailFactory()->CreateThumbnail(pRef);
     return thumb ? new CInTextThumbnail(thumb) : nullptr;
 }
 
 void COVApp::GetFirstLine(long nRin, CString& strOut) {
-    if (!m_pThumbnails)
-        m_pThumbnails = std::make_unique<CThumbnailFactory>();
-    m_pThumbnails->GetFirstLine(nRin, strOut);
+    ThumbnailFactory()->GetFirstLine(nRin, strOut);
 }
 
 IArticleFinder* COVApp::GetArticleFinder() {

@@ -76,6 +76,8 @@ public:
     IInTextThumbnail* CreateThumbnail(CReference* pRef) override;
     void GetFirstLine(long nRin, CString& strOut) override;
     CThumbnailFactory* GetThumbnailFactory() const { return m_pThumbnails.get(); }
+    // The factory, made on first use.
+    CThumbnailFactory* ThumbnailFactory();
 
     // The data model's services.
     BOOL GetRomLinkRecord(long nRin, RomLinkRecord* pOut) override;

@@ -439,6 +439,14 @@ Canvas Painter::Draw(const ArtItem& it) {
                Cream(0.95), Slate(0.4));
         return c;
     }
+    if (it.style == "paper") {
+        // Ruled paper: a faint line every eight pixels, a margin rule near the left.
+        Canvas c(w, h, Cream(0.9));
+        for (int y = 7; y < h; y += 8)
+            c.FillRect(0, y, w, 1, Cream(0.75));
+        c.FillRect(4, 0, 1, h, Brass(0.8));
+        return c;
+    }
     if (it.style == "frame") {
         const uint8_t edge = it.state == "focus"   ? Brass(0.8)
                              : it.state == "hover" ? Cream(0.95)

@@ -1,0 +1,28 @@
+#pragma once
+// The dial's small white drop-down field: the chosen category or era with an
+// arrow at its right. A press asks the dial to open or close the list.
+#include <memory>
+
+#include "platform/afx/win/afxwin.h"
+
+class CDib;
+
+class CErascopeChoiceWnd : public CWnd {
+public:
+    CErascopeChoiceWnd();
+    ~CErascopeChoiceWnd() override;
+
+    BOOL Create(const RECT& rect, CWnd* pParent, UINT nID);
+    // The caller repaints.
+    void SetText(const CString& strText) { m_strText = strText; }
+    void SetText(LPCTSTR pszText) { m_strText = pszText ? pszText : ""; }
+    const CString& GetText() const { return m_strText; }
+
+protected:
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnPaint();
+    DECLARE_MESSAGE_MAP()
+
+    CString m_strText;
+    std::unique_ptr<CDib> m_pArrow;
+};
