@@ -167,7 +167,7 @@ int CIspWinsockApp::Cancel(CRequestUrl* request) {
         if (!job->IsBusy()) {
             m_jobs.erase(it);
             m_idle.erase(job);
-            delete job;
+            Finish(job);
         }
     }
     Reap();
@@ -197,6 +197,14 @@ int CIspWinsockApp::IsHostAvailable(LPCSTR host, int port) {
     return ok ? NETVORA_CONNECTED : NETVORA_NOT_CONNECTED;
 }
 
+void CIspWinsockApp::Finish(CHttp* job) {
+    CRequestUrlEntry* entry = job->IsDone() ? job->GetEntry() : nullptr;
+    delete job;
+    // Nothing of the transfer runs any more: its owner may let the entry go.
+    if (entry && entry->m_pfnFinished)
+        entry->m_pfnFinished(entry);
+}
+
 void CIspWinsockApp::JobEnded(CHttp*) {
     if (m_nActive > 0)
         --m_nActive;
@@ -214,7 +222,7 @@ void CIspWinsockApp::Reap() {
         if (m_idle.count(job) && job->IsDone() && !job->IsBusy()) {
             it = m_jobs.erase(it);
             m_idle.erase(job);
-            delete job;
+            Finish(job);
         } else {
             ++it;
         }

@@ -40,6 +40,8 @@ public:
 
 private:
     void StartJobs();
+    // Deletes an ended job and tells the entry's owner.
+    static void Finish(CHttp* job);
     static int CheckDestination(const CString& path);
 
     std::deque<CRequestUrlEntry*> m_pending;

@@ -38,4 +38,8 @@ struct CRequestUrlEntry {
     CNetvora* m_pNetvora;
     long m_lTotalBytes = -1; // Content-Length once the head arrived; -1 unknown
     long m_lBytesSoFar = 0;  // body bytes written to the file
+    // Beyond the five shared words: called by the transfer library once the
+    // transfer has ended and none of its callbacks runs any more, so that
+    // the manager can let the entry go. Null: the entry stays with its owner.
+    void (*m_pfnFinished)(CRequestUrlEntry* entry) = nullptr;
 };

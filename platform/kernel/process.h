@@ -95,4 +95,11 @@ std::optional<std::string> FindProgram(const std::string& windowsName);
 // A program installed beside the running one (a name without a folder), or
 // nothing; the host's PATH is not searched.
 std::optional<std::string> FindBesideProgram(const std::string& name);
+// Size in bytes and last-write time (seconds since 1970, UTC) of a file that
+// FindBesideProgram found; nothing when it is gone.
+struct InstalledFile {
+    unsigned long long size;
+    long long lastWrite;
+};
+std::optional<InstalledFile> InstalledFileInfo(const std::string& hostPath);
 } // namespace pl

@@ -212,6 +212,14 @@ std::optional<std::string> FindBesideProgram(const std::string& name) {
     return std::nullopt;
 }
 
+std::optional<InstalledFile> InstalledFileInfo(const std::string& hostPath) {
+    struct stat st {};
+    if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return InstalledFile{static_cast<unsigned long long>(st.st_size),
+                         static_cast<long long>(st.st_mtime)};
+}
+
 } // namespace pl
 
 using namespace pl;
