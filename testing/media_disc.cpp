@@ -1,6 +1,10 @@
 #include "testing/media_disc.h"
 
+#include <cstdio>
+#include <string>
+
 #include "authoring/articles/GifWriter.h"
+#include "authoring/dbwriter/MainDatabaseWriter.h"
 #include "media/grf/GrfDocument.h"
 
 namespace ov::testing {
@@ -46,3 +50,23 @@ std::unique_ptr<CReference> MediaDisc::Ref(long rin) const {
 }
 
 } // namespace ov::testing
+
+void ov::testing::WriteCardsAndPictures(MediaDisc& disc, int n, long firstArticle) {
+    authoring::DbCorpus corpus;
+    auto& first = corpus["First Line"];
+    first.columns = {"Rin Code", "First Line"};
+    for (int i = 0; i < n; ++i) {
+        authoring::GrfSource s;
+        s.rin = static_cast<uint32_t>(3000100 + i);
+        s.title = "Picture " + std::to_string(i);
+        s.thumbnail = TestGif(96, 72);
+        disc.Add(s);
+        char code[16];
+        std::snprintf(code, sizeof code, "%07ld", firstArticle + i);
+        first.rows.push_back({code, "Article " + std::to_string(i) +
+                                        ", a first line long enough to wrap over "
+                                        "two lines of the card"});
+    }
+    disc.Write();
+    authoring::WriteMainDatabase(disc.drive.programFolder() + "/ov01k7.mdb", corpus);
+}

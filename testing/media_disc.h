@@ -37,4 +37,10 @@ private:
     std::string m_store;
 };
 
+// The disc of the thumbnail benchmarks: n pictures (RIN 3000100 on) with
+// small thumbnails written to the disc, and a main database in the program
+// folder with the first lines of n articles (firstArticle on) long enough to
+// wrap on their cards.
+void WriteCardsAndPictures(MediaDisc& disc, int n, long firstArticle);
+
 } // namespace ov::testing

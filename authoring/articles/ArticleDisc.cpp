@@ -57,7 +57,7 @@ ArticleDiscResult WriteArticleDisc(const std::vector<ArticleSource>& articles,
             throw std::runtime_error("article " + std::to_string(a.rin) + " (" + a.title +
                                      "): " + e.what());
         }
-        result.links.push_back({static_cast<int32_t>(a.rin), 1, 0, 0, 1,
+        result.links.push_back({static_cast<int32_t>(a.rin), a.category, 0, 0, 1,
                                 static_cast<int32_t>(run.firstBlock),
                                 static_cast<int>(run.blockCount)});
     }

@@ -62,6 +62,7 @@ struct ArticleSource {
     int year = 2001;               // edition: <1998, 1998-2000, >=2001
     std::string date = "01-01-01"; // "NN?NN?NN"
     std::string title;
+    int category = 1; // the link table's first digit: the subject category (0 none, 1..8)
     std::vector<SectionSource> sections;
     std::vector<TableSource> tables;
     std::vector<MediaSource> media;         // the media table as stored (before 1998 two per item)

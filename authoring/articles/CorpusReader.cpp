@@ -324,6 +324,8 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
             b.a.date = value;
         } else if (key == "title") {
             b.a.title = pl::Utf8ToCp1252(value);
+        } else if (key == "category") {
+            b.a.category = static_cast<int>(Number(b, value, 0, 8, "the category"));
         } else if (key == "media") {
             std::istringstream f(value);
             std::string kind, rin;

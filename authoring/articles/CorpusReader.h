@@ -5,6 +5,7 @@
 //   edition: 2001
 //   date: 01-04-12
 //   title: Basalt
+//   category: 2                 the subject category (0 none, 1..8; default 1)
 //   media: P 2000461 A column of basalt      kind letter, RIN, caption
 //   related: heading Other rocks
 //   related: link 100002 Granite              listed under the heading before it

@@ -5,7 +5,7 @@
 #include <regex>
 #include <sstream>
 
-#include "authoring/atlas/WorldLocations.h"
+#include "platform/base/cp1252.h"
 
 namespace ov::authoring {
 
@@ -46,14 +46,17 @@ std::string Trim(std::string s) {
     return s.substr(i);
 }
 
-// Brackets and pipes belong to the era file's own syntax.
+// Brackets and pipes belong to the era file's syntax, marks like these to the
+// article corpus's.
 std::string Clean(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '[')
+        if (c == '[' || c == '{')
             c = '(';
-        else if (c == ']')
+        else if (c == ']' || c == '}')
             c = ')';
+        else if (c == '_')
+            c = '-';
         else if (c == '|')
             c = '/';
         else if (c == '*')
@@ -63,6 +66,20 @@ std::string Clean(const std::string& s) {
         out += c;
     }
     return out;
+}
+
+// The subject category of an event by its calendar and its words: music is
+// Humanities, births of scientists and inventors Physical Science, the rest
+// History.
+int CategoryOf(const HistoryEvent& e) {
+    if (e.source == "music")
+        return 3;
+    static const std::regex science(
+        "physicist|chemist|astronomer|mathematician|inventor|scientist|Nobel|engineer",
+        std::regex::icase);
+    if (e.source == "birthday" && std::regex_search(e.text, science))
+        return 6;
+    return 2;
 }
 
 void Finish(std::vector<HistoryEvent>& out, HistoryEvent& e, const std::string& line) {
@@ -76,9 +93,14 @@ void Finish(std::vector<HistoryEvent>& out, HistoryEvent& e, const std::string& 
     std::string rest = Trim(m.prefix().str() + m.suffix().str());
     if (e.year == 0 || rest.empty())
         return;
-    e.text = Clean(PlaceName(rest));
-    if (e.text.size() > 250)
-        e.text.resize(250);
+    e.text = Clean(rest);
+    e.category = CategoryOf(e);
+    if (e.text.size() > 250) {
+        size_t cut = 250;
+        while (cut > 0 && (static_cast<unsigned char>(e.text[cut]) & 0xC0) == 0x80)
+            --cut;
+        e.text.resize(cut);
+    }
     out.push_back(e);
 }
 
@@ -150,9 +172,9 @@ std::vector<HistoryEra> GroupIntoEras(std::vector<HistoryEvent> events, size_t p
 std::string FormatEraFile(const std::vector<HistoryEra>& eras) {
     std::string out;
     for (const HistoryEra& era : eras) {
-        out += "[" + era.title + "]\r\n";
+        out += "[" + pl::Utf8ToCp1252(era.title) + "]\r\n";
         for (const HistoryEvent& e : era.events)
-            out += std::to_string(e.rin) + "|" + EventTitle(e) + "\r\n";
+            out += std::to_string(e.rin) + "|" + pl::Utf8ToCp1252(EventTitle(e)) + "\r\n";
     }
     return out;
 }
@@ -160,7 +182,10 @@ std::string FormatEraFile(const std::vector<HistoryEra>& eras) {
 std::string EventTitle(const HistoryEvent& e) {
     std::string title = e.text;
     if (title.size() > 90) {
-        title.resize(87);
+        size_t cut = 87;
+        while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80)
+            --cut;
+        title.resize(cut);
         title += "...";
     }
     return title + " (" + std::to_string(e.year) + (e.bc ? " B.C.)" : ")");
@@ -183,6 +208,7 @@ std::string StubArticleText(const HistoryEvent& e) {
     std::string out;
     out += "rin: " + std::to_string(e.rin) + "\n";
     out += "edition: 2001\ndate: 01-01-01\n";
+    out += "category: " + std::to_string(e.category) + "\n";
     out += "title: " + EventTitle(e) + "\n\n";
     out += "section: Introduction\n";
     out += FirstLine(e) + "\n\n";

@@ -13,9 +13,10 @@ struct HistoryEvent {
     int day = 0;
     int year = 0;
     bool bc = false;
-    std::string text;   // Windows-1252, without the year
+    std::string text;   // UTF-8, without the year
     std::string source; // "history", "music", "birthday", ...
     long rin = 0;       // the stub article, once numbered
+    int category = 2;   // the subject category (1..8), History unless told
 };
 
 // The dated lines of one calendar file (UTF-8); lines without a year are left out.
@@ -29,10 +30,11 @@ struct HistoryEra {
 // The fixed periods, each with at most perEra events spread over its span.
 std::vector<HistoryEra> GroupIntoEras(std::vector<HistoryEvent> events, size_t perEra);
 
-// ERASORT.dat: "[title]" CR LF, then "rin|title" CR LF per item.
+// ERASORT.dat in the program's Windows-1252: "[title]" CR LF, then
+// "rin|title" CR LF per item.
 std::string FormatEraFile(const std::vector<HistoryEra>& eras);
 
-// The stub article of an event in the corpus format.
+// The stub article of an event in the corpus format (UTF-8).
 std::string StubArticleText(const HistoryEvent& e);
 std::string EventTitle(const HistoryEvent& e);
 // The article's first sentence, as the thumbnails show it.

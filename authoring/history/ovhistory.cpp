@@ -10,6 +10,7 @@
 #include "authoring/common/ToolOptions.h"
 #include "authoring/common/WholeFile.h"
 #include "authoring/history/HistoryEvents.h"
+#include "platform/base/cp1252.h"
 
 using namespace ov::authoring;
 
@@ -105,13 +106,14 @@ int Run(int argc, char** argv) {
             char name[32];
             std::snprintf(name, sizeof name, "/%06ld.art", e.rin);
             WriteWholeFile(articles + name, StubArticleText(e));
-            const std::string title = EventTitle(e);
+            // The database holds the program's Windows-1252.
+            const std::string title = pl::Utf8ToCp1252(EventTitle(e));
             timelineRows += std::to_string(kFirstTimelineRin + static_cast<long>(count)) + "\t" +
                             title + "\t" + std::to_string(e.rin) + "\t" + title + "\n";
             dateLines += std::to_string(e.rin) + "\t" + DateWord(e) + "\n";
             char code[16];
             std::snprintf(code, sizeof code, "%07ld", e.rin);
-            firstLineRows += std::string(code) + "\t" + FirstLine(e) + "\n";
+            firstLineRows += std::string(code) + "\t" + pl::Utf8ToCp1252(FirstLine(e)) + "\n";
             ++count;
         }
     }

@@ -116,23 +116,7 @@ void FactoryPageOf40(benchmark::State& state) {
     desk.Open(1024, 768);
     {
         ov::testing::MediaDisc disc;
-        ov::authoring::DbCorpus corpus;
-        auto& first = corpus["First Line"];
-        first.columns = {"Rin Code", "First Line"};
-        for (int i = 0; i < 20; ++i) {
-            ov::authoring::GrfSource s;
-            s.rin = static_cast<uint32_t>(3000100 + i);
-            s.title = "Picture " + std::to_string(i);
-            s.thumbnail = ov::testing::TestGif(96, 72);
-            disc.Add(s);
-            char code[16];
-            std::snprintf(code, sizeof code, "%07d", 1000100 + i);
-            first.rows.push_back({code, "Article " + std::to_string(i) +
-                                            ", a first line long enough to wrap over "
-                                            "two lines of the card"});
-        }
-        disc.Write();
-        ov::authoring::WriteMainDatabase(disc.drive.programFolder() + "/ov01k7.mdb", corpus);
+        ov::testing::WriteCardsAndPictures(disc, 20, 1000100);
         COVDatabase database;
         disc.services.database = &database;
         database.Open();

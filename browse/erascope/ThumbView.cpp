@@ -43,6 +43,9 @@ void PostToFrame(CWnd* pFrom, UINT message, WPARAM wParam, CObject* pObject) {
 CThumbView::CThumbView(IErascopeNeighbours* pNeighbours) : m_pNeighbours(pNeighbours) {}
 
 CThumbView::~CThumbView() {
+    if (m_pBackDC && m_pOldBackBitmap)
+        m_pBackDC->SelectObject(m_pOldBackBitmap);
+    m_pBackDC.reset();
     m_pMediaList.reset();
     m_pArticleList.reset();
     ClearThumbnails();
@@ -245,9 +248,24 @@ void CThumbView::OnPaint() {
     CPaintDC dc(this);
     try {
         CAppPaletteSelector sel(&dc, FALSE);
-        if (!m_pBackground)
-            m_pBackground = std::make_unique<CDib>(kBackground);
-        m_pBackground->Draw(&dc, 0, 0);
+        // The picture is decoded once into a bitmap of the screen's kind;
+        // every paint copies the part it needs from there.
+        if (!m_pBackDC) {
+            CDib picture(kBackground);
+            m_backSize = CSize(picture.GetWidth(), picture.GetHeight());
+            auto back = std::make_unique<CDC>();
+            if (back->CreateCompatibleDC(&dc) &&
+                m_backBitmap.CreateCompatibleBitmap(&dc, m_backSize.cx, m_backSize.cy)) {
+                m_pOldBackBitmap = back->SelectObject(&m_backBitmap);
+                picture.Draw(back.get(), 0, 0);
+                m_pBackDC = std::move(back);
+            }
+        }
+        CRect part = dc.m_ps.rcPaint;
+        part.IntersectRect(&part, CRect(CPoint(0, 0), m_backSize));
+        if (m_pBackDC && !part.IsRectEmpty())
+            dc.BitBlt(part.left, part.top, part.Width(), part.Height(), m_pBackDC.get(), part.left,
+                      part.top, SRCCOPY);
         if (m_bWelcome) {
             // Right of the dial, which floats over the view's left part.
             CRect client;

@@ -8,7 +8,6 @@
 #include "core/data/ReferenceList.h"
 #include "ui/windows/OVScrollWnd.h"
 
-class CDib;
 class CThumbnail;
 class IErascopeNeighbours;
 
@@ -67,7 +66,10 @@ protected:
     void DrawWelcome(CDC* pDC, const CRect& rect);
 
     IErascopeNeighbours* m_pNeighbours;
-    std::unique_ptr<CDib> m_pBackground;
+    std::unique_ptr<CDC> m_pBackDC;
+    CBitmap m_backBitmap;
+    CBitmap* m_pOldBackBitmap = nullptr;
+    CSize m_backSize;
     std::vector<ThumbSlot> m_media;
     std::vector<ThumbSlot> m_articles;
     std::unique_ptr<CReferenceList> m_pMediaList;

@@ -1,5 +1,6 @@
 #include "connection/manager/Netvora.h"
 
+#include "connection/manager/MessagePump.h"
 #include "connection/settings/netvcmn.h"
 #include "platform/dll/dll.h"
 #include "platform/fs/fileapi.h"
@@ -316,21 +317,5 @@ CString CNetvora::GetSupportDll() {
 }
 
 void CNetvora::mySleep(unsigned ms) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                // The program is ending: leave the quit for its own loop.
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                return;
-            }
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-        const DWORD spent = GetTickCount() - start;
-        if (spent >= ms)
-            return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - spent, QS_ALLINPUT);
-    }
+    PumpMessagesFor(ms);
 }

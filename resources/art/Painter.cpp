@@ -500,7 +500,11 @@ Canvas Painter::Draw(const ArtItem& it) {
         Canvas c(w, h, Grey(0.82));
         c.Frame(0, 0, w, h, Grey(0.4));
         c.FillRect(1, 1, w - 2, 1, Grey(0.95));
-        c.Triangle(3.5, h / 2.0 - 2, w - 3.5, h / 2.0 - 2, w / 2.0, h / 2.0 + 3, Slate(0.2));
+        // The glyph "up" points the mark up (a stepping arrow's upper half).
+        if (it.glyph == "up")
+            c.Triangle(3.5, h / 2.0 + 2, w - 3.5, h / 2.0 + 2, w / 2.0, h / 2.0 - 3, Slate(0.2));
+        else
+            c.Triangle(3.5, h / 2.0 - 2, w - 3.5, h / 2.0 - 2, w / 2.0, h / 2.0 + 3, Slate(0.2));
         return c;
     }
     throw std::runtime_error("picture " + std::to_string(it.id) + " has an unknown style \"" +

@@ -1,6 +1,7 @@
 // Calendar lines to eras: a small text, and the calendars the package installs.
 #include "authoring/history/HistoryEvents.h"
 #include "browse/erascope/EraData.h"
+#include "platform/base/cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,9 @@ TEST(HistoryCalendar, DatedLinesAndContinuations) {
     EXPECT_EQ(events[4].text, "Caesar (and / others)"); // the era file's own syntax stays out
     EXPECT_EQ(DateWord(events[0]), "A1959D");
     EXPECT_NE(StubArticleText(events[0]).find("January 1, 1959"), std::string::npos);
+    EXPECT_EQ(events[0].category, 2);
+    EXPECT_EQ(ParseCalendarText("03/04\tA chemist born, 1800\n", "birthday")[0].category, 6);
+    EXPECT_EQ(ParseCalendarText("03/04\tA song, 1960\n", "music")[0].category, 3);
 }
 
 // The era file the package's calendars give reads back as written.
@@ -68,9 +72,9 @@ TEST(HistoryCalendar, RealCalendarsMakeAnEraFile) {
         ASSERT_EQ(static_cast<size_t>(era->last - era->first + 1), eras[n].events.size());
         for (int i = era->first; i <= era->last; ++i) {
             EXPECT_EQ(data.GetItem(i)->rin, expected);
-            EXPECT_EQ(
-                std::string(data.GetItem(i)->title),
-                EventTitle(eras[n].events[static_cast<size_t>(expected - eras[n].events[0].rin)]));
+            const HistoryEvent& e =
+                eras[n].events[static_cast<size_t>(expected - eras[n].events[0].rin)];
+            EXPECT_EQ(std::string(data.GetItem(i)->title), pl::Utf8ToCp1252(EventTitle(e)));
             ++expected;
         }
     }
