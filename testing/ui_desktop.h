@@ -40,6 +40,12 @@ public:
     // The search engine's find in an article, when a test supplies one.
     IArticleFinder* GetArticleFinder() override { return articleFinder; }
     IArticleFinder* articleFinder = nullptr;
+    // The media subsystem's film strip and graphic records, when a test
+    // supplies them.
+    IFilmStrip* MakeFilmStrip() override { return makeFilmStrip ? makeFilmStrip() : nullptr; }
+    std::function<IFilmStrip*()> makeFilmStrip;
+    IMediaRecordReader* GetMediaRecordReader() override { return mediaRecords; }
+    IMediaRecordReader* mediaRecords = nullptr;
     // The sticky-note store, when a test supplies one.
     CStickyRecordSet* GetStickyStore() override { return stickyStore; }
     CStickyRecordSet* stickyStore = nullptr;

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "articles/notes/StickyNoteFrame.h"
+#include "articles/panes/ClipboardText.h"
 #include "articles/table/TableMainWin.h"
 #include "articles/table/TablePaneWin.h"
 #include "articles/textpane/TextPaneNeighbours.h"
-#include "articles/window/ClipboardText.h"
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/Messages.h"
 #include "core/mainwin/PaletteSelector.h"

@@ -21,4 +21,7 @@ public:
     virtual void Refresh(BOOL bShowPanes) = 0;
     // The features that exist now; any of them may be absent.
     virtual TextPaneNeighbours GetNeighbours() const = 0;
+    // A tab pane closed itself: no tab is open now. A host without tabs
+    // has nothing to do.
+    virtual void TabPaneClosed() {}
 };

@@ -12,6 +12,7 @@
 #include "core/app/OVAppServices.h"
 #include "core/mainwin/FeatureHost.h"
 #include "core/services/DataFileLocatorService.h"
+#include "platform/mm/mci_notify.h"
 
 IMPLEMENT_DYNAMIC(CArticleTextPane, COVScrollWnd)
 
@@ -51,6 +52,7 @@ ON_WM_KEYDOWN()
 ON_MESSAGE(WM_OV_LINK_HANDLED, OnLinkHandled)
 ON_MESSAGE(WM_OV_PRINT_PART, OnPrint)
 ON_MESSAGE(WM_OV_THUMB_PRESSED, OnThumbnailPressed)
+ON_MESSAGE(MM_MCINOTIFY, OnMciNotify)
 ON_MESSAGE(WM_STICKY_NOTEINFO, OnStickyNoteInfo)
 ON_MESSAGE(WM_STICKY_NOTESCHANGED, OnStickyNotesChanged)
 END_MESSAGE_MAP()
@@ -106,6 +108,7 @@ int CArticleTextPane::OnCreate(LPCREATESTRUCT) {
     ResetForArticle();
     CreateFonts(PointSizeFor(m_nScreenClass));
     CreateStickyFrame();
+    CreateCaptionView();
     m_pHilites = std::make_unique<CHiliteRecordSet>();
     CheckHighlightDates();
     return 0;
@@ -333,14 +336,7 @@ void CArticleTextPane::OnDestroy() {
     m_pHilites.reset(); // saves the marks
     DestroyThumbnailWindows();
     StopSound();
+    m_pCaption.reset();
     DeleteFonts();
     COVScrollWnd::OnDestroy();
-}
-
-void CArticleTextPane::StopSound() {
-    if (s_bStopGuard)
-        return;
-    s_bStopGuard = TRUE;
-    m_bSoundPlaying = 0;
-    s_bStopGuard = FALSE;
 }

@@ -15,6 +15,7 @@
 #include "articles/textpane/ArticlePaneHost.h"
 #include "articles/textpane/TextLineRecord.h"
 #include "articles/textpane/TextLinkAnchor.h"
+#include "core/mainwin/FeatureHost.h"
 #include "ui/dib/Dib.h"
 #include "ui/windows/OVScrollWnd.h"
 
@@ -190,6 +191,15 @@ public:
     void PlaceThumbnailWindows(int nLine);
     void DestroyThumbnailWindows();
     void StopSound();
+    // Plays the sound of that number and shows its caption; nLineOffset is
+    // the sound line's distance below the first visible line (-1: find it).
+    void PlaySound(long nRin, int nLineOffset, BOOL bAutomatic = FALSE);
+    // Asks the frame to show pop-up item n's picture.
+    void ShowPopupPicture(int nItem);
+    // A caption's bytes as mini-article markup.
+    static CString MakeCaptionMarkup(const char* pCaption);
+    BOOL IsSoundPlaying() const { return m_bSoundPlaying; }
+    IMiniArticleView* GetCaptionView() const { return m_pCaption.get(); }
 
     // State the article main window and the tests read.
     BOOL HasSelection() const { return m_bSelectionExists; }
@@ -222,6 +232,7 @@ protected:
     LRESULT OnPrint(WPARAM wParam, LPARAM lParam);
     // A pressed thumbnail's reference (the pane owns it).
     LRESULT OnThumbnailPressed(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);
 
 public:
     // Opens the item where its kind is shown: maps in the atlas, articles and
@@ -297,6 +308,8 @@ private:
     // line becomes the nearest line with characters at or above nLine.
     void RepaintDragBand(int nLine, int& nLastLine);
     void CreateStickyFrame();
+    // The sound caption's mini-article view, hidden until a sound plays.
+    void CreateCaptionView();
     // Asks the note frame for the article's notes; the icons follow.
     void ShowArticleNotes();
     // The last blank line of icon nIcon's gap, searched from nFrom to nTo; -1 when none.
@@ -388,6 +401,9 @@ private:
     int m_bSoundPlaying = 0;
     int m_bAutoPlayPending = 1;
     int m_nAutoPlayLine = -1;
+    int m_nAutoPlayItem = -1;
+    std::unique_ptr<IAudioWindow> m_pPlayer;
+    std::unique_ptr<IMiniArticleView> m_pCaption;
     int m_bDataFolderMissing = 0;
     int m_bInPaint = 0;
     std::array<std::unique_ptr<CDib>, 3> m_icons; // sound, table and pop-up item icons

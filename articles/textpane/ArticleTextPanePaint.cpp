@@ -69,11 +69,13 @@ void CArticleTextPane::OnPaint() {
     if (!laidOut && !CRect(dc.m_ps.rcPaint).EqualRect(&client))
         Invalidate(FALSE);
 
-    // Sounds play through the media subsystem's player; the armed sound of
-    // the article's start is disarmed once it has been shown.
+    // The sound at the article's start plays once, when it is first shown.
     if (m_bAutoPlayPending && m_nAutoPlayLine >= 0) {
+        const int line = m_nAutoPlayLine, item = m_nAutoPlayItem;
         m_bAutoPlayPending = 0;
         m_nAutoPlayLine = -1;
+        if (CArticleDocument* doc = Document(); doc && item >= 0)
+            PlaySound(doc->GetMediaRin(item), line, TRUE);
     }
 }
 
@@ -476,6 +478,7 @@ int CArticleTextPane::DrawIconLine(CDC* pDC, int nLine) {
     if (r.kind == kSoundItemLine && m_bAutoPlayPending && r.section == 0 &&
         (r.paragraph == 0 || (r.paragraph == 1 && GetLine(0).IsPicture()))) {
         m_nAutoPlayLine = nLine - m_nTopLine;
+        m_nAutoPlayItem = item;
         if (nLine + 1 < m_nLineCount) {
             TextLineRecord& next = m_lines[static_cast<size_t>(nLine) + 1];
             next.offset = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "articles/data/RecordBytes.h"
+#include "articles/document/ArticleMediaOpen.h"
 #include "articles/textpane/ArticleTextPane.h"
 #include "core/data/MediaDisplayRef.h"
 #include "core/data/ReferenceFactory.h"
@@ -273,44 +274,9 @@ BOOL CArticleTextPane::OpenMedia(CReference* pRef) {
     std::unique_ptr<CReference> ref(pRef);
     if (!ref)
         return TRUE;
-    // Through the toggle, so that the ToolKit's button shows it off too.
     if (m_bHighlighterOn)
         ToggleHighlighter();
-    CWnd* frame = GetTopLevelParent();
-    const DWORD type = ref->GetMediaType();
-    auto post = [&](UINT message, UINT target, CObject* object) {
-        if (!frame || !frame->PostMessage(message, target, reinterpret_cast<LPARAM>(object)))
-            delete object;
-    };
-    if (type == OV_MEDIA_MAP) {
-        post(WM_OV_OPEN_REFERENCE, kAtlasWindowId, ref.release());
-    } else if (type == OV_MEDIA_ARTICLE || type == OV_MEDIA_TABLE) {
-        post(WM_OV_OPEN_REFERENCE, kArticleWindowId, ref.release());
-    } else if (type & (kMediaListTypes | OV_MEDIA_FURTHER)) {
-        // The article's media go along, for the media window's list.
-        CReferenceList list;
-        CArticleDocument* doc = Document();
-        std::unique_ptr<CStringArray> captions(doc ? doc->GetMediaCaptions() : nullptr);
-        int count = doc ? doc->GetMediaCount() : 0;
-        if (doc && doc->GetYear() < 1998)
-            count /= 2;
-        for (int i = 0; i < count; ++i) {
-            const CString caption =
-                captions && i < captions->GetSize() ? captions->GetAt(i) : CString();
-            try {
-                if (CReference* item =
-                        CReferenceFactory().CreateReference(doc->GetMediaRin(i), caption, 0))
-                    list.Add(item);
-            } catch (CException* e) {
-                e->Delete(); // an entry that makes no reference is left out
-            }
-        }
-        post(WM_OV_OPEN_MEDIA, kMediaWindowId, new CMediaDisplayRef(ref.get(), &list, FALSE));
-    } else {
-        CString text = "Bad Media Type in Topic ";
-        text += ref->GetLinkText();
-        AfxMessageBox(text, MB_ICONHAND);
-    }
+    OpenArticleItem(this, ref.release(), Document(), FALSE);
     return TRUE;
 }
 
@@ -372,7 +338,10 @@ void CArticleTextPane::OnLButtonDown(UINT, CPoint point) {
             continue;
         if (r.kind == kTableItemLine)
             GetParent()->PostMessage(WM_OV_PANE_TABLE, 0, static_cast<LPARAM>(r.offset));
-        // Sounds and pop-up pictures play and open through the media subsystem.
+        else if (r.kind == kSoundItemLine && Document())
+            PlaySound(Document()->GetMediaRin(static_cast<int>(r.offset)), line - m_nTopLine);
+        else if (r.kind == kPopupItemLine)
+            ShowPopupPicture(static_cast<int>(r.offset));
         return;
     }
     TakeFocus();

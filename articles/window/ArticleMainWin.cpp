@@ -3,6 +3,11 @@
 #include "articles/window/ArticleMainWin.h"
 #include "core/mainwin/Messages.h"
 
+#include "articles/panes/ArticleMediaStrip.h"
+#include "articles/panes/ArticleOutlineWin.h"
+#include "articles/panes/ArticleRelatedWin.h"
+#include "articles/panes/ArticleUpdateWin.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -41,6 +46,10 @@ ON_MESSAGE(WM_OV_CLEAR_ARTICLE_HIGHLIGHTS, OnClearArticleHighlights)
 ON_MESSAGE(WM_OV_CLEAR_ALL_HIGHLIGHTS, OnClearAllHighlights)
 ON_MESSAGE(WM_OV_STICKY_NOTE, OnStickyNote)
 ON_MESSAGE(WM_STICKY_NOTESCHANGED, OnStickyNotesChanged)
+ON_MESSAGE(WM_OV_OPEN_RECENT, OnOpenRecent)
+ON_MESSAGE(WM_OV_CONTRIBUTORS, OnContributors)
+ON_MESSAGE(WM_OV_PANE_SOUND, OnPaneSound)
+ON_MESSAGE(WM_OV_PANE_POPUP, OnPanePopup)
 END_MESSAGE_MAP()
 
 namespace {
@@ -109,12 +118,18 @@ int CArticleMainWin::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     COVAppServices* app = OVGetAppServices();
     m_nSizeClass = app ? app->GetScreenSizeClass() : 0;
-    // The recent-articles list comes with its feature; the first document is
-    // the month's update article, or the welcome article.
+    // The recent articles, and the first document: the month's update
+    // article, or the welcome article.
+    m_recent.Read(app);
     LoadMonthlyArticle();
     // The rest of the window works without the buttons.
     CreateTabButtons();
     ComputeRects(lpCreateStruct->cx, lpCreateStruct->cy, FALSE);
+    auto strip = std::make_unique<CArticleMediaStrip>();
+    if (strip->Create(this, m_rcFilmStrip)) {
+        m_pFilmStrip = strip.release();
+        m_pFilmStrip->ShowWindow(SW_HIDE);
+    }
     m_nOpenTab = kTabNone;
     CreateTabPanes();
     m_pTextPane = std::make_unique<CArticleTextPane>();
@@ -122,13 +137,76 @@ int CArticleMainWin::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         m_pTextPane.reset();
         return -1;
     }
+    FillPanes();
     m_pTextPane->ShowWindow(SW_SHOW);
     if (m_pFilmStrip)
         m_pFilmStrip->ShowWindow(SW_SHOW);
     return 0;
 }
 
-void CArticleMainWin::CreateTabPanes() {}
+void CArticleMainWin::CreateTabPanes() {
+    constexpr DWORD kStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_THICKFRAME;
+    LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
+    auto outline = std::make_unique<CArticleOutlineWin>();
+    if (outline->Create(cls, "ARTICLE OUTLINE", kStyle, m_rcTab, this, 0, UINT{0}))
+        m_pOutline = outline.release();
+    auto related = std::make_unique<CArticleRelatedWin>();
+    if (related->Create(cls, "RELATED INFO: CD-ROM", kStyle, m_rcTab, this, 0, UINT{0}))
+        m_pRelated = related.release();
+    for (CWnd* pane : {m_pOutline, m_pRelated})
+        if (pane)
+            pane->ShowWindow(SW_HIDE);
+}
+
+CArticleMediaStrip* CArticleMainWin::GetMediaStrip() const {
+    return dynamic_cast<CArticleMediaStrip*>(m_pFilmStrip);
+}
+
+CArticleOutlineWin* CArticleMainWin::GetOutline() const {
+    return dynamic_cast<CArticleOutlineWin*>(m_pOutline);
+}
+
+CArticleRelatedWin* CArticleMainWin::GetRelated() const {
+    return dynamic_cast<CArticleRelatedWin*>(m_pRelated);
+}
+
+CArticleUpdateWin* CArticleMainWin::GetUpdatePane() const {
+    return dynamic_cast<CArticleUpdateWin*>(m_pUpdate);
+}
+
+void CArticleMainWin::FillPanes() {
+    CArticleDocument* doc = m_pDocument && m_pDocument->IsLoaded() ? m_pDocument : nullptr;
+    if (CArticleMediaStrip* strip = GetMediaStrip(); strip && strip->m_hWnd) {
+        strip->ShowWindow(SW_HIDE);
+        strip->LoadMedia(doc);
+        strip->Invalidate(FALSE);
+        strip->ShowWindow(SW_SHOW);
+    }
+    if (CArticleOutlineWin* outline = GetOutline(); outline && outline->m_hWnd) {
+        outline->Fill(doc);
+        outline->Invalidate(FALSE);
+    }
+    if (m_pOutlineButton && m_pOutlineButton->m_hWnd)
+        m_pOutlineButton->EnableWindow(TRUE);
+    if (CArticleRelatedWin* related = GetRelated(); related && related->m_hWnd) {
+        related->Fill(doc);
+        related->Invalidate(FALSE);
+    }
+    if (m_pRelatedButton && m_pRelatedButton->m_hWnd)
+        m_pRelatedButton->EnableWindow(doc && doc->GetRelatedCount() > 0);
+}
+
+void CArticleMainWin::TabPaneClosed() {
+    m_nOpenTab = kTabNone;
+    for (int tab : {kTabOutline, kTabRelated, kTabOnline})
+        if (CRollOverButton* b = GetTabButton(tab); b && b->m_hWnd)
+            b->SetCheck(FALSE);
+}
+
+void CArticleMainWin::CancelFilmStripScroll() {
+    if (CArticleMediaStrip* strip = GetMediaStrip(); strip && strip->m_hWnd)
+        strip->CancelScroll();
+}
 
 BOOL CArticleMainWin::CreateTabButtons() {
     struct TabButton {
@@ -372,6 +450,8 @@ BOOL CArticleMainWin::OnIdle(LONG lCount) {
 
 void CArticleMainWin::StopActivity() {
     StopTextSound();
+    if (CArticleMediaStrip* strip = GetMediaStrip(); strip && strip->m_hWnd)
+        strip->FinishScroll();
 }
 
 void CArticleMainWin::Refresh(BOOL bShowPanes) {

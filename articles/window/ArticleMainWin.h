@@ -5,20 +5,25 @@
 // back and forward history with CArticleStateObj states, paints the title
 // above the text and lays its panes out for the three screen-size classes.
 //
-// Of its six panes only the text pane exists yet; the film strip, the outline
-// and related tabs, the online tab and the update pane come with their
-// features. A tab button shows only while its pane exists.
+// Its panes: the text, the media film strip, the outline and related tabs and
+// the update pane; the online tab comes with the online services. A tab
+// button shows only while its pane exists.
 #include <memory>
 
 #include "articles/document/ArticleDocument.h"
 #include "articles/textpane/ArticlePaneHost.h"
 #include "articles/textpane/ArticleTextPane.h"
+#include "articles/window/RecentArticles.h"
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/FeatureQueries.h"
 #include "core/mainwin/Messages.h"
 #include "core/mainwin/OVMainWin.h"
 #include "ui/controls/RollOverButton.h"
 
+class CArticleMediaStrip;
+class CArticleOutlineWin;
+class CArticleRelatedWin;
+class CArticleUpdateWin;
 class CReference;
 class COVStateObj;
 
@@ -54,6 +59,7 @@ public:
     void CopySelection() override;
     void Refresh(BOOL bShowPanes) override;
     TextPaneNeighbours GetNeighbours() const override;
+    void TabPaneClosed() override;
 
     // What the frame and other features ask.
     long GetArticleRin() const override;
@@ -61,8 +67,7 @@ public:
     BOOL HasHighlights() const override;
     BOOL IsTextFocused() const override;
     BOOL CanFindNext() const override { return m_bFind; }
-    // No film strip yet: nothing scrolls.
-    void CancelFilmStripScroll() override {}
+    void CancelFilmStripScroll() override;
     void StopTextSound() override;
     BOOL IsHighlighterActive() const;
 
@@ -75,17 +80,28 @@ public:
     void ToggleRelated() { ToggleTab(kTabRelated); }
     void ToggleOnline() { ToggleTab(kTabOnline); }
     void ShowUpdateItem(int nIndex);
+    // Shows the update pane with the reference's text (the online tab's items).
+    void ShowUpdatePane(const CReference& ref);
     void OpenTable(BOOL bNoHistory, int nTable);
     void PrintSelection();
     void SaveArticleAs();
     // Replaces the document by the monthly update article, or by the welcome
     // article when that is not on hand.
     void LoadMonthlyArticle();
+    // Records the open article among the recent ones; FALSE without one.
+    BOOL UpdateRecentArticles();
+    int GetRecentCount() const { return m_recent.GetCount(); }
+    // A new array of the recent titles, newest first; NULL without a document.
+    CStringArray* GetRecentTitles() const;
 
     // The window's parts, for the frame's tests and the reader's eyes.
     CArticleTextPane* GetTextPane() const { return m_pTextPane.get(); }
     CRollOverButton* GetTabButton(int nTab) const;
     CWnd* GetTabPane(int nTab) const;
+    CArticleMediaStrip* GetMediaStrip() const;
+    CArticleOutlineWin* GetOutline() const;
+    CArticleRelatedWin* GetRelated() const;
+    CArticleUpdateWin* GetUpdatePane() const;
     int GetOpenTab() const { return m_nOpenTab; }
     int GetScreenSizeClass() const { return m_nSizeClass; }
     const CRect& GetTextRect() const { return m_rcText; }
@@ -132,6 +148,10 @@ protected:
     LRESULT OnClearAllHighlights(WPARAM wParam, LPARAM lParam);
     LRESULT OnStickyNote(WPARAM wParam, LPARAM lParam);
     LRESULT OnStickyNotesChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOpenRecent(WPARAM wParam, LPARAM lParam);
+    LRESULT OnContributors(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPaneSound(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPanePopup(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // The stand-in panes a test makes belong to the window like real ones.
@@ -143,6 +163,10 @@ protected:
 
 private:
     void ComputeRects(int cx, int cy, BOOL bButtons);
+    // The film strip, the outline and the related tab take the open article.
+    void FillPanes();
+    // Records the article and tells the frame the new recent titles.
+    void RecordRecent();
     BOOL CreateTabButtons();
     void PlaceTabButton(CRollOverButton* pButton, const CRect& r, CWnd* pPane);
     void ToggleTab(int nTab);
@@ -189,4 +213,5 @@ private:
     // Set while a document loads: requests that arrive meanwhile are dropped.
     BOOL m_bLoading = FALSE;
     BOOL m_bFirstShow = TRUE;
+    CRecentArticles m_recent;
 };

@@ -3,9 +3,12 @@
 #include <cstring>
 #include <memory>
 
+#include "articles/panes/ArticleOutlineWin.h"
+#include "articles/panes/ArticleRelatedWin.h"
+#include "articles/panes/ArticleUpdateWin.h"
+#include "articles/panes/ClipboardText.h"
 #include "articles/window/ArticleMainWin.h"
 #include "articles/window/ArticleStateObj.h"
-#include "articles/window/ClipboardText.h"
 #include "articles/window/FramePost.h"
 #include "articles/window/TableRequest.h"
 #include "core/data/HitList.h"
@@ -146,10 +149,20 @@ LRESULT CArticleMainWin::OnPaneTable(WPARAM wParam, LPARAM lParam) {
 }
 
 void CArticleMainWin::OnUpdateCopy(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pTextPane && m_pTextPane->m_hWnd && m_pTextPane->HasSelection());
+    CArticleUpdateWin* update = GetUpdatePane();
+    const BOOL updateCopies =
+        update && update->m_hWnd && update->IsWindowVisible() && update->CanCopy();
+    pCmdUI->Enable((m_pTextPane && m_pTextPane->m_hWnd && m_pTextPane->HasSelection()) ||
+                   updateCopies);
 }
 
 void CArticleMainWin::CopySelection() {
+    CArticleUpdateWin* update = GetUpdatePane();
+    if (update && update->m_hWnd && update->IsWindowVisible() && update->CanCopy() &&
+        !(m_pTextPane && m_pTextPane->HasSelection() && HasTextPaneFocus())) {
+        update->Copy();
+        return;
+    }
     if (!HasTextPaneFocus())
         return;
     std::unique_ptr<CString> text(m_pTextPane->GetSelectedText(-1));
@@ -202,8 +215,12 @@ void CArticleMainWin::PrintSelection() {
           CPrintSelectionWnd::kCurrentPage, CPrintSelectionWnd::kSelectedParagraphs})
         if ((bits & part) && m_pTextPane && m_pTextPane->m_hWnd)
             m_pTextPane->SendMessage(WM_OV_PRINT_PART, 0, static_cast<LPARAM>(part));
-    // The outline, related and online tabs print with their features,
-    // which this program does not have yet.
+    if ((bits & CPrintSelectionWnd::kArticleOutline))
+        if (CArticleOutlineWin* outline = GetOutline())
+            outline->Print();
+    if ((bits & CPrintSelectionWnd::kRelatedCdRom))
+        if (CArticleRelatedWin* related = GetRelated())
+            related->Print();
     if (bits & CPrintSelectionWnd::kDictionary)
         if (IFeatureFrame* frame = Frame(); frame && frame->GetDictionaryTabWin())
             if (auto* dictionary = dynamic_cast<IDictionaryTab*>(frame->GetDictionaryTabWin()))
@@ -221,9 +238,35 @@ LRESULT CArticleMainWin::OnPaneItem(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-LRESULT CArticleMainWin::OnPaneSection(WPARAM, LPARAM) {
-    // The outline tab follows the text's first visible section once it exists.
+LRESULT CArticleMainWin::OnPaneSection(WPARAM, LPARAM lParam) {
+    if (CArticleOutlineWin* outline = GetOutline(); outline && outline->m_hWnd)
+        outline->SelectSection(static_cast<int>(lParam));
     return 0;
+}
+
+LRESULT CArticleMainWin::OnPaneSound(WPARAM, LPARAM lParam) {
+    if (m_pTextPane && m_pTextPane->m_hWnd)
+        m_pTextPane->PlaySound(static_cast<long>(lParam), -1);
+    return 0;
+}
+
+LRESULT CArticleMainWin::OnPanePopup(WPARAM, LPARAM lParam) {
+    if (m_pTextPane && m_pTextPane->m_hWnd)
+        m_pTextPane->ShowPopupPicture(static_cast<int>(lParam));
+    return 0;
+}
+
+void CArticleMainWin::ShowUpdatePane(const CReference& ref) {
+    DestroyPane(m_pUpdate);
+    auto pane = std::make_unique<CArticleUpdateWin>();
+    LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
+    if (!pane->Create(cls, "ARTICLE UPDATE",
+                      WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_THICKFRAME, m_rcLowerTab, this,
+                      0, UINT{0}))
+        return;
+    pane->SetReference(ref);
+    pane->ShowWindow(SW_SHOW);
+    m_pUpdate = pane.release();
 }
 
 LRESULT CArticleMainWin::OnFindNext(WPARAM, LPARAM) {

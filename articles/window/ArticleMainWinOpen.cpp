@@ -161,7 +161,7 @@ BOOL CArticleMainWin::OpenArticle(CReference* pRef) {
         m_pTextPane->Invalidate(FALSE);
         m_pTextPane->EnableWindow(TRUE);
     }
-    // The side panes' contents come with their features.
+    FillPanes();
     return TRUE;
 }
 
@@ -226,6 +226,7 @@ LRESULT CArticleMainWin::OnOpenReference(WPARAM wParam, LPARAM lParam) {
             first->SetSection(m_pDocument->MapSectionId(first->GetSection()));
         PushState(0, opened->Clone());
         ShowThisWindow();
+        RecordRecent();
     }
     Invalidate(FALSE);
     Refresh(TRUE);
@@ -252,6 +253,7 @@ LRESULT CArticleMainWin::OnOpenSearchHit(WPARAM, LPARAM lParam) {
     } else {
         PushState(0, opened->Clone());
         ShowThisWindow();
+        RecordRecent();
     }
     Invalidate(FALSE);
     Refresh(TRUE);
@@ -288,6 +290,7 @@ LRESULT CArticleMainWin::OnRestoreState(WPARAM wParam, LPARAM lParam) {
         RestoreLayout(static_cast<UINT>(wParam), WM_OV_RESTORE_STATE);
         return 0;
     }
+    RecordRecent();
     // The state goes back on the history without clearing the forward list.
     PostToFrame(WM_OV_PUSH_STATE, WM_OV_RESTORE_STATE, state.release());
     OpenFromHistory(clone.release());
@@ -335,4 +338,38 @@ void CArticleMainWin::RestoreLayout(UINT nId, int nKind) {
         ShowThisWindow();
         Refresh(TRUE);
     }
+    RecordRecent();
+}
+
+BOOL CArticleMainWin::UpdateRecentArticles() {
+    if (!m_pDocument || !m_pDocument->GetReference())
+        return FALSE;
+    return m_recent.Update(m_pDocument->GetReference(), OVGetAppServices());
+}
+
+CStringArray* CArticleMainWin::GetRecentTitles() const {
+    if (!m_pDocument || !m_pDocument->GetReference())
+        return nullptr;
+    return m_recent.GetTitles();
+}
+
+void CArticleMainWin::RecordRecent() {
+    if (!UpdateRecentArticles())
+        return;
+    if (CStringArray* titles = GetRecentTitles())
+        PostToFrame(WM_OV_RECENT_TITLES, static_cast<WPARAM>(GetRecentCount()), titles);
+}
+
+LRESULT CArticleMainWin::OnOpenRecent(WPARAM, LPARAM lParam) {
+    const CReference* recent = m_recent.GetRecent(static_cast<int>(lParam));
+    if (recent)
+        PostToFrame(WM_OV_OPEN_REFERENCE, kWindowId, recent->Clone());
+    return 0;
+}
+
+LRESULT CArticleMainWin::OnContributors(WPARAM, LPARAM lParam) {
+    if (lParam < 1 || lParam > 4)
+        return 1;
+    return OnOpenReference(
+        0, reinterpret_cast<LPARAM>(new CReference(900000 + static_cast<long>(lParam), "")));
 }

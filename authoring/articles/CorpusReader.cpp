@@ -221,6 +221,39 @@ long long Number(Builder& b, const std::string& s, long long lo, long long hi, c
 // media numbers are 32-bit.
 constexpr long long kMaxArticleRin = 999999, kMaxMediaRin = 2147483647;
 
+// The outline lists each medium and table after the heading of the section
+// that first shows it, in the order shown; media shown nowhere come last.
+void PlaceInOutline(ArticleSource& a) {
+    std::vector<bool> media(a.media.size()), tables(a.tables.size());
+    int line = 0;
+    auto placeMedium = [&](int i) {
+        if (i >= 0 && static_cast<size_t>(i) < media.size() && !media[static_cast<size_t>(i)]) {
+            media[static_cast<size_t>(i)] = true;
+            a.media[static_cast<size_t>(i)].outlinePosition =
+                static_cast<uint8_t>(std::min(line++, 255));
+        }
+    };
+    for (const SectionSource& section : a.sections) {
+        ++line; // the heading
+        for (const ParagraphSource& p : section.paragraphs) {
+            if (p.type == 1 || p.type == 2) {
+                for (int k = 0; k < std::max(p.thumbnailCount, 1); ++k)
+                    placeMedium(p.itemIndex + k);
+            } else if (p.type == 4) {
+                placeMedium(p.itemIndex);
+            } else if (p.type == 5 && p.itemIndex >= 0 &&
+                       static_cast<size_t>(p.itemIndex) < tables.size() &&
+                       !tables[static_cast<size_t>(p.itemIndex)]) {
+                tables[static_cast<size_t>(p.itemIndex)] = true;
+                a.tables[static_cast<size_t>(p.itemIndex)].outlinePosition =
+                    static_cast<uint8_t>(std::min(line++, 255));
+            }
+        }
+    }
+    for (size_t i = 0; i < a.media.size(); ++i)
+        placeMedium(static_cast<int>(i));
+}
+
 } // namespace
 
 ArticleSource ParseCorpusArticle(const std::string& text, const std::string& name,
@@ -364,7 +397,13 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
             b.a.popupTitles.push_back(pl::Utf8ToCp1252(value));
         } else if (key == "section") {
             b.EndParagraph();
-            b.a.sections.push_back({pl::Utf8ToCp1252(value), {}, {}, {}});
+            // Blanks after the first make a sub-heading: two a level down, four two.
+            std::string title = line.substr(colon + 1);
+            if (!title.empty() && title[0] == ' ')
+                title.erase(0, 1);
+            const size_t blanks = std::min(title.find_first_not_of(' '), title.size());
+            title = std::string(blanks >= 4 ? 4 : blanks >= 2 ? 2 : 0, ' ') + Trim(title);
+            b.a.sections.push_back({pl::Utf8ToCp1252(title), {}, {}, {}});
         } else if (key == "sound") {
             b.Item(4, static_cast<int>(Number(b, value, 0, 255, "a sound's media entry")));
         } else if (key == "popup-item") {
@@ -462,6 +501,7 @@ ArticleSource ParseCorpusArticle(const std::string& text, const std::string& nam
     // A table's identifier is its index, as its item paragraph names it.
     for (size_t t = 0; t < a.tables.size() && t < 20; ++t)
         a.idMap[200 + t] = static_cast<uint8_t>(t);
+    PlaceInOutline(a);
     if (a.year < 1998) {
         // The old layout: no items or pop-ups, and two media entries per item.
         for (SectionSource& s : a.sections)

@@ -10,7 +10,8 @@
 //   related: heading Other rocks
 //   related: link 100002 Granite              listed under the heading before it
 //   popup: Lava flows through time            a pop-up item's title
-//   section: Introduction                     body: sections of paragraphs
+//   section: Introduction                     body: sections of paragraphs ("section:   Sub"
+//                                             with two more blanks is a sub-heading)
 //   Text of a paragraph, with [[100002|links]], *bold* and _italic_ words;
 //   a blank line ends a paragraph.
 //   sound: 1                                  an item paragraph for media entry 1

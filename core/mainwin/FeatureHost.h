@@ -7,6 +7,7 @@
 // them) sees "not present".
 #include "platform/afx/win/afxwin.h"
 
+class CDib;
 class COVAppServices;
 class CReference;
 class CStickyRecordSet;
@@ -33,6 +34,78 @@ public:
     // Replaces the text and shows it from the top.
     virtual int SetText(const CString& strText) = 0;
     virtual CWnd* GetWindow() = 0;
+    // The text selected in the view, and the item last picked in it; empty
+    // when there is none.
+    virtual CString GetSelectionText() const = 0;
+    virtual CString GetPickedText() const = 0;
+};
+
+// What the media film strip asks of the window that holds it (the article
+// window's media strip): its one-frame buttons and its roll-top button.
+class IFilmStripOwner {
+public:
+    virtual ~IFilmStripOwner() = default;
+    virtual void EnableScrollUp(BOOL bEnable, BOOL bShow) = 0;
+    virtual void EnableScrollDown(BOOL bEnable, BOOL bShow) = 0;
+    virtual void CheckRollTop() = 0;
+};
+
+// The media subsystem's film strip: a column of frames, one thumbnail button
+// each, above a roll-bottom button, that rolls down and up on its own timer.
+// Its owner reads and writes the roll's state between the strip's steps.
+// Deleting it destroys its window and its frames.
+class IFilmStrip {
+public:
+    enum { kFrameHeight = 32 };
+    // Direction: -1 never rolled, 0 up (or rolled up), 1 down, 2 stopping.
+    struct State {
+        int nPending = 0;
+        int nDirection = -1;
+        BOOL bAtTop = TRUE;
+        BOOL bAtBottom = FALSE;
+        BOOL bSprocket = FALSE;
+    };
+    virtual ~IFilmStrip() = default;
+    // The child window at (x, y), reaching to the bottom of pParent, which
+    // must be an IFilmStripOwner.
+    virtual BOOL Create(CWnd* pParent, int x, int y) = 0;
+    virtual CWnd* GetWnd() = 0;
+    // Appends a frame; the strip owns the control from then on.
+    virtual BOOL AddFrame(CWnd* pItem, int cx, int cy) = 0;
+    virtual int RemoveAllFrames() = 0;
+    // Places the frames above the bottom button, first frame first.
+    virtual int ArrangeFrames() = 0;
+    virtual int GetFrameCount() const = 0;
+    virtual void RollDown() = 0;
+    virtual void RollUp() = 0;
+    // Stops a roll on a whole frame.
+    virtual void FinishScroll() = 0;
+    // Ends a roll, back to rolled up.
+    virtual void CancelScroll() = 0;
+    virtual void KillRollTimer() = 0;
+    // 0 while no roll runs.
+    virtual UINT GetTimerId() const = 0;
+    virtual State& GetRollState() = 0;
+    // Moves the whole film by dy pixels (the one-frame steps of its owner)
+    // and how far it stands moved; a roll first puts it back.
+    virtual void StepFilm(int dy) = 0;
+    virtual int GetStepped() const = 0;
+    virtual int GetFrameWidth() const = 0;
+    virtual int GetRollBottomHeight() const = 0;
+    // The roll-bottom button (NULL before the window) and its looks.
+    virtual CWnd* GetRollBottomButton() = 0;
+    virtual void SetRollBottomImages(UINT nUp, UINT nSelected, UINT nFocus, UINT nDisabled) = 0;
+    virtual void SetRollBottomRect(const CRect& r) = 0;
+};
+
+// A media item's graphic record as the article panes read it.
+class IMediaRecordReader {
+public:
+    virtual ~IMediaRecordReader() = default;
+    // Opens the item's record: its caption and, when ppPicture is given, a
+    // new picture the caller owns (NULL without one). FALSE when the record
+    // cannot be read; a refused disc throws.
+    virtual BOOL ReadMediaRecord(CReference* pRef, CString* pCaption, CDib** ppPicture) = 0;
 };
 
 // The search engine's find within one article, as the Find window asks it:
@@ -84,6 +157,10 @@ public:
     virtual CStickyRecordSet* GetStickyStore() { return nullptr; }
     // A new sticky-note window for a feature window; NULL while there is none.
     virtual IStickyNoteTopic* MakeStickyNoteTopic() { return nullptr; }
+    // A new film strip of the media subsystem; NULL while there is none.
+    virtual IFilmStrip* MakeFilmStrip() { return nullptr; }
+    // The media subsystem's graphic records; NULL while there are none.
+    virtual IMediaRecordReader* GetMediaRecordReader() { return nullptr; }
 };
 
 class IFeatureFrame {

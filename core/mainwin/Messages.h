@@ -85,6 +85,8 @@ enum : UINT {
     WM_OV_PANE_ITEM = 0x4E2A,
     WM_OV_PANE_SECTION = 0x4E2B,
     WM_OV_PANE_TABLE = 0x4E2C,
+    WM_OV_PANE_SOUND = 0x4E2D,
+    WM_OV_PANE_POPUP = 0x4E2E,
 };
 
 namespace ov::messages {
@@ -158,6 +160,8 @@ constexpr UINT kAll[] = {
     WM_OV_PANE_ITEM,
     WM_OV_PANE_SECTION,
     WM_OV_PANE_TABLE,
+    WM_OV_PANE_SOUND,
+    WM_OV_PANE_POPUP,
 };
 constexpr bool EachOnce() {
     for (UINT a : kAll) {

@@ -39,6 +39,8 @@ public:
     int SetText(const CString& strText) override { return SetText(strText, FALSE, nullptr); }
     CWnd* GetWindow() override { return this; }
     using CWnd::GetWindow;
+    CString GetSelectionText() const override { return m_strSelected; }
+    CString GetPickedText() const override { return m_strShortSelected; }
 
     COLORREF GetBackgroundColor() override { return m_crBack; }
     int GetWidth() override;

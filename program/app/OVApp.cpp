@@ -5,6 +5,8 @@
 #include "articles/notes/StickyNoteFrame.h"
 #include "articles/notes/StickyRecordSet.h"
 #include "dictionary/engine/DictionarySearch.h"
+#include "media/filmstrip/FilmStripWnd.h"
+#include "media/grf/GrfDocument.h"
 #include "media/thumbs/MiniArtThumb.h"
 #include "media/thumbs/ThumbnailFactory.h"
 #include "online/cloud/Cloud.h"
@@ -114,7 +116,33 @@ private:
     std::unique_ptr<CThumbnail> m_pThumb;
 };
 
+// The graphic records of media items, read as the film strip and the sound
+// captions want them.
+class CGrfRecordReader : public IMediaRecordReader {
+public:
+    BOOL ReadMediaRecord(CReference* pRef, CString* pCaption, CDib** ppPicture) override {
+        CGrfDocument doc;
+        if (!doc.Open(pRef, TRUE))
+            return FALSE;
+        if (pCaption)
+            *pCaption = doc.GetCaption() ? doc.GetCaption() : "";
+        if (ppPicture)
+            *ppPicture = doc.CreatePictureDib();
+        return TRUE;
+    }
+};
+
 } // namespace
+
+IFilmStrip* COVApp::MakeFilmStrip() {
+    return new CFilmStripWnd;
+}
+
+IMediaRecordReader* COVApp::GetMediaRecordReader() {
+    if (!m_pMediaRecords)
+        m_pMediaRecords = std::make_unique<CGrfRecordReader>();
+    return m_pMediaRecords.get();
+}
 
 IMiniArticleView* COVApp::MakeMiniArticleView(BOOL bPassive) {
     return new CMiniArtThumb(bPassive);

@@ -72,6 +72,8 @@ public:
     CStickyRecordSet* GetStickyStore() override { return m_pStickyStore; }
     IMiniArticleView* MakeMiniArticleView(BOOL bPassive) override;
     IStickyNoteTopic* MakeStickyNoteTopic() override;
+    IFilmStrip* MakeFilmStrip() override;
+    IMediaRecordReader* GetMediaRecordReader() override;
     // The thumbnail factory as the article text pane asks it.
     IInTextThumbnail* CreateThumbnail(CReference* pRef) override;
     void GetFirstLine(long nRin, CString& strOut) override;
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<CAppWindowsUI> m_pUIImpl;
     std::unique_ptr<IArticleFinder> m_pArticleFinder;
     std::unique_ptr<CThumbnailFactory> m_pThumbnails;
+    std::unique_ptr<IMediaRecordReader> m_pMediaRecords;
     std::unique_ptr<COnlineHost> m_pOnlineHost;
     std::unique_ptr<CCloud> m_pCloud;
     std::unique_ptr<COnlineCommands> m_pOnlineCommands;

@@ -2,15 +2,12 @@
 // The timeline viewer from the frame's side: the position a sender asks it to
 // show, and the automation client that hands a running viewer its view.
 #include "core/mainwin/Messages.h"
+#include "core/mainwin/PopupWinInfo.h"
 #include "platform/afx/win/afxwin.h"
 #include "platform/ole/afxdisp.h"
 
 // What travels with WM_OV_START_ERAGLASS: a rectangle and a text; the frame deletes it.
-class CEraglassPosition : public CObject {
-public:
-    CRect m_rect;
-    CString m_strText;
-};
+using CEraglassPosition = CPopupWinInfo;
 
 class CEraglassDispatch : public COleDispatchDriver {
 public:

@@ -150,6 +150,15 @@ std::map<std::string, Bytes> Render(const ovart::Manifest& m, const std::string&
     for (const ArtItem& it : m.program)
         prog.Add(2, static_cast<uint16_t>(it.id),
                  ovres::MakeDib8(painter.Paint(it), colours, true));
+    // The outline's printed pictures, by the codes its lines carry.
+    const std::pair<int, const char*> printIcons[] = {
+        {199, "film"}, {200, "atlas"}, {201, "picture"}, {202, "bubble"}, {203, "page"},
+        {204, "gear"}, {205, "sound"}, {215, "video"},   {330, "picture"}};
+    for (const auto& [code, glyph] : printIcons) {
+        const ArtItem icon{code, "icon", "up", 32, 32, glyph, "-"};
+        prog.Add("ICON", static_cast<uint16_t>(code),
+                 ovres::MakeDib8(painter.Paint(icon), colours, true));
+    }
     AddMaps(prog, m, picture);
     AddIcons(prog, m.icons);
     ovres::AddStrings(prog, m.strings);

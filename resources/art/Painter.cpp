@@ -457,6 +457,32 @@ Canvas Painter::Draw(const ArtItem& it) {
         c.FillRect(4, 4, w - 8, 1, Cream(0.7));
         return c;
     }
+    if (it.style == "film") {
+        // A piece of film: a dark band with sprocket holes down both edges,
+        // and what the piece does drawn on it.
+        const bool dis = it.state == "dis", sel = it.state == "sel", hover = it.state == "hover";
+        Canvas c(w, h, dis ? Slate(0.45) : sel ? Slate(0.1) : Slate(0.2));
+        const uint8_t hole = dis ? Slate(0.6) : Cream(0.85);
+        for (double y = 2; y + 3 <= h; y += 6) {
+            c.FillRect(1, y, 3, 3, hole);
+            c.FillRect(w - 4, y, 3, 3, hole);
+        }
+        const uint8_t ink = dis ? Slate(0.65) : hover ? Cream(1.0) : Brass(0.7);
+        const double cx = w / 2.0 + (sel ? 1 : 0), cy = h / 2.0 + (sel ? 1 : 0);
+        if (it.glyph == "spool") {
+            c.FillRect(cx - w * 0.28, cy - h * 0.3, w * 0.56, h * 0.6, ink);
+            c.Frame(cx - w * 0.28, cy - h * 0.3, w * 0.56, h * 0.6, Slate(0.08));
+            for (double d : {-0.14, 0.0, 0.14})
+                c.FillRect(cx + d * w - 1, cy - h * 0.3, 2, h * 0.6, Slate(0.35));
+        } else if (it.glyph == "up" || it.glyph == "down") {
+            const double d = it.glyph == "up" ? -1 : 1, r = std::min(w, h) * 0.32;
+            c.Triangle(cx - r, cy - d * r * 0.6, cx + r, cy - d * r * 0.6, cx, cy + d * r * 0.8,
+                       ink);
+        } else if (it.glyph == "end") {
+            c.FillRect(5, cy - 1.5, w - 10, 3, ink);
+        }
+        return c;
+    }
     if (it.style == "icon") {
         Canvas c(w, h, named::kWhite);
         Emblem(c, it.glyph, w / 2.0, h / 2.0, std::min(w, h) - 2, Slate(0.3), named::kWhite);

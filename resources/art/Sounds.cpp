@@ -53,6 +53,8 @@ std::map<uint16_t, std::vector<uint8_t>> InterfaceSounds() {
     s[9028] = ovres::MakeWave(Render({{520, 0, 0.07, 0.55}, {780, 0.01, 0.05, 0.2}}, 0.08), kRate);
     s[9029] = ovres::MakeWave(Render({}, 0.18, 0.35), kRate);
     s[9030] = ovres::MakeWave(Render({{987.8, 0, 0.18, 0.4}, {740, 0.16, 0.25, 0.4}}, 0.42), kRate);
+    // The film's stop: one short click.
+    s[9031] = ovres::MakeWave(Render({{1400, 0, 0.02, 0.6}, {700, 0.01, 0.03, 0.3}}, 0.05), kRate);
     s[9032] = ovres::MakeWave(Render({{523.3, 0, 0.3, 0.3},
                                       {659.3, 0.1, 0.3, 0.3},
                                       {784, 0.2, 0.45, 0.3},

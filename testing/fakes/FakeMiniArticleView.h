@@ -42,6 +42,9 @@ public:
         return 0;
     }
     CWnd* GetWindow() override { return this; }
+    CString GetSelectionText() const override { return selection; }
+    CString GetPickedText() const override { return picked; }
+    CString selection, picked;
     const CString& GetText() const { return m_strText; }
     COLORREF GetBackgroundColor() const { return m_crBack; }
     DWORD GetCreateStyle() const { return m_dwStyle; }

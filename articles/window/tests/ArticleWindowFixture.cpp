@@ -35,6 +35,10 @@ void ArticleWindowTest::Open(SIZE size) {
     services->folders[1] = "D:\\INFO_DAT\\";
     services->folders[11] = "D:\\INFO_DAT\\";
     corpus = ov::authoring::ReadCorpus(OV_ARTICLE_CORPUS);
+    if (withoutWelcome)
+        std::erase_if(corpus, [](const ov::authoring::ArticleSource& a) {
+            return a.rin == CArticleMainWin::kWelcomeArticle;
+        });
     corpus.insert(corpus.end(), extraArticles.begin(), extraArticles.end());
     const ov::authoring::ArticleDiscResult disc =
         ov::authoring::WriteArticleDisc(corpus, drives->discRoot() + "/INFO_DAT");
@@ -42,6 +46,7 @@ void ArticleWindowTest::Open(SIZE size) {
         services->AddRomLink(e.rin, "1001", static_cast<DWORD>(e.location),
                              static_cast<DWORD>(e.blockCount));
     ov::articles::Services().log = [](const std::string&) {};
+    BeforeFrame();
     frame = new CBaseWindow;
     RegisterArticleWindows(*frame);
     RegisterTableWindows(*frame);

@@ -35,6 +35,8 @@ protected:
     void SetUp() override { Open(ScreenSize()); }
     void TearDown() override;
     virtual SIZE ScreenSize() const { return SIZE{1024, 768}; }
+    // Called once the desktop and its application exist, before the frame.
+    virtual void BeforeFrame() {}
     // A desktop of that size, the disc, the services and the frame with its
     // article window.
     void Open(SIZE size);
@@ -63,6 +65,8 @@ protected:
     std::vector<ov::authoring::ArticleSource> corpus;
     // Set before Open: the frame makes a CTabbedArticleWin.
     bool withTabs = false;
+    // Set before Open: the disc without its welcome article.
+    bool withoutWelcome = false;
     // Set before Open: articles written to the disc beside the corpus.
     std::vector<ov::authoring::ArticleSource> extraArticles;
 };

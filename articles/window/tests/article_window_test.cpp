@@ -65,7 +65,7 @@ TEST_F(ArticleWindowTest, AFailedLoadKeepsTheArticleAndNeverLocksTheWindow) {
     // A run past the end of the store: the article cannot be read.
     services->AddRomLink(100090, "1001", 900000, 4);
     OpenThroughFrame(100090);
-    EXPECT_EQ(OpenTitle(), "");
+    EXPECT_EQ(OpenTitle(), "Welcome to Orvalen 2001");
     EXPECT_FALSE(Win()->IsLoading());
     // The next request is taken (the window used to keep the unloaded
     // document and drop every later one).
@@ -187,10 +187,12 @@ TEST_F(ArticleWindowTest, CopySaveAsAndThePaneMessages) {
     Win()->SendMessage(WM_OV_FONT_SIZE, 0, 0);
     RunIdle();
     EXPECT_LT(Pane()->GetLineHeight(), height);
-    // Scrolling to an item of the text; the tab messages without tabs do nothing.
+    // Scrolling to an item of the text; the outline opens and closes.
     Win()->SendMessage(WM_OV_PANE_ITEM, 1, 0);
     Win()->SendMessage(WM_OV_PANE_SECTION, 0, 3);
     Win()->SendMessage(WM_OV_TAB_SHOWN, 0, 0);
+    Win()->SendMessage(WM_COMMAND, CArticleMainWin::ID_OUTLINE, 0);
+    EXPECT_EQ(Win()->GetOpenTab(), CArticleMainWin::kTabOutline);
     Win()->SendMessage(WM_COMMAND, CArticleMainWin::ID_OUTLINE, 0);
     EXPECT_EQ(Win()->GetOpenTab(), CArticleMainWin::kTabNone);
     Win()->SendMessage(WM_OV_STOP, 0, 0);
@@ -244,11 +246,12 @@ TEST_P(Layout, PanesStandWhereTheScreenClassPutsThem) {
     EXPECT_EQ(pane, want[k].text);
     EXPECT_EQ(Win()->GetTitleRect().left, want[k].titleLeft);
     EXPECT_EQ(Win()->GetTitleHeight(), 32);
-    // The tab buttons stay out of sight while their panes do not exist.
+    // The outline and related buttons show; the online one stays out of
+    // sight while its pane does not exist.
     for (int tab : {0, 1, 3}) {
         CRollOverButton* button = Win()->GetTabButton(tab);
         ASSERT_NE(button, nullptr);
-        EXPECT_FALSE(button->IsWindowVisible());
+        EXPECT_EQ(button->IsWindowVisible(), tab != 3) << tab;
     }
 }
 
@@ -361,8 +364,9 @@ TEST_F(ArticleWindowTest, ThePrintWindowOffersWhatCanBePrinted) {
     Win()->SendMessage(WM_OV_SELECT_ALL, 0, 0); // select all
     printOnce();
     ASSERT_EQ(offered.size(), 2u);
-    EXPECT_EQ(offered[0], (std::vector<BOOL>{FALSE, FALSE, FALSE, FALSE, FALSE}));
-    EXPECT_EQ(offered[1], (std::vector<BOOL>{FALSE, TRUE, FALSE, FALSE, FALSE}));
+    // The volcano has related articles; the online tab is not part of the program.
+    EXPECT_EQ(offered[0], (std::vector<BOOL>{TRUE, FALSE, FALSE, FALSE, FALSE}));
+    EXPECT_EQ(offered[1], (std::vector<BOOL>{TRUE, TRUE, FALSE, FALSE, FALSE}));
     EXPECT_EQ(OpenTitle(), "Volcano");
 }
 

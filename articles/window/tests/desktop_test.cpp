@@ -66,7 +66,15 @@ protected:
     }
 };
 
-TEST_F(Reading, BrightmarkWithoutItsArticleLeavesTheArticleShownWhole) {
+class ReadingWithoutWelcome : public Reading {
+protected:
+    void SetUp() override {
+        withoutWelcome = true;
+        Reading::SetUp();
+    }
+};
+
+TEST_F(ReadingWithoutWelcome, BrightmarkWithoutItsArticleLeavesTheArticleShownWhole) {
     OpenThroughFrame(100001);
     ASSERT_EQ(OpenTitle(), "Basalt");
     // Help > Brightmark: this disc has no welcome article.

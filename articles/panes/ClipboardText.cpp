@@ -1,4 +1,4 @@
-#include "articles/window/ClipboardText.h"
+#include "articles/panes/ClipboardText.h"
 
 #include <cstring>
 

@@ -1,0 +1,82 @@
+#include "articles/window/RecentArticles.h"
+
+#include <cstdlib>
+
+#include "core/app/OVAppServices.h"
+#include "core/data/Reference.h"
+
+namespace {
+
+constexpr const char* kSection = "ARTICLES";
+
+CString Key(int n) {
+    CString key;
+    key.Format("%d", n);
+    return key;
+}
+
+} // namespace
+
+void CRecentArticles::Read(const COVAppServices* pApp) {
+    m_entries.clear();
+    if (!pApp)
+        return;
+    for (int n = kMaxEntries; n >= 1; --n) {
+        CString value;
+        pApp->GetProfileString(&value, kSection, Key(n), "");
+        const int space = value.Find(' ');
+        // A value without a space names no article.
+        if (value.IsEmpty() || space < 0)
+            continue;
+        const long rin = std::atol(value.Left(space));
+        if (rin == 0)
+            continue;
+        auto ref = std::make_unique<CReference>(rin, "");
+        ref->SetTitle(value.Mid(space + 1).Left(kTitleLength));
+        m_entries.push_back(std::move(ref));
+    }
+}
+
+BOOL CRecentArticles::Update(const CReference* pRef, COVAppServices* pApp) {
+    if (!pRef)
+        return FALSE;
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+        if ((*it)->GetRin() == pRef->GetRin()) {
+            m_entries.erase(it);
+            break;
+        }
+    if (m_entries.size() >= kMaxEntries)
+        m_entries.erase(m_entries.begin());
+    m_entries.emplace_back(pRef->Clone());
+    Write(pApp);
+    return TRUE;
+}
+
+void CRecentArticles::Write(COVAppServices* pApp) const {
+    if (!pApp)
+        return;
+    int key = 1;
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        if ((*it)->GetRin() >= kLocalRinLimit)
+            continue;
+        CString value;
+        value.Format("%ld %s", (*it)->GetRin(), static_cast<LPCTSTR>((*it)->GetTitle()));
+        pApp->WriteProfileString(kSection, Key(key++), value);
+    }
+    for (; key <= kMaxEntries; ++key)
+        pApp->WriteProfileString(kSection, Key(key), "");
+}
+
+CStringArray* CRecentArticles::GetTitles() const {
+    auto* titles = new CStringArray;
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
+        titles->Add((*it)->GetTitle());
+    return titles;
+}
+
+const CReference* CRecentArticles::GetRecent(int n) const {
+    const int count = GetCount();
+    if (n < 0 || n >= count)
+        return nullptr;
+    return m_entries[static_cast<size_t>(count - n - 1)].get();
+}
