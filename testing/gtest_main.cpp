@@ -40,12 +40,17 @@ private:
     std::filesystem::path m_root;
 };
 
+// Made before every other static object of the program: some register window
+// messages while they are made, and the session folder they reach is fixed
+// then; made in main, the home would come too late and the tests would meet
+// every other test program's windows.
+__attribute__((init_priority(101))) PrivateHome g_home;
+
 } // namespace
 
 int main(int argc, char** argv) {
     // Tests must not depend on the user's locale.
     std::setlocale(LC_ALL, "C");
-    PrivateHome home;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

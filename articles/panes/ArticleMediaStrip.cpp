@@ -177,6 +177,7 @@ void CArticleMediaStrip::LoadMedia(CArticleDocument* pDoc) {
             const CString caption =
                 captions && k < captions->GetSize() ? captions->GetAt(k) : CString();
             CDib* picture = nullptr;
+            BOOL recordRead = TRUE;
             try {
                 if (IsSoundRin(rin)) {
                     picture = new CDib(kSoundThumbnail);
@@ -187,14 +188,21 @@ void CArticleMediaStrip::LoadMedia(CArticleDocument* pDoc) {
                     if (ref && !records->ReadMediaRecord(ref.get(), &unused, &picture))
                         picture = nullptr;
                 }
-            } catch (CException* e) {
-                // A record that cannot be read ends the filling here; what
+            } catch (CUserException* e) {
+                // The reader refused the disc: the filling ends here; what
                 // was made stays.
                 e->Delete();
                 delete picture;
                 return;
+            } catch (CException* e) {
+                // A record that cannot be read at all: the frame stays, empty,
+                // and the film still rolls.
+                e->Delete();
+                delete picture;
+                picture = nullptr;
+                recordRead = FALSE;
             }
-            if (!picture)
+            if (!picture && recordRead)
                 AfxMessageBox(kNoPictureMessage, MB_OK);
             auto thumb = std::make_unique<CMediaListThumbnail>(picture, 0, k);
             if (!film.AddFrame(thumb.get(), kThumbWidth, kFrame))

@@ -169,8 +169,10 @@ void CArticleOutlineWin::Fill(CArticleDocument* pDoc) {
         insert.item.stateMask = TVIS_BOLD;
         m_items.push_back(m_pList->InsertItem(&insert));
     }
+    // Outline lines have no lines under them: expanding them changes nothing.
     for (HTREEITEM h : m_items)
-        m_pList->Expand(h, TVE_EXPAND);
+        if (m_pList->ItemHasChildren(h))
+            m_pList->Expand(h, TVE_EXPAND);
 }
 
 void CArticleOutlineWin::SelectSection(int nSection) {

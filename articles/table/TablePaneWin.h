@@ -115,6 +115,9 @@ private:
     void VerticalRange();
     void SetHorizontal(int cx);
     void UpdateSelectedText();
+    // Moves the body's pixels for a vertical scroll of dy and marks what
+    // they cannot show for painting.
+    void ScrollBody(int dy);
 
     int m_nLineHeight = 0;
     int m_nTableWidth = 0;
@@ -131,6 +134,9 @@ private:
     BOOL m_bMoved = FALSE;
     CPoint m_ptDown{-1, -1};
     CString m_strSelected;
+    // The picture the pane is drawn into, kept between paints.
+    CBitmap m_drawing;
+    CSize m_drawingSize{0, 0};
 };
 
 class CTableFootnoteWin : public CTablePaneWin {

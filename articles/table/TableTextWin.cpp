@@ -2,6 +2,7 @@
 // both ways, with links, the selection, the copy and the printed body.
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "articles/notes/StickyNoteFrame.h"
@@ -35,6 +36,8 @@ constexpr const char* kScreenMarks = "0123456789ABCDEFGHI";
 constexpr const char* kPrintMarks = "0123456789ABCDEFGHIJ0123456789ABCDEFGHIJ0123456789ABCDEFGHIJ"
                                     "0123456789ABCDEFGHIJ0123456789ABCDEFGHIJ";
 constexpr int kDrawLeft = -639, kDrawBottom = 1200;
+// How far a footnote mark stands above its line.
+constexpr int kMarkRise = 3;
 } // namespace
 
 CTableTextWin::~CTableTextWin() {
@@ -194,9 +197,26 @@ void CTableTextWin::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
     SetScrollPos(SB_VERT, m_nVPos, TRUE);
     m_nFirstVisible = m_nVPos / m_nLineHeight;
     if (m_nVPos != old) {
-        Invalidate(FALSE);
+        ScrollBody(old - m_nVPos);
         UpdateWindow();
     }
+}
+
+void CTableTextWin::ScrollBody(int dy) {
+    CRect band;
+    GetClientRect(&band);
+    band.top = m_nHeadingLines * m_nLineHeight;
+    if (std::abs(dy) >= band.Height() - m_nLineHeight) {
+        Invalidate(FALSE);
+        return;
+    }
+    // The headings stay; the body moves with its text. The line under the
+    // headings is never shown, and marks reach above their lines: that strip
+    // is painted again, where it is and where a move down took its pixels.
+    ScrollWindowEx(0, dy, &band, &band, nullptr, nullptr, SW_INVALIDATE);
+    CRect top(band.left, band.top, band.right,
+              band.top + m_nLineHeight + kMarkRise + std::max(dy, 0));
+    InvalidateRect(&top, FALSE);
 }
 
 void CTableTextWin::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
@@ -268,10 +288,29 @@ void CTableTextWin::DrawTable(CDC* pDC) {
     CDC mem;
     mem.CreateCompatibleDC(pDC);
     CFullPaletteSelector memPalette(&mem, TRUE);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(pDC, client.Width(), client.Height());
-    CBitmap* oldBitmap = mem.SelectObject(&bitmap);
-    mem.FillSolidRect(&client, CTableMainWin::kBackground);
+    if (!m_drawing.GetSafeHandle() || m_drawingSize != client.Size()) {
+        m_drawing.DeleteObject();
+        m_drawing.CreateCompatibleBitmap(pDC, client.Width(), client.Height());
+        m_drawingSize = client.Size();
+    }
+    CBitmap* oldBitmap = mem.SelectObject(&m_drawing);
+    // Only what the paint asks for is drawn: rows of the client as tall as a
+    // line are cleared where they meet it, then the lines that reach into it
+    // are drawn. What is left of earlier paints outside it is never copied.
+    CRect box;
+    if (pDC->GetClipBox(&box) == NULLREGION || !box.IntersectRect(&box, &client)) {
+        mem.SelectObject(oldBitmap);
+        return;
+    }
+    auto wanted = [&](int y) {
+        CRect r(box.left, y - kMarkRise - 1, box.right, y + m_nLineHeight + 1);
+        return pDC->RectVisible(&r) != FALSE;
+    };
+    for (int y = box.top - box.top % m_nLineHeight; y < box.bottom; y += m_nLineHeight) {
+        CRect row(box.left, y, box.right, std::min<int>(y + m_nLineHeight, box.bottom));
+        if (pDC->RectVisible(&row))
+            mem.FillSolidRect(&row, CTableMainWin::kBackground);
+    }
     win->m_crBackground = CTableMainWin::kBackground;
     mem.SetBkColor(CTableMainWin::kBackground);
     mem.SetBkMode(TRANSPARENT);
@@ -294,9 +333,12 @@ void CTableTextWin::DrawTable(CDC* pDC) {
                 link->rect.SetRectEmpty();
             if (p.length < 1 || !font || LineHidden(i, p.x, p.y))
                 continue;
-            mem.SetTextColor(lay.link == 2 ? kLink : kBlack);
-            const DWORD at = item.offset + lay.lineStart[line];
-            DrawSegment(&mem, font, p.x, p.y, t.m_pText, at, static_cast<WORD>(p.length));
+            if (wanted(p.y)) {
+                mem.SetTextColor(lay.link == 2 ? kLink : kBlack);
+                const DWORD at = item.offset + lay.lineStart[line];
+                DrawSegment(&mem, font, p.x, p.y, t.m_pText, at, static_cast<WORD>(p.length));
+            }
+            // Link areas follow the scroll whether or not their line is drawn.
             if (link) {
                 CFont* old = mem.SelectObject(font);
                 const int w = mem.GetTextExtent(t.ItemText(i) + lay.lineStart[line], p.length).cx;
@@ -306,29 +348,31 @@ void CTableTextWin::DrawTable(CDC* pDC) {
         }
         const int marks = item.MarkCount();
         if (marks > 0 && lay.lineCount > 0) {
+            int y = item.MarksAfter() ? lastPlace.y : PlaceLine(i, 0).y;
+            if (!wanted(y))
+                continue;
             CFont* old = mem.SelectObject(win->GetMarkFont());
             mem.SetTextColor(kBlack);
-            int x, y;
+            int x;
             if (item.MarksAfter()) {
                 CFont* f = mem.SelectObject(font);
                 const int last = lay.lineCount - 1;
                 x = lastPlace.x +
                     mem.GetTextExtent(t.ItemText(i) + lay.lineStart[last], lastPlace.length).cx;
                 mem.SelectObject(f);
-                y = lastPlace.y - 3;
             } else {
                 x = lastPlace.x - 10 * marks;
-                y = PlaceLine(i, 0).y - 3;
             }
+            y -= kMarkRise;
             for (int k = 0; k < marks; ++k, x += 10)
-                if (!LineHidden(i, x, y + 3)) {
+                if (!LineHidden(i, x, y + kMarkRise)) {
                     const char ch = kScreenMarks[t.GetMark(i, k) % 19];
                     mem.TextOut(x, y, &ch, 1);
                 }
             mem.SelectObject(old);
         }
     }
-    pDC->BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
+    pDC->BitBlt(box.left, box.top, box.Width(), box.Height(), &mem, box.left, box.top, SRCCOPY);
     mem.SelectObject(oldBitmap);
 }
 

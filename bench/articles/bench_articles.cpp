@@ -1,8 +1,9 @@
 // Reference to parsed record (LoadArticleView over a store on disk, the store
 // folder found by the program's own data-file locator over a settings file of
-// about 30 lines) for runs of 1 to 255 blocks, beside the same run opened, read
-// and raw-inflated with the host's calls and zlib. The figure is the ratio of
-// their throughputs; the counters also give the memory an open article keeps.
+// about 30 lines) for runs of 1 to 255 blocks, beside the same run read and
+// raw-inflated with the host's calls and zlib, the file opened for each article
+// and kept open as ours keeps the store. The figure is the ratio of their
+// throughputs; the counters also give the memory an open article keeps.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -170,52 +171,60 @@ void BM_ReferenceToParsedRecord(benchmark::State& state) {
     state.counters["bytes_per_open_article"] = (double)retained;
 }
 
+// One raw inflate of a run into the article buffer.
+void Inflate(benchmark::State& state, const uint8_t* in, size_t n, std::vector<uint8_t>& out) {
+    z_stream z{};
+    inflateInit2(&z, -15);
+    z.next_in = const_cast<uint8_t*>(in);
+    z.avail_in = (uInt)n;
+    z.next_out = out.data();
+    z.avail_out = (uInt)out.size();
+    if (inflate(&z, Z_FINISH) != Z_STREAM_END)
+        state.SkipWithError("inflate failed");
+    inflateEnd(&z);
+    benchmark::DoNotOptimize(out.data());
+}
+
 void BM_ZlibRawInflate(benchmark::State& state) {
     Store& store = TheStore();
     const StoreRun run = store.runs.at((int)state.range(0));
     std::vector<uint8_t> out(kArticleBufferSize);
-    for (auto _ : state) {
-        z_stream z{};
-        inflateInit2(&z, -15);
-        z.next_in = store.bytes.data() + run.firstBlock * 512;
-        z.avail_in = run.blockCount * 512;
-        z.next_out = out.data();
-        z.avail_out = (uInt)out.size();
-        if (inflate(&z, Z_FINISH) != Z_STREAM_END)
-            state.SkipWithError("inflate failed");
-        inflateEnd(&z);
-        benchmark::DoNotOptimize(out.data());
-    }
+    for (auto _ : state)
+        Inflate(state, store.bytes.data() + run.firstBlock * 512, run.blockCount * 512, out);
     state.SetBytesProcessed((int64_t)state.iterations() *
                             (int64_t)store.sizes.at((int)state.range(0)));
     state.counters["blocks"] = (double)run.blockCount;
 }
 
 // The same run read from the same file with plain POSIX calls and inflated:
-// the cost of the file alone, without our path and storage layers.
-void BM_ZlibRawInflateFromFile(benchmark::State& state) {
+// the cost of the file alone, without our path and storage layers. Opened for
+// each article, or kept open between articles as ours keeps the store (the
+// fair floor for a reader that has the store open).
+void ZlibRawInflateFromFile(benchmark::State& state, bool keptOpen) {
     Store& store = TheStore();
     const StoreRun run = store.runs.at((int)state.range(0));
     const std::string host = *pl::ToHostPath("D:\\INFO_DAT\\OV.DAT");
     std::vector<uint8_t> out(kArticleBufferSize), in(run.blockCount * 512);
+    int fd = keptOpen ? open(host.c_str(), O_RDONLY) : -1;
     for (auto _ : state) {
-        int fd = open(host.c_str(), O_RDONLY);
+        if (!keptOpen)
+            fd = open(host.c_str(), O_RDONLY);
         if (pread(fd, in.data(), in.size(), (off_t)run.firstBlock * 512) != (ssize_t)in.size())
             state.SkipWithError("read");
-        close(fd);
-        z_stream z{};
-        inflateInit2(&z, -15);
-        z.next_in = in.data();
-        z.avail_in = (uInt)in.size();
-        z.next_out = out.data();
-        z.avail_out = (uInt)out.size();
-        if (inflate(&z, Z_FINISH) != Z_STREAM_END)
-            state.SkipWithError("inflate failed");
-        inflateEnd(&z);
-        benchmark::DoNotOptimize(out.data());
+        if (!keptOpen)
+            close(fd);
+        Inflate(state, in.data(), in.size(), out);
     }
+    if (keptOpen)
+        close(fd);
     state.SetBytesProcessed((int64_t)state.iterations() *
                             (int64_t)store.sizes.at((int)state.range(0)));
+}
+void BM_ZlibRawInflateFromFile(benchmark::State& state) {
+    ZlibRawInflateFromFile(state, false);
+}
+void BM_ZlibRawInflateKeptOpen(benchmark::State& state) {
+    ZlibRawInflateFromFile(state, true);
 }
 
 // The parts of every article's fixed cost that are finding the store's folder
@@ -245,6 +254,7 @@ void Runs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ReferenceToParsedRecord)->Apply(Runs);
 BENCHMARK(BM_ZlibRawInflate)->Apply(Runs);
 BENCHMARK(BM_ZlibRawInflateFromFile)->Apply(Runs);
+BENCHMARK(BM_ZlibRawInflateKeptOpen)->Apply(Runs);
 BENCHMARK(BM_LocateStoreFolder);
 BENCHMARK(BM_StorePathResolution);
 BENCHMARK_MAIN();

@@ -3,7 +3,11 @@
 // copied into the window), for the largest globe (a 600x600 view, radius 255)
 // and the distance calculator's largest (400x400). Beside it, the same frame
 // from a straightforward renderer that works out every pixel's place with
-// floating-point trigonometry, over the same map and the same view.
+// floating-point trigonometry, and from one written as renderers are today:
+// each view pixel's map row and its column at longitude 0 kept in tables for
+// the view's tilt, so that a turn is an add and a wrap a pixel (the tables
+// made again when the tilt changes). Each is timed turning, and turning
+// while the view also tilts a degree a frame.
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
 #include "ui/globe/Globe.h"
@@ -68,6 +72,41 @@ void Ours(benchmark::State& st) {
         benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
 }
 
+// What the peers share: the map's and the view's pixels in memory, and the
+// view bitmap shown as ours is.
+struct PeerFrame {
+    Scene& scene;
+    CSize map;
+    int mapRow;
+    std::vector<uint8_t> mapBits;
+    CBitmap& viewBitmap;
+    BITMAP bm{};
+    std::vector<uint8_t> viewBits;
+    int R, cx = 0, cy = 0;
+    CClientDC dc;
+    CDC mem;
+    explicit PeerFrame(Scene& s)
+        : scene(s), map(s.globe.GetMapSize()), mapRow(map.cx * 4),
+          mapBits(static_cast<size_t>(mapRow) * map.cy), viewBitmap(s.globe.GetViewBitmap()),
+          R(s.globe.GetRadius()), dc(&s.window) {
+        ::GetBitmapBits(s.globe.GetMapPicture()->GetBitmapHandle(),
+                        static_cast<LONG>(mapBits.size()), mapBits.data());
+        viewBitmap.GetObject(sizeof bm, &bm);
+        viewBits.resize(static_cast<size_t>(bm.bmWidthBytes) * bm.bmHeight);
+        viewBitmap.GetBitmapBits(static_cast<DWORD>(viewBits.size()), viewBits.data());
+        cx = (bm.bmWidth - 1) / 2;
+        cy = (bm.bmHeight - 1) / 2;
+        mem.CreateCompatibleDC(&dc);
+    }
+    void Show() {
+        viewBitmap.SetBitmapBits(static_cast<DWORD>(viewBits.size()), viewBits.data());
+        CBitmap* old = mem.SelectObject(&viewBitmap);
+        dc.BitBlt(scene.view.left, scene.view.top, bm.bmWidth, bm.bmHeight, &mem, 0, 0, SRCCOPY);
+        mem.SelectObject(old);
+        benchmark::DoNotOptimize(viewBits.data());
+    }
+};
+
 // The peer: each pixel's place by the inverse orthographic projection in
 // doubles (a square root, two arc functions, sines and cosines of the view),
 // then the map pixel there; the view bitmap and the copy as ours.
@@ -77,21 +116,12 @@ void Trigonometric(benchmark::State& st) {
         st.SkipWithError("no globe");
         return;
     }
-    const CSize map = scene.globe.GetMapSize();
-    const int mapRow = map.cx * 4;
-    std::vector<uint8_t> mapBits(static_cast<size_t>(mapRow) * map.cy);
-    ::GetBitmapBits(scene.globe.GetMapPicture()->GetBitmapHandle(),
-                    static_cast<LONG>(mapBits.size()), mapBits.data());
-    CBitmap& viewBitmap = scene.globe.GetViewBitmap();
-    BITMAP bm{};
-    viewBitmap.GetObject(sizeof bm, &bm);
-    std::vector<uint8_t> viewBits(static_cast<size_t>(bm.bmWidthBytes) * bm.bmHeight);
-    viewBitmap.GetBitmapBits(static_cast<DWORD>(viewBits.size()), viewBits.data());
-    const int R = scene.globe.GetRadius();
-    const int cx = (bm.bmWidth - 1) / 2, cy = (bm.bmHeight - 1) / 2;
-    CClientDC dc(&scene.window);
-    CDC mem;
-    mem.CreateCompatibleDC(&dc);
+    PeerFrame peer(scene);
+    const CSize map = peer.map;
+    const int mapRow = peer.mapRow, R = peer.R, cx = peer.cx, cy = peer.cy;
+    const std::vector<uint8_t>& mapBits = peer.mapBits;
+    std::vector<uint8_t>& viewBits = peer.viewBits;
+    const BITMAP& bm = peer.bm;
     const double pi = 3.14159265359;
     int lon = 0;
     for (auto _ : st) {
@@ -115,11 +145,89 @@ void Trigonometric(benchmark::State& st) {
                 std::memcpy(out, &mapBits[static_cast<size_t>(row) * mapRow + col * 4], 4);
             }
         }
-        viewBitmap.SetBitmapBits(static_cast<DWORD>(viewBits.size()), viewBits.data());
-        CBitmap* old = mem.SelectObject(&viewBitmap);
-        dc.BitBlt(scene.view.left, scene.view.top, bm.bmWidth, bm.bmHeight, &mem, 0, 0, SRCCOPY);
-        mem.SelectObject(old);
-        benchmark::DoNotOptimize(viewBits.data());
+        peer.Show();
+    }
+    st.counters["fps"] =
+        benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The peer's tables for one tilt: a view pixel's offset into the view, its
+// map row's offset and its map column at longitude 0.
+struct PixelTables {
+    std::vector<int> out, row, col;
+    int tilt = 1000;
+    void Make(int tiltDegrees, int R, int cx, int cy, int viewRow, CSize map, int mapRow) {
+        tilt = tiltDegrees;
+        out.clear();
+        row.clear();
+        col.clear();
+        const double pi = 3.14159265359;
+        const double f = tiltDegrees * pi / 180, sf = std::sin(f), cf = std::cos(f);
+        for (int y = -(R - 1); y <= R - 1; ++y) {
+            const int h = static_cast<int>(std::sqrt(static_cast<double>(R * R - y * y)) - 0.5);
+            for (int x = -h; x <= h; ++x) {
+                const double z = std::sqrt(static_cast<double>(R * R - x * x - y * y));
+                const double u = z * cf + y * sf;
+                const double w = y * cf - z * sf;
+                const double lat = -std::asin(std::clamp(w / R, -1.0, 1.0));
+                const double lo = std::atan2(static_cast<double>(x), u);
+                out.push_back((cy + y) * viewRow + (cx + x) * 4);
+                row.push_back(
+                    std::clamp(static_cast<int>((pi / 2 - lat) / pi * map.cy), 0, map.cy - 1) *
+                    mapRow);
+                col.push_back(
+                    std::clamp(static_cast<int>((lo + pi) / (2 * pi) * map.cx), 0, map.cx - 1));
+            }
+        }
+    }
+};
+
+void Tables(benchmark::State& st, bool tilting) {
+    Scene scene(static_cast<int>(st.range(0)));
+    if (!scene.ok) {
+        st.SkipWithError("no globe");
+        return;
+    }
+    PeerFrame peer(scene);
+    const CSize map = peer.map;
+    const int mapRow = peer.mapRow, R = peer.R, cx = peer.cx, cy = peer.cy;
+    const std::vector<uint8_t>& mapBits = peer.mapBits;
+    std::vector<uint8_t>& viewBits = peer.viewBits;
+    const BITMAP& bm = peer.bm;
+    PixelTables t;
+    int lon = 0, frame = 0;
+    for (auto _ : st) {
+        lon = lon >= 179 ? -180 : lon + 1;
+        const int tilt = tilting ? 20 + (frame++ % 40) : 20;
+        if (tilt != t.tilt)
+            t.Make(tilt, R, cx, cy, bm.bmWidthBytes, map, mapRow);
+        const int shift = ((lon + 360) % 360) * map.cx / 360;
+        const uint32_t* in = reinterpret_cast<const uint32_t*>(mapBits.data());
+        for (size_t i = 0; i < t.out.size(); ++i) {
+            int c = t.col[i] + shift;
+            if (c >= map.cx)
+                c -= map.cx;
+            std::memcpy(&viewBits[static_cast<size_t>(t.out[i])], in + t.row[i] / 4 + c, 4);
+        }
+        peer.Show();
+    }
+    st.counters["fps"] =
+        benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
+}
+
+void OursTilting(benchmark::State& st) {
+    Scene scene(static_cast<int>(st.range(0)));
+    if (!scene.ok) {
+        st.SkipWithError("no globe");
+        return;
+    }
+    CClientDC dc(&scene.window);
+    int lon = 0, frame = 0;
+    for (auto _ : st) {
+        lon = lon >= 179 ? -180 : lon + 1;
+        scene.globe.SetViewAngles(20 + (frame++ % 40), lon);
+        scene.globe.RenderView();
+        scene.globe.Draw(&dc);
     }
     st.counters["fps"] =
         benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
@@ -149,6 +257,15 @@ int main(int argc, char** argv) {
             ->Arg(size)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("GlobeFrame/trigonometric", Trigonometric)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("GlobeFrame/tables", Tables, false)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("GlobeFrameTilting/ours", OursTilting)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("GlobeFrameTilting/tables", Tables, true)
             ->Arg(size)
             ->Unit(benchmark::kMillisecond);
     }

@@ -1,12 +1,20 @@
 // The reader's stores saved whole after a change, as the program does it
 // (archive into a temporary file, flush it to the disk, rename it over the
 // old one), beside the plain overwrite in place that the saving replaces
-// (same bytes, no flush). And printing a 200-section article to the
-// recording printer: the layout into pages and the drawing, per page.
+// (same bytes, no flush), and beside the same bytes replaced with the host's
+// calls, flushed and renamed (the floor of a save that survives a crash). And
+// printing a 200-section article to the recording printer: the layout into
+// pages and the drawing, per page.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "articles/document/ArticleDocument.h"
 #include "articles/notes/HiliteRecordSet.h"
@@ -78,6 +86,32 @@ void BM_OverwriteInPlace(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OverwriteInPlace)->Unit(benchmark::kMillisecond);
+
+// The floor of a save that survives a crash: the same bytes written with the
+// host's calls into a temporary file, flushed to the disk and renamed over the
+// old one, for both stores. On a shared disk the flush is most of the time.
+void BM_RawReplaceWithFlush(benchmark::State& state) {
+    Stores s;
+    if (!s.notes->Save() || !s.marks->Save()) {
+        state.SkipWithError("save failed");
+        return;
+    }
+    const std::string folder = s.drives.programFolder();
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const char* name : {"/sticky.nte", "/hilite.dat"})
+        files.push_back({folder + name, ov::testing::ReadHostFile(folder + name)});
+    for (auto _ : state)
+        for (const auto& [path, bytes] : files) {
+            const std::string temp = path + ".tmp";
+            const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != (ssize_t)bytes.size() ||
+                ::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(temp.c_str(), path.c_str())) {
+                state.SkipWithError("write failed");
+                return;
+            }
+        }
+}
+BENCHMARK(BM_RawReplaceWithFlush)->Unit(benchmark::kMillisecond);
 
 // A plain host with the article: the pane prints on the recording printer.
 class Host : public CWnd, public IArticlePaneHost {

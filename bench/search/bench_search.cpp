@@ -3,14 +3,19 @@
 // seed), beside Xapian on the same words:
 //   trailing  "KALO*": our expansion through the forward keyword list; the
 //             peer's term list from the prefix (as its wildcard query expands);
-//   leading   "*MIREN": ours through the reverse list; the peer has no reverse
-//             term list and walks every term;
+//   leading   "*MIREN": ours through the reverse list; the plain peer walks
+//             every term, the tuned peer reads a second database of the
+//             words spelt backwards from the reversed suffix, as its users
+//             index for this;
 //   spelling  a word with one letter wrong or left out: our up to 25
 //             suggestions; the peer's best suggestion (edit distance 2) from
 //             its spelling table;
 //   subject   a title or a word looked up in the subject index (no peer);
 //   title     a word searched and ranked by document through TITLELNK.DAT,
-//             beside the peer's ranked top 100 for the same word.
+//             beside the peer's ranked top 100 for the same word: the plain
+//             peer a new Enquire a query scoring BM25, the tuned one a single
+//             Enquire kept and ranking by hit count (TfIdfWeight "nnn"), the
+//             ranking ours does.
 // p50 and p99 latency of each, every expansion capped at 255 words on both sides.
 // OV_BENCH_QUERY=WORD keeps only that query in the classes that have it, for
 // profiling one query run alone many times.
@@ -47,7 +52,7 @@ namespace {
 
 enum Class { Trailing, Leading, Spelling, Subject, Title, kClasses };
 const char* const kClassName[kClasses] = {"trailing", "leading", "spelling", "subject", "title"};
-enum Side { Ours, Peer, kSides };
+enum Side { Ours, Peer, Tuned, kSides };
 constexpr size_t kCap = 255;
 
 struct World {
@@ -57,6 +62,8 @@ struct World {
     std::unique_ptr<CTitleLinkSearch> titles;
     std::unique_ptr<CSubjectIndex> subjects;
     std::unique_ptr<Xapian::Database> peer;
+    std::unique_ptr<Xapian::Database> reversed; // every word spelt backwards
+    std::unique_ptr<Xapian::Enquire> enquire;   // kept between queries
     std::vector<std::string> queries[kClasses];
     Latencies lat[kSides][kClasses];
     double ourBuild = 0, peerBuild = 0;
@@ -115,6 +122,17 @@ void Build() {
         db.commit();
     }
     w.peer = std::make_unique<Xapian::Database>(w.dir / "xapian");
+    {
+        Xapian::WritableDatabase db(w.dir / "xapian-reversed", Xapian::DB_CREATE_OR_OVERWRITE);
+        Xapian::Document doc;
+        for (const auto& [word, list] : postings)
+            doc.add_term(std::string(word.rbegin(), word.rend()));
+        db.add_document(doc);
+        db.commit();
+    }
+    w.reversed = std::make_unique<Xapian::Database>(w.dir / "xapian-reversed");
+    w.enquire = std::make_unique<Xapian::Enquire>(*w.peer);
+    w.enquire->set_weighting_scheme(Xapian::TfIdfWeight("nnn"));
     w.peerBuild = std::chrono::duration<double>(Clock::now() - t0).count();
 
     std::mt19937 rng(11);
@@ -219,6 +237,24 @@ size_t PeerOnce(int cls, const std::string& q) {
     }
 }
 
+// The peer as its users tune it for these two classes.
+size_t TunedOnce(int cls, const std::string& q) {
+    World& w = *g_world;
+    if (cls == Leading) {
+        const std::string suffix = q.substr(1);
+        const std::string from(suffix.rbegin(), suffix.rend());
+        std::vector<std::string> words;
+        for (auto t = w.reversed->allterms_begin(from);
+             t != w.reversed->allterms_end(from) && words.size() < kCap; ++t) {
+            const std::string r = *t;
+            words.emplace_back(r.rbegin(), r.rend());
+        }
+        return words.size();
+    }
+    w.enquire->set_query(Xapian::Query(q));
+    return w.enquire->get_mset(0, 100).size();
+}
+
 void BM_Ours(benchmark::State& state) {
     int cls = int(state.range(0));
     auto& qs = g_world->queries[cls];
@@ -231,6 +267,13 @@ void BM_Xapian(benchmark::State& state) {
     auto& qs = g_world->queries[cls];
     Time(g_world->lat[Peer][cls], state,
          [&](size_t i) { return PeerOnce(cls, qs[i % qs.size()]); });
+}
+
+void BM_XapianTuned(benchmark::State& state) {
+    int cls = int(state.range(0));
+    auto& qs = g_world->queries[cls];
+    Time(g_world->lat[Tuned][cls], state,
+         [&](size_t i) { return TunedOnce(cls, qs[i % qs.size()]); });
 }
 
 } // namespace
@@ -248,6 +291,11 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond);
         if (c != Subject)
             benchmark::RegisterBenchmark("BM_Xapian", BM_Xapian)
+                ->Arg(c)
+                ->Iterations(iterations)
+                ->Unit(benchmark::kMicrosecond);
+        if (c == Leading || c == Title)
+            benchmark::RegisterBenchmark("BM_XapianTuned", BM_XapianTuned)
                 ->Arg(c)
                 ->Iterations(iterations)
                 ->Unit(benchmark::kMicrosecond);
@@ -271,7 +319,14 @@ int main(int argc, char** argv) {
         auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
         std::printf("%-10s %9.1f %9.1f %9.1f %9.1f | %7.2f %7.2f\n", kClassName[c], o50, x50, o99,
                     x99, ratio(o50, x50), ratio(o99, x99));
+        if (c == Leading || c == Title) {
+            double t50 = w.lat[Tuned][c].Percentile(0.5), t99 = w.lat[Tuned][c].Percentile(0.99);
+            std::printf("%-10s %9.1f %9.1f %9.1f %9.1f | %7.2f %7.2f  (tuned peer: %s)\n", "", o50,
+                        t50, o99, t99, ratio(o50, t50), ratio(o99, t99),
+                        c == Leading ? "reversed words" : "kept Enquire, nnn");
+        }
     }
+    w.enquire.reset();
     w.titles.reset();
     w.subjects.reset();
     kw_end();

@@ -2,10 +2,12 @@
 //   - cadence: engine calls in 10 s of a running simulation, the drift of the
 //     ticks from 50 ms, and the steps passed to the engine against the wall;
 //   - paint: the time of one repaint (UpdateAction with its paint) per tick,
-//     p50 and p99, with 10 and 50 moving bitmap actors, and the bytes copied
+//     p50 and p99 on the wall clock and in the thread's processor time (what
+//     the machine's load cannot stretch), with 10 and 50 moving bitmap actors, and the bytes copied
 //     from the back buffer beside copying the whole frame each tick;
 //   - idle: the program's processor time while a simulation is stopped.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <benchmark/benchmark.h>
 
@@ -34,10 +36,18 @@ struct Run {
     std::vector<Clock::time_point> calls;
     std::vector<double> steps;
     std::vector<double> paintMs;
+    std::vector<double>
+        paintCpuMs; // the thread's processor time, which another process cannot stretch
     double bytesCopied = 0;
     bool measurePaint = false;
 };
 Run* g_run = nullptr;
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 } // namespace
 
@@ -49,10 +59,13 @@ extern "C" void bench_engine_step(ZimStage* stage, double seconds,
     (void)actors;
     g_run->steps.push_back(seconds);
     const auto t0 = Clock::now();
+    const double c0 = ThreadCpuMs();
     stage->UpdateAction();
-    if (g_run->measurePaint)
+    if (g_run->measurePaint) {
         g_run->paintMs.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        g_run->paintCpuMs.push_back(ThreadCpuMs() - c0);
+    }
 }
 
 namespace {
@@ -138,7 +151,7 @@ void Paint(benchmark::State& st) {
         g_run = &run;
         desk.stage->SetActionState(1);
         const double before = desk.stage->GetBytesCopied();
-        Desk::Pump(3000);
+        Desk::Pump(10000); // 200 ticks, so that the 99th percentile is not the slowest alone
         run.bytesCopied = desk.stage->GetBytesCopied() - before;
         g_run = nullptr;
         CRect client;
@@ -147,6 +160,8 @@ void Paint(benchmark::State& st) {
         const double ticks = static_cast<double>(run.paintMs.size());
         st.counters["paint_p50_ms"] = Percentile(run.paintMs, 0.5);
         st.counters["paint_p99_ms"] = Percentile(run.paintMs, 0.99);
+        st.counters["paint_cpu_p50_ms"] = Percentile(run.paintCpuMs, 0.5);
+        st.counters["paint_cpu_p99_ms"] = Percentile(run.paintCpuMs, 0.99);
         // Each tick's paint, beside copying the whole stage every tick.
         st.counters["bytes_per_tick"] = ticks ? run.bytesCopied / ticks : 0;
         st.counters["full_frame_bytes"] = frame;

@@ -64,6 +64,9 @@ int CGlobe::GetRadius() const {
 }
 
 void CGlobe::LoadMap(UINT nResourceId) {
+    m_lastTilt = m_cachedTilt = TiltKey{};
+    m_tiltDepth.clear();
+    m_tiltRowOffset.clear();
     CWaitCursor wait;
     delete mMapDibPtr;
     mMapDibPtr = nullptr;
@@ -178,6 +181,63 @@ void CGlobe::RenderView() {
     const unsigned short* lonTable = m_pLongitude.get() + kOffset * kSpan + kOffset;
     const unsigned short* latTable = m_pLatitude.get() + kOffset * kLatColumns;
     const int RR = R * R;
+    auto copyPixel = [bytes](BYTE* out, const BYTE* in) {
+        switch (bytes) {
+        case 1:
+            *out = *in;
+            break;
+        case 2:
+            std::memcpy(out, in, 2);
+            break;
+        case 3:
+            std::memcpy(out, in, 3);
+            break;
+        default:
+            std::memcpy(out, in, 4);
+            break;
+        }
+    };
+    // A turn at the tilt of the frame before reads what only the tilt decides
+    // from the cache (made at the second frame of a tilt); a tilting view
+    // works every pixel out.
+    const TiltKey key{Cp, Sp, R, m_nViewWidth, m_nViewHeight, m_nMapRowBytes, m_nMapHeight};
+    const bool steady = key == m_lastTilt;
+    m_lastTilt = key;
+    if (steady && !(key == m_cachedTilt && !m_tiltDepth.empty())) {
+        m_tiltDepth.clear();
+        m_tiltRowOffset.clear();
+        for (int y = R - 1; y >= -(R - 1); --y) {
+            const int h = static_cast<int>(std::sqrt(static_cast<double>(RR - y * y)) - 0.5);
+            const int yS = y * Sp, yC = y * Cp;
+            for (int x = -h; x <= h; ++x) {
+                const int z = sqrtTable[RR - y * y - x * x];
+                const int u = (yS + z * Cp) >> 8;
+                const int w = (yC - z * Sp) >> 8;
+                const int row = latTable[w * kLatColumns + sqrtTable[u * u + x * x]];
+                m_tiltDepth.push_back(static_cast<int16_t>(u));
+                m_tiltRowOffset.push_back(static_cast<int32_t>(row * m_nMapRowBytes));
+            }
+        }
+        m_cachedTilt = key;
+    }
+    if (steady) {
+        size_t at = 0;
+        for (int y = R - 1; y >= -(R - 1); --y) {
+            const int h = static_cast<int>(std::sqrt(static_cast<double>(RR - y * y)) - 0.5);
+            BYTE* out = mViewDataPtr + static_cast<size_t>(cy + y) * m_nViewRowBytes +
+                        static_cast<size_t>(cx - h) * bytes;
+            for (int x = -h; x <= h; ++x, out += bytes, ++at) {
+                const int u = m_tiltDepth[at];
+                const int p = (u * Cl - x * Sl) >> 8;
+                const int q = (u * Sl + x * Cl) >> 8;
+                const int col = lonTable[q * kSpan + p];
+                copyPixel(out,
+                          mMapDataPtr + m_tiltRowOffset[at] + static_cast<size_t>(col) * bytes);
+            }
+        }
+        mViewBitmap.SetBitmapBits(static_cast<DWORD>(m_nViewDataSize), mViewDataPtr);
+        return;
+    }
     for (int y = R - 1; y >= -(R - 1); --y) {
         const int h = static_cast<int>(std::sqrt(static_cast<double>(RR - y * y)) - 0.5);
         BYTE* out = mViewDataPtr + static_cast<size_t>(cy + y) * m_nViewRowBytes +
@@ -191,22 +251,8 @@ void CGlobe::RenderView() {
             const int q = (u * Sl + x * Cl) >> 8;
             const int col = lonTable[q * kSpan + p];
             const int row = latTable[w * kLatColumns + sqrtTable[u * u + x * x]];
-            const BYTE* in = mMapDataPtr + static_cast<size_t>(row) * m_nMapRowBytes +
-                             static_cast<size_t>(col) * bytes;
-            switch (bytes) {
-            case 1:
-                *out = *in;
-                break;
-            case 2:
-                std::memcpy(out, in, 2);
-                break;
-            case 3:
-                std::memcpy(out, in, 3);
-                break;
-            default:
-                std::memcpy(out, in, 4);
-                break;
-            }
+            copyPixel(out, mMapDataPtr + static_cast<size_t>(row) * m_nMapRowBytes +
+                               static_cast<size_t>(col) * bytes);
         }
     }
     mViewBitmap.SetBitmapBits(static_cast<DWORD>(m_nViewDataSize), mViewDataPtr);

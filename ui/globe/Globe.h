@@ -8,7 +8,9 @@
 // Points of the view are given relative to its centre ((width - 1) / 2,
 // (height - 1) / 2); the disc's radius is the smaller of the two, at most 255,
 // and nothing is drawn or converted below 2.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/afx/win/afxwin.h"
 
@@ -84,4 +86,13 @@ private:
     std::unique_ptr<unsigned short[]> m_pSqrt;
     std::unique_ptr<unsigned short[]> m_pLongitude;
     std::unique_ptr<unsigned short[]> m_pLatitude;
+    // What a turn leaves alone, kept while the tilt stays: each disc pixel's
+    // tilted depth and its map row's offset, in drawing order.
+    struct TiltKey {
+        int cp = 0, sp = 0, radius = 0, width = 0, height = 0, mapRowBytes = 0, mapHeight = 0;
+        bool operator==(const TiltKey&) const = default;
+    };
+    TiltKey m_lastTilt, m_cachedTilt;
+    std::vector<int16_t> m_tiltDepth;
+    std::vector<int32_t> m_tiltRowOffset;
 };

@@ -57,6 +57,7 @@ BOOL COVVirtualData::OpenDataFile(LPCTSTR pszPath) {
     if (m_bDataOpen)
         m_strDataPath = pszPath;
     m_nBadLinePos = -1;
+    ClearTitleTable();
     return m_bDataOpen;
 }
 
@@ -94,6 +95,7 @@ BOOL COVVirtualData::OpenIndexFile(LPCTSTR pszPath) {
 }
 
 void COVVirtualData::ClearIndex() {
+    ClearTitleTable();
     m_nRecordCount = 0;
     m_indexLines.RemoveAll();
     m_blocks.clear();
@@ -240,6 +242,8 @@ BOOL COVVirtualData::WriteIndexFile(LPCTSTR pszIndexPath) {
 }
 
 void COVVirtualData::CloseFiles() {
+    // The disc put back may carry another edition of the list.
+    ClearTitleTable();
     if (m_bDataOpen) {
         m_nSavedDataPos = static_cast<long>(m_dataFile.GetPosition());
         m_dataFile.Abort();
@@ -553,6 +557,59 @@ HTREEITEM COVVirtualData::FindItem(LPCTSTR pszText) {
         FillCache(0);
         return OVItemHandle(1);
     }
+    if (!m_bTitlesRead)
+        BuildTitleTable();
+    // A table that does not hold the whole count (a read that failed part
+    // way) leaves the search to the pages.
+    if (m_titleAt.empty() || static_cast<long>(m_titleAt.size()) != m_nRecordCount)
+        return FindInPages(text);
+    const char* key = text;
+    const auto it = std::lower_bound(m_titleAt.begin(), m_titleAt.end(), key,
+                                     [this](unsigned at, const char* k) {
+                                         return OVCompareNoCase(m_titleText.data() + at, k) < 0;
+                                     });
+    const long n = static_cast<long>(it - m_titleAt.begin());
+    return OVItemHandle(std::min(n + 1, m_nRecordCount));
+}
+
+BOOL COVVirtualData::BuildTitleTable() {
+    ClearTitleTable();
+    m_bTitlesRead = TRUE;
+    if (!m_bDataOpen || m_nRecordCount <= 0)
+        return FALSE;
+    const long keep = static_cast<long>(m_dataFile.GetPosition());
+    m_titleAt.reserve(static_cast<size_t>(m_nRecordCount));
+    SeekToRecord(0);
+    long value = 0;
+    CString title;
+    while (static_cast<long>(m_titleAt.size()) < m_nRecordCount &&
+           ReadRecord(&value, &title, nullptr, nullptr) >= 0) {
+        m_titleAt.push_back(static_cast<unsigned>(m_titleText.size()));
+        const char* t = title;
+        m_titleText.insert(m_titleText.end(), t, t + title.GetLength() + 1);
+    }
+    try {
+        m_dataFile.Seek(keep, CFile::begin);
+    } catch (CException* e) {
+        e->Delete();
+    }
+    if (static_cast<long>(m_titleAt.size()) != m_nRecordCount) {
+        ClearTitleTable();
+        m_bTitlesRead = TRUE;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void COVVirtualData::ClearTitleTable() {
+    m_titleText.clear();
+    m_titleText.shrink_to_fit();
+    m_titleAt.clear();
+    m_titleAt.shrink_to_fit();
+    m_bTitlesRead = FALSE;
+}
+
+HTREEITEM COVVirtualData::FindInPages(const CString& text) {
     HTREEITEM h = nullptr;
     if (IsTitleInBuffer(text, &h, FALSE))
         return h;

@@ -126,6 +126,11 @@ private:
     BOOL IndexFitsData();
     BOOL WriteIndexFile(LPCTSTR pszIndexPath);
     long FindIndexBlock(const CString& strText) const;
+    // Every title in list order, read once at the first search: a look-up is
+    // then a bisection in memory instead of a page read from the data file.
+    BOOL BuildTitleTable();
+    void ClearTitleTable();
+    HTREEITEM FindInPages(const CString& strText);
     BOOL IsTitleInBuffer(const CString& strText, HTREEITEM* phItem, BOOL bPrefixTest) const;
     const char* PageTitle(int i) const {
         return m_text.data() + m_nOffsets[static_cast<size_t>(i)];
@@ -157,4 +162,8 @@ private:
     long m_nSavedDataPos = 0;
     long m_nBadLinePos = -1;
     BOOL m_bIndexRebuilt = FALSE;
+
+    std::vector<char> m_titleText;
+    std::vector<unsigned> m_titleAt;
+    BOOL m_bTitlesRead = FALSE;
 };

@@ -14,6 +14,7 @@
 #include "articles/table/TablePaneWin.h"
 #include "articles/window/tests/ArticleWindowFixture.h"
 #include "authoring/articles/CorpusReader.h"
+#include "authoring/articles/TableBlockWriter.h"
 #include "core/app/OVAppServices.h"
 #include "core/data/Reference.h"
 #include "core/services/MessageBoxService.h"
@@ -486,6 +487,106 @@ TEST_F(TablePages, ThroughPdfTheTextReadsBack) {
     EXPECT_NE(text.find("Page 2"), std::string::npos);
     EXPECT_NE(text.find("1999"), std::string::npos);
     EXPECT_NE(text.find("Entry 0"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// A long table with a fixed first column, footnote marks before and after
+// items, links and a footnote row: what a scroll moves and what it must draw.
+ov::authoring::ArticleSource MarkedTableArticle() {
+    using namespace ov::authoring;
+    TableLayoutSource t;
+    t.style = 3;
+    TableRowSource head;
+    head.kind = 2;
+    head.heading = true;
+    for (const char* h : {"Year", "Name", "Count", "Place"})
+        head.cells.push_back({{TableItemSource(h, 1)}});
+    t.rows.push_back(head);
+    for (int r = 0; r < 90; ++r) {
+        TableRowSource row;
+        row.cells.push_back({{TableItemSource(std::to_string(1900 + r))}});
+        row.cells.push_back({{TableItemSource(
+            "Entry " + std::to_string(r), 0,
+            r % 3 == 0 ? std::vector<uint8_t>{1} : std::vector<uint8_t>{}, r % 2 == 0)}});
+        row.cells.push_back({{TableItemSource(std::to_string(r * 37))}});
+        row.cells.push_back({{TableItemSource(r % 4 ? "Lisbon" : "a town by the sea")}});
+        t.rows.push_back(row);
+    }
+    TableRowSource notes;
+    notes.kind = 6;
+    notes.cells.push_back({{TableItemSource("Counted at the end of each year.", 0, {1})}});
+    t.rows.push_back(notes);
+    for (uint16_t item = 9; item < 300; item += 40)
+        t.links.push_back({item, 1, 100001, 0});
+    ArticleSource a;
+    a.rin = 100091;
+    a.year = 2001;
+    a.title = "Marked list";
+    SectionSource section;
+    section.title = "Figures";
+    ParagraphSource p;
+    p.text = "The figures by year.";
+    section.paragraphs.push_back(p);
+    a.sections.push_back(section);
+    TableSource table;
+    table.title = "Figures by year";
+    table.data = WriteTableBlock(t);
+    a.tables.push_back(table);
+    return a;
+}
+
+class TableScrolling : public TableWindow {
+protected:
+    void SetUp() override {
+        extraArticles.push_back(MarkedTableArticle());
+        TableWindow::SetUp();
+    }
+    std::vector<uint32_t> PanePixels() {
+        CRect r;
+        Text()->GetWindowRect(&r);
+        std::vector<uint32_t> out;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                out.push_back(desk.Screen().Pixel(x, y));
+        return out;
+    }
+};
+
+TEST_F(TableScrolling, AScrolledPaneShowsWhatAWholeRepaintShows) {
+    OpenThroughFrame(100091);
+    Win()->SendMessage(WM_OV_PANE_TABLE, FALSE, 200);
+    RunIdle();
+    ASSERT_EQ(frame->GetCurrentMainWin(), Table());
+    ASSERT_GT(Text()->GetVScrollMax(), 0);
+    const CArticleTable* t = Table()->GetTable();
+    ASSERT_GT(t->m_nLinkAreas, 0);
+    const UINT steps[] = {SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_PAGEDOWN, SB_LINEUP,
+                          SB_PAGEDOWN, SB_LINEUP,   SB_PAGEUP,   SB_LINEDOWN};
+    for (bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "all selected" : "nothing selected");
+        if (selected)
+            Table()->SelectAll();
+        RunIdle();
+        for (UINT step : steps) {
+            SCOPED_TRACE(step);
+            const int before = Text()->GetFirstVisibleLine();
+            Text()->SendMessage(WM_VSCROLL, step, 0);
+            RunIdle();
+            ASSERT_NE(Text()->GetFirstVisibleLine(), before);
+            const std::vector<uint32_t> scrolled = PanePixels();
+            std::vector<CRect> links;
+            for (int k = 0; k < t->m_nLinkAreas; ++k)
+                links.push_back(t->m_pLinkAreas[k].rect);
+            Text()->Invalidate(FALSE);
+            Text()->UpdateWindow();
+            EXPECT_TRUE(PanePixels() == scrolled);
+            for (int k = 0; k < t->m_nLinkAreas; ++k)
+                EXPECT_EQ(CRect(t->m_pLinkAreas[k].rect), links[static_cast<size_t>(k)]) << k;
+        }
+    }
 }
 
 } // namespace

@@ -84,6 +84,13 @@ BOOL Blit(Dc& dst, int dx, int dy, int dw, int dh, const BlitSource* src, int sx
             solidP = true;
             solid = b->style == BS_SOLID ? Resolve(dst, b->color) : 0;
         }
+    // With neither source nor destination read, every pixel gets one value.
+    if (!needS && !needD && (solidP || !needP)) {
+        const uint32_t v = Rop3(op, solid, 0, 0);
+        for (const RECT& rc : area.Rects())
+            target->Fill(rc, v);
+        return TRUE;
+    }
     for (const RECT& rc : area.Rects()) {
         for (int y = rc.top; y < rc.bottom; ++y) {
             uint32_t* row = target->Row(y);

@@ -192,6 +192,33 @@ void FillRegionBrush(Dc& dc, const Region& rgn, HGDIOBJ brush, int rop2) {
     if (!s)
         return;
     Region r = rgn.Intersect(dc.Clip());
+    if (b->style == BS_PATTERN && !b->pattern->pixels.Empty()) {
+        // As BrushPixel gives it, with the colours resolved once and the
+        // pattern walked along the row instead of found again at each pixel.
+        const Surface& p = b->pattern->pixels;
+        const int w = p.Width(), h = p.Height();
+        const bool mono = b->pattern->Mono(), monoDc = dc.Mono();
+        const uint32_t set = mono ? Resolve(dc, dc.st.bkColor) : 0;
+        const uint32_t clear = mono ? Resolve(dc, dc.st.textColor) : 0;
+        const int ox = dc.origin.x + dc.st.brushOrg.x, oy = dc.origin.y + dc.st.brushOrg.y;
+        for (const RECT& rc : r.Rects())
+            for (int y = rc.top; y < rc.bottom; ++y) {
+                uint32_t* row = s->Row(y);
+                const uint32_t* pattern = p.Row((((y - oy) % h) + h) % h);
+                int px = (((rc.left - ox) % w) + w) % w;
+                for (int x = rc.left; x < rc.right; ++x) {
+                    uint32_t v = pattern[px];
+                    if (mono)
+                        v = v ? set : clear;
+                    else if (monoDc)
+                        v = MonoOf(v);
+                    row[x] = rop2 == R2_COPYPEN ? v : Rop2(rop2, v, row[x]);
+                    if (++px == w)
+                        px = 0;
+                }
+            }
+        return;
+    }
     for (const RECT& rc : r.Rects())
         for (int y = rc.top; y < rc.bottom; ++y) {
             uint32_t* row = s->Row(y);

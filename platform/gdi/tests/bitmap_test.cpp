@@ -420,3 +420,42 @@ TEST_F(GdiTest, RandomRunLengthDataNeverLeavesItsBuffersOrRectangle) {
                 }
     }
 }
+
+TEST_F(GdiTest, PatternBrushesTileFromTheBrushOrigin) {
+    // A 3x2 colour pattern and an 8x8 monochrome one, filled into rectangles
+    // that start off the pattern's grid, with the brush origin moved.
+    const uint32_t colours[2][3] = {{kRed, kGreen, kBlue}, {kBlack, kWhite, kRed}};
+    MemDc picture(dc, 3, 2, kWhite);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            SetPixel(picture.dc, x, y, pl::XrgbToColorref(colours[y][x]));
+    SelectObject(picture.dc, picture.old);
+    const BYTE checker[16] = {0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0,
+                              0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0};
+    HBITMAP mono = CreateBitmap(8, 8, 1, 1, checker);
+    SetTextColor(dc, RGB(255, 0, 0));
+    SetBkColor(dc, RGB(0, 0, 255));
+    for (bool isMono : {false, true}) {
+        SCOPED_TRACE(isMono ? "monochrome" : "colour");
+        HBRUSH brush = CreatePatternBrush(isMono ? mono : picture.bm);
+        SetBrushOrgEx(dc, 5, 1, nullptr);
+        const RECT r{7, 3, 30, 20};
+        FillRect(dc, &r, brush);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                uint32_t want;
+                if (isMono) {
+                    const int px = ((x - 5) % 8 + 8) % 8, py = ((y - 1) % 8 + 8) % 8;
+                    const bool set = (checker[py * 2] >> (7 - px)) & 1;
+                    want = set ? kBlue : kRed;
+                } else {
+                    want = colours[((y - 1) % 2 + 2) % 2][((x - 5) % 3 + 3) % 3];
+                }
+                ASSERT_EQ(Px(x, y), want) << x << "," << y;
+            }
+        EXPECT_EQ(Px(r.right, r.top), kWhite);
+        DeleteObject(brush);
+    }
+    SelectObject(picture.dc, picture.bm);
+    DeleteObject(mono);
+}

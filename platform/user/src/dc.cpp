@@ -196,17 +196,30 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* prcScroll, const RECT*
     Region dst = src;
     dst.Offset(dx, dy);
     dst = dst.Intersect(toScreen(clip)).Intersect(vis);
-    // Copy the moved pixels through a scratch picture, so overlapping moves are safe.
     pl::Surface& s = ScreenSurface();
     if (!dst.Empty()) {
-        RECT b = dst.Bounds();
-        RECT sb = b;
-        OffsetRect(&sb, -dx, -dy);
-        pl::Surface scratch(b.right - b.left, b.bottom - b.top);
-        scratch.Copy(0, 0, s, sb);
-        for (const RECT& r : dst.Rects())
-            s.Copy(r.left, r.top, scratch,
-                   RECT{r.left - b.left, r.top - b.top, r.right - b.left, r.bottom - b.top});
+        const std::vector<RECT> rects = dst.Rects();
+        if (rects.size() == 1 || dx == 0 || dy == 0) {
+            // In place: taken in the order the move runs (bands top to bottom
+            // and spans left to right, or the reverse), no rectangle's source
+            // is written before it is read.
+            const bool reverse = dy > 0 || (dy == 0 && dx > 0);
+            for (size_t k = 0; k < rects.size(); ++k) {
+                const RECT& r = rects[reverse ? rects.size() - 1 - k : k];
+                s.Copy(r.left, r.top, s,
+                       RECT{r.left - dx, r.top - dy, r.right - dx, r.bottom - dy});
+            }
+        } else {
+            // A diagonal move of several rectangles goes through a copy.
+            RECT b = dst.Bounds();
+            RECT sb = b;
+            OffsetRect(&sb, -dx, -dy);
+            pl::Surface scratch(b.right - b.left, b.bottom - b.top);
+            scratch.Copy(0, 0, s, sb);
+            for (const RECT& r : rects)
+                s.Copy(r.left, r.top, scratch,
+                       RECT{r.left - b.left, r.top - b.top, r.right - b.left, r.bottom - b.top});
+        }
         AddDamage(dst);
     }
     Region invalid = toScreen(scroll).Intersect(toScreen(clip)).Subtract(dst);

@@ -285,6 +285,38 @@ TEST_F(Globe, TurningMovesTheCentreAlongTheMap) {
     }
 }
 
+TEST_F(Globe, ATurnAtASteadyTiltDrawsWhatAFreshTiltDraws) {
+    LoadCodedMap();
+    for (const CSize size : {CSize(600, 600), CSize(301, 250)}) {
+        MakeView(CRect(CPoint(0, 0), size));
+        auto bits = [&] {
+            globe->RenderView();
+            BITMAP bm{};
+            globe->GetViewBitmap().GetObject(sizeof bm, &bm);
+            std::vector<uint8_t> out(static_cast<size_t>(bm.bmWidthBytes) * bm.bmHeight);
+            globe->GetViewBitmap().GetBitmapBits(static_cast<DWORD>(out.size()), out.data());
+            return out;
+        };
+        for (const int tilt : {30, -75, 0}) {
+            // Each frame after another tilt, then the same turns one after another.
+            std::vector<std::vector<uint8_t>> fresh;
+            for (const int lon : {0, 17, -140, 179}) {
+                globe->SetViewAngles(tilt + 1, lon);
+                globe->RenderView();
+                globe->SetViewAngles(tilt, lon);
+                fresh.push_back(bits());
+            }
+            globe->SetViewAngles(tilt, 90);
+            globe->RenderView();
+            size_t k = 0;
+            for (const int lon : {0, 17, -140, 179}) {
+                globe->SetViewAngles(tilt, lon);
+                EXPECT_TRUE(bits() == fresh[k++]) << size.cx << " " << tilt << " " << lon;
+            }
+        }
+    }
+}
+
 TEST_F(Globe, TheRealMapShowsTheEarthAtThreeLongitudes) {
     globe->LoadMap(kWorldMap);
     EXPECT_EQ(globe->GetMapSize(), CSize(1024, 512));

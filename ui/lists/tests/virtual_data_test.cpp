@@ -398,4 +398,16 @@ TEST_F(VirtualData, LongEntriesCarryBothTextsAndTheFilesComeBackAfterADiscChange
     EXPECT_EQ(data->FindItem("Town 1119"), OVItemHandle(120));
 }
 
+TEST_F(VirtualData, ASearchAfterADiscChangeReadsTheTitlesOfTheDiscPutBack) {
+    Open(Named({"Aachen", "Berlin", "Cairo", "Dakar"}));
+    ASSERT_EQ(data->FindItem("Cai"), OVItemHandle(3));
+    data->CloseFiles();
+    // Another edition of the list, with as many records.
+    ov::authoring::WriteListData(files.Host("list.dat"), ListLayout::Places,
+                                 Named({"Aachen", "Bern", "Bonn", "Cairo"}));
+    data->ReopenFiles();
+    EXPECT_EQ(data->FindItem("Cai"), OVItemHandle(4));
+    EXPECT_EQ(data->FindItem("Bo"), OVItemHandle(3));
+}
+
 } // namespace
