@@ -66,7 +66,8 @@ if [[ -x "$build/authoring/simart/ovsims" && -f "$build/simulation/samples/pendu
   records="$build/sample-media"
   mkdir -p "$records"
   "$build/authoring/simart/ovsims" --records "$records" --disc "$disc" \
-    --modules "$build/simulation/samples/pendulum" --modules "$build/simulation/samples/projectile"
+    --modules "$build/simulation/samples/pendulum" --modules "$build/simulation/samples/projectile" \
+    --modules "$build/simulation/samples/mirror" --modules "$build/simulation/samples/wing"
   media=(--media "$records")
 fi
 # The timeline: eras and dated items from the history, music and birthday calendars

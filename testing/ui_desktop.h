@@ -37,6 +37,11 @@ public:
     int GetMonthsSinceLastUpdate() const override { return monthsSinceUpdate; }
     BOOL ispNotConnected = TRUE;
     int monthsSinceUpdate = -1;
+    // The online manager's state windows, when a test supplies one.
+    int RegisterOnlineStateWindow(CWnd* pWnd) override {
+        return registerOnlineStateWindow ? registerOnlineStateWindow(pWnd) : 1;
+    }
+    std::function<int(CWnd*)> registerOnlineStateWindow;
     // The search engine's find in an article, when a test supplies one.
     IArticleFinder* GetArticleFinder() override { return articleFinder; }
     IArticleFinder* articleFinder = nullptr;

@@ -8,8 +8,8 @@
 
 static const char kUsage[] =
     "usage: ov_simart KIND OUT.cpp\n"
-    "Writes the pictures of a simulation module (test, pendulum or projectile) as a\n"
-    "source file that the module is built with.\n";
+    "Writes the pictures of a simulation module (test, pendulum, projectile, mirror\n"
+    "or wing) as a source file that the module is built with.\n";
 
 int main(int argc, char** argv) {
     if (auto code = ovart::UsageExit(argc, argv, 2, kUsage))

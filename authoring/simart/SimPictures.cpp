@@ -104,6 +104,96 @@ void Projectile(ovres::PeResourceWriter& w) {
     AddButtons(w);
 }
 
+// A strip of icons one above the other on black, with its mask.
+void AddIcons(ovres::PeResourceWriter& w, int size, int frames,
+              void (*draw)(ovart::Canvas&, int frame, double top, uint8_t ink)) {
+    ovart::Canvas icons(size, size * frames, ovart::named::kBlack, 2);
+    ovart::Canvas mask(size, size * frames, ovart::named::kWhite, 2);
+    for (int f = 0; f < frames; ++f) {
+        draw(icons, f, f * size, ovart::named::kWhite);
+        draw(mask, f, f * size, ovart::named::kBlack);
+    }
+    // The icons take their colours over the white shapes.
+    ovart::Canvas coloured(size, size * frames, ovart::named::kBlack, 2);
+    for (int f = 0; f < frames; ++f)
+        draw(coloured, f, f * size, f == frames - 1 ? ovart::Red(0.45) : ovart::Slate(0.35));
+    AddPicture(w, ids::kIcons, coloured);
+    AddPicture(w, ids::kIconsMask, mask);
+}
+
+// The object that stands beside the eye: a small tree, so a reader sees at
+// once whether its image stands upright or on its head.
+ovart::Canvas Tree() {
+    ovart::Canvas c(64, 64, ovart::Cream(0.9), 2);
+    c.FillRect(28, 40, 8, 22, ovart::Brass(0.3));
+    c.Triangle(32, 2, 8, 44, 56, 44, ovart::Green(0.4));
+    c.Disc(32, 10, 4, ovart::Red(0.5));
+    c.Frame(0, 0, 64, 64, ovart::Slate(0.3));
+    return c;
+}
+
+void Mirror(ovres::PeResourceWriter& w) {
+    const char* titles[2] = {"Curved mirror: concave", "Curved mirror: convex"};
+    const char* notes[2] = {"Far from a concave mirror the image stands on its head.",
+                            "A convex mirror always shows a small upright image."};
+    for (int s = 0; s < 2; ++s) {
+        ovart::Canvas c = Backdrop(440, 300, titles[s], notes[s]);
+        ovart::Font small{ovart::kSans, 11, FW_BOLD};
+        c.TextMiddle(30, 52, "The object", small, ovart::Slate(0.2));
+        c.TextMiddle(250, 52, "What the eye sees in the mirror", small, ovart::Slate(0.2));
+        c.Frame(248, 58, 164, 124, ovart::Slate(0.2), 2);
+        AddPicture(w, ids::kSceneFirst + s, c);
+    }
+    ovart::Canvas tree = Tree();
+    AddPicture(w, ids::kObject, tree);
+    // The tracer reads the image plane with the height across and the
+    // width down, from the far end.
+    ovres::IndexedImage natural = tree.Indexed();
+    ovres::IndexedImage traced = natural;
+    for (int u = 0; u < 64; ++u)
+        for (int v = 0; v < 64; ++v)
+            traced.At(u, v) = natural.At(63 - v, 63 - u);
+    w.Add(kBitmapType, static_cast<uint16_t>(ids::kObjectTraced),
+          ovres::MakeDib8(traced, ovart::ArtColours(), false));
+    AddPicture(w, ids::kTraceTarget, ovart::Canvas(120, 160, ovart::Cream(0.9), 1));
+    AddPicture(w, ids::kMirrorView, ovart::Canvas(160, 120, ovart::Cream(0.9), 1));
+    // Upright and upside-down arrows.
+    AddIcons(w, 24, 2, [](ovart::Canvas& c, int f, double top, uint8_t ink) {
+        const double tip = f == 0 ? top + 2 : top + 22, base = f == 0 ? top + 12 : top + 12;
+        c.Triangle(12, tip, 3, base, 21, base, ink);
+        c.FillRect(9, f == 0 ? top + 12 : top + 2, 6, 10, ink);
+    });
+    for (int look = 0; look < 4; ++look)
+        AddPicture(w, ids::kStepButton + look, Button("Flatter", look));
+    AddButtons(w);
+}
+
+void Wing(ovres::PeResourceWriter& w) {
+    ovart::Canvas c = Backdrop(440, 300, "Wing: lift and the angle of attack",
+                               "Lift grows with the angle until the air breaks away: the stall.");
+    // A sky that fades toward the horizon.
+    for (int y = 30; y < 180; y += 10)
+        c.FillRect(0, y, 440, 10, ovart::Cream(0.95 - (y - 30) / 600.0));
+    c.FillRect(0, 180, 440, 2, ovart::Green(0.45));
+    ovart::Font small{ovart::kSans, 11, FW_BOLD};
+    c.TextMiddle(300, 192, "Side view of the wing", small, ovart::Slate(0.2));
+    c.Line(300, 222, 420, 222, 1, ovart::Grey(0.6));
+    AddPicture(w, ids::kSceneFirst, c);
+    // Lift gauge: low, high, stalled.
+    AddIcons(w, 28, 3, [](ovart::Canvas& c, int f, double top, uint8_t ink) {
+        if (f < 2) {
+            for (int b = 0; b <= f + 1; ++b)
+                c.FillRect(4 + b * 8, top + 22 - b * 7, 6, 4 + b * 7, ink);
+        } else {
+            c.Line(4, top + 4, 24, top + 24, 4, ink);
+            c.Line(24, top + 4, 4, top + 24, 4, ink);
+        }
+    });
+    for (int look = 0; look < 4; ++look)
+        AddPicture(w, ids::kStepButton + look, Button("Faster", look));
+    AddButtons(w);
+}
+
 void TestModule(ovres::PeResourceWriter& w) {
     const uint8_t fills[3] = {ovart::Cream(0.9), ovart::Slate(0.8), ovart::Green(0.7)};
     for (int s = 0; s < 3; ++s) {
@@ -127,6 +217,15 @@ ovres::IndexedImage ModuleThumbnail(const std::string& kind) {
         c.FillRect(38, 4, 20, 3, ovart::Brass(0.4));
         c.Line(48, 6, 63, 46, 1.2, ovart::Slate(0.1));
         c.Disc(63, 48, 6, ovart::Red(0.4));
+    } else if (kind == "mirror") {
+        c.Triangle(20, 12, 8, 40, 32, 40, ovart::Green(0.4));
+        c.FillRect(18, 40, 4, 14, ovart::Brass(0.3));
+        for (double a = -0.6; a <= 0.6; a += 0.02)
+            c.Disc(20 + 70 * std::cos(a), 33 + 70 * std::sin(a), 1.2, ovart::Slate(0.2));
+    } else if (kind == "wing") {
+        c.Polygon({{10, 40}, {40, 30}, {86, 34}, {40, 42}}, ovart::Red(0.45));
+        c.Line(48, 34, 48, 8, 1.5, ovart::Slate(0.2));
+        c.Triangle(48, 4, 44, 12, 52, 12, ovart::Slate(0.2));
     } else {
         c.FillRect(0, 56, 96, 10, ovart::Green(0.45));
         for (int i = 0; i <= 12; ++i) {
@@ -149,6 +248,10 @@ std::vector<unsigned char> ModulePictures(const std::string& kind) {
         Pendulum(w);
     else if (kind == "projectile")
         Projectile(w);
+    else if (kind == "mirror")
+        Mirror(w);
+    else if (kind == "wing")
+        Wing(w);
     else if (kind == "test")
         TestModule(w);
     else

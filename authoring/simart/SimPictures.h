@@ -9,7 +9,8 @@
 
 namespace ovsim {
 
-// The resource image of a module kind ("test", "pendulum", "projectile");
+// The resource image of a module kind ("test", "pendulum", "projectile",
+// "mirror", "wing");
 // empty for an unknown kind.
 std::vector<unsigned char> ModulePictures(const std::string& kind);
 

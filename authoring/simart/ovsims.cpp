@@ -60,6 +60,23 @@ const Sample kSamples[] = {
      100017,
      {"Press Run to throw the ball. Without air, its path is a parabola.",
       "Now the air pushes back. The ball falls short and comes down more steeply."}},
+    {5000103,
+     "si000103",
+     "mirror",
+     "Curved mirror",
+     "A tree seen in a *curved mirror*. Change the radius to see the image turn over, and "
+     "Next for a convex mirror.",
+     100017,
+     {"A concave mirror. Make its radius larger and watch the tree's image turn upright.",
+      "A convex mirror. Its image is always upright and smaller than the tree."}},
+    {5000104,
+     "si000104",
+     "wing",
+     "Wing and lift",
+     "A wing tilted into the air. Raise the *angle of attack* to see the lift grow until the "
+     "wing stalls.",
+     100017,
+     {"Raise the angle of attack. Lift grows with it, until the air breaks away from the wing."}},
 };
 
 constexpr int kRate = 22050;
@@ -219,6 +236,29 @@ void WriteSample(const Sample& s, const std::string& records, const std::string&
         Tone(effects, b.hz, 90);
         ini += std::string(b.name) + "Start=" + std::to_string(start) + "\r\n";
         ini += std::string(b.name) + "End=" + std::to_string(effects.Milliseconds()) + "\r\n";
+        Silence(effects, 40);
+    }
+    // The ticks of a spinner's two arrows, by number, and the click of a
+    // stepping button and the chime of a pop-up, by name.
+    const double ticks[2] = {990, 740};
+    for (int i = 0; i < 2; ++i) {
+        const int start = effects.Milliseconds();
+        Tone(effects, ticks[i], 40);
+        ini += "SegmentStart_" + std::to_string(i + 1) + "=" + std::to_string(start) + "\r\n";
+        ini += "SegmentEnd_" + std::to_string(i + 1) + "=" +
+               std::to_string(effects.Milliseconds()) + "\r\n";
+        Silence(effects, 40);
+    }
+    const struct {
+        const char* name;
+        double hz;
+        int ms;
+    } named[] = {{"Step", 1200, 60}, {"Open", 520, 160}};
+    for (const auto& n : named) {
+        const int start = effects.Milliseconds();
+        Tone(effects, n.hz, n.ms);
+        ini += std::string(n.name) + "Start=" + std::to_string(start) + "\r\n";
+        ini += std::string(n.name) + "End=" + std::to_string(effects.Milliseconds()) + "\r\n";
         Silence(effects, 40);
     }
     WriteWholeFile(folder + "/" + s.module + "f.wav", WaveFile(effects));

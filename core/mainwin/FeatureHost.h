@@ -150,6 +150,12 @@ public:
     // update; TRUE (no connection) and -1 (never updated) while the program
     // has no online manager.
     virtual BOOL IsIspNotConnected() const { return TRUE; }
+    // Registers a window for the online manager's state changes and answers
+    // the state now (1 offline, 2 online, 3 downloading); 1 without one.
+    virtual int RegisterOnlineStateWindow(CWnd* pWnd) {
+        (void)pWnd;
+        return 1;
+    }
     virtual int GetMonthsSinceLastUpdate() const { return -1; }
     // The search engine's find in an article; NULL while there is none.
     virtual IArticleFinder* GetArticleFinder() { return nullptr; }

@@ -67,7 +67,9 @@ void ReadCredentials(CString& user, CString& password) {
 } // namespace
 
 CCloud::CCloud(NetvoraFactory factory, ICloudHost* pHost)
-    : m_factory(std::move(factory)), m_pHost(pHost) {}
+    : m_factory(std::move(factory)), m_pHost(pHost) {
+    OVRegisterOnlineMessages();
+}
 
 CCloud::~CCloud() {
     if (m_pNetvora) {

@@ -11,7 +11,9 @@ ON_BN_CLICKED(COnlineConfigDlg::IDC_CONFIGURE, OnConfigure)
 END_MESSAGE_MAP()
 
 COnlineConfigDlg::COnlineConfigDlg(CWnd* pParent, CCloud* pCloud, CWnd* pHub)
-    : CDialog(IDD, pParent), m_pCloud(pCloud), m_pHub(pHub) {}
+    : CDialog(IDD, pParent), m_pCloud(pCloud), m_pHub(pHub) {
+    OVRegisterOnlineMessages();
+}
 
 COnlineConfigDlg::~COnlineConfigDlg() {
     DestroyWindow();

@@ -2,11 +2,21 @@
 
 #include <vector>
 
-const UINT g_nCloudStateChangeMsg = ::RegisterWindowMessage("OVWM:CCloud:StateChange");
-const UINT g_nUpdateFlagFileMsg = ::RegisterWindowMessage("OVWM:UPDATE FLAGFILE");
-const UINT g_nUpdateMiniArticlesMsg = ::RegisterWindowMessage("OVMW:UPDATE MINIARTICLES");
-const UINT g_nUpdateLastUpdateMsg = ::RegisterWindowMessage("OV:UPDATE LASTUPDATE");
-const UINT g_nArticleDownloadedMsg = ::RegisterWindowMessage("OV:ARTICLE DOWNLOADED");
+UINT g_nCloudStateChangeMsg = 0;
+UINT g_nUpdateFlagFileMsg = 0;
+UINT g_nUpdateMiniArticlesMsg = 0;
+UINT g_nUpdateLastUpdateMsg = 0;
+UINT g_nArticleDownloadedMsg = 0;
+
+void OVRegisterOnlineMessages() {
+    if (g_nCloudStateChangeMsg)
+        return;
+    g_nCloudStateChangeMsg = ::RegisterWindowMessage("OVWM:CCloud:StateChange");
+    g_nUpdateFlagFileMsg = ::RegisterWindowMessage("OVWM:UPDATE FLAGFILE");
+    g_nUpdateMiniArticlesMsg = ::RegisterWindowMessage("OVMW:UPDATE MINIARTICLES");
+    g_nUpdateLastUpdateMsg = ::RegisterWindowMessage("OV:UPDATE LASTUPDATE");
+    g_nArticleDownloadedMsg = ::RegisterWindowMessage("OV:ARTICLE DOWNLOADED");
+}
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "media/thumbs/MiniArtThumb.h"
 #include "media/thumbs/ThumbnailFactory.h"
 #include "online/cloud/Cloud.h"
+#include "online/cloud/OnlineMessages.h"
 #include "online/cloud/OnlineReference.h"
 #include "online/update/OnlineUpdater.h"
 #include "platform/afx/win/afx_menu.h"
@@ -223,6 +224,10 @@ BOOL COVApp::IsIspNotConnected() const {
     return m_pCloud ? m_pCloud->IsIspNotConnected() : TRUE;
 }
 
+int COVApp::RegisterOnlineStateWindow(CWnd* pWnd) {
+    return m_pCloud ? m_pCloud->RegisterStateWindow(pWnd) : CCloud::stateOffline;
+}
+
 NetvoraFactory COVApp::MakeConnectionFactory() {
     return OnlineConnectionFactory();
 }
@@ -290,6 +295,7 @@ void COVApp::Fail(LPCTSTR pszMessage, UINT nType) {
 BOOL COVApp::InitInstance() {
     EnableHelp();
     MainMenuMessages();
+    OVRegisterOnlineMessages();
     // Another copy runs (its frame, or its start screen before the frame
     // exists): it comes to the front and this one ends, saying so.
     const CString name = m_pszAppName ? m_pszAppName : "Orvalen 2001";

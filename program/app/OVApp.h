@@ -67,6 +67,7 @@ public:
     int GetMonthsSinceLastUpdate() const override;
     // The online manager's flag; TRUE without one.
     BOOL IsIspNotConnected() const override;
+    int RegisterOnlineStateWindow(CWnd* pWnd) override;
     // The search engine's find in one article; NULL before the engine is made.
     IArticleFinder* GetArticleFinder() override;
     CStickyRecordSet* GetStickyStore() override { return m_pStickyStore; }
@@ -98,7 +99,7 @@ protected:
     virtual void OnSplashShown() {}
     virtual void OnStartScreenWaiting() {}
     virtual void OnFrameShown() {}
-    // The connection manager the online manager starts with (none by default).
+    // The connection manager the online manager starts with.
     virtual NetvoraFactory MakeConnectionFactory();
     // The Options dialog, without a parent, when disc 1 or the screen-size
     // library cannot be found; TRUE when the reader left it with OK.

@@ -36,6 +36,6 @@ private:
     CCloud& m_cloud;
 };
 
-// The connection manager the online manager is started with; NULL while the
-// program has none.
+// The connection manager the online manager is started with: the connection
+// library's, over the dialers and transfer library installed beside the program.
 NetvoraFactory OnlineConnectionFactory();

@@ -85,7 +85,7 @@ COVToolbar::COVToolbar() : m_hBrush(::CreateSolidBrush(PALETTEINDEX(15))) {}
 COVToolbar::~COVToolbar() {
     for (CRollOverButton* b :
          {m_pSearch, m_pDictionary, m_pGoBack, m_pGoForward, m_pArticle, m_pWanderlane, m_pAtlas,
-          m_pErascope, m_pPlus, m_pToolKitButton, m_pStop, m_pHome})
+          m_pErascope, static_cast<CRollOverButton*>(m_pPlus), m_pToolKitButton, m_pStop, m_pHome})
         delete b;
     delete m_pToolkit;
     if (m_hBrush)
@@ -174,7 +174,7 @@ int COVToolbar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_pWanderlane = new CRollOverButton;
     m_pAtlas = new CRollOverButton;
     m_pErascope = new CRollOverButton;
-    m_pPlus = new CRollOverButton;
+    m_pPlus = new COVPlusButton;
     m_pToolkit = new CToolkit;
     m_pToolkit->SetOwner(this);
     m_pToolKitButton = new CRollOverButton;
@@ -206,6 +206,8 @@ BOOL COVToolbar::LoadButtonImages() {
         CRollOverButton* b = GetButton(id);
         if (!b->LoadImages(s.up, s.selected, 0, s.disabled, s.altUp, 0, 0, 0) ||
             !b->SetRollOverBitmap(s.hover))
+            return FALSE;
+        if (id == idPlus && !m_pPlus->LoadStateImages(8107, 8091))
             return FALSE;
         b->SizeToContent();
         b->SetCheck(FALSE);

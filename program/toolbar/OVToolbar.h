@@ -4,6 +4,7 @@
 // Stop on the right. It owns the ToolKit panel that drops down under its
 // ToolKit button, and shows pressed the buttons the frame tells it to.
 #include "core/mainwin/FeatureQueries.h"
+#include "program/toolbar/PlusButton.h"
 #include "program/toolbar/ToolbarFrame.h"
 #include "ui/controls/RollOverButton.h"
 #include "ui/toolkit/Toolkit.h"
@@ -72,9 +73,8 @@ protected:
     CRollOverButton* m_pWanderlane = nullptr;
     CRollOverButton* m_pAtlas = nullptr;
     CRollOverButton* m_pErascope = nullptr;
-    // The online features' own Plus button draws their animations; until
-    // they are part of the program it is a plain roll-over button.
-    CRollOverButton* m_pPlus = nullptr;
+    // Shows the online state besides opening the What's Online hub.
+    COVPlusButton* m_pPlus = nullptr;
     CToolkit* m_pToolkit = nullptr;
     CRollOverButton* m_pToolKitButton = nullptr;
     CRollOverButton* m_pStop = nullptr;

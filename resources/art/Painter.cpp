@@ -399,28 +399,48 @@ Canvas Painter::Draw(const ArtItem& it) {
         return c;
     }
     if (it.style == "strip") {
-        // Eight frames of the button side by side.
-        const int frames = 8, fw = w / frames;
+        // The Plus button's animations: frames side by side, in three rows
+        // (normal, pointer over or checked, pressed), each the part of the
+        // button that the frame covers with a light going round (online) or a
+        // bar filling (a download running).
+        struct Place {
+            int fw, fh, x, y, bw, bh;
+        };
+        static const Place kPlaces[] = {
+            {26, 28, 10, 11, 44, 44}, {29, 31, 8, 14, 44, 52}, {36, 39, 7, 18, 47, 68}};
+        const bool online = it.state == "online";
+        const int frames = online ? 3 : 12;
+        Place at = kPlaces[0];
+        for (const Place& p : kPlaces)
+            if (p.fw * frames == w && p.fh * 3 == h)
+                at = p;
         Canvas c(w, h, named::kToolbarBrush);
-        for (int f = 0; f < frames; ++f) {
-            ArtItem frame = it;
-            frame.width = fw;
-            frame.state = "up";
-            Canvas one(fw, h, named::kToolbarBrush);
-            TallPlate(one, frame);
-            if (it.state == "online") {
-                // A light going round the emblem.
-                const double a = -kPi / 2 + f * 2 * kPi / frames;
-                one.Disc(fw / 2.0 + std::cos(a) * fw * 0.3, h * 0.38 + std::sin(a) * h * 0.22,
-                         std::max(1.5, fw / 14.0), Green(0.9));
-            } else {
-                // A bar filling across the emblem's foot, clear of the label.
-                const double barW = fw - 12, barY = h * 0.62;
-                one.FillRect(6, barY, barW, 4, Slate(0.12));
-                one.Frame(6, barY, barW, 4, Slate(0.7));
-                one.FillRect(7, barY + 1, (barW - 2) * (f + 1) / frames, 2, Green(0.85));
+        const char* rows[] = {"up", "hover", "sel"};
+        for (int row = 0; row < 3; ++row) {
+            ArtItem face = it;
+            face.style = "tool";
+            face.state = rows[row];
+            face.width = at.bw;
+            face.height = at.bh;
+            Canvas button(at.bw, at.bh, named::kToolbarBrush);
+            TallPlate(button, face);
+            const int shift = row == 2 ? 1 : 0;
+            for (int f = 0; f < frames; ++f) {
+                Canvas one(at.fw, at.fh, named::kToolbarBrush);
+                one.BlitPart(button, at.x, at.y, at.fw, at.fh, 0, 0);
+                if (online) {
+                    const double a = -kPi / 2 + f * 2 * kPi / frames;
+                    one.Disc(at.fw / 2.0 + shift + std::cos(a) * at.fw * 0.32,
+                             at.fh / 2.0 + shift + std::sin(a) * at.fh * 0.32,
+                             std::max(2.0, at.fw / 9.0), Green(0.9));
+                } else {
+                    const double barW = at.fw - 4, barY = at.fh - 6;
+                    one.FillRect(2, barY, barW, 4, Slate(0.12));
+                    one.Frame(2, barY, barW, 4, Slate(0.7));
+                    one.FillRect(3, barY + 1, (barW - 2) * (f + 1) / frames, 2, Green(0.85));
+                }
+                c.Blit(one, f * at.fw, row * at.fh);
             }
-            c.Blit(one, f * fw, 0);
         }
         return c;
     }

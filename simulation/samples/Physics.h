@@ -1,6 +1,7 @@
 #pragma once
 // The equations the sample simulations step, kept apart from the stage so
 // that their answers can be checked against the known solutions.
+#include <algorithm>
 #include <cmath>
 
 namespace ovsim {
@@ -103,5 +104,54 @@ inline void ExactProjectile(double gravity, double drag, double speed, double an
     *px = vx / drag * e;
     *py = (vy + gravity / drag) / drag * e - gravity * t / drag;
 }
+
+// The image a spherical mirror makes of an object in front of it, from the
+// mirror equation 1/f = 1/d + 1/d' with f = R/2 (negative for a convex
+// mirror): where it stands, how large and which way up, and whether light
+// really meets there.
+struct MirrorImage {
+    double focal = 0;         // m, negative behind a convex mirror
+    double distance = 0;      // m in front of the mirror; negative behind it
+    double magnification = 0; // negative: upside down
+    bool real = false;
+    bool atInfinity = false; // the object stands at the focus
+};
+
+inline MirrorImage SphericalMirrorImage(double radius, bool concave, double objectDistance) {
+    MirrorImage m;
+    m.focal = (concave ? 1 : -1) * radius / 2;
+    if (std::fabs(objectDistance - m.focal) < 1e-12) {
+        m.atInfinity = true;
+        return m;
+    }
+    m.distance = m.focal * objectDistance / (objectDistance - m.focal);
+    m.magnification = -m.distance / objectDistance;
+    m.real = m.distance > 0;
+    return m;
+}
+
+// The lift of a thin wing: the coefficient grows by 2 pi a radian of attack
+// up to the stall, and falls away past it as the flow breaks from the top.
+struct Wing {
+    double area = 16;                                                       // m^2
+    double stallAngle = 15;                                                 // degrees
+    static constexpr double kSeaLevelDensity = 1.225, kHighDensity = 0.736; // kg/m^3, 5 km
+
+    double LiftCoefficient(double degrees) const {
+        const double rad = degrees * M_PI / 180;
+        if (degrees <= stallAngle)
+            return 2 * M_PI * rad;
+        // Past the stall the coefficient drops by half over the next 10 degrees
+        // and stays there.
+        const double peak = 2 * M_PI * stallAngle * M_PI / 180;
+        const double past = std::min(degrees - stallAngle, 10.0) / 10.0;
+        return peak * (1 - 0.5 * past);
+    }
+    // Newtons at the airspeed (m/s) in air of the density.
+    double Lift(double degrees, double airspeed, double density) const {
+        return 0.5 * density * airspeed * airspeed * area * LiftCoefficient(degrees);
+    }
+    bool Stalled(double degrees) const { return degrees > stallAngle; }
+};
 
 } // namespace ovsim

@@ -11,4 +11,11 @@ constexpr int kReset = 120; // four looks each: normal, selected, focused, disab
 constexpr int kRun = 124;   // Run's four looks, then Stop's four
 constexpr int kNext = 132;
 constexpr int kPrev = 136;
+constexpr int kObject = 150;       // the mirror's object as the reader sees it
+constexpr int kObjectTraced = 151; // the same, as the mirror tracer reads it
+constexpr int kTraceTarget = 152;  // what the tracer draws into
+constexpr int kMirrorView = 153;   // what the eye sees, the right way up
+constexpr int kIcons = 154;        // a strip of icons, and its mask after it
+constexpr int kIconsMask = 155;
+constexpr int kStepButton = 160; // a button's four looks
 } // namespace ovsim::ids

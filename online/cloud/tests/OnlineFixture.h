@@ -20,6 +20,14 @@ class ScriptedStop : public IOnlineStopWindow {
 public:
     BOOL CheckForStop() override {
         ++checks;
+        if (pump) {
+            // As the program's stop window: one waiting message through.
+            MSG msg;
+            if (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            if (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessage(&msg);
+        }
         if (onCheck)
             onCheck(checks);
         return stopped;
@@ -37,6 +45,7 @@ public:
 
     std::function<void(int)> onCheck;
     BOOL stopped = FALSE;
+    bool pump = false;
     int checks = 0;
     std::vector<std::string> texts;
     std::vector<int> progress;

@@ -1,7 +1,9 @@
 #pragma once
-// The control wrappers: CButton, CBitmapButton, CStatic, CEdit, CListBox, CScrollBar.
+// The control wrappers: CButton, CBitmapButton, CStatic, CEdit, CListBox, CScrollBar,
+// CSpinButtonCtrl.
 #include "platform/afx/win/afx_gdi.h"
 #include "platform/afx/win/afx_wnd.h"
+#include "platform/user/commctrl.h"
 
 class CButton : public CWnd {
     DECLARE_DYNAMIC(CButton)
@@ -198,4 +200,33 @@ public:
         return ::EnableScrollBar(m_hWnd, SB_CTL, nArrowFlags);
     }
     void ShowScrollBar(BOOL bShow = TRUE) { ::ShowScrollBar(m_hWnd, SB_CTL, bShow); }
+};
+
+// The up-down control: a position in a range that its arrows step.
+class CSpinButtonCtrl : public CWnd {
+    DECLARE_DYNAMIC(CSpinButtonCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    void SetRange(short nLower, short nUpper) {
+        SendMessage(UDM_SETRANGE, 0, MAKELPARAM(nUpper, nLower));
+    }
+    void SetRange32(int nLower, int nUpper) { SendMessage(UDM_SETRANGE32, nLower, nUpper); }
+    DWORD GetRange() const { return static_cast<DWORD>(SendMessage(UDM_GETRANGE)); }
+    void GetRange32(int& nLower, int& nUpper) const {
+        SendMessage(UDM_GETRANGE32, reinterpret_cast<WPARAM>(&nLower),
+                    reinterpret_cast<LPARAM>(&nUpper));
+    }
+    int SetPos(int nPos) {
+        return static_cast<int>(static_cast<short>(
+            SendMessage(UDM_SETPOS, 0, MAKELPARAM(static_cast<short>(nPos), 0))));
+    }
+    int GetPos() const { return static_cast<int>(SendMessage(UDM_GETPOS)); }
+    BOOL SetAccel(int nAccel, UDACCEL* pAccel) {
+        return static_cast<BOOL>(SendMessage(UDM_SETACCEL, static_cast<WPARAM>(nAccel),
+                                             reinterpret_cast<LPARAM>(pAccel)));
+    }
+    UINT GetAccel(int nAccel, UDACCEL* pAccel) const {
+        return static_cast<UINT>(SendMessage(UDM_GETACCEL, static_cast<WPARAM>(nAccel),
+                                             reinterpret_cast<LPARAM>(pAccel)));
+    }
 };

@@ -307,6 +307,21 @@ template <typename T> inline AFX_PMSG AfxToPmsg(T pfn) {
      0,                                                                                            \
      AfxSig_vDRAW,                                                                                 \
      AFX_MAP_FN(void(CWnd::*)(LPDRAWITEMSTRUCT), DrawItem)},
+// The control's own scroll messages, as its parent receives them.
+#define ON_WM_VSCROLL_REFLECT()                                                                    \
+    {WM_VSCROLL + WM_REFLECT_BASE,                                                                 \
+     0,                                                                                            \
+     0,                                                                                            \
+     0,                                                                                            \
+     AfxSig_vwwx,                                                                                  \
+     AFX_MAP_FN(void(CWnd::*)(UINT, UINT, CScrollBar*), VScroll)},
+#define ON_WM_HSCROLL_REFLECT()                                                                    \
+    {WM_HSCROLL + WM_REFLECT_BASE,                                                                 \
+     0,                                                                                            \
+     0,                                                                                            \
+     0,                                                                                            \
+     AfxSig_vwwx,                                                                                  \
+     AFX_MAP_FN(void(CWnd::*)(UINT, UINT, CScrollBar*), HScroll)},
 #define ON_WM_MEASUREITEM_REFLECT()                                                                \
     {WM_MEASUREITEM + WM_REFLECT_BASE,                                                             \
      0,                                                                                            \

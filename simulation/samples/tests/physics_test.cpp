@@ -78,4 +78,42 @@ TEST(ProjectilePhysics, PathMatchesTheClosedForm) {
     EXPECT_LT(y, 0) << "with drag the ball is down before the drag-free flight ends";
 }
 
+TEST(MirrorPhysics, TheMirrorEquationPlacesAndTurnsTheImage) {
+    struct Case {
+        double radius;
+        bool concave;
+        double focal, distance, magnification;
+        bool real;
+    };
+    const Case cases[] = {
+        {8, true, 4, 12, -2, true},       // beyond the focus: real, upside down, larger
+        {4, true, 2, 3, -0.5, true},      // beyond the centre: real and smaller
+        {20, true, 10, -15, 2.5, false},  // inside the focus: virtual and upright
+        {8, false, -4, -2.4, 0.4, false}, // convex: virtual, upright, smaller
+    };
+    for (const Case& c : cases) {
+        const ovsim::MirrorImage m = ovsim::SphericalMirrorImage(c.radius, c.concave, 6);
+        EXPECT_DOUBLE_EQ(m.focal, c.focal) << c.radius;
+        EXPECT_NEAR(m.distance, c.distance, 1e-12) << c.radius;
+        EXPECT_NEAR(m.magnification, c.magnification, 1e-12) << c.radius;
+        EXPECT_EQ(m.real, c.real) << c.radius;
+        // The answer satisfies 1/f = 1/d + 1/d'.
+        EXPECT_NEAR(1 / m.focal, 1 / 6.0 + 1 / m.distance, 1e-12);
+    }
+    EXPECT_TRUE(ovsim::SphericalMirrorImage(12, true, 6).atInfinity);
+}
+
+TEST(WingPhysics, LiftGrowsWithTheAngleUntilTheStall) {
+    ovsim::Wing w;
+    // 5 degrees at 50 m/s at sea level: CL = 2 pi (5 pi / 180) = 0.548.
+    EXPECT_NEAR(w.LiftCoefficient(5), 0.5483, 1e-4);
+    EXPECT_NEAR(w.Lift(5, 50, ovsim::Wing::kSeaLevelDensity), 13434, 1);
+    EXPECT_NEAR(w.Lift(10, 50, 1.225) / w.Lift(5, 50, 1.225), 2, 1e-12) << "linear before";
+    EXPECT_NEAR(w.Lift(5, 100, 1.225) / w.Lift(5, 50, 1.225), 4, 1e-12) << "speed squared";
+    EXPECT_FALSE(w.Stalled(15));
+    EXPECT_TRUE(w.Stalled(16));
+    EXPECT_LT(w.LiftCoefficient(20), w.LiftCoefficient(15)) << "past the stall it falls";
+    EXPECT_NEAR(w.LiftCoefficient(30), w.LiftCoefficient(15) / 2, 1e-12);
+}
+
 } // namespace

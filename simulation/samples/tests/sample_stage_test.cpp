@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
+#include "platform/screen/headless_screen.h"
 #include "simulation/samples/Physics.h"
+#include "simulation/velzim/elements/ZimBitmapActor.h"
 #include "simulation/velzim/elements/ZimPlayer.h"
+#include "simulation/velzim/elements/ZimVRMLActor.h"
 #include "simulation/velzim/embed/EmbeddedSimulation.h"
 #include "simulation/velzim/stage/ZimStage.h"
 #include "simulation/velzim/stage/ZimStdButton.h"
@@ -23,6 +27,8 @@ protected:
         std::filesystem::create_directories(drives.discRoot() + "/SIMS");
         std::filesystem::copy_file(PENDULUM, drives.discRoot() + "/SIMS/si000101.dll");
         std::filesystem::copy_file(PROJECTILE, drives.discRoot() + "/SIMS/si000102.dll");
+        std::filesystem::copy_file(MIRROR, drives.discRoot() + "/SIMS/si000103.dll");
+        std::filesystem::copy_file(WING, drives.discRoot() + "/SIMS/si000104.dll");
         parent.CreateEx(0, AfxRegisterWndClass(0), "host", WS_CHILD | WS_VISIBLE, 0, 0, 600, 400,
                         desk.frame.m_hWnd, nullptr);
     }
@@ -36,6 +42,17 @@ protected:
         stage = CreateEmbeddedSimulation("D:\\SIMS", module, "", &parent, &r, FALSE);
         ASSERT_TRUE(stage);
         desk.Run();
+    }
+    // With OV_SIM_SHOTS set to a folder, saves the stage as NAME.png there,
+    // for a reader to look at.
+    void Shot(const char* name) {
+        const char* dir = std::getenv("OV_SIM_SHOTS");
+        if (!dir)
+            return;
+        desk.Run();
+        CRect r;
+        stage->GetWindowRect(&r);
+        desk.Screen().SavePng(std::string(dir) + "/" + name + ".png", r);
     }
     void Click(int id) {
         stage->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
@@ -59,6 +76,8 @@ TEST_F(SampleStageTest, ThePendulumSwingsAsItsPhysicsSays) {
     ASSERT_TRUE(stage->HasEngine());
     EXPECT_EQ(stage->GetSceneCount(), 3);
     EXPECT_NEAR(RodAngle(), 0.35, 1e-12);
+    Shot("pendulum");
+    EXPECT_TRUE(stage->GetStdButton(ZIM_BUTTON_RUNSTOP)->HasLooks()) << "buttons show their faces";
     Click(ZIM_BUTTON_RUNSTOP);
     for (int i = 0; i < 40; ++i)
         desk.Advance(ZIM_TICK_MS);
@@ -103,6 +122,74 @@ TEST_F(SampleStageTest, TheBallLeavesItsPathAndComesToRest) {
     EXPECT_EQ(stage->GetNumericAtt(ball, -1), x) << "down and at rest";
     // Without air it lands near v^2 sin(2a) / g = 63.7 m.
     EXPECT_NEAR(x + 6 / 4.4, 63.7, 1.0);
+}
+
+// The picture bits of a bitmap actor.
+std::vector<uint32_t> Bits(ZimActor* a) {
+    CBitmap* b = static_cast<ZimBitmapActor*>(a)->GetBitmapObject();
+    BITMAP bm{};
+    b->GetBitmap(&bm);
+    std::vector<uint32_t> bits(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
+    b->GetBitmapBits(static_cast<DWORD>(bits.size() * 4), bits.data());
+    return bits;
+}
+
+TEST_F(SampleStageTest, TheMirrorSolvesItsEquationAndShowsTheImage) {
+    Open("si000103.dll");
+    ASSERT_TRUE(stage->HasEngine());
+    auto* model = static_cast<ZimActor*>(stage->GetElements().at(1));
+    // The view is the fifth actor: after the model, the tree and the tracer's two pictures.
+    auto* view = static_cast<ZimActor*>(stage->GetElements().at(5));
+    ASSERT_EQ(view->GetActorType(), ZIM_ACTOR_BITMAP);
+    EXPECT_DOUBLE_EQ(stage->GetNumericAtt(model, 1), 4) << "f = R/2 for R = 8";
+    EXPECT_DOUBLE_EQ(stage->GetNumericAtt(model, 2), 12);
+    EXPECT_EQ(stage->GetNumericAtt(model, 4), 1) << "a real image";
+    Shot("mirror-concave");
+    const std::vector<uint32_t> inverted = Bits(view);
+    int kinds = 0;
+    for (size_t i = 1; i < inverted.size(); ++i)
+        kinds += inverted[i] != inverted[i - 1];
+    EXPECT_GT(kinds, 200) << "the tree, not a blank";
+    stage->SetNumericAtt(model, 0, 20);
+    stage->CallEngineOnce(0);
+    desk.Advance(ZIM_TICK_MS);
+    EXPECT_EQ(stage->GetNumericAtt(model, 4), 0) << "inside the focus: virtual";
+    EXPECT_NE(Bits(view), inverted);
+    Shot("mirror-inside-focus");
+    // The convex scene.
+    Click(ZIM_BUTTON_NEXT);
+    desk.Advance(2 * ZIM_TICK_MS);
+    EXPECT_EQ(stage->GetSceneNum(), 2);
+    EXPECT_EQ(stage->GetNumericAtt(model, 5), 0) << "the check box follows the scene";
+    EXPECT_LT(stage->GetNumericAtt(model, 1), 0);
+    Shot("mirror-convex");
+}
+
+TEST_F(SampleStageTest, TheWingsLiftFollowsTheAngleAndItsPictureTurns) {
+    Open("si000104.dll");
+    ASSERT_TRUE(stage->HasEngine());
+    auto* plane = static_cast<ZimVRMLActor*>(stage->GetElements().at(1));
+    auto* model = static_cast<ZimActor*>(stage->GetElements().at(2));
+    ASSERT_EQ(plane->GetActorType(), ZIM_ACTOR_3D);
+    EXPECT_NEAR(stage->GetNumericAtt(model, 2), 13.434, 1e-3) << "kN at 5 degrees and 50 m/s";
+    Shot("wing-level");
+    plane->Render();
+    std::vector<BYTE> level;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 300; ++x)
+            level.push_back(plane->ImageAt(x, y));
+    stage->SetNumericAtt(model, 0, 20);
+    stage->CallEngineOnce(0);
+    EXPECT_EQ(stage->GetNumericAtt(model, 4), 1) << "stalled";
+    EXPECT_NEAR(stage->GetNumericAtt(plane, 0), 20 * M_PI / 180, 1e-12);
+    plane->Render();
+    std::vector<BYTE> pitched;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 300; ++x)
+            pitched.push_back(plane->ImageAt(x, y));
+    EXPECT_NE(level, pitched);
+    desk.Advance(ZIM_TICK_MS);
+    Shot("wing-stalled");
 }
 
 } // namespace

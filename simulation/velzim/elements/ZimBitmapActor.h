@@ -1,6 +1,7 @@
 #pragma once
 // An actor that shows one frame of a vertical strip of pictures, through a
 // mask when it has one.
+#include "simulation/velzim/elements/ZimFrameStrip.h"
 #include "simulation/velzim/elements/ZimPlayer.h"
 
 class ZimBitmapActor : public ZimActor {
@@ -19,15 +20,12 @@ public:
         m_nOffsetX = dx;
         m_nOffsetY = dy;
     }
-    int GetFrame() const { return m_nFrame; }
-    int GetFrameCount() const { return m_nFrames; }
-    int GetBitmapId() const { return m_nBitmapId; }
-    CBitmap* GetBitmapObject() { return m_image.GetSafeHandle() ? &m_image : nullptr; }
+    int GetFrame() const { return m_strip.GetFrame(); }
+    int GetFrameCount() const { return m_strip.GetFrameCount(); }
+    int GetBitmapId() const { return m_strip.GetBitmapId(); }
+    CBitmap* GetBitmapObject() { return m_strip.GetImage(); }
 
 private:
-    HINSTANCE m_hModule;
     int m_nOffsetX, m_nOffsetY;
-    int m_nBitmapId = 0, m_nMaskId = 0;
-    int m_nFrame = 0, m_nFrames = 1;
-    CBitmap m_image, m_mask;
+    ZimFrameStrip m_strip;
 };

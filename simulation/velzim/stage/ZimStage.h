@@ -14,6 +14,8 @@ class ZimActorProps;
 class ZimDecoratorProps;
 class ZimHotSpotProps;
 class ZimSceneProps;
+struct tagZIM_VRML_MATRIX_PROPERTYLINK;
+struct tagZIM_RAYTRACE_INFO;
 
 // The stage's own window messages and timer.
 enum : UINT { ZIM_ENGINE_TIMER = 1, ZIM_TICK_MS = 50 };
@@ -108,6 +110,16 @@ public:
     void SetBitmapFrame(ZimActor* pActor, int nFrame);
     void SetBitmapSource(ZimActor* pActor, int nBitmapId, int nMaskId, int nFrames);
     void SetBitmapOffsets(ZimActor* pActor, int dx, int dy);
+    void SetBitmapOffsets(ZimDecorator* pDecorator, int dx, int dy);
+    void SetRangeProps(ZimDecorator* pDecorator, double dMin, double dMax, double dStep,
+                       double dPageStep);
+    void SetShowSpinners(ZimDecorator* pDecorator, int bShow);
+    void SetVRMLPropertyLinks(ZimActor* pActor, int nCount,
+                              tagZIM_VRML_MATRIX_PROPERTYLINK* pLinks);
+    // Draws the source actor's picture as the eye sees it in the record's
+    // mirror into the target actor's picture (both bitmap actors).
+    void ReflectImageInMirror(ZimActor* pSource, ZimActor* pTarget, tagZIM_RAYTRACE_INFO* pInfo);
+    CDC* GetWorkDC() { return &m_workDC; }
 
     // ---- scenes and action state
     void SetSceneNum(int nScene);

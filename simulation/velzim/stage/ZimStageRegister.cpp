@@ -6,8 +6,12 @@
 
 #include "simulation/velzim/elements/ZimBackgroundActor.h"
 #include "simulation/velzim/elements/ZimBitmapActor.h"
+#include "simulation/velzim/elements/ZimControls.h"
 #include "simulation/velzim/elements/ZimLineActor.h"
+#include "simulation/velzim/elements/ZimPopUp.h"
+#include "simulation/velzim/elements/ZimVRMLActor.h"
 #include "simulation/velzim/records/ZimProps.h"
+#include "simulation/velzim/render/ZimRayTrace.h"
 #include "simulation/velzim/stage/ZimStage.h"
 #include "simulation/velzim/stage/ZimStdButton.h"
 
@@ -33,6 +37,9 @@ ZimActor* ZimStage::RegisterActor(ZimActorType nType, ZimActorProps& props, ZimH
             break;
         case ZIM_ACTOR_LINE:
             actor = new (std::nothrow) ZimLineActor(this, props, kNewState);
+            break;
+        case ZIM_ACTOR_3D:
+            actor = new (std::nothrow) ZimVRMLActor(m_hModule, this, props, kNewState);
             break;
         default:
             break;
@@ -101,12 +108,89 @@ ZimDecorator* ZimStage::RegisterDecorator(ZimDecoratorType nType, ZimDecoratorPr
         RecordError("unregistered actor registering decorator");
         return nullptr;
     }
-    // The kinds of decorator come with the elements that build on these bases.
-    (void)nType;
-    (void)pHotSpot;
-    (void)pPopUp;
-    RecordError("operator new failure registering decorator (a)");
-    return nullptr;
+    if ((nType == ZIM_DECORATOR_SPINNER || nType == ZIM_DECORATOR_READOUT) && props.dStep == 0) {
+        // A step of 0 would divide the range into no positions.
+        RecordError("step of 0 registering decorator");
+        props.dStep = 1.0;
+    }
+    constexpr int kDecoratorState = ZIM_STATE_VISIBLE | ZIM_STATE_ENABLED | ZIM_STATE_CHANGED;
+    ZimDecorator* d = nullptr;
+    try {
+        switch (nType) {
+        case ZIM_DECORATOR_BITMAP:
+            d = new (std::nothrow) ZimBitmapDecorator(m_hModule, this, props, kDecoratorState);
+            break;
+        case ZIM_DECORATOR_READOUT:
+            d = new (std::nothrow) ZimReadout(this, ZIM_DECORATOR_READOUT, props, kDecoratorState);
+            break;
+        case ZIM_DECORATOR_TEXT:
+            d = new (std::nothrow) ZimTextLabel(this, props, kDecoratorState);
+            break;
+        case ZIM_DECORATOR_ARROW:
+            d = new (std::nothrow) ZimArrow(this, props, kDecoratorState);
+            break;
+        case ZIM_DECORATOR_CHECKBOX:
+            d = new (std::nothrow) ZimCheckBox(this, props, kDecoratorState);
+            break;
+        case ZIM_DECORATOR_BITMAPBUTTON:
+            d = new (std::nothrow)
+                ZimBitmapButton(m_hModule, this, props, kDecoratorState, pPopUp, &m_palette);
+            break;
+        case ZIM_DECORATOR_SPINNER:
+            d = new (std::nothrow) ZimSpinner(this, props, kDecoratorState);
+            break;
+        case ZIM_DECORATOR_TEXTBOX:
+            d = new (std::nothrow) ZimTextBox(this, props, kDecoratorState);
+            break;
+        case ZIM_DECORATOR_INDICATOR:
+            d = new (std::nothrow) ZimIndicator(this, props, kDecoratorState);
+            break;
+        case ZIM_DECORATOR_POPUP: {
+            auto* p = new (std::nothrow) ZimPopUp(this, props, kDecoratorState);
+            if (p) {
+                p->SetPalette(&m_palette);
+                p->SetWorkDC(&m_workDC);
+            }
+            d = p;
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (CMemoryException* e) {
+        e->Delete();
+        RecordError("memory exception registering decorator");
+        return nullptr;
+    }
+    if (!d) {
+        RecordError("operator new failure registering decorator (a)");
+        return nullptr;
+    }
+    try {
+        m_elements.push_back(d);
+        d->SetStateFlags(ZIM_STATE_REGISTERED);
+        if (props.pAnchorActor)
+            props.pAnchorActor->AddControl(d);
+        if (props.pAttActor)
+            props.pAttActor->AddControl(d);
+        if (pHotSpot) {
+            pHotSpot->Attach(d);
+            d->SetStateFlags(ZIM_STATE_HOTSPOT_HIDDEN);
+        }
+        if (pPopUp) {
+            // A pop-up that is full leaves the decorator on the stage alone.
+            if (pPopUp->AddMember(d)) {
+                d->SetPopUp(pPopUp);
+                d->ClearStateFlags(ZIM_STATE_VISIBLE);
+                d->SetStateFlags(ZIM_STATE_IN_POPUP);
+            }
+        }
+    } catch (CMemoryException* e) {
+        e->Delete();
+        RecordError("memory exception registering decorator (b)");
+        return nullptr;
+    }
+    return d;
 }
 
 // ---- attributes
@@ -218,6 +302,8 @@ void ZimStage::SetVisibleState(ZimDecorator* pDecorator, int bVisible) {
         return;
     if (pDecorator->IsInPopUp()) {
         // The pop-up's own window shows its members.
+        if (auto* popUp = static_cast<CWnd*>(pDecorator->GetPopUp()); popUp && popUp->m_hWnd)
+            popUp->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         return;
     }
     pDecorator->SetVisible(bVisible);
@@ -287,4 +373,62 @@ void ZimStage::SetBitmapSource(ZimActor* pActor, int nBitmapId, int nMaskId, int
 void ZimStage::SetBitmapOffsets(ZimActor* pActor, int dx, int dy) {
     if (pActor && pActor->GetActorType() == ZIM_ACTOR_BITMAP)
         static_cast<ZimBitmapActor*>(pActor)->SetOffsets(dx, dy);
+}
+
+void ZimStage::SetBitmapOffsets(ZimDecorator* pDecorator, int dx, int dy) {
+    if (pDecorator && pDecorator->GetDecoratorType() == ZIM_DECORATOR_BITMAP)
+        static_cast<ZimBitmapDecorator*>(pDecorator)->SetOffsets(dx, dy);
+}
+
+void ZimStage::SetRangeProps(ZimDecorator* pDecorator, double dMin, double dMax, double dStep,
+                             double dPageStep) {
+    if (!pDecorator || pDecorator->GetDecoratorType() != ZIM_DECORATOR_SPINNER)
+        return;
+    if (dStep == 0) {
+        RecordError("step of 0 for a spinner");
+        return;
+    }
+    static_cast<ZimSpinner*>(pDecorator)->SetRangeProps(dMin, dMax, dStep, dPageStep);
+}
+
+void ZimStage::SetShowSpinners(ZimDecorator* pDecorator, int bShow) {
+    if (!pDecorator || pDecorator->GetDecoratorType() != ZIM_DECORATOR_SPINNER)
+        return;
+    if (bShow)
+        pDecorator->SetStateFlags(ZIM_STATE_SPINNERS);
+    else
+        pDecorator->ClearStateFlags(ZIM_STATE_SPINNERS);
+    pDecorator->FollowAnchor();
+}
+
+void ZimStage::SetVRMLPropertyLinks(ZimActor* pActor, int nCount,
+                                    tagZIM_VRML_MATRIX_PROPERTYLINK* pLinks) {
+    if (pActor && pActor->GetActorType() == ZIM_ACTOR_3D && nCount > 0 && pLinks)
+        static_cast<ZimVRMLActor*>(pActor)->SetPropertyLinks(nCount, pLinks);
+}
+
+void ZimStage::ReflectImageInMirror(ZimActor* pSource, ZimActor* pTarget,
+                                    tagZIM_RAYTRACE_INFO* pInfo) {
+    if (!pSource || !pTarget || !pInfo || pSource->GetActorType() != ZIM_ACTOR_BITMAP ||
+        pTarget->GetActorType() != ZIM_ACTOR_BITMAP)
+        return;
+    pInfo->pTarget = static_cast<ZimBitmapActor*>(pTarget)->GetBitmapObject();
+    pInfo->pSource = static_cast<ZimBitmapActor*>(pSource)->GetBitmapObject();
+    if (!pInfo->pTarget)
+        return;
+    // The first fill: the palette's colour nearest the background.
+    ZimNearestColour nearest(pInfo->pPalette);
+    if (pInfo->pTargetDC && pInfo->pPalette && pInfo->pPalette->GetSafeHandle())
+        pInfo->pTargetDC->SelectPalette(pInfo->pPalette, TRUE);
+    {
+        CClientDC screen(this);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap* old = dc.SelectObject(pInfo->pTarget);
+        dc.FillSolidRect(0, 0, pInfo->nTargetWidth, pInfo->nTargetHeight,
+                         nearest.Map(pInfo->crBackground));
+        dc.SelectObject(old);
+    }
+    ZimTraceMirrorBitmaps(*pInfo);
+    pTarget->SetStateFlags(ZIM_STATE_CHANGED);
 }

@@ -155,6 +155,10 @@ ZimStdButton* ZimStage::registerStandardButton(int nKind, int bTwoState, int bPi
         RecordError("operator new failure registering standard button");
         return nullptr;
     }
+    // Showing the window may have prepared the start-up pictures before the
+    // module's set-up made its buttons: a late button loads its looks now.
+    if (m_bStartupBitmapsPrepared)
+        b->LoadLooks();
     return b;
 }
 

@@ -22,7 +22,8 @@ ZimStdButton::~ZimStdButton() {
         DestroyWindow();
 }
 
-BOOL ZimStdButton::CreateButton(ZimStage* pStage, int nKind, int x, int y, CPalette* pPalette) {
+BOOL ZimStdButton::CreateButton(ZimStage* pStage, int nKind, int x, int y, CPalette* pPalette,
+                                CWnd* pParent) {
     // The first look only measures the button; a missing one leaves a small
     // blank button rather than none.
     CSize size(10, 5);
@@ -37,8 +38,8 @@ BOOL ZimStdButton::CreateButton(ZimStage* pStage, int nKind, int x, int y, CPale
     const CSize scroll = pStage->GetScrolledOffset();
     CRect r = m_rcButton;
     r.OffsetRect(-scroll.cx, -scroll.cy);
-    if (!Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW, r, pStage,
-                static_cast<UINT>(nKind)))
+    if (!Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW, r,
+                pParent ? pParent : pStage, static_cast<UINT>(nKind)))
         return FALSE;
     m_pPalette = pPalette;
     return TRUE;

@@ -12,8 +12,9 @@ public:
     virtual void UpdatePosition(ZimStage* pStage);
 
     // Creates the window at (x, y) in stage picture coordinates, sized to its
-    // first look.
-    BOOL CreateButton(ZimStage* pStage, int nKind, int x, int y, CPalette* pPalette);
+    // first look, as a child of the stage unless another parent is given.
+    BOOL CreateButton(ZimStage* pStage, int nKind, int x, int y, CPalette* pPalette,
+                      CWnd* pParent = nullptr);
     // 1 shows the first set of looks, 0 the second (two-state buttons only).
     void SetState(int nState);
     int GetState() const { return m_nState; }

@@ -7,6 +7,7 @@ IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
+IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 
 BOOL CButton::Create(LPCSTR caption, DWORD style, const RECT& r, CWnd* parent, UINT id) {
     return CWnd::Create("BUTTON", caption, style, r, parent, id);
@@ -164,4 +165,8 @@ int CScrollBar::GetScrollLimit() {
     ::GetScrollInfo(m_hWnd, SB_CTL, &si);
     int limit = si.nMax - static_cast<int>(si.nPage > 0 ? si.nPage - 1 : 0);
     return limit < si.nMin ? si.nMin : limit;
+}
+
+BOOL CSpinButtonCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create(UPDOWN_CLASS, nullptr, dwStyle, rect, pParentWnd, nID);
 }
