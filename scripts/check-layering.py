@@ -26,6 +26,9 @@ code; the layer (platform/) includes nothing outside it. The build's link
 graph (build.ninja) holds to the same: no product library depends on a
 library of a floor above it, of testing/, of authoring/ or of a test folder.
 Objects are found through the build folder's compile_commands.json.
+And it fails when product code outside core/mainwin/Messages.h gives one of
+the program's messages a second name (a number the shared header names, or
+one of its names, assigned to another WM_ name).
 
 usage: check-layering.py [--source DIR] [--build DIR | --no-objects] [--cxx COMPILER]
   --source DIR    the tree to read (default: this repository)
@@ -150,6 +153,45 @@ INCLUDE = re.compile(r'^\s*#\s*include(_next)?\s*(?:<([^>]+)>|"([^"]+)"|([A-Za-z
 PL_HOST = re.compile(r"\bpl\s*::\s*host\b|\bnamespace\s+pl\s*::\s*host\b")
 # What makes a bare `host::` mean pl::host: a using-directive for pl, or code
 # inside namespace pl; and aliases of pl.
+MESSAGES_HEADER = "core/mainwin/Messages.h"
+# A message number as headers write it: WM_USER + n, 0x0400 + n or a hex literal.
+MESSAGE_VALUE = r"(?:(?:WM_USER|0x0*400)\s*\+\s*(0x[0-9a-fA-F]+|\d+)|(0x[0-9a-fA-F]+))"
+MESSAGE_NAME = re.compile(r"\b(WM_\w+)\s*=\s*(?:" + MESSAGE_VALUE + r"|(WM_\w+))\s*[,}]")
+
+
+def message_number(offset, literal):
+    return 0x400 + int(offset, 0) if offset else int(literal, 16)
+
+
+def shared_messages(source):
+    """The shared header's numbers and names: {number: name}, and the names."""
+    numbers = {}
+    try:
+        with open(os.path.join(source, MESSAGES_HEADER), encoding="utf-8") as f:
+            text = "\n".join(code_lines(f.read()))
+    except OSError:
+        return numbers, set()
+    for m in MESSAGE_NAME.finditer(text):
+        if m.group(2) or m.group(3):
+            numbers.setdefault(message_number(m.group(2), m.group(3)), m.group(1))
+    return numbers, set(numbers.values())
+
+
+def check_message_names(rel, lines, shared, findings):
+    numbers, names = shared
+    for number, line in enumerate(lines, 1):
+        for m in MESSAGE_NAME.finditer(line):
+            name, other = m.group(1), m.group(4)
+            if other in names:
+                findings.append((rel, number, "message name", name,
+                                 f"gives {other} a second name ({name})"))
+            elif not other:
+                value = message_number(m.group(2), m.group(3))
+                if value in numbers and numbers[value] != name:
+                    findings.append((rel, number, "message name", name,
+                                     f"gives {numbers[value]} a second name ({name})"))
+
+
 USING_PL = re.compile(r"\busing\s+namespace\s+(::\s*)?pl\s*;|\bnamespace\s+pl\s*\{")
 BARE_HOST = re.compile(r"(?<![\w:.>])host\s*::")
 PL_ALIAS = re.compile(r"\bnamespace\s+(\w+)\s*=\s*(::\s*)?pl\s*;")
@@ -316,6 +358,7 @@ class Resolver:
 
 def check_sources(source, findings, resolver):
     count = 0
+    shared = shared_messages(source)
     for rel in floor_files(source):
         system, product = is_system(rel), not is_test_code(rel)
         if not system and not product:
@@ -329,6 +372,8 @@ def check_sources(source, findings, resolver):
         using_pl = USING_PL.search(code) is not None
         aliases = set(PL_ALIAS.findall(code))
         aliases = {a[0] if isinstance(a, tuple) else a for a in aliases}
+        if system and product and rel != MESSAGES_HEADER:
+            check_message_names(rel, lines, shared, findings)
         for number, line in enumerate(lines, 1):
             if "#" not in line and "host" not in line:
                 continue

@@ -54,6 +54,11 @@ public:
     // The sticky-note store, when a test supplies one.
     CStickyRecordSet* GetStickyStore() override { return stickyStore; }
     CStickyRecordSet* stickyStore = nullptr;
+    // A feature window's sticky-note window, when a test supplies one.
+    IStickyNoteTopic* MakeStickyNoteTopic() override {
+        return makeStickyNoteTopic ? makeStickyNoteTopic() : nullptr;
+    }
+    std::function<IStickyNoteTopic*()> makeStickyNoteTopic;
     // Takes over a loaded library (freed with the services).
     void UseResolutionLibrary(HMODULE h) { m_hResourceLibrary = h; }
     // The framework's message boxes are recorded and answered with the next
@@ -79,6 +84,7 @@ public:
     CWnd* GetCurrentMainWin() const override { return current; }
     CWnd* GetDictionaryTabWin() const override { return dictionaryTab; }
     CWnd* GetSearchTabWin() const override { return searchTab; }
+    CWnd* GetToolkitWnd() const override { return toolkit; }
     LRESULT ShowMainWin(UINT nId, BOOL bNoTabRestore) override;
     void CollapseToolkit() override { ++collapses; }
 
@@ -89,6 +95,7 @@ public:
     CWnd* current = nullptr;
     CWnd* dictionaryTab = nullptr;
     CWnd* searchTab = nullptr;
+    CWnd* toolkit = nullptr;
     std::vector<UINT> shown;
     // The WM_USER messages the frame received (message, wParam, lParam).
     std::vector<std::tuple<UINT, WPARAM, LPARAM>> userMessages;

@@ -8,6 +8,7 @@
 #include "core/data/Reference.h"
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/Messages.h"
+#include "ui/lists/OVListWindow.h"
 
 IMPLEMENT_DYNAMIC(CStickyNoteFrame, CWnd)
 
@@ -203,24 +204,33 @@ void CStickyNoteFrame::SetNotePosition(int nIndex, const WORD* pWords) {
     SaveStore();
 }
 
-void CStickyNoteFrame::FillList(CListBox* pList) const {
-    pList->ResetContent();
-    if (!m_pStore)
-        return;
-    for (INT_PTR i = 0; i < m_pStore->GetSize(); ++i) {
-        CStickyNote* n = m_pStore->GetNote(i);
-        const int line = pList->AddString(n->m_strTitle);
-        if (line >= 0)
-            pList->SetItemDataPtr(line, n);
-    }
+int CStickyNoteFrame::AddNoteLine(COVListWindow* pList, CStickyNote* pNote) {
+    const int line = pList->AddString(pNote->m_strTitle);
+    if (HTREEITEM h = pList->GetItemAt(line))
+        pList->SetItemData(h, reinterpret_cast<DWORD_PTR>(pNote));
+    return line;
 }
 
-void CStickyNoteFrame::StoreFromList(CListBox* pList) {
+CStickyNote* CStickyNoteFrame::NoteAtLine(COVListWindow* pList, int nLine) {
+    HTREEITEM h = pList->GetItemAt(nLine);
+    return h ? reinterpret_cast<CStickyNote*>(pList->GetItemData(h)) : nullptr;
+}
+
+void CStickyNoteFrame::FillList(COVListWindow* pList) const {
+    pList->DeleteAllItems();
+    if (!m_pStore)
+        return;
+    for (INT_PTR i = 0; i < m_pStore->GetSize(); ++i)
+        AddNoteLine(pList, m_pStore->GetNote(i));
+}
+
+void CStickyNoteFrame::StoreFromList(COVListWindow* pList) {
     if (!m_pStore)
         return;
     m_pStore->RemoveAll();
     for (int i = 0; i < pList->GetCount(); ++i)
-        m_pStore->Add(static_cast<CStickyNote*>(pList->GetItemDataPtr(i)));
+        if (CStickyNote* note = NoteAtLine(pList, i))
+            m_pStore->Add(note);
     SaveStore();
 }
 

@@ -6,9 +6,10 @@
 #include <array>
 #include <vector>
 
+#include "core/mainwin/FeatureHost.h"
 #include "platform/afx/win/afxwin.h"
 
-class CListBox;
+class COVListWindow;
 class CReference;
 class CStickyNote;
 class CStickyRecordSet;
@@ -31,8 +32,12 @@ public:
     void SetNotePosition(int nIndex, const WORD* pWords);
     int FindNoteIndex(const CReference* pRef) const;
     int FindNoteIndexByRin(long nRin) const;
-    void FillList(CListBox* pList) const;
-    void StoreFromList(CListBox* pList);
+    void FillList(COVListWindow* pList) const;
+    void StoreFromList(COVListWindow* pList);
+    // A note's line in a note list, in its sorted place; its number or -1.
+    static int AddNoteLine(COVListWindow* pList, CStickyNote* pNote);
+    // The note a line of a note list shows (NULL past the last line).
+    static CStickyNote* NoteAtLine(COVListWindow* pList, int nLine);
     // Where the frame and its note window stand.
     CRect ComputePlacement() const;
 
@@ -85,4 +90,18 @@ private:
     BOOL m_bTopicList = FALSE;
     std::array<WORD, 4> m_lastWords{};
     std::array<WORD, 4> m_requested{};
+};
+
+// The frame as the windows of other subsystems keep it.
+class CStickyNoteTopic : public IStickyNoteTopic {
+public:
+    BOOL Create(CWnd* pOwner) override { return m_frame.Create(pOwner); }
+    BOOL SetTopic(LPCTSTR pszTitle, const CReference* pRef) override {
+        return m_frame.SetTopic(pszTitle, pRef);
+    }
+    int FindNoteIndex(const CReference* pRef) const override { return m_frame.FindNoteIndex(pRef); }
+    CWnd* GetWnd() override { return &m_frame; }
+
+private:
+    CStickyNoteFrame m_frame;
 };

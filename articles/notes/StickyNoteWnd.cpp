@@ -9,6 +9,7 @@
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/Messages.h"
 #include "ui/controls/DibButton.h"
+#include "ui/lists/OVListWindow.h"
 
 IMPLEMENT_DYNAMIC(CStickyNoteWnd, CGenericTabWinDialog)
 
@@ -64,9 +65,11 @@ BOOL CStickyNoteWnd::OnInitDialog() {
             b.button->LoadImages(b.up, b.selected, 0, 0))
             b.button->SizeToContent();
     }
-    m_pList = std::make_unique<CListBox>();
+    m_pList = std::make_unique<COVListWindow>();
     m_pList->Create(WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY,
                     CRect(2, 2, 208, 125), this, IDC_SN_LISTBOX);
+    // Its lines are notes, not branches: a double-click opens one.
+    m_pList->SetExpandOnDblClk(FALSE);
     m_pTitle = std::make_unique<CEdit>();
     m_pTitle->Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, CRect(2, 2, 208, 25), this,
                      IDC_SN_TITLE);
@@ -175,20 +178,11 @@ void CStickyNoteWnd::OnSNPlace() {
     m_pNote->m_strTitle = title;
     if (!m_pNote->m_dwStored) {
         m_pNote->m_dwStored = 1;
-        const int line = m_pList->AddString(m_pNote->m_strTitle);
-        if (line >= 0)
-            m_pList->SetItemDataPtr(line, m_pNote);
-    } else {
+    } else if (const int line = LineOf(m_pNote); line >= 0) {
         // A new title takes the note to its sorted place.
-        for (int i = 0; i < m_pList->GetCount(); ++i)
-            if (m_pList->GetItemDataPtr(i) == m_pNote) {
-                m_pList->DeleteString(static_cast<UINT>(i));
-                break;
-            }
-        const int line = m_pList->AddString(m_pNote->m_strTitle);
-        if (line >= 0)
-            m_pList->SetItemDataPtr(line, m_pNote);
+        m_pList->DeleteItem(m_pList->GetItemAt(line));
     }
+    CStickyNoteFrame::AddNoteLine(m_pList.get(), m_pNote);
     m_pFrame->StoreFromList(m_pList.get());
     if (m_pFrame->HasTopicList())
         m_pFrame->ShowTopicNotes(m_pFrame->GetTopicTitle(), m_pFrame->GetTopicRin());
@@ -221,9 +215,17 @@ void CStickyNoteWnd::NotifyDeleted(DWORD dwRin) {
         m_pFrame->Notify(WM_STICKY_NOTEINFO, 0, nullptr);
 }
 
+int CStickyNoteWnd::LineOf(const CStickyNote* pNote) const {
+    for (int i = 0; pNote && i < m_pList->GetCount(); ++i)
+        if (CStickyNoteFrame::NoteAtLine(m_pList.get(), i) == pNote)
+            return i;
+    return -1;
+}
+
 void CStickyNoteWnd::DeleteLine(int nLine) {
-    auto* note = static_cast<CStickyNote*>(m_pList->GetItemDataPtr(nLine));
-    m_pList->DeleteString(static_cast<UINT>(nLine));
+    CStickyNote* note = CStickyNoteFrame::NoteAtLine(m_pList.get(), nLine);
+    if (HTREEITEM h = m_pList->GetItemAt(nLine))
+        m_pList->DeleteItem(h);
     const DWORD rin = note ? note->m_dwRin : 0;
     if (note) {
         m_pFrame->ForgetNote(note);
@@ -240,11 +242,8 @@ void CStickyNoteWnd::DeleteLine(int nLine) {
 void CStickyNoteWnd::OnSNDelete() {
     const int selected = m_bListView ? m_pList->GetCurSel() : LB_ERR;
     if (selected == LB_ERR) {
-        for (int i = 0; m_pNote && i < m_pList->GetCount(); ++i)
-            if (m_pList->GetItemDataPtr(i) == m_pNote) {
-                DeleteLine(i);
-                break;
-            }
+        if (const int line = LineOf(m_pNote); line >= 0)
+            DeleteLine(line);
     } else {
         DeleteLine(selected);
     }
@@ -253,11 +252,8 @@ void CStickyNoteWnd::OnSNDelete() {
 
 void CStickyNoteWnd::OnSNDeleteAll() {
     if (!m_pFrame->IsStandalone() && (!m_bListView || m_pList->GetCurSel() == LB_ERR))
-        for (int i = 0; m_pNote && i < m_pList->GetCount(); ++i)
-            if (m_pList->GetItemDataPtr(i) == m_pNote) {
-                DeleteLine(i);
-                break;
-            }
+        if (const int line = LineOf(m_pNote); line >= 0)
+            DeleteLine(line);
     while (m_pList->GetCount() > 0)
         DeleteLine(0);
     EndDialog(IDOK);
@@ -279,7 +275,7 @@ void CStickyNoteWnd::OpenSelectedNote() {
     }
     if (m_pNote && !m_pNote->m_dwStored)
         DropUnstoredNote();
-    m_pNote = static_cast<CStickyNote*>(m_pList->GetItemDataPtr(line));
+    m_pNote = CStickyNoteFrame::NoteAtLine(m_pList.get(), line);
     CReference* ref = m_pNote ? ReferenceFor(m_pNote->m_dwRin) : nullptr;
     if (!ref) {
         EndDialog(IDOK);

@@ -7,6 +7,7 @@
 #include "ui/windows/GenericTabWinDialog.h"
 
 class CDibButton;
+class COVListWindow;
 class CStickyNote;
 class CStickyNoteFrame;
 
@@ -29,7 +30,7 @@ public:
     BOOL OnInitDialog() override;
     // The note shown when the window ends: NULL when it was deleted or dropped.
     CStickyNote* GetCurrentNote() const { return m_pNote; }
-    CListBox* GetList() const { return m_pList.get(); }
+    COVListWindow* GetList() const { return m_pList.get(); }
 
     void OnSNDelete();
     void OnSNPlace();
@@ -53,12 +54,14 @@ private:
     void DeleteLine(int nLine);
     void NotifyDeleted(DWORD dwRin);
     void DropUnstoredNote();
+    // The line of the note, -1 when it has none.
+    int LineOf(const CStickyNote* pNote) const;
 
     CStickyNoteFrame* m_pFrame;
     CStickyNote* m_pNote;
     std::unique_ptr<CDibButton> m_pDelete, m_pDeleteAll, m_pOkay, m_pListButton, m_pPlace,
         m_pCancel;
-    std::unique_ptr<CListBox> m_pList;
+    std::unique_ptr<COVListWindow> m_pList;
     std::unique_ptr<CEdit> m_pTitle, m_pText;
     BOOL m_bListView = FALSE;
 };

@@ -30,7 +30,7 @@ ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_ATLAS_PICKER_KEY, OnPickerKey)
 ON_MESSAGE(WM_ATLAS_PICKER_FOCUS, OnPickerFocus)
-ON_MESSAGE(WM_ATLAS_STOP, OnStop)
+ON_MESSAGE(WM_OV_STOP, OnStop)
 ON_COMMAND(11055, OnClear1)
 ON_COMMAND(11056, OnClear2)
 ON_COMMAND(11057, OnGoToMap1)
@@ -597,7 +597,7 @@ void CAtlasDistanceCalculator::GoToMap(int n) {
     CReference* ref = MakePlaceReference(e.nValue, e.nNumber1, e.nNumber2, e.nNumber3);
     CWnd* parent = GetParent();
     if (!parent ||
-        !parent->PostMessage(WM_ATLAS_OPEN_REFERENCE, idAtlasWin, reinterpret_cast<LPARAM>(ref)))
+        !parent->PostMessage(WM_OV_OPEN_REFERENCE, idAtlasWin, reinterpret_cast<LPARAM>(ref)))
         delete ref;
 }
 

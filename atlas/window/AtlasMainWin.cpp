@@ -25,13 +25,18 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_QUERYNEWPALETTE()
 ON_WM_PALETTECHANGED()
-ON_MESSAGE(WM_ATLAS_OPEN_REFERENCE, OnOpenReference)
-ON_MESSAGE(WM_ATLAS_RESTORE_STATE, OnRestoreState)
-ON_MESSAGE(WM_ATLAS_ACTIVATE, OnActivateMessage)
+ON_MESSAGE(WM_OV_OPEN_REFERENCE, OnOpenReference)
+ON_MESSAGE(WM_OV_RESTORE_STATE, OnRestoreState)
+ON_MESSAGE(WM_OV_ACTIVATE, OnActivateMessage)
 ON_MESSAGE(WM_ATLAS_ZOOM_OUT, OnZoomOutMessage)
 ON_MESSAGE(WM_ATLAS_TOGGLE_PAD, OnTogglePadMessage)
-ON_MESSAGE(WM_ATLAS_OPTIONS_CHANGED, OnOptionsChanged)
-ON_MESSAGE(WM_ATLAS_STOP, OnStop)
+ON_MESSAGE(WM_OV_OPTIONS_CHANGED, OnOptionsChanged)
+ON_MESSAGE(WM_OV_STOP, OnStop)
+ON_WM_LBUTTONUP()
+ON_MESSAGE(WM_OV_STICKY_NOTE, OnStickyNote)
+ON_MESSAGE(WM_STICKY_NOTEINFO, OnStickyNoteInfo)
+ON_COMMAND(ID_ATLAS_OPEN_NOTE, OnOpenNote)
+ON_COMMAND(ID_ATLAS_STICKY_ICON, OnOpenNote)
 ON_COMMAND(ID_ATLAS_OVERLAYS, OnOverlays)
 ON_COMMAND(ID_ATLAS_ARTICLE, OnArticle)
 ON_COMMAND(ID_ATLAS_MAP_SEARCH, OnMapSearch)
@@ -46,6 +51,8 @@ namespace {
 
 const COLORREF kBackground = PALETTERGB(255, 255, 231);
 const COLORREF kMapFrame = PALETTERGB(195, 176, 108);
+constexpr UINT kStickyIconId = 290;
+const CSize kStickyIconSize(26, 17);
 
 // The buttons as they are made; laid out from the right in the order of kRowOrder.
 struct ButtonSpec {
@@ -108,6 +115,8 @@ CAtlasMainWin::~CAtlasMainWin() {
     m_pMapSearch.reset();
     m_pCalculator.reset();
     m_pPad.reset();
+    m_pNotes.reset();
+    m_pStickyIcon.reset();
     if (m_hWnd)
         DestroyWindow();
 }
@@ -151,6 +160,22 @@ int CAtlasMainWin::OnCreate(LPCREATESTRUCT) {
             b->ShowWindow(SW_HIDE);
             m_buttons[i] = std::move(b);
         }
+        m_pStickyIcon = std::make_unique<CStatic>();
+        if (m_pStickyIcon->Create(
+                "Atlas Sticky Icon", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_NOTIFY | SS_ICON,
+                CRect(0, 0, kStickyIconSize.cx, kStickyIconSize.cy), this, ID_ATLAS_STICKY_ICON)) {
+            HMODULE library = OVGetResolutionLibrary();
+            HICON icon = library ? ::LoadIcon(library, MAKEINTRESOURCE(kStickyIconId)) : nullptr;
+            if (!icon)
+                icon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(kStickyIconId));
+            m_pStickyIcon->SetIcon(icon);
+        } else {
+            m_pStickyIcon.reset();
+        }
+        IFeatureApp* app = OVGetFeatureApp();
+        m_pNotes.reset(app ? app->MakeStickyNoteTopic() : nullptr);
+        if (m_pNotes && !m_pNotes->Create(this))
+            m_pNotes.reset();
         m_pPad = std::make_unique<CAtlasControlPad>();
         if (!m_pPad->Create(0, 0, this, ID_ATLAS_PAD))
             m_pPad.reset();
@@ -216,6 +241,12 @@ BOOL CAtlasMainWin::ShowMap(CReference* pRef) {
     }
     m_pPicture = std::make_unique<CGrfPictureWin>(kBackground, kMapFrame);
     LayoutPicture(TRUE);
+    PlaceStickyIcon();
+    if (m_pNotes) {
+        const CReference topic(m_nMapRin, "");
+        m_pNotes->SetTopic(m_strMapTitle, &topic);
+    }
+    UpdateStickyIcon();
     const bool world = IsWorldMap();
     for (UINT id : {ID_ATLAS_ARTICLE, ID_ATLAS_OVERLAYS, ID_ATLAS_ZOOM_OUT})
         if (CRollOverButton* b = GetButton(id))
@@ -250,8 +281,7 @@ void CAtlasMainWin::RefreshPrintState() {
 
 void CAtlasMainWin::PushState(WPARAM wParam, CAtlasStateObj* pState) {
     CWnd* parent = GetParent();
-    if (!parent ||
-        !parent->PostMessage(WM_ATLAS_PUSH_STATE, wParam, reinterpret_cast<LPARAM>(pState)))
+    if (!parent || !parent->PostMessage(WM_OV_PUSH_STATE, wParam, reinterpret_cast<LPARAM>(pState)))
         delete pState;
 }
 
@@ -279,7 +309,7 @@ LRESULT CAtlasMainWin::OnRestoreState(WPARAM, LPARAM lParam) {
     g_bAtlasThemeGiven = state->GetThemeGiven();
     g_strAtlasTheme = state->GetTheme();
     ShowMap(new CReference(static_cast<long>(state->GetMapRin()), ""));
-    PushState(WM_ATLAS_RESTORE_STATE, state);
+    PushState(WM_OV_RESTORE_STATE, state);
     ShowSelf();
     return 1;
 }
@@ -326,7 +356,7 @@ void CAtlasMainWin::OnZoomOut() {
     if (m_pDoc)
         if (CReference* out = m_pDoc->GetZoomOutReference())
             ShowMap(out);
-    PostMessage(WM_ATLAS_ACTIVATE, 0, 0);
+    PostMessage(WM_OV_ACTIVATE, 0, 0);
 }
 
 LRESULT CAtlasMainWin::OnZoomOutMessage(WPARAM, LPARAM) {
@@ -365,7 +395,7 @@ void CAtlasMainWin::OnArticle() {
     CReference* ref = m_pDoc->CreateReference();
     CWnd* top = GetTopLevelParent();
     if (!ref || !top ||
-        !top->PostMessage(WM_ATLAS_OPEN_REFERENCE, idArticleWin, reinterpret_cast<LPARAM>(ref)))
+        !top->PostMessage(WM_OV_OPEN_REFERENCE, idArticleWin, reinterpret_cast<LPARAM>(ref)))
         delete ref;
 }
 
@@ -422,7 +452,7 @@ LRESULT CAtlasMainWin::OnOptionsChanged(WPARAM, LPARAM) {
 
 LRESULT CAtlasMainWin::OnStop(WPARAM, LPARAM) {
     if (m_pCalculator && m_pCalculator->m_hWnd)
-        m_pCalculator->SendMessage(WM_ATLAS_STOP, 0, 0);
+        m_pCalculator->SendMessage(WM_OV_STOP, 0, 0);
     return 0;
 }
 
@@ -522,9 +552,61 @@ void CAtlasMainWin::Layout(int cx, int cy) {
     for (UINT id : {ID_ATLAS_ARTICLE, ID_ATLAS_OVERLAYS, ID_ATLAS_ZOOM_OUT})
         GetButton(id)->ShowWindow(IsWorldMap() ? SW_HIDE : SW_SHOW);
     LayoutPicture(FALSE);
+    PlaceStickyIcon();
     LayoutMapSearch();
     PlaceCalculator();
     PlacePad();
+}
+
+void CAtlasMainWin::PlaceStickyIcon() {
+    CRollOverButton* beside = GetButton(IsWorldMap() ? ID_ATLAS_MAP_SEARCH : ID_ATLAS_ZOOM_OUT);
+    if (!m_pStickyIcon || !beside || m_size.cx < 0)
+        return;
+    CRect r;
+    beside->GetWindowRect(&r);
+    ScreenToClient(&r);
+    m_pStickyIcon->SetWindowPos(&CWnd::wndBottom, r.left - 10 - kStickyIconSize.cx,
+                                r.bottom - kStickyIconSize.cy, kStickyIconSize.cx,
+                                kStickyIconSize.cy, SWP_NOACTIVATE);
+}
+
+void CAtlasMainWin::UpdateStickyIcon() {
+    int index = -1;
+    if (m_pNotes && m_pDoc) {
+        const CReference topic(m_pDoc->GetRin(), "");
+        index = m_pNotes->FindNoteIndex(&topic);
+    }
+    m_bNoteExists = index >= 0;
+    if (m_pStickyIcon && m_pStickyIcon->m_hWnd)
+        m_pStickyIcon->ShowWindow(m_bNoteExists ? SW_SHOW : SW_HIDE);
+}
+
+LRESULT CAtlasMainWin::OnStickyNoteInfo(WPARAM wParam, LPARAM) {
+    const BOOL shown = m_pStickyIcon && m_pStickyIcon->m_hWnd && m_pStickyIcon->IsWindowVisible();
+    if ((wParam != 0) != (shown != FALSE))
+        UpdateStickyIcon();
+    return 0;
+}
+
+LRESULT CAtlasMainWin::OnStickyNote(WPARAM, LPARAM) {
+    OnOpenNote();
+    return 0;
+}
+
+void CAtlasMainWin::OnOpenNote() {
+    if (m_pNotes && m_pNotes->GetWnd()->m_hWnd)
+        m_pNotes->GetWnd()->PostMessage(WM_OV_STICKY_LIST_RUN, static_cast<WPARAM>(-1), 0);
+}
+
+void CAtlasMainWin::OnLButtonUp(UINT nFlags, CPoint point) {
+    if (m_pStickyIcon && m_pStickyIcon->m_hWnd && m_pStickyIcon->IsWindowVisible()) {
+        CRect r;
+        m_pStickyIcon->GetWindowRect(&r);
+        ScreenToClient(&r);
+        if (r.PtInRect(point))
+            OnOpenNote();
+    }
+    CPaletteMainWin::OnLButtonUp(nFlags, point);
 }
 
 void CAtlasMainWin::LayoutPicture(BOOL bCreate) {
@@ -711,6 +793,7 @@ void CAtlasMainWin::OnUpdateCopy(CCmdUI* pCmdUI) {
 
 void CAtlasMainWin::OnActivateMainWin(BOOL bActivate) {
     if (bActivate) {
+        UpdateStickyIcon();
         if (m_pMapSearch)
             m_pMapSearch->ReopenFiles();
         if (m_pCalculator) {
@@ -730,7 +813,7 @@ void CAtlasMainWin::OnActivateMainWin(BOOL bActivate) {
         if (m_pMapSearch)
             m_pMapSearch->CloseFiles();
         if (m_pCalculator && m_pCalculator->m_hWnd) {
-            m_pCalculator->SendMessage(WM_ATLAS_STOP, 0, 0);
+            m_pCalculator->SendMessage(WM_OV_STOP, 0, 0);
             m_pCalculator->ClosePlaceFiles();
             m_bCalculatorWasVisible = m_pCalculator->IsWindowVisible();
             m_pCalculator->ShowWindow(SW_HIDE);

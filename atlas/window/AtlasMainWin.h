@@ -19,6 +19,8 @@ class CGrfDocument;
 class CGrfPictureWin;
 class CReference;
 class CReferenceList;
+class CStatic;
+class IStickyNoteTopic;
 
 class CAtlasMainWin : public CPaletteMainWin {
     DECLARE_DYNAMIC(CAtlasMainWin)
@@ -58,6 +60,9 @@ public:
     CRollOverButton* GetButton(UINT nId);
     const CRect& GetWelcomeRect() const { return m_rectWelcome; }
     int GetButtonRowBottom() const { return m_nButtonBottom; }
+    // The map's sticky-note icon, shown while the map has a note.
+    CStatic* GetStickyIcon() const { return m_pStickyIcon.get(); }
+    IStickyNoteTopic* GetNoteTopic() const { return m_pNotes.get(); }
     // Forgets the size handled last and the first-layout switch (tests).
     static void ResetRunState();
 
@@ -74,6 +79,10 @@ protected:
     LRESULT OnTogglePadMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnOptionsChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnStop(WPARAM wParam, LPARAM lParam);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    LRESULT OnStickyNote(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStickyNoteInfo(WPARAM wParam, LPARAM lParam);
+    void OnOpenNote();
     void OnOverlays();
     void OnArticle();
     void OnMapSearch();
@@ -96,6 +105,8 @@ private:
     BOOL IsWorldMap() const;
     void PaintWelcome(CDC& dc);
     int GapBelowButtons() const;
+    void PlaceStickyIcon();
+    void UpdateStickyIcon();
 
     int m_nClass = 0;
     CSize m_size{-1, -1};
@@ -112,6 +123,9 @@ private:
     std::unique_ptr<CAtlasMapSearch> m_pMapSearch;
     std::unique_ptr<CAtlasDistanceCalculator> m_pCalculator;
     std::unique_ptr<CAtlasControlPad> m_pPad;
+    std::unique_ptr<CStatic> m_pStickyIcon;
+    std::unique_ptr<IStickyNoteTopic> m_pNotes;
+    BOOL m_bNoteExists = FALSE;
     BOOL m_bCalculatorWasVisible = FALSE;
     BOOL m_bCanPrint = TRUE;
     // Overlay lists of maps shown before, kept while the pad's drop-down may show them.

@@ -165,7 +165,7 @@ void CAtlasMapSearch::OpenSelected() {
     std::unique_ptr<CReference> ref(MakePlaceReference(rin, e.nNumber1, e.nNumber2, e.nNumber3));
     CWnd* top = GetTopLevelParent();
     if (top &&
-        top->PostMessage(WM_ATLAS_OPEN_REFERENCE, idAtlasWin, reinterpret_cast<LPARAM>(ref.get())))
+        top->PostMessage(WM_OV_OPEN_REFERENCE, idAtlasWin, reinterpret_cast<LPARAM>(ref.get())))
         ref.release();
 }
 

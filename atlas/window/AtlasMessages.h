@@ -1,15 +1,10 @@
 #pragma once
-// The atlas window's messages, commands and child identifiers, by name.
+// The atlas window's own messages, commands and child identifiers, by name;
+// the messages it shares with the frame are the program's (Messages.h).
 #include "core/mainwin/FeatureWindowId.h"
+#include "core/mainwin/Messages.h"
 
 enum : unsigned {
-    WM_ATLAS_OPEN_REFERENCE = WM_OV_OPEN_REFERENCE,
-    WM_ATLAS_RESTORE_STATE = WM_OV_RESTORE_STATE,
-    WM_ATLAS_PUSH_STATE = WM_OV_PUSH_STATE,
-    WM_ATLAS_ACTIVATE = WM_OV_ACTIVATE,
-    WM_ATLAS_STICKY_NOTE = WM_OV_STICKY_NOTE,
-    WM_ATLAS_OPTIONS_CHANGED = WM_OV_OPTIONS_CHANGED,
-    WM_ATLAS_STOP = WM_OV_STOP,
     // Zoom Out from outside the window, as the button does.
     WM_ATLAS_ZOOM_OUT = 0x0400 + 35,
     // To the control pad: show the legend or locator picture at lParam in ov.dat.
@@ -20,8 +15,6 @@ enum : unsigned {
     // flags in the low word, the picker in the high word), and the focus.
     WM_ATLAS_PICKER_KEY = 0x0400 + 39,
     WM_ATLAS_PICKER_FOCUS = 0x0400 + 40,
-    // A sticky note exists for the map (wParam).
-    WM_ATLAS_NOTE_EXISTS = 0x985,
 };
 
 enum : unsigned {

@@ -99,7 +99,6 @@ void CAtlasOverlayListWnd::OpenSelected() {
     SetAtlasThemeGiven(m_pList->GetItemText(item));
     CReference* copy = ref->Clone();
     CWnd* top = GetTopLevelParent();
-    if (!top ||
-        !top->PostMessage(WM_ATLAS_OPEN_REFERENCE, idAtlasWin, reinterpret_cast<LPARAM>(copy)))
+    if (!top || !top->PostMessage(WM_OV_OPEN_REFERENCE, idAtlasWin, reinterpret_cast<LPARAM>(copy)))
         delete copy;
 }

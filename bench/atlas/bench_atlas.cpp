@@ -167,7 +167,7 @@ void BM_GlobeSteeringFrame(benchmark::State& state) {
         state.SkipWithError("the globe is not at its largest");
         return;
     }
-    calc->SendMessage(WM_ATLAS_STOP, 0, 0);
+    calc->SendMessage(WM_OV_STOP, 0, 0);
     const CRect g = calc->GetGlobeRect();
     // The ring east of the globe: one steering step east a frame.
     const LPARAM at = MAKELPARAM(g.right + 10, g.CenterPoint().y);

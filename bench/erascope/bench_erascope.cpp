@@ -50,7 +50,7 @@ public:
 class Sink : public CWnd {
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_ES_PUSH_STATE) {
+        if (message == WM_OV_PUSH_STATE) {
             delete reinterpret_cast<CObject*>(lParam);
             return 1;
         }

@@ -414,8 +414,8 @@ void CEradialWnd::FormatEraCaption(CString strTitle, CString& strOut) {
 void CEradialWnd::PostState() {
     auto* state = new CESStateObj(&m_selection);
     CWnd* frame = GetTopLevelParent();
-    const WPARAM how = m_bRestoring ? static_cast<WPARAM>(WM_ES_RESTORE_STATE) : 0;
-    if (!frame || !frame->PostMessage(WM_ES_PUSH_STATE, how, reinterpret_cast<LPARAM>(state)))
+    const WPARAM how = m_bRestoring ? static_cast<WPARAM>(WM_OV_RESTORE_STATE) : 0;
+    if (!frame || !frame->PostMessage(WM_OV_PUSH_STATE, how, reinterpret_cast<LPARAM>(state)))
         delete state;
 }
 
@@ -514,7 +514,7 @@ void CEradialWnd::OnCloseDial() {
 }
 
 void CEradialWnd::ApplySelectionKey(const CString& strKey, UINT nMsg) {
-    m_bRestoring = nMsg == WM_ES_RESTORE_STATE;
+    m_bRestoring = nMsg == WM_OV_RESTORE_STATE;
     const ParsedSelectionKey key = ParseSelectionKey(strKey);
     if (key.bEra) {
         OnEra();

@@ -1,16 +1,8 @@
 #pragma once
-// The timeline window's messages, commands and child identifiers, by name.
+// The timeline window's commands and child identifiers, by name; its
+// messages are the program's (core/mainwin/Messages.h).
 #include "core/mainwin/FeatureWindowId.h"
-
-enum : unsigned {
-    WM_ES_OPEN_REFERENCE = WM_OV_OPEN_REFERENCE,
-    WM_ES_OPEN_MEDIA = WM_OV_OPEN_MEDIA,
-    WM_ES_THUMB_PICKED = WM_OV_THUMB_PRESSED,
-    WM_ES_RESTORE_STATE = WM_OV_RESTORE_STATE,
-    WM_ES_PUSH_STATE = WM_OV_PUSH_STATE,
-    WM_ES_ACTIVATE = WM_OV_ACTIVATE,
-    WM_ES_OPEN_TIMELINE_ITEM = WM_OV_OPEN_TIMELINE_ITEM,
-};
+#include "core/mainwin/Messages.h"
 
 enum : unsigned {
     // The dial's controls and commands.

@@ -18,8 +18,8 @@ BEGIN_MESSAGE_MAP(CErascopeMainWin, COVMainWin)
 ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_LBUTTONDOWN()
-ON_MESSAGE(WM_ES_RESTORE_STATE, OnRestoreState)
-ON_MESSAGE(WM_ES_OPEN_TIMELINE_ITEM, OnOpenTimelineItem)
+ON_MESSAGE(WM_OV_RESTORE_STATE, OnRestoreState)
+ON_MESSAGE(WM_OV_OPEN_TIMELINE_ITEM, OnOpenTimelineItem)
 END_MESSAGE_MAP()
 
 CSize CErascopeMainWin::s_lastSize(0, 0);
@@ -108,7 +108,7 @@ void CErascopeMainWin::ShowSelf() {
 
 void CErascopeMainWin::PushToFrame(WPARAM wParam, CObject* pState) {
     CWnd* frame = GetParent();
-    if (!frame || !frame->PostMessage(WM_ES_PUSH_STATE, wParam, reinterpret_cast<LPARAM>(pState)))
+    if (!frame || !frame->PostMessage(WM_OV_PUSH_STATE, wParam, reinterpret_cast<LPARAM>(pState)))
         delete pState;
 }
 
@@ -154,11 +154,11 @@ LRESULT CErascopeMainWin::OnRestoreState(WPARAM, LPARAM lParam) {
     local.CopyFrom(*posted);
     const EradialSelection& sel = *local.GetSelection();
     if (!sel.IsDifferent(m_pDial->GetSelection())) {
-        PushToFrame(WM_ES_RESTORE_STATE, posted);
+        PushToFrame(WM_OV_RESTORE_STATE, posted);
     } else {
         m_pDial->SetSelection(&sel);
         if (!sel.nFresh) {
-            m_pDial->ApplySelectionKey(sel.strKey, WM_ES_RESTORE_STATE);
+            m_pDial->ApplySelectionKey(sel.strKey, WM_OV_RESTORE_STATE);
             delete posted;
         } else {
             if (m_pView) {
@@ -181,7 +181,7 @@ LRESULT CErascopeMainWin::OnRestoreState(WPARAM, LPARAM lParam) {
                 if (m_pStrip->m_hWnd)
                     m_pStrip->Invalidate(FALSE);
             }
-            PushToFrame(WM_ES_RESTORE_STATE, posted);
+            PushToFrame(WM_OV_RESTORE_STATE, posted);
         }
         CString caption = "No ERAs";
         if (const EraInfo* era = m_pDial->GetEraData().GetEra(sel.nEra))

@@ -15,7 +15,7 @@ ON_WM_VSCROLL()
 ON_WM_LBUTTONDOWN()
 ON_WM_ERASEBKGND()
 ON_WM_PAINT()
-ON_MESSAGE(WM_ES_THUMB_PICKED, OnThumbnailPicked)
+ON_MESSAGE(WM_OV_THUMB_PRESSED, OnThumbnailPicked)
 END_MESSAGE_MAP()
 
 namespace {
@@ -324,9 +324,9 @@ LRESULT CThumbView::OnThumbnailPicked(WPARAM, LPARAM lParam) {
         return 1;
     const DWORD type = ref->GetMediaType();
     if (type == OV_MEDIA_ARTICLE || type == OV_MEDIA_TABLE) {
-        PostToFrame(this, WM_ES_OPEN_REFERENCE, idArticleWin, ref);
+        PostToFrame(this, WM_OV_OPEN_REFERENCE, idArticleWin, ref);
     } else if (type == OV_MEDIA_MAP) {
-        PostToFrame(this, WM_ES_OPEN_REFERENCE, idAtlasWin, ref);
+        PostToFrame(this, WM_OV_OPEN_REFERENCE, idAtlasWin, ref);
     } else if (type & (kMediaMask | OV_MEDIA_FURTHER)) {
         CReferenceList all;
         for (const ThumbSlot& s : m_media) {
@@ -335,7 +335,7 @@ LRESULT CThumbView::OnThumbnailPicked(WPARAM, LPARAM lParam) {
                 copy->SetTitle("No Title");
             all.Add(copy);
         }
-        PostToFrame(this, WM_ES_OPEN_MEDIA, idMediaWin, new CMediaDisplayRef(ref, &all, 0));
+        PostToFrame(this, WM_OV_OPEN_MEDIA, idMediaWin, new CMediaDisplayRef(ref, &all, 0));
         delete ref;
     } else {
         AfxMessageBox("Bad Media Type in Topic " + ref->GetLinkText(), MB_ICONSTOP);

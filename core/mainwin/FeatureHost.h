@@ -117,6 +117,22 @@ public:
     virtual CReference* FindInArticle(const CString& strWord, long nArticleRin) = 0;
 };
 
+// The sticky-note window a feature window keeps for the item it shows (the
+// articles subsystem's note frame), made hidden with the window as its owner.
+// It posts the owner WM_STICKY_NOTEINFO (wParam: the topic has a note) and
+// runs the topic's note, or a new one, on WM_STICKY_DISPLAYNOTE (-1, 0).
+// Deleting it destroys its window.
+class IStickyNoteTopic {
+public:
+    virtual ~IStickyNoteTopic() = default;
+    virtual BOOL Create(CWnd* pOwner) = 0;
+    // Tells it the item shown (NULL: none); TRUE when the item has a note.
+    virtual BOOL SetTopic(LPCTSTR pszTitle, const CReference* pRef) = 0;
+    // The index of the reference's note in the store, -1 when it has none.
+    virtual int FindNoteIndex(const CReference* pRef) const = 0;
+    virtual CWnd* GetWnd() = 0;
+};
+
 class IFeatureApp {
 public:
     virtual ~IFeatureApp() = default;
@@ -145,6 +161,8 @@ public:
     virtual IArticleFinder* GetArticleFinder() { return nullptr; }
     // The one sticky-note store of the program; NULL while there is none.
     virtual CStickyRecordSet* GetStickyStore() { return nullptr; }
+    // A new sticky-note window for a feature window; NULL while there is none.
+    virtual IStickyNoteTopic* MakeStickyNoteTopic() { return nullptr; }
     // A new film strip of the media subsystem; NULL while there is none.
     virtual IFilmStrip* MakeFilmStrip() { return nullptr; }
     // The media subsystem's graphic records; NULL while there are none.

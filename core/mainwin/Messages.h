@@ -60,6 +60,8 @@ enum : UINT {
     WM_OV_MOVIE_NOTICE = WM_USER + 246,
     WM_OV_MOVIE_QUERY = WM_USER + 247,
     WM_OV_REMOVE_MOVIE = WM_USER + 248,
+    // The media window's Browse Media list, to itself: redraw.
+    WM_OV_MEDIA_LIST_REDRAW = WM_USER + 249,
     WM_OV_TICK = WM_USER + 251,
     // A search another program asked for, run once its call is answered
     // (wParam: word mode; lParam: a new CString the handler frees).
@@ -141,6 +143,7 @@ constexpr UINT kAll[] = {
     WM_OV_MOVIE_NOTICE,
     WM_OV_MOVIE_QUERY,
     WM_OV_REMOVE_MOVIE,
+    WM_OV_MEDIA_LIST_REDRAW,
     WM_OV_TICK,
     WM_OV_AUTOMATION_SEARCH,
     WM_OV_SET_TYPE_MASK,
@@ -177,6 +180,9 @@ static_assert(WM_OV_OPEN_REFERENCE == 0x0401 && WM_OV_RESTORE_STATE == 0x0407);
 static_assert(WM_OV_ACTIVATE == 0x040E && WM_OV_MAIN_MENU_COMMAND == 0x042E);
 static_assert(WM_OV_OPEN_NOTE_ARTICLE == 0x04F4 && WM_OV_TICK == 0x04FB);
 static_assert(WM_OV_MOVIE_NOTICE == 1270 && WM_OV_MOVIE_QUERY == 1271 &&
-              WM_OV_REMOVE_MOVIE == 1272);
-static_assert(WM_OV_STICKY_NOTE == 1069 && WM_STICKY_NOTEINFO == 2437);
+              WM_OV_REMOVE_MOVIE == 1272 && WM_OV_MEDIA_LIST_REDRAW == 1273);
+static_assert(WM_OV_DISC_CHANGE == 0x040A && WM_OV_PUSH_STATE == 0x040B &&
+              WM_OV_INFO_SHOWN == 0x043B && WM_OV_STOP == 0x0438);
+static_assert(WM_OV_STICKY_NOTE == 1069 && WM_STICKY_DISPLAYNOTE == 2434 &&
+              WM_STICKY_NOTEINFO == 2437);
 static_assert(WM_OV_DICTIONARY_REFRESH == WM_USER + 1600);

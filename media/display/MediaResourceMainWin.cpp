@@ -18,6 +18,7 @@
 #include "media/panes/MediaSlidingSelector.h"
 #include "media/picture/GrfPictureWin.h"
 #include "platform/mm/mci_notify.h"
+#include "ui/dib/Dib.h"
 #include "ui/info/InfoWnd.h"
 
 IMPLEMENT_DYNAMIC(CMediaResourceMainWin, CPaletteMainWin)
@@ -30,6 +31,7 @@ BOOL CMediaResourceMainWin::s_bImagesLoaded = FALSE;
 namespace {
 
 constexpr int kSoundCursor = 261;
+constexpr UINT kNoteMarkerBitmap = 239;
 constexpr int kBackgroundIndex = 30;
 const COLORREF kFrameColour = PALETTERGB(80, 40, 68);
 const COLORREF kWelcomeColour = PALETTERGB(41, 140, 57);
@@ -158,23 +160,28 @@ ON_WM_SHOWWINDOW()
 ON_WM_SETCURSOR()
 ON_WM_QUERYNEWPALETTE()
 ON_WM_PALETTECHANGED()
-ON_MESSAGE(WM_MEDIA_OPEN_REFERENCE, OnOpenReference)
-ON_MESSAGE(WM_MEDIA_OPEN_MEDIA, OnOpenMedia)
-ON_MESSAGE(WM_MEDIA_RESTORE_STATE, OnRestoreState)
-ON_MESSAGE(WM_MEDIA_WHICH_DISC, OnWhichDisc)
-ON_MESSAGE(WM_MEDIA_DISC_CHANGE, OnDiscChange)
-ON_MESSAGE(WM_MEDIA_STOP, OnStopMessage)
-ON_MESSAGE(WM_MEDIA_REMOVE_MOVIE, OnRemoveMovie)
-ON_MESSAGE(WM_MEDIA_OPTIONS_CHANGED, OnOptionsChanged)
-ON_MESSAGE(WM_MEDIA_MOVIE_QUERY, OnAnswerZero)
-ON_MESSAGE(WM_MEDIA_MOVIE_QUERY2, OnAnswerZero)
+ON_MESSAGE(WM_OV_OPEN_REFERENCE, OnOpenReference)
+ON_MESSAGE(WM_OV_OPEN_MEDIA, OnOpenMedia)
+ON_MESSAGE(WM_OV_RESTORE_STATE, OnRestoreState)
+ON_MESSAGE(WM_OV_WHICH_DISC, OnWhichDisc)
+ON_MESSAGE(WM_OV_DISC_CHANGE, OnDiscChange)
+ON_MESSAGE(WM_OV_STOP, OnStopMessage)
+ON_MESSAGE(WM_OV_REMOVE_MOVIE, OnRemoveMovie)
+ON_MESSAGE(WM_OV_OPTIONS_CHANGED, OnOptionsChanged)
+ON_MESSAGE(WM_OV_MOVIE_NOTICE, OnAnswerZero)
+ON_MESSAGE(WM_OV_MOVIE_QUERY, OnAnswerZero)
 ON_MESSAGE(MM_MCINOTIFY, OnMciNotify)
 ON_COMMAND(ID_MEDIA_GOTO_ARTICLE, OnGotoArticle)
 ON_COMMAND(ID_MEDIA_BROWSE, OnBrowseButton)
 ON_COMMAND(ID_MEDIA_CAPTION, OnCaptionButton)
 ON_COMMAND(ID_MEDIA_OVERLAY, OnOverlayButton)
 ON_COMMAND(ID_MEDIA_INSTRUCTIONS, OnInstructionsButton)
-ON_MESSAGE(WM_MEDIA_PANE_STATE, OnPaneState)
+ON_MESSAGE(WM_OV_INFO_SHOWN, OnPaneState)
+ON_WM_LBUTTONUP()
+ON_MESSAGE(WM_OV_STICKY_NOTE, OnStickyNote)
+ON_MESSAGE(WM_STICKY_NOTEINFO, OnStickyNoteInfo)
+ON_COMMAND(ID_MEDIA_NOTE_ICON, OnNoteCommand)
+ON_COMMAND(ID_MEDIA_OPEN_NOTE, OnNoteCommand)
 END_MESSAGE_MAP()
 
 CMediaResourceMainWin::CMediaResourceMainWin(IMediaItemMaker* pMaker) : m_pMaker(pMaker) {
@@ -194,6 +201,7 @@ CMediaResourceMainWin::~CMediaResourceMainWin() {
     m_pOverlayTab.reset();
     m_pCaption.reset();
     m_pSelector.reset();
+    m_pNotes.reset();
     for (auto& b : m_buttons)
         b.reset();
     DestroyWindow();
@@ -239,6 +247,15 @@ int CMediaResourceMainWin::OnCreate(LPCREATESTRUCT) {
     }
     m_rcTitleBand.SetRect(l.titleLeft, l.buttonRow + 11, l.overlay.right,
                           l.buttonRow + 11 + l.titleBand);
+    // Hidden and out of the way; it shows only its modal note dialog.
+    IFeatureApp* app = OVGetFeatureApp();
+    m_pNotes.reset(app ? app->MakeStickyNoteTopic() : nullptr);
+    if (m_pNotes && m_pNotes->Create(this)) {
+        m_pNotes->GetWnd()->ShowWindow(SW_HIDE);
+        m_pNotes->GetWnd()->MoveWindow(-1000, -1000, 1, 1, FALSE);
+    } else {
+        m_pNotes.reset();
+    }
     return 0;
 }
 
@@ -317,10 +334,69 @@ void CMediaResourceMainWin::LayOut(int cx, int cy) {
         m_rcCaptionLine.SetRect(left, m_rcMedia.bottom + 10, m_rcMedia.right,
                                 m_rcMedia.bottom + 35);
     }
+    if (m_pDoc)
+        PlaceNoteMarker();
     CClientDC dc(this);
     FitTitle(&dc);
     Invalidate(TRUE);
     UpdateWindow();
+}
+
+void CMediaResourceMainWin::PlaceNoteMarker() {
+    const MediaLayout& l = MediaLayout::For(m_nClass);
+    const bool movie = m_pItem && m_pDoc && IsMovieType(m_pDoc->GetMediaType());
+    if (m_nClass == 0) {
+        const int right = l.instructions.left - 2;
+        m_rcNoteMarker.SetRect(right - 20, 10, right, 10 + 14);
+    } else {
+        const int right = (movie ? l.enlarge.left : l.instructions.left) - 16;
+        m_rcNoteMarker.SetRect(right - 26, 10, right, 10 + 17);
+    }
+}
+
+void CMediaResourceMainWin::SetNoteTopic() {
+    if (m_pNotes && m_pDoc) {
+        const CReference topic(m_pDoc->GetRin(), "");
+        m_pNotes->SetTopic(m_pDoc->GetTitle(), &topic);
+    }
+    RefreshNoteMarker();
+}
+
+void CMediaResourceMainWin::RefreshNoteMarker() {
+    BOOL exists = FALSE;
+    if (m_pNotes && m_pDoc) {
+        const CReference topic(m_pDoc->GetRin(), "");
+        exists = m_pNotes->FindNoteIndex(&topic) >= 0;
+    }
+    m_bNoteExists = exists;
+    if (m_hWnd) {
+        Invalidate(TRUE);
+        UpdateWindow();
+    }
+}
+
+LRESULT CMediaResourceMainWin::OnStickyNoteInfo(WPARAM wParam, LPARAM) {
+    if ((wParam != 0) != (m_bNoteExists != FALSE)) {
+        RefreshNoteMarker();
+        Relayout();
+    }
+    return 0;
+}
+
+LRESULT CMediaResourceMainWin::OnStickyNote(WPARAM, LPARAM) {
+    OnNoteCommand();
+    return 0;
+}
+
+void CMediaResourceMainWin::OnNoteCommand() {
+    if (m_pNotes && m_pNotes->GetWnd()->m_hWnd)
+        m_pNotes->GetWnd()->PostMessage(WM_STICKY_DISPLAYNOTE, static_cast<WPARAM>(-1), 0);
+}
+
+void CMediaResourceMainWin::OnLButtonUp(UINT nFlags, CPoint point) {
+    if (m_bNoteExists && m_pDoc && m_rcNoteMarker.PtInRect(point))
+        OnNoteCommand();
+    CPaletteMainWin::OnLButtonUp(nFlags, point);
 }
 
 void CMediaResourceMainWin::FitTitle(CDC* pDC) {
@@ -391,6 +467,18 @@ void CMediaResourceMainWin::OnPaint() {
         r.InflateRect(1, 1);
         CBrush frame(kFrameColour);
         dc.FrameRect(&r, &frame);
+    }
+    if (m_bNoteExists && m_pDoc && !m_rcNoteMarker.IsRectEmpty()) {
+        try {
+            CDib marker;
+            marker.LoadResource(kNoteMarkerBitmap);
+            if (m_nClass == 0)
+                marker.StretchDraw(&dc, m_rcNoteMarker.left, m_rcNoteMarker.top, 21, 16);
+            else
+                marker.Draw(&dc, m_rcNoteMarker.left, m_rcNoteMarker.top);
+        } catch (CResourceException* e) {
+            e->Delete();
+        }
     }
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kTextColour);
@@ -536,7 +624,7 @@ BOOL CMediaResourceMainWin::OpenRequest(WPARAM wParam, CMediaDisplayRef* pState)
                 AfxThrowUserException();
             }
             pState->SetText(m_pDoc->GetTitle());
-            if (!top || !top->PostMessage(WM_MEDIA_PUSH_STATE, 0, reinterpret_cast<LPARAM>(pState)))
+            if (!top || !top->PostMessage(WM_OV_PUSH_STATE, 0, reinterpret_cast<LPARAM>(pState)))
                 delete pState;
             m_pState = nullptr;
             return TRUE;
@@ -558,7 +646,7 @@ BOOL CMediaResourceMainWin::OpenRequest(WPARAM wParam, CMediaDisplayRef* pState)
         CWaitCursor wait;
         CReference* request = ref->Clone();
         // Through the frame, which brings the item's disc first.
-        const LRESULT shown = top ? top->SendMessage(WM_MEDIA_OPEN_REFERENCE, kWindowId,
+        const LRESULT shown = top ? top->SendMessage(WM_OV_OPEN_REFERENCE, kWindowId,
                                                      reinterpret_cast<LPARAM>(request))
                                   : OnOpenReference(kWindowId, reinterpret_cast<LPARAM>(request));
         if (!shown) {
@@ -577,7 +665,7 @@ BOOL CMediaResourceMainWin::OpenRequest(WPARAM wParam, CMediaDisplayRef* pState)
         const WPARAM how = wParam == kMediaFromHistory ? kMediaFromHistory : 0;
         // The frame's history owns the state from here.
         if (top)
-            top->SendMessage(WM_MEDIA_PUSH_STATE, how, reinterpret_cast<LPARAM>(pState));
+            top->SendMessage(WM_OV_PUSH_STATE, how, reinterpret_cast<LPARAM>(pState));
         else
             delete pState;
         if (frame)
@@ -713,6 +801,7 @@ BOOL CMediaResourceMainWin::ShowMediaItem(CReference* pRef) {
         UpdatePalette();
         Relayout();
         ShowItemPanes(rin);
+        SetNoteTopic();
         if (IsWindowVisible()) {
             if (m_pPicture && (newPicture || !m_pPicture->IsWindowVisible())) {
                 RealizePalette(nullptr, FALSE, FALSE);
@@ -752,6 +841,7 @@ BOOL CMediaResourceMainWin::ShowMediaItem(CReference* pRef) {
         m_bItemShown = FALSE;
         if (m_pPicture && !m_pDoc)
             m_pPicture->ReleaseDocument();
+        m_bNoteExists = FALSE;
         Invalidate(TRUE);
         return FALSE;
     }
@@ -770,6 +860,7 @@ BOOL CMediaResourceMainWin::ReplacePicture(CReference* pRef) {
     m_strTitle = m_pDoc->GetTitle();
     m_nTitleSize = 0;
     Relayout();
+    RefreshNoteMarker();
     RefreshCaption();
     m_pPicture->Invalidate(FALSE);
     m_pPicture->ShowWindow(SW_SHOW);
@@ -797,6 +888,7 @@ BOOL CMediaResourceMainWin::ShowGroupPicture(int nIndex) {
     m_nTitleSize = 0;
     UpdatePalette();
     Relayout();
+    SetNoteTopic();
     RefreshCaption();
     m_pPicture->ShowWindow(SW_SHOW);
     return TRUE;
@@ -976,7 +1068,7 @@ void CMediaResourceMainWin::OnGotoArticle() {
     std::string folder;
     CWnd* top = GetTopLevelParent();
     if (ref && top && OVLocateDataFile(folder, 11, 1, TRUE))
-        if (top->PostMessage(WM_MEDIA_OPEN_REFERENCE, idArticleWin,
+        if (top->PostMessage(WM_OV_OPEN_REFERENCE, idArticleWin,
                              reinterpret_cast<LPARAM>(ref.get())))
             ref.release();
 }
@@ -1012,6 +1104,7 @@ void CMediaResourceMainWin::OnActivateMainWin(BOOL bActivate) {
         EndSound();
         return;
     }
+    RefreshNoteMarker();
     CString folder;
     if (m_pDoc && m_pDoc->GetMediaFolder(&folder, TRUE)) {
         if (m_pPicture && m_pPicture->m_hWnd)

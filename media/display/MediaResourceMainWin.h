@@ -26,6 +26,7 @@ class CMediaDisplayRef;
 class CReference;
 class CReferenceList;
 class IAudioWindow;
+class IStickyNoteTopic;
 
 // The window's fixed geometry for one screen-size class.
 struct MediaLayout {
@@ -90,6 +91,10 @@ public:
     CMediaCaptionWin* GetCaptionPane() const { return m_pCaption.get(); }
     CInfoWnd* GetInfoPane() const { return m_pInfo.get(); }
     CMediaSlidingSelector* GetSelector() const { return m_pSelector.get(); }
+    // The sticky-note marker, drawn while the item shown has a note.
+    BOOL HasNoteMarker() const { return m_bNoteExists; }
+    const CRect& GetNoteMarkerRect() const { return m_rcNoteMarker; }
+    IStickyNoteTopic* GetNoteTopic() const { return m_pNotes.get(); }
     // Lays the window out at its remembered size.
     void LayOut(int cx = -1, int cy = -1);
     static void ResetRunState();
@@ -116,6 +121,10 @@ protected:
     void OnOverlayButton();
     void OnInstructionsButton();
     LRESULT OnPaneState(WPARAM wParam, LPARAM lParam);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    LRESULT OnStickyNote(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStickyNoteInfo(WPARAM wParam, LPARAM lParam);
+    void OnNoteCommand();
     BOOL OnQueryNewPalette();
     void OnPaletteChanged(CWnd* pFocusWnd);
     DECLARE_MESSAGE_MAP()
@@ -143,6 +152,10 @@ private:
     // Ends the visible floating panes above a shown caption.
     void KeepClearOfCaption();
     void CheckButton(UINT nId, BOOL bCheck);
+    // Tells the note window the item shown and refreshes the marker.
+    void SetNoteTopic();
+    void RefreshNoteMarker();
+    void PlaceNoteMarker();
     void ToggleSound();
     void EndSound();
     static HCURSOR SoundCursor();
@@ -165,6 +178,9 @@ private:
     std::unique_ptr<CMediaOverlayTab> m_pOverlayTab;
     std::unique_ptr<CMediaCaptionWin> m_pCaption;
     std::unique_ptr<CMediaSlidingSelector> m_pSelector;
+    std::unique_ptr<IStickyNoteTopic> m_pNotes;
+    CRect m_rcNoteMarker;
+    BOOL m_bNoteExists = FALSE;
     BOOL m_bListShown = FALSE, m_bCaptionShown = TRUE, m_bOverlaysShown = FALSE;
     CRect m_rcTitleBand, m_rcMedia, m_rcCaptionLine;
     int m_nTitleSize = 0, m_nTitleMode = 0;

@@ -66,11 +66,16 @@ void CBrowseMediaListBox::Reload() {
 BOOL CBrowseMediaListBox::GetSelectedRow(long* pRin, CString* pTitle) {
     if (!m_hWnd || !m_pList || !m_pList->m_hWnd || !m_pData)
         return FALSE;
-    HTREEITEM h = m_pList->GetSelectedItemData();
-    if (!h)
+    if (OVItemNumber(m_pList->GetSelectedItem()) < 1)
+        return FALSE;
+    // The list data loads the row after the selected one: one less is the
+    // row, and past the last row, the last.
+    HTREEITEM next = m_pList->GetSelectedItemData();
+    const long row = next ? OVItemNumber(next) - 1 : m_pData->GetCount();
+    if (row < 1)
         return FALSE;
     TV_ITEM item{};
-    item.hItem = h;
+    item.hItem = OVItemHandle(row);
     if (!m_pData->GetItem(&item) || item.lParam <= 0)
         return FALSE;
     *pRin = static_cast<long>(item.lParam);

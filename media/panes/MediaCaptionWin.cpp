@@ -193,7 +193,7 @@ int CMediaCaptionWin::ShowCaption(int, CDC* pDC) {
     if (!s_bFirstShown) {
         // The media display window keeps its other panes clear of this one.
         if (CWnd* parent = GetParent())
-            parent->PostMessage(WM_MEDIA_PANE_STATE, 1, reinterpret_cast<LPARAM>(this));
+            parent->PostMessage(WM_OV_INFO_SHOWN, 1, reinterpret_cast<LPARAM>(this));
         s_bFirstShown = TRUE;
     }
     return result;

@@ -19,7 +19,7 @@ void PostPaneState(WPARAM wState, CWnd* pPane) {
     IFeatureFrame* frame = OVGetFrame();
     CWnd* current = frame ? frame->GetCurrentMainWin() : nullptr;
     if (current && current->m_hWnd)
-        current->PostMessage(WM_MEDIA_PANE_STATE, wState, reinterpret_cast<LPARAM>(pPane));
+        current->PostMessage(WM_OV_INFO_SHOWN, wState, reinterpret_cast<LPARAM>(pPane));
 }
 
 IMPLEMENT_DYNAMIC(CMediaListTab, CReferenceTabWin)
@@ -28,7 +28,7 @@ BEGIN_MESSAGE_MAP(CMediaListTab, CReferenceTabWin)
 ON_WM_CLOSE()
 ON_WM_CHILDACTIVATE()
 ON_WM_WINDOWPOSCHANGED()
-ON_MESSAGE(WM_MEDIA_LIST_REDRAW, OnRedraw)
+ON_MESSAGE(WM_OV_MEDIA_LIST_REDRAW, OnRedraw)
 END_MESSAGE_MAP()
 
 CMediaListTab::CMediaListTab() {

@@ -1,11 +1,7 @@
 #pragma once
-// The messages and commands the media display window's panes send it.
-enum : unsigned {
-    // A pane reports its state: wParam the state, lParam the pane.
-    WM_MEDIA_PANE_STATE = 0x0400 + 59,
-    // The Browse Media list asks to be redrawn.
-    WM_MEDIA_LIST_REDRAW = 0x0400 + 249,
-};
+// The commands the media display window's panes send it; their messages are
+// the program's own (core/mainwin/Messages.h).
+#include "core/mainwin/Messages.h"
 
 enum : unsigned {
     ID_MEDIA_BROWSE = 15000,

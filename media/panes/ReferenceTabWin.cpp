@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app/OVAppServices.h"
+#include "core/data/AtlasGlobals.h"
 #include "core/data/MediaDisplayRef.h"
 #include "core/data/Reference.h"
 #include "core/data/ReferenceFactory.h"
@@ -264,6 +265,9 @@ BOOL CReferenceTabWin::OpenReference(const CReference& ref) {
     if (type == OV_MEDIA_ARTICLE || type == OV_MEDIA_TABLE || type == OV_MEDIA_MAP) {
         CReference* copy = ref.Clone();
         const WPARAM target = type == OV_MEDIA_MAP ? idAtlasWin : idArticleWin;
+        // The atlas keeps the theme the line gave instead of reading the map's title.
+        if (type == OV_MEDIA_MAP)
+            g_bAtlasThemeGiven = 1;
         if (!top->PostMessage(WM_OV_OPEN_REFERENCE, target, reinterpret_cast<LPARAM>(copy)))
             delete copy;
         return TRUE;
@@ -284,8 +288,11 @@ void CReferenceTabWin::OnListDblClk(NMHDR* pNotify, LRESULT* pResult) {
         return;
     auto* ref = reinterpret_cast<CReference*>(m_pList->GetItemData(h));
     (void)pNotify;
-    if (ref)
-        OpenReference(*ref);
+    if (!ref)
+        return;
+    g_strAtlasTheme = m_pList->GetItemText(h);
+    g_bAtlasThemeGiven = 0;
+    OpenReference(*ref);
 }
 
 void CReferenceTabWin::OnLButtonDblClk(UINT nFlags, CPoint point) {

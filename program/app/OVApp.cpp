@@ -149,6 +149,10 @@ IMiniArticleView* COVApp::MakeMiniArticleView(BOOL bPassive) {
     return new CMiniArtThumb(bPassive);
 }
 
+IStickyNoteTopic* COVApp::MakeStickyNoteTopic() {
+    return new CStickyNoteTopic;
+}
+
 CThumbnailFactory* COVApp::ThumbnailFactory() {
     if (!m_pThumbnails)
         m_pThumbnails = std::make_unique<CThumbnailFactory>();

@@ -72,6 +72,7 @@ public:
     IArticleFinder* GetArticleFinder() override;
     CStickyRecordSet* GetStickyStore() override { return m_pStickyStore; }
     IMiniArticleView* MakeMiniArticleView(BOOL bPassive) override;
+    IStickyNoteTopic* MakeStickyNoteTopic() override;
     IFilmStrip* MakeFilmStrip() override;
     IMediaRecordReader* GetMediaRecordReader() override;
     // The thumbnail factory as the article text pane asks it.

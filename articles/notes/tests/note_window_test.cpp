@@ -16,6 +16,7 @@
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeDataServices.h"
 #include "testing/ui_desktop.h"
+#include "ui/lists/OVListWindow.h"
 
 using namespace ov::testing;
 
@@ -161,6 +162,35 @@ TEST_F(NoteWindowTest, PlacingANewNoteStoresAndSavesIt) {
     EXPECT_EQ(again.GetSize(), 2);
 }
 
+TEST_F(NoteWindowTest, EveryButtonAndBoxLiesInsideTheWindow) {
+    frame.ShowTopicNotes("Basalt", kArticle);
+    const WORD at[4] = {1, 2, 0, 300};
+    Run(WM_STICKY_DISPLAYNOTE, static_cast<WPARAM>(-1), at, [](CStickyNoteWnd& w) {
+        CRect client;
+        w.GetClientRect(&client);
+        const UINT ids[] = {CStickyNoteWnd::IDC_SN_DELETE,
+                            CStickyNoteWnd::IDC_SN_DELETEALL,
+                            IDOK,
+                            CStickyNoteWnd::IDC_SN_LIST,
+                            CStickyNoteWnd::IDC_SN_PLACE,
+                            CStickyNoteWnd::IDC_SN_CANCEL,
+                            CStickyNoteWnd::IDC_SN_LISTBOX,
+                            CStickyNoteWnd::IDC_SN_TITLE,
+                            CStickyNoteWnd::IDC_SN_TEXT};
+        for (UINT id : ids) {
+            CWnd* c = w.GetDlgItem(static_cast<int>(id));
+            ASSERT_TRUE(c) << id;
+            CRect r;
+            c->GetWindowRect(&r);
+            w.ScreenToClient(&r);
+            CRect inside;
+            inside.IntersectRect(&r, &client);
+            EXPECT_EQ(inside, r) << "control " << id << " runs past the window";
+        }
+        w.OnSNCancel();
+    });
+}
+
 TEST_F(NoteWindowTest, CancellingANewNoteLeavesNothing) {
     const WORD at[4] = {1, 2, 0, 300};
     frame.ShowTopicNotes("Basalt", kArticle);
@@ -223,7 +253,7 @@ TEST_F(NoteWindowTest, AListedNoteOpensItsArticleAtItsPlace) {
         CString caption;
         w.GetWindowText(caption);
         EXPECT_EQ(caption, CString("STICKY LIST"));
-        CListBox* lines = w.GetList();
+        COVListWindow* lines = w.GetList();
         ASSERT_EQ(lines->GetCount(), 2);
         lines->SetCurSel(0); // sorted: "Basalt" first
         w.OnOK();
@@ -252,6 +282,27 @@ TEST_F(NoteWindowTest, AListedNoteOpensItsArticleAtItsPlace) {
     desk.Run();
     for (const auto& m : desk.frame.userMessages)
         EXPECT_NE(std::get<0>(m), static_cast<UINT>(WM_OV_OPEN_NOTE_ARTICLE));
+
+    // A double-click on a line of the note list opens that note's topic.
+    desk.frame.userMessages.clear();
+    RunList(list, [this](CStickyNoteWnd& w) {
+        COVListWindow* lines = w.GetList();
+        CRect r;
+        lines->GetItemRect(0, &r);
+        CPoint p = r.CenterPoint();
+        lines->ClientToScreen(&p);
+        desk.Screen().InjectClick(p.x, p.y);
+        desk.Screen().InjectClick(p.x, p.y);
+    });
+    desk.Run();
+    int opens = 0;
+    for (const auto& [message, wParam, lParam] : desk.frame.userMessages)
+        if (message == WM_OV_OPEN_NOTE_ARTICLE) {
+            ++opens;
+            std::unique_ptr<CReference> again(reinterpret_cast<CReference*>(lParam));
+            EXPECT_EQ(again->GetRin(), kArticle);
+        }
+    EXPECT_EQ(opens, 1);
 }
 
 TEST_F(NoteWindowTest, ANoteDeletedFromTheListIsNotUsedByTheTopicsFrame) {

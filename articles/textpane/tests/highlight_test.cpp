@@ -2,6 +2,7 @@
 // table of cases), the selection marked at once, clearing, the date check.
 #include "articles/notes/HiliteRecordSet.h"
 #include "articles/textpane/tests/TextPaneFixture.h"
+#include "ui/toolkit/Toolkit.h"
 
 using namespace ov::testing;
 
@@ -113,6 +114,26 @@ TEST_F(HighlightTest, TurningTheHighlighterOnMarksTheSelection) {
     EXPECT_TRUE(pane->IsHighlighterOn());
     EXPECT_FALSE(pane->HasSelection());
     EXPECT_EQ(Marks(), (std::vector<Span>{{0, 4, 8}}));
+}
+
+TEST_F(HighlightTest, OpeningMediaTurnsTheHighlighterOffOnTheToolkitToo) {
+    Open(OneSection(kText));
+    // The frame with its ToolKit as the program's main window.
+    CToolkit kit;
+    ASSERT_TRUE(kit.Create(&desk.frame, 0, 0));
+    desk.frame.toolkit = &kit;
+    desk.app->m_pMainWnd = &desk.frame;
+    pane->ToggleHighlighter();
+    ASSERT_TRUE(kit.IsHighlighterOn());
+    auto picture = std::make_unique<CReference>(2000461, "Obsidian knife");
+    picture->SetMediaType(OV_MEDIA_PICTURE);
+    pane->OpenMedia(picture.release());
+    desk.Run();
+    EXPECT_FALSE(pane->IsHighlighterOn());
+    EXPECT_FALSE(kit.IsHighlighterOn());
+    desk.app->m_pMainWnd = &host;
+    desk.frame.toolkit = nullptr;
+    kit.DestroyWindow();
 }
 
 TEST_F(HighlightTest, ClearingOneArticleOrAll) {

@@ -23,6 +23,7 @@
 #include "core/data/ReferenceList.h"
 #include "media/grf/GrfDocument.h"
 #include "media/picture/GrfPictureWin.h"
+#include "testing/fakes/FakeStickyNoteTopic.h"
 #include "testing/media_disc.h"
 #include "testing/ui_desktop.h"
 #include "ui/lists/OVListWindow.h"
@@ -43,14 +44,14 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_ATLAS_OPEN_REFERENCE) {
+        if (message == WM_OV_OPEN_REFERENCE) {
             auto* ref = reinterpret_cast<CReference*>(lParam);
             if (wParam == idAtlasWin && forward)
                 return atlas->SendMessage(message, wParam, lParam);
             (wParam == idAtlasWin ? atlasOpens : opened).emplace_back(ref);
             return 1;
         }
-        if (message == WM_ATLAS_PUSH_STATE) {
+        if (message == WM_OV_PUSH_STATE) {
             history.emplace_back(wParam, reinterpret_cast<COVStateObj*>(lParam));
             return 1;
         }
@@ -107,6 +108,10 @@ protected:
              {"CTY", 3000301, "1", 220, 0, 1, "-12.05", "-77.05", "Lima, Peru"}});
         ASSERT_TRUE(router.CreateEx(0, AfxRegisterWndClass(0), "router", WS_POPUP | WS_VISIBLE,
                                     CRect(0, 0, desk.width, desk.height), nullptr, 0));
+        notes.noted.insert(3000401);
+        desk.app->makeStickyNoteTopic = [this] {
+            return new ov::testing::FakeStickyNoteTopic(notes);
+        };
         win = std::make_unique<CAtlasMainWin>();
         router.atlas = win.get();
         ASSERT_TRUE(win->Create(CRect(0, 0, desk.width, desk.height - 40), &router));
@@ -120,7 +125,7 @@ protected:
         UiClassTest::TearDown();
     }
     void Open(long rin) {
-        win->SendMessage(WM_ATLAS_OPEN_REFERENCE, idAtlasWin,
+        win->SendMessage(WM_OV_OPEN_REFERENCE, idAtlasWin,
                          reinterpret_cast<LPARAM>(disc.Ref(rin).release()));
         desk.Run();
     }
@@ -137,6 +142,7 @@ protected:
     }
 
     ov::testing::MediaDisc disc;
+    ov::testing::NoteBook notes;
     Router router;
     std::unique_ptr<CAtlasMainWin> win;
 };
@@ -196,12 +202,12 @@ TEST_P(AtlasWindowTest, StartsOnTheWorldMapAndOpensRegionsWithTheirThemes) {
     // A state from the history goes back with its mark and its theme.
     std::unique_ptr<COVStateObj> back(new CAtlasStateObj(3000401, "Terrain of Europe", 1, "Mine"));
     router.history.clear();
-    win->SendMessage(WM_ATLAS_RESTORE_STATE, 0, reinterpret_cast<LPARAM>(back.release()));
+    win->SendMessage(WM_OV_RESTORE_STATE, 0, reinterpret_cast<LPARAM>(back.release()));
     desk.Run();
     EXPECT_EQ(win->GetMapRin(), 3000401);
     EXPECT_STREQ(g_strAtlasTheme, "Mine");
     ASSERT_EQ(router.history.size(), 1u);
-    EXPECT_EQ(router.history[0].first, static_cast<WPARAM>(WM_ATLAS_RESTORE_STATE));
+    EXPECT_EQ(router.history[0].first, static_cast<WPARAM>(WM_OV_RESTORE_STATE));
 
     // The Article button opens the map's article.
     win->SendMessage(WM_COMMAND, ID_ATLAS_ARTICLE, 0);
@@ -252,7 +258,7 @@ TEST_P(AtlasWindowTest, TheMapSearchFindsAsTheReaderPausesAndOpensThePlace) {
     EXPECT_EQ(OVItemNumber(search->GetList()->GetSelectedPlace()), 2);
     // The map opens with the place framed.
     router.forward = true;
-    win->SendMessage(WM_ATLAS_OPEN_REFERENCE, idAtlasWin,
+    win->SendMessage(WM_OV_OPEN_REFERENCE, idAtlasWin,
                      reinterpret_cast<LPARAM>(router.atlasOpens[0].release()));
     desk.Run();
     EXPECT_EQ(win->GetMapRin(), 3000301);
@@ -362,11 +368,40 @@ TEST_P(AtlasWindowTest, TheCalculatorMeasuresAndTurnsTheGlobeToTheMiddle) {
     desk.Run();
     EXPECT_TRUE(calc->IsWindowVisible());
 
-    win->SendMessage(WM_ATLAS_STOP, 0, 0);
+    win->SendMessage(WM_OV_STOP, 0, 0);
     calc->SendMessage(WM_CLOSE);
     desk.Run();
     EXPECT_FALSE(calc->IsWindowVisible());
     EXPECT_FALSE(win->GetButton(ID_ATLAS_DISTANCE)->IsChecked());
+}
+
+TEST_P(AtlasWindowTest, TheStickyIconShowsBesideZoomOutForAMapWithANote) {
+    CStatic* icon = win->GetStickyIcon();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(notes.topics, std::vector<std::string>{"Flat World Map"});
+    EXPECT_FALSE(icon->IsWindowVisible());
+    Open(3000301);
+    EXPECT_FALSE(icon->IsWindowVisible());
+    Open(3000401);
+    EXPECT_EQ(notes.topics.back(), "Terrain of Europe");
+    ASSERT_TRUE(icon->IsWindowVisible());
+    CRect r, zoom;
+    icon->GetWindowRect(&r);
+    win->GetButton(ID_ATLAS_ZOOM_OUT)->GetWindowRect(&zoom);
+    EXPECT_EQ(r.Size(), CSize(26, 17));
+    EXPECT_EQ(zoom.left - r.right, 10);
+    EXPECT_EQ(r.bottom, zoom.bottom);
+    // Clicked, it asks the note window for the map's note.
+    desk.Screen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
+    desk.Run();
+    EXPECT_EQ(notes.opens, 1);
+    win->SendMessage(WM_OV_STICKY_NOTE, 0, 0);
+    desk.Run();
+    EXPECT_EQ(notes.opens, 2);
+    // The note deleted: the note window says so and the icon goes.
+    notes.noted.clear();
+    win->SendMessage(WM_STICKY_NOTEINFO, 0, 0);
+    EXPECT_FALSE(icon->IsWindowVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, AtlasWindowTest, OV_SCREEN_CLASSES, ov::testing::ScreenClassName);

@@ -81,11 +81,11 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_ES_PUSH_STATE) {
+        if (message == WM_OV_PUSH_STATE) {
             history.emplace_back(wParam, reinterpret_cast<COVStateObj*>(lParam));
             return 1;
         }
-        if (message == WM_ES_OPEN_REFERENCE || message == WM_ES_OPEN_MEDIA) {
+        if (message == WM_OV_OPEN_REFERENCE || message == WM_OV_OPEN_MEDIA) {
             opened.emplace_back(wParam, reinterpret_cast<CObject*>(lParam));
             return 1;
         }
@@ -376,7 +376,7 @@ TEST_F(ErascopeWindow, PickedThumbnailsOpenByKind) {
     Go();
     CThumbView* view = win->GetView();
     auto pick = [&](const CReference* ref) {
-        view->SendMessage(WM_ES_THUMB_PICKED, 0, reinterpret_cast<LPARAM>(ref->Clone()));
+        view->SendMessage(WM_OV_THUMB_PRESSED, 0, reinterpret_cast<LPARAM>(ref->Clone()));
         desk.Run();
     };
     pick(view->GetArticleSlots()[0].pRef);
@@ -413,12 +413,12 @@ TEST_F(ErascopeWindow, RestoresFromTheHistory) {
     Go();
     ASSERT_EQ(neighbours.searched.size(), 2u);
 
-    win->SendMessage(WM_ES_RESTORE_STATE, idErascopeWin,
+    win->SendMessage(WM_OV_RESTORE_STATE, idErascopeWin,
                      reinterpret_cast<LPARAM>(new CESStateObj(&decadeZero)));
     desk.Run();
     EXPECT_EQ(dial->GetSelection()->nMode, kModeDecade);
     EXPECT_STREQ(dial->GetSelection()->strKey, "A#D");
-    EXPECT_EQ(LastPush(), static_cast<WPARAM>(WM_ES_RESTORE_STATE));
+    EXPECT_EQ(LastPush(), static_cast<WPARAM>(WM_OV_RESTORE_STATE));
     EXPECT_EQ(win->GetView()->GetArticleSlots()[0].pRef->GetRin(), 100);
     // The reader's own GO after it is a new step: the forward list goes.
     SetYear("1975");
@@ -428,17 +428,17 @@ TEST_F(ErascopeWindow, RestoresFromTheHistory) {
     // A state equal to the dial's is handed back untouched, without a search.
     const size_t searches = neighbours.searched.size(), pushes = router.history.size();
     COVStateObj* same = new CESStateObj(dial->GetSelection());
-    win->SendMessage(WM_ES_RESTORE_STATE, idErascopeWin, reinterpret_cast<LPARAM>(same));
+    win->SendMessage(WM_OV_RESTORE_STATE, idErascopeWin, reinterpret_cast<LPARAM>(same));
     desk.Run();
     EXPECT_EQ(neighbours.searched.size(), searches);
     ASSERT_EQ(router.history.size(), pushes + 1);
     EXPECT_EQ(router.history.back().second.get(), same);
-    EXPECT_EQ(LastPush(), static_cast<WPARAM>(WM_ES_RESTORE_STATE));
+    EXPECT_EQ(LastPush(), static_cast<WPARAM>(WM_OV_RESTORE_STATE));
 
     // A state from before the first search: the welcome panel and an empty
     // year in YEAR mode, the strip emptied, era chooser "No ERAs".
     EradialSelection fresh;
-    win->SendMessage(WM_ES_RESTORE_STATE, idErascopeWin,
+    win->SendMessage(WM_OV_RESTORE_STATE, idErascopeWin,
                      reinterpret_cast<LPARAM>(new CESStateObj(&fresh)));
     desk.Run();
     EXPECT_TRUE(win->GetView()->IsWelcome());
@@ -453,9 +453,9 @@ TEST_F(ErascopeWindow, RestoresFromTheHistory) {
 TEST_F(ErascopeWindow, LinksActivationAndPrint) {
     neighbours.hits["B19#0C"] = {{100, OV_MEDIA_ARTICLE, 1}};
     auto* shortLink = new CString("ES://");
-    win->SendMessage(WM_ES_OPEN_TIMELINE_ITEM, idErascopeWin, reinterpret_cast<LPARAM>(shortLink));
+    win->SendMessage(WM_OV_OPEN_TIMELINE_ITEM, idErascopeWin, reinterpret_cast<LPARAM>(shortLink));
     EXPECT_TRUE(neighbours.searched.empty());
-    win->SendMessage(WM_ES_OPEN_TIMELINE_ITEM, idErascopeWin,
+    win->SendMessage(WM_OV_OPEN_TIMELINE_ITEM, idErascopeWin,
                      reinterpret_cast<LPARAM>(new CString("ES://B19#0C")));
     desk.Run();
     ASSERT_EQ(neighbours.searched.size(), 1u);
@@ -465,7 +465,7 @@ TEST_F(ErascopeWindow, LinksActivationAndPrint) {
     EXPECT_EQ(LastPush(), 0u);
 
     const size_t pushes = router.history.size();
-    win->SendMessage(WM_ES_ACTIVATE, idErascopeWin, 0);
+    win->SendMessage(WM_OV_ACTIVATE, idErascopeWin, 0);
     desk.Run();
     ASSERT_EQ(router.history.size(), pushes + 1);
     EXPECT_EQ(LastPush(), 0u);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/data/MediaDisplayRef.h"
@@ -13,6 +14,7 @@
 #include "media/display/MediaResourceMainWin.h"
 #include "media/grf/GrfDocument.h"
 #include "media/picture/GrfPictureWin.h"
+#include "testing/fakes/FakeStickyNoteTopic.h"
 #include "testing/media_disc.h"
 #include "testing/ui_desktop.h"
 
@@ -85,6 +87,9 @@ protected:
         disc.services.AddRomLink(100, "1001", 0, 0);
         ASSERT_TRUE(router.CreateEx(0, AfxRegisterWndClass(0), "router", WS_POPUP | WS_VISIBLE,
                                     CRect(0, 0, desk.width, desk.height), nullptr, 0));
+        desk.app->makeStickyNoteTopic = [this] {
+            return new ov::testing::FakeStickyNoteTopic(notes);
+        };
         win = std::make_unique<CMediaResourceMainWin>();
         ASSERT_TRUE(win->Create(CRect(0, 0, desk.width, desk.height - 40), &router));
         router.media = win.get();
@@ -99,11 +104,12 @@ protected:
     // Sends an open request for the RIN; the state goes to the window.
     LRESULT Open(long rin, WPARAM wParam = idMediaWin) {
         auto ref = disc.Ref(rin);
-        return win->SendMessage(WM_MEDIA_OPEN_MEDIA, wParam,
+        return win->SendMessage(WM_OV_OPEN_MEDIA, wParam,
                                 reinterpret_cast<LPARAM>(new CountedState(ref.get(), nullptr)));
     }
 
     ov::testing::MediaDisc disc;
+    ov::testing::NoteBook notes;
     Router router;
     std::unique_ptr<CMediaResourceMainWin> win;
 };
@@ -119,8 +125,7 @@ TEST_P(MediaWindowTest, AnOpenedItemGoesIntoTheHistory) {
     // A state from the history is handed back with its mark.
     std::unique_ptr<COVStateObj> back = std::move(router.history[0].second);
     router.history.clear();
-    ASSERT_TRUE(
-        win->SendMessage(WM_MEDIA_RESTORE_STATE, 0, reinterpret_cast<LPARAM>(back.release())));
+    ASSERT_TRUE(win->SendMessage(WM_OV_RESTORE_STATE, 0, reinterpret_cast<LPARAM>(back.release())));
     ASSERT_EQ(router.history.size(), 1u);
     EXPECT_EQ(router.history[0].first, kMediaFromHistory);
     EXPECT_EQ(g_statesDeleted, 0);
@@ -158,7 +163,7 @@ TEST_P(MediaWindowTest, RefusedRequestsDeleteTheirState) {
         ref.SetRomLocation(c.rin, 0, 1);
         ref.SetMediaType(c.type);
         ref.SetDiscNumber(1);
-        EXPECT_FALSE(win->SendMessage(WM_MEDIA_OPEN_MEDIA, idMediaWin,
+        EXPECT_FALSE(win->SendMessage(WM_OV_OPEN_MEDIA, idMediaWin,
                                       reinterpret_cast<LPARAM>(new CountedState(&ref, nullptr))))
             << c.name;
         EXPECT_EQ(g_statesDeleted, 1) << c.name;
@@ -209,12 +214,69 @@ TEST_P(MediaWindowTest, PicturesSitInTheMediaColumnAndTheTitleFits) {
 }
 
 TEST_P(MediaWindowTest, TheFirstRequestWithoutAnItemWelcomes) {
-    EXPECT_FALSE(win->SendMessage(WM_MEDIA_OPEN_MEDIA, idMediaWin, 0));
+    EXPECT_FALSE(win->SendMessage(WM_OV_OPEN_MEDIA, idMediaWin, 0));
     EXPECT_TRUE(win->IsWelcomeMode());
     ASSERT_TRUE(Open(3000001));
     EXPECT_FALSE(win->IsWelcomeMode());
-    EXPECT_FALSE(win->SendMessage(WM_MEDIA_OPEN_MEDIA, idMediaWin, 0));
+    EXPECT_FALSE(win->SendMessage(WM_OV_OPEN_MEDIA, idMediaWin, 0));
     EXPECT_FALSE(win->IsWelcomeMode()) << "after an item it only comes to the front";
+}
+
+TEST_P(MediaWindowTest, TheNoteMarkerShowsForAnItemWithANoteAndOpensIt) {
+    // The marker's place as it looks with no note there.
+    std::vector<COLORREF> empty;
+    auto pixels = [&] {
+        std::vector<COLORREF> out;
+        const CRect r = win->GetNoteMarkerRect();
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                out.push_back(desk.Pixel(x, y));
+        return out;
+    };
+    auto markerPainted = [&] { return pixels() != empty; };
+    ASSERT_TRUE(Open(3000001));
+    EXPECT_EQ(notes.topics, std::vector<std::string>{"Ice shelf"});
+    EXPECT_FALSE(win->HasNoteMarker());
+    desk.Run();
+    // Where the marker stands, left of the Instructions button along the top row.
+    const CRect marker = win->GetNoteMarkerRect();
+    const CRect instructions = [&] {
+        CRect r;
+        win->GetButton(ID_MEDIA_INSTRUCTIONS)->GetWindowRect(&r);
+        return r;
+    }();
+    EXPECT_EQ(marker.Size(), GetParam().cx == 640 ? CSize(20, 14) : CSize(26, 17));
+    EXPECT_EQ(instructions.left - marker.right, GetParam().cx == 640 ? 2 : 16);
+    EXPECT_EQ(marker.top, 10);
+    empty = pixels();
+    // A press on the empty place opens nothing.
+    const CPoint inside = marker.CenterPoint();
+    desk.Screen().InjectClick(inside.x, inside.y);
+    desk.Run();
+    EXPECT_EQ(notes.opens, 0);
+
+    // The reader writes a note: the note window says so and the marker appears.
+    notes.noted.insert(3000001);
+    win->SendMessage(WM_STICKY_NOTEINFO, 1, 0);
+    desk.Run();
+    EXPECT_TRUE(win->HasNoteMarker());
+    EXPECT_TRUE(markerPainted());
+    desk.Screen().InjectClick(inside.x, inside.y);
+    desk.Run();
+    EXPECT_EQ(notes.opens, 1);
+    // The ToolKit's note button reaches the window as WM_OV_STICKY_NOTE.
+    win->SendMessage(WM_OV_STICKY_NOTE, 0, 0);
+    desk.Run();
+    EXPECT_EQ(notes.opens, 2);
+
+    // Another item without a note takes the marker away; coming back shows it.
+    ASSERT_TRUE(Open(3000002));
+    EXPECT_FALSE(win->HasNoteMarker());
+    desk.Run();
+    EXPECT_FALSE(markerPainted());
+    ASSERT_TRUE(Open(3000001));
+    EXPECT_TRUE(win->HasNoteMarker());
+    EXPECT_EQ(notes.topics.back(), "Ice shelf");
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, MediaWindowTest, OV_SCREEN_CLASSES, ov::testing::ScreenClassName);

@@ -1,16 +1,22 @@
 // The media display window's panes at the three screen classes: the group
 // slider steps through a group, the overlay list shows a picked picture in
 // place, a long caption goes to its pane where it can be copied, a short one
-// stays on the caption line, and the Browse Media list opens what it holds.
+// stays on the caption line, the Browse Media list opens what it holds, and
+// a map line opens the atlas under the line's theme.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "authoring/listdata/ListDataWriter.h"
+#include "core/data/AtlasGlobals.h"
 #include "core/data/MediaDisplayRef.h"
 #include "core/data/ReferenceList.h"
 #include "media/display/MediaMessages.h"
 #include "media/display/MediaResourceMainWin.h"
 #include "media/grf/GrfDocument.h"
+#include "media/panes/BrowseMediaListBox.h"
 #include "media/panes/MediaCaptionWin.h"
 #include "media/panes/MediaListTab.h"
 #include "media/panes/MediaSlidingSelector.h"
@@ -29,10 +35,24 @@ class Router : public CWnd {
 public:
     CWnd* media = nullptr;
     std::vector<long> opened; // RINs of media requests
+    // Maps and articles asked for: the title, and the atlas theme as the atlas finds it.
+    struct Request {
+        WPARAM target;
+        std::string title, theme;
+        int themeGiven;
+    };
+    std::vector<Request> requests;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_OV_OPEN_REFERENCE && wParam == idMediaWin)
             return media->SendMessage(WM_OV_OPEN_REFERENCE, wParam, lParam);
+        if (message == WM_OV_OPEN_REFERENCE) {
+            std::unique_ptr<CReference> ref(reinterpret_cast<CReference*>(lParam));
+            requests.push_back({wParam, static_cast<const char*>(ref->GetTitle()),
+                                static_cast<const char*>(g_strAtlasTheme), g_bAtlasThemeGiven});
+            return 1;
+        }
         if (message == WM_OV_OPEN_MEDIA) {
             auto* state = reinterpret_cast<CMediaDisplayRef*>(lParam);
             opened.push_back(state->GetReference()->GetRin());
@@ -93,7 +113,7 @@ protected:
     }
     void Open(long rin, CReferenceList* pList = nullptr) {
         auto ref = disc.Ref(rin);
-        win->SendMessage(WM_MEDIA_OPEN_MEDIA, idMediaWin,
+        win->SendMessage(WM_OV_OPEN_MEDIA, idMediaWin,
                          reinterpret_cast<LPARAM>(new CMediaDisplayRef(ref.get(), pList, FALSE)));
         desk.Run();
     }
@@ -225,6 +245,80 @@ TEST_P(PanesTest, TheBrowseMediaListOpensWhatItHolds) {
     EXPECT_EQ(router.opened, std::vector<long>{3000003});
     win->SendMessage(WM_COMMAND, ID_MEDIA_BROWSE, 0);
     EXPECT_FALSE(tab->IsWindowVisible());
+}
+
+TEST_P(PanesTest, AMapLineOpensTheAtlasUnderTheLinesTheme) {
+    CReferenceList lines;
+    auto map = std::make_unique<CReference>(4000001, "Terrain");
+    map->SetMediaType(OV_MEDIA_MAP);
+    lines.Add(map.release());
+    auto article = std::make_unique<CReference>(1000100, "Glaciers");
+    article->SetMediaType(OV_MEDIA_ARTICLE);
+    lines.Add(article.release());
+    CReferenceTabWin tab;
+    ASSERT_TRUE(tab.Create("RELATED", 10, 10, win.get(), 17000));
+    tab.SetList(&lines);
+    tab.ShowWindow(SW_SHOW);
+    desk.Run();
+    COVListWindow* list = tab.GetListWindow();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    g_strAtlasTheme = "Political";
+    g_bAtlasThemeGiven = 0;
+    auto open = [&](int line) {
+        list->SelectItem(list->GetItemAt(line));
+        desk.Run();
+        NMHDR nm{list->m_hWnd, CReferenceTabWin::kListId, static_cast<UINT>(NM_DBLCLK)};
+        tab.SendMessage(WM_NOTIFY, CReferenceTabWin::kListId, reinterpret_cast<LPARAM>(&nm));
+        desk.Run();
+    };
+    for (int line = 0; line < 2; ++line)
+        if (std::string(list->GetItemText(list->GetItemAt(line))) == "Terrain")
+            open(line);
+    ASSERT_EQ(router.requests.size(), 1u);
+    EXPECT_EQ(router.requests[0].target, static_cast<WPARAM>(idAtlasWin));
+    EXPECT_EQ(router.requests[0].theme, "Terrain");
+    EXPECT_EQ(router.requests[0].themeGiven, 1);
+    // An article line leaves no theme given for the next map.
+    for (int line = 0; line < 2; ++line)
+        if (std::string(list->GetItemText(list->GetItemAt(line))) == "Glaciers")
+            open(line);
+    ASSERT_EQ(router.requests.size(), 2u);
+    EXPECT_EQ(router.requests[1].target, static_cast<WPARAM>(idArticleWin));
+    EXPECT_EQ(router.requests[1].themeGiven, 0);
+    tab.ClearList();
+    tab.DestroyWindow();
+    g_strAtlasTheme = "Political";
+    g_bAtlasThemeGiven = 0;
+}
+
+TEST_P(PanesTest, ADoubleClickInTheAllMediaListOpensTheRowClicked) {
+    WriteListData(disc.drive.programFolder() + "/" + CBrowseMediaListBox::kFileName,
+                  ListLayout::Browse,
+                  {{"P", 3000003, "1", 0, 0, 0, "", "", "Floe"},
+                   {"P", 3000001, "1", 0, 0, 0, "", "", "Ice shelf"},
+                   {"P", 3000002, "1", 0, 0, 0, "", "", "Sea ice"}});
+    CReferenceTabWin tab;
+    ASSERT_TRUE(tab.Create("MEDIA", 10, 10, win.get(), 17000));
+    tab.SelectView(1);
+    tab.ShowWindow(SW_SHOW);
+    desk.Run();
+    COVVListWnd* list = tab.GetAllMediaList()->GetList();
+    ASSERT_GE(list->GetVisibleItems().GetSize(), 3);
+    // The middle row, "Ice shelf", and the last, "Sea ice", double-clicked.
+    for (int row : {1, 2}) {
+        router.opened.clear();
+        CPoint p = list->GetVisibleItems().GetRect(row)->m_rect.CenterPoint();
+        list->ClientToScreen(&p);
+        desk.Advance(1000);
+        desk.Screen().InjectClick(p.x, p.y);
+        desk.Screen().InjectClick(p.x, p.y);
+        desk.Run();
+        EXPECT_EQ(router.opened, std::vector<long>{row == 1 ? 3000001L : 3000002L}) << row;
+        tab.ShowWindow(SW_SHOW);
+        tab.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        desk.Run();
+    }
+    tab.DestroyWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, PanesTest, OV_SCREEN_CLASSES, ov::testing::ScreenClassName);

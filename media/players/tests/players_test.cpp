@@ -367,7 +367,7 @@ TEST_F(PlayersTest, TheMediaWindowShowsAndPlaysMoviesAndSounds) {
     win->ShowWindow(SW_SHOW);
     auto open = [&](CReference* ref) {
         return win->SendMessage(
-            WM_MEDIA_OPEN_MEDIA, idMediaWin,
+            WM_OV_OPEN_MEDIA, idMediaWin,
             reinterpret_cast<LPARAM>(new CMediaDisplayRef(ref, nullptr, FALSE)));
     };
     ASSERT_TRUE(open(video.get()));
@@ -387,6 +387,21 @@ TEST_F(PlayersTest, TheMediaWindowShowsAndPlaysMoviesAndSounds) {
     EXPECT_NE(desk.Pixel(r.left + r.Width() / 3, r.top + r.Height() / 3), bg);
     desk.Advance(1000);
     EXPECT_EQ(PlayStates(), std::vector<LPARAM>{0});
+    // Played again at its end by the controller's button, it starts from the
+    // start and the reader sees it move: the bar's thumb leaves the end.
+    const CRect bar(r.left, r.bottom - 16, r.right, r.bottom);
+    auto barPixels = [&] {
+        std::vector<COLORREF> out;
+        for (int x = bar.left; x < bar.right; ++x)
+            out.push_back(desk.Pixel(x, bar.CenterPoint().y));
+        return out;
+    };
+    const std::vector<COLORREF> atEnd = barPixels();
+    desk.Screen().InjectClick(bar.left + 6, bar.CenterPoint().y);
+    desk.Advance(300);
+    EXPECT_EQ(PlayStates(), std::vector<LPARAM>{1});
+    EXPECT_NE(barPixels(), atEnd);
+    desk.Advance(1000);
 
     auto rain = disc.Ref(6000012);
     ov::testing::MakeMovie(folder + "SOUND/AU000012.MOV", {.seconds = 0.3, .video = false});

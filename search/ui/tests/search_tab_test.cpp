@@ -1,6 +1,8 @@
 // The search tab on the headless desktop, over a searcher and a spelling
 // source of the test's own: queries from the controls, the kind filters, the
 // modes, the first article hit posted to the frame and the no-hits message.
+#include "core/data/MediaDisplayRef.h"
+#include "core/data/ReferenceList.h"
 #include "core/mainwin/FeatureWindowId.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
@@ -54,6 +56,8 @@ protected:
         for (auto& m : desk.frame.userMessages)
             if (std::get<0>(m) == WM_OV_OPEN_SEARCH_HIT || std::get<0>(m) == WM_OV_OPEN_REFERENCE)
                 delete reinterpret_cast<CReference*>(std::get<2>(m));
+            else if (std::get<0>(m) == WM_OV_OPEN_MEDIA)
+                delete reinterpret_cast<CMediaDisplayRef*>(std::get<2>(m));
         UiTest::TearDown();
     }
     void Type(const char* text) {
@@ -133,6 +137,30 @@ TEST_F(SearchTab, AFirstHitThatIsAMapIsNotOpenedButPickingItGoesToTheAtlas) {
     ASSERT_EQ(Hits().size(), 1u);
     EXPECT_EQ(Hits()[0], std::make_pair(static_cast<UINT>(WM_OV_OPEN_REFERENCE),
                                         static_cast<WPARAM>(idAtlasWin)));
+}
+
+TEST_F(SearchTab, PickingAMediaHitOpensItInTheMediaWindowWithTheHitsToBrowse) {
+    searcher.results = {{1001, "Obsidian", OV_MEDIA_ARTICLE, 3},
+                        {2000461, "Obsidian knife", OV_MEDIA_PICTURE, 3},
+                        {4020019, "Lava flow", OV_MEDIA_VIDEO, 3}};
+    Type("obsidian");
+    Key(VK_RETURN);
+    CReferenceList* shown = tab->GetResultList()->GetReferenceList();
+    tab->SendMessage(WM_OV_LIST_OPEN_REFERENCE, 0, reinterpret_cast<LPARAM>(shown->GetAt(2)));
+    desk.Run();
+    std::vector<CMediaDisplayRef*> states;
+    for (auto& m : desk.frame.userMessages)
+        if (std::get<0>(m) == WM_OV_OPEN_MEDIA) {
+            EXPECT_EQ(std::get<1>(m), static_cast<WPARAM>(idMediaWin));
+            states.push_back(reinterpret_cast<CMediaDisplayRef*>(std::get<2>(m)));
+        }
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]->GetReference()->GetRin(), 4020019);
+    // Its own copies: the tab's list goes on without it.
+    EXPECT_NE(states[0]->GetReference(), shown->GetAt(2));
+    // The media among the hits, to browse in the media window.
+    ASSERT_TRUE(states[0]->GetMediaList());
+    EXPECT_EQ(states[0]->GetMediaList()->GetCount(), 2);
 }
 
 TEST_F(SearchTab, NothingFoundSaysSoBesideTheTabInEachMode) {
