@@ -3,15 +3,6 @@
 #include "core/mainwin/FeatureWindowId.h"
 
 enum : unsigned {
-    WM_WL_OPEN_REFERENCE = WM_OV_OPEN_REFERENCE,
-    WM_WL_OPEN_MEDIA = WM_OV_OPEN_MEDIA,
-    WM_WL_THUMB_PRESSED = WM_OV_THUMB_PRESSED,
-    WM_WL_THUMB_RELEASED = WM_OV_THUMB_RELEASED,
-    WM_WL_RESTORE_STATE = WM_OV_RESTORE_STATE,
-    WM_WL_PUSH_STATE = WM_OV_PUSH_STATE,
-    WM_WL_DISC_CHANGE = WM_OV_DISC_CHANGE,
-    WM_WL_ACTIVATE = WM_OV_ACTIVATE,
-    WM_WL_POPUP_PICTURE = WM_OV_START_ERAGLASS,
     // From the category list: its selection changed.
     WM_WL_CATEGORY_CHOSEN = 0x979,
     // From the item list and the Enter key: lParam the picked row's handle.

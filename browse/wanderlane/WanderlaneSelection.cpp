@@ -131,7 +131,7 @@ void CWanderlaneMainWin::ReplaceThumbnail(int nSlot, CThumbnail* pThumb) {
 void CWanderlaneMainWin::PushState() {
     auto* state = new CWanderlaneStateObj(m_nCategory, m_nContent, m_results);
     CWnd* parent = GetParent();
-    if (!parent || !parent->PostMessage(WM_WL_PUSH_STATE, 0, reinterpret_cast<LPARAM>(state)))
+    if (!parent || !parent->PostMessage(WM_OV_PUSH_STATE, 0, reinterpret_cast<LPARAM>(state)))
         delete state;
 }
 
@@ -206,11 +206,11 @@ LRESULT CWanderlaneMainWin::OnOpenItem(WPARAM, LPARAM lParam) {
     };
     switch (ref->GetMediaType()) {
     case OV_MEDIA_MAP:
-        post(WM_WL_OPEN_REFERENCE, idAtlasWin, ref.release());
+        post(WM_OV_OPEN_REFERENCE, idAtlasWin, ref.release());
         break;
     case OV_MEDIA_ARTICLE:
     case OV_MEDIA_TABLE:
-        post(WM_WL_OPEN_REFERENCE, idArticleWin, ref.release());
+        post(WM_OV_OPEN_REFERENCE, idArticleWin, ref.release());
         break;
     case OV_MEDIA_ANIMATION:
     case OV_MEDIA_VIDEO:
@@ -227,7 +227,7 @@ LRESULT CWanderlaneMainWin::OnOpenItem(WPARAM, LPARAM lParam) {
             if (thumb)
                 if (CReference* copy = thumb->GetReferenceCopy())
                     list->Add(copy);
-        post(WM_WL_OPEN_MEDIA, idMediaWin, new CMediaDisplayRef(ref.get(), list.get(), TRUE));
+        post(WM_OV_OPEN_MEDIA, idMediaWin, new CMediaDisplayRef(ref.get(), list.get(), TRUE));
         break;
     }
     case OV_MEDIA_POPUP:
@@ -256,7 +256,7 @@ LRESULT CWanderlaneMainWin::OnRestoreState(WPARAM, LPARAM lParam) {
     // can be handled.
     CWnd* parent = GetParent();
     std::unique_ptr<CWanderlaneStateObj> owned;
-    if (!parent || !parent->PostMessage(WM_WL_PUSH_STATE, WM_WL_RESTORE_STATE, lParam))
+    if (!parent || !parent->PostMessage(WM_OV_PUSH_STATE, WM_OV_RESTORE_STATE, lParam))
         owned.reset(state);
     if (state->GetCategory() != m_nCategory) {
         m_bCategoryChanged = TRUE;

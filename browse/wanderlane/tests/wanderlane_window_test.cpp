@@ -41,11 +41,11 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_WL_PUSH_STATE) {
+        if (message == WM_OV_PUSH_STATE) {
             history.emplace_back(wParam, reinterpret_cast<COVStateObj*>(lParam));
             return 1;
         }
-        if (message == WM_WL_OPEN_REFERENCE || message == WM_WL_OPEN_MEDIA) {
+        if (message == WM_OV_OPEN_REFERENCE || message == WM_OV_OPEN_MEDIA) {
             opened.emplace_back(wParam, reinterpret_cast<CObject*>(lParam));
             return 1;
         }
@@ -166,21 +166,21 @@ TEST_P(WanderlaneWindowTest, RandomBackAndOpen) {
     for (int back : {1, 0}) {
         auto* state = static_cast<CWanderlaneStateObj*>(
             router.history[static_cast<size_t>(back)].second->Clone());
-        win->SendMessage(WM_WL_RESTORE_STATE, 0, reinterpret_cast<LPARAM>(state));
+        win->SendMessage(WM_OV_RESTORE_STATE, 0, reinterpret_cast<LPARAM>(state));
         desk.Run();
         ASSERT_EQ(win->GetResults().size(), draws[static_cast<size_t>(back)].size());
         for (size_t i = 0; i < draws[0].size(); ++i)
             EXPECT_EQ(win->GetResults()[i].m_rin.GetNumber(),
                       draws[static_cast<size_t>(back)][i].m_rin.GetNumber());
-        EXPECT_EQ(router.history.back().first, WM_WL_RESTORE_STATE);
+        EXPECT_EQ(router.history.back().first, WM_OV_RESTORE_STATE);
     }
     // The thumbnail pressed opens its item where it is shown.
     CThumbnail* thumb = win->GetThumbnail(0);
     ASSERT_NE(thumb, nullptr);
-    win->SendMessage(WM_WL_THUMB_PRESSED, 0, (Ref(100001, "A", OV_MEDIA_ARTICLE)));
-    win->SendMessage(WM_WL_THUMB_PRESSED, 0, (Ref(3000301, "M", OV_MEDIA_MAP)));
-    win->SendMessage(WM_WL_THUMB_PRESSED, 0, (Ref(2000401, "P", OV_MEDIA_PICTURE)));
-    win->SendMessage(WM_WL_THUMB_PRESSED, 0, (Ref(1, "X", 0x7)));
+    win->SendMessage(WM_OV_THUMB_PRESSED, 0, (Ref(100001, "A", OV_MEDIA_ARTICLE)));
+    win->SendMessage(WM_OV_THUMB_PRESSED, 0, (Ref(3000301, "M", OV_MEDIA_MAP)));
+    win->SendMessage(WM_OV_THUMB_PRESSED, 0, (Ref(2000401, "P", OV_MEDIA_PICTURE)));
+    win->SendMessage(WM_OV_THUMB_PRESSED, 0, (Ref(1, "X", 0x7)));
     desk.Run();
     ASSERT_EQ(router.opened.size(), 3u);
     EXPECT_EQ(router.opened[0].first, idArticleWin);
