@@ -130,9 +130,12 @@ if [[ -x "$build/authoring/dbwriter/ovdbwriter" ]]; then
   else
     "$build/authoring/dbwriter/ovdbwriter" "$disc/INFO_DAT/OV01K7.MDB" --generate 200
   fi
-  if [[ -n "$program" && ! -e "$program/ov01k7.mdb" ]]; then
+  # A disc made anew brings its database into the program folder; one the
+  # program changed since the disc was made stays.
+  if [[ -n "$program" && "$disc/INFO_DAT/OV01K7.MDB" -nt "$program/ov01k7.mdb" ]]; then
     mkdir -p "$program"
-    cp "$disc/INFO_DAT/OV01K7.MDB" "$program/ov01k7.mdb"
+    cp "$disc/INFO_DAT/OV01K7.MDB" "$program/ov01k7.mdb.new"
+    mv "$program/ov01k7.mdb.new" "$program/ov01k7.mdb"
   fi
 fi
 if [[ -x "$build/authoring/dictionary/ovdictionary" && -f /usr/share/dictd/gcide.index ]]; then
