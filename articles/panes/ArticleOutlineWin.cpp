@@ -4,20 +4,15 @@
 
 #include "articles/document/ArticleDocument.h"
 #include "articles/document/ArticleMediaOpen.h"
-#include "articles/textpane/ArticlePaneHost.h"
 #include "core/data/Reference.h"
 #include "core/data/ReferenceFactory.h"
 #include "core/mainwin/Messages.h"
-#include "core/mainwin/PaletteSelector.h"
 #include "platform/user/commctrl.h"
 
-IMPLEMENT_DYNAMIC(CArticleOutlineWin, CGenericTabWin)
+IMPLEMENT_DYNAMIC(CArticleOutlineWin, CArticleListTabWin)
 
-BEGIN_MESSAGE_MAP(CArticleOutlineWin, CGenericTabWin)
+BEGIN_MESSAGE_MAP(CArticleOutlineWin, CArticleListTabWin)
 ON_WM_CREATE()
-ON_WM_SIZE()
-ON_WM_PAINT()
-ON_WM_CLOSE()
 ON_NOTIFY(TVN_SELCHANGED, CArticleOutlineWin::kListId, OnSelChanged)
 ON_NOTIFY(NM_DBLCLK, CArticleOutlineWin::kListId, OnDblClk)
 END_MESSAGE_MAP()
@@ -131,23 +126,10 @@ std::vector<CArticleOutlineWin::Line> CArticleOutlineWin::BuildLines(CArticleDoc
 }
 
 int CArticleOutlineWin::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CGenericTabWin::OnCreate(lpCreateStruct) == -1)
+    if (CArticleListTabWin::OnCreate(lpCreateStruct) == -1)
         return -1;
-    CRect client;
-    GetClientRect(&client);
-    client.top += 2;
-    m_pList = std::make_unique<COVListWindow>();
-    if (!m_pList->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, client, this, kListId)) {
-        m_pList.reset();
-        return -1;
-    }
     m_pList->SetExpandOnDblClk(FALSE);
     return 0;
-}
-
-CArticleDocument* CArticleOutlineWin::Document() const {
-    auto* host = dynamic_cast<IArticlePaneHost*>(GetParent());
-    return host ? host->GetDocument() : nullptr;
 }
 
 void CArticleOutlineWin::Fill(CArticleDocument* pDoc) {
@@ -278,30 +260,4 @@ void CArticleOutlineWin::Print() {
     const CString title = m_lines.empty() ? CString() : m_lines.front().print.text;
     CListPrint(CListPrint::kOutline, entries, title)
         .Print(this, "Orvalen Multimedia Encyclopedia Article Outline");
-}
-
-void CArticleOutlineWin::OnSize(UINT nType, int cx, int cy) {
-    CGenericTabWin::OnSize(nType, cx, cy);
-    if (m_pList && m_pList->m_hWnd)
-        m_pList->MoveWindow(1, 2, cx - 2, cy - 3, TRUE);
-}
-
-void CArticleOutlineWin::OnPaint() {
-    CPaintDC dc(this);
-    CAppPaletteSelector palette(&dc, FALSE);
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, PALETTERGB(255, 255, 255));
-    if (m_pList && m_pList->m_hWnd)
-        m_pList->ShowWindow(SW_SHOW);
-}
-
-void CArticleOutlineWin::OnClose() {
-    CGenericTabWin::OnClose();
-    if (auto* host = dynamic_cast<IArticlePaneHost*>(GetParent()))
-        host->TabPaneClosed();
-    if (CWnd* parent = GetParent()) {
-        parent->Invalidate(FALSE);
-        parent->SetFocus();
-    }
 }

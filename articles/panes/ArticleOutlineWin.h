@@ -6,16 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "articles/panes/ArticleListTabWin.h"
 #include "articles/panes/ListPrint.h"
-#include "ui/lists/OVListWindow.h"
-#include "ui/windows/GenericTabWin.h"
 
 class CArticleDocument;
 
-class CArticleOutlineWin : public CGenericTabWin {
+class CArticleOutlineWin : public CArticleListTabWin {
     DECLARE_DYNAMIC(CArticleOutlineWin)
 public:
-    enum { kListId = 100 };
     enum Kind { kTable = 1, kMedia = 2, kHeading = 3, kPopup = 4 };
     struct Line {
         Kind kind;
@@ -43,26 +41,19 @@ public:
     // The list's lines, and one's item data word (kind << 16 | index).
     const std::vector<Line>& GetLines() const { return m_lines; }
     static DWORD ItemData(const Line& line) { return (DWORD(line.kind) << 16) | WORD(line.index); }
-    COVListWindow* GetList() const { return m_pList.get(); }
     // The line under the list's selection as a double click acts on it.
     void OpenLine(int nLine);
     void SelectLine(int nLine);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    void OnSize(UINT nType, int cx, int cy);
-    void OnPaint();
-    void OnClose();
     void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
     void OnDblClk(NMHDR* pNotify, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:
-    CArticleDocument* Document() const;
     int LineOf(NMHDR* pNotify) const;
 
-    std::unique_ptr<COVListWindow> m_pList;
     std::vector<Line> m_lines;
-    std::vector<HTREEITEM> m_items;
     BOOL m_bOwnSelection = FALSE;
 };

@@ -3,20 +3,14 @@
 #include <memory>
 
 #include "articles/document/ArticleDocument.h"
-#include "articles/textpane/ArticlePaneHost.h"
 #include "core/data/Reference.h"
 #include "core/data/ReferenceFactory.h"
 #include "core/mainwin/Messages.h"
-#include "core/mainwin/PaletteSelector.h"
 #include "platform/user/commctrl.h"
 
-IMPLEMENT_DYNAMIC(CArticleRelatedWin, CGenericTabWin)
+IMPLEMENT_DYNAMIC(CArticleRelatedWin, CArticleListTabWin)
 
-BEGIN_MESSAGE_MAP(CArticleRelatedWin, CGenericTabWin)
-ON_WM_CREATE()
-ON_WM_SIZE()
-ON_WM_PAINT()
-ON_WM_CLOSE()
+BEGIN_MESSAGE_MAP(CArticleRelatedWin, CArticleListTabWin)
 ON_NOTIFY(NM_DBLCLK, CArticleRelatedWin::kListId, OnDblClk)
 END_MESSAGE_MAP()
 
@@ -71,25 +65,6 @@ std::vector<CArticleRelatedWin::Line> CArticleRelatedWin::BuildLines(CArticleDoc
         lines.push_back(line);
     }
     return lines;
-}
-
-int CArticleRelatedWin::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CGenericTabWin::OnCreate(lpCreateStruct) == -1)
-        return -1;
-    CRect client;
-    GetClientRect(&client);
-    client.top += 2;
-    m_pList = std::make_unique<COVListWindow>();
-    if (!m_pList->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, client, this, kListId)) {
-        m_pList.reset();
-        return -1;
-    }
-    return 0;
-}
-
-CArticleDocument* CArticleRelatedWin::Document() const {
-    auto* host = dynamic_cast<IArticlePaneHost*>(GetParent());
-    return host ? host->GetDocument() : nullptr;
 }
 
 void CArticleRelatedWin::Fill(CArticleDocument* pDoc) {
@@ -158,30 +133,4 @@ void CArticleRelatedWin::Print() {
         entries.push_back(line.print);
     CListPrint(CListPrint::kRelated, entries, m_strTitle)
         .Print(this, "Orvalen Multimedia Encyclopedia Related Articles");
-}
-
-void CArticleRelatedWin::OnSize(UINT nType, int cx, int cy) {
-    CGenericTabWin::OnSize(nType, cx, cy);
-    if (m_pList && m_pList->m_hWnd)
-        m_pList->MoveWindow(1, 2, cx - 2, cy - 3, TRUE);
-}
-
-void CArticleRelatedWin::OnPaint() {
-    CPaintDC dc(this);
-    CAppPaletteSelector palette(&dc, FALSE);
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, PALETTERGB(255, 255, 255));
-    if (m_pList && m_pList->m_hWnd)
-        m_pList->ShowWindow(SW_SHOW);
-}
-
-void CArticleRelatedWin::OnClose() {
-    CGenericTabWin::OnClose();
-    if (auto* host = dynamic_cast<IArticlePaneHost*>(GetParent()))
-        host->TabPaneClosed();
-    if (CWnd* parent = GetParent()) {
-        parent->Invalidate(FALSE);
-        parent->SetFocus();
-    }
 }

@@ -5,16 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include "articles/panes/ArticleListTabWin.h"
 #include "articles/panes/ListPrint.h"
-#include "ui/lists/OVListWindow.h"
-#include "ui/windows/GenericTabWin.h"
 
 class CArticleDocument;
 
-class CArticleRelatedWin : public CGenericTabWin {
+class CArticleRelatedWin : public CArticleListTabWin {
     DECLARE_DYNAMIC(CArticleRelatedWin)
 public:
-    enum { kListId = 100 };
     // 1 a heading alone or under another line, 2 a link, 3 a heading with lines under it.
     enum Kind { kPlainHeading = 1, kLink = 2, kGroupHeading = 3 };
     struct Line {
@@ -40,22 +38,13 @@ public:
     // Opens the link of line n, in the article window.
     void OpenLine(int nLine);
     const std::vector<Line>& GetLines() const { return m_lines; }
-    COVListWindow* GetList() const { return m_pList.get(); }
     HTREEITEM GetItem(int nLine) const { return m_items[static_cast<size_t>(nLine)]; }
 
 protected:
-    int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    void OnSize(UINT nType, int cx, int cy);
-    void OnPaint();
-    void OnClose();
     void OnDblClk(NMHDR* pNotify, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:
-    CArticleDocument* Document() const;
-
-    std::unique_ptr<COVListWindow> m_pList;
     std::vector<Line> m_lines;
-    std::vector<HTREEITEM> m_items;
     CString m_strTitle;
 };
