@@ -153,9 +153,19 @@ void CArticleMainWin::CreateTabPanes() {
     auto related = std::make_unique<CArticleRelatedWin>();
     if (related->Create(cls, "RELATED INFO: CD-ROM", kStyle, m_rcTab, this, 0, UINT{0}))
         m_pRelated = related.release();
-    for (CWnd* pane : {m_pOutline, m_pRelated})
+    // The What's Online tab comes from the online services, when there are some.
+    if (IFeatureApp* app = OVGetFeatureApp()) {
+        std::unique_ptr<IOnlineExtrasTab> online(app->MakeOnlineExtrasTab());
+        if (online && online->CreateTab(m_rcTab, this))
+            m_pOnline = online.release()->GetWnd();
+    }
+    for (CWnd* pane : {m_pOutline, m_pRelated, m_pOnline})
         if (pane)
             pane->ShowWindow(SW_HIDE);
+}
+
+IOnlineExtrasTab* CArticleMainWin::GetOnlineTab() const {
+    return dynamic_cast<IOnlineExtrasTab*>(m_pOnline);
 }
 
 CArticleMediaStrip* CArticleMainWin::GetMediaStrip() const {
@@ -194,6 +204,10 @@ void CArticleMainWin::FillPanes() {
     }
     if (m_pRelatedButton && m_pRelatedButton->m_hWnd)
         m_pRelatedButton->EnableWindow(doc && doc->GetRelatedCount() > 0);
+    if (IOnlineExtrasTab* online = GetOnlineTab(); online && m_pOnline->m_hWnd) {
+        online->LoadForArticle(doc ? GetArticleRin() : 0, &m_onlineRefs);
+        m_pOnline->Invalidate(FALSE);
+    }
 }
 
 void CArticleMainWin::TabPaneClosed() {
@@ -501,6 +515,11 @@ TextPaneNeighbours CArticleMainWin::GetNeighbours() const {
 long CArticleMainWin::GetArticleRin() const {
     CReference* ref = m_pDocument ? m_pDocument->GetReference() : nullptr;
     return ref ? ref->GetRin() : 0;
+}
+
+CString CArticleMainWin::GetArticleTitle() const {
+    std::unique_ptr<CStringArray> titles(m_pDocument ? m_pDocument->GetSectionTitles() : nullptr);
+    return titles && titles->GetSize() > 0 ? titles->GetAt(0) : CString();
 }
 
 long CArticleMainWin::GetLocalArticleRin() const {

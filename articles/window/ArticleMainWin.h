@@ -5,15 +5,17 @@
 // back and forward history with CArticleStateObj states, paints the title
 // above the text and lays its panes out for the three screen-size classes.
 //
-// Its panes: the text, the media film strip, the outline and related tabs and
-// the update pane; the online tab comes with the online services. A tab
-// button shows only while its pane exists.
+// Its panes: the text, the media film strip, the outline and related tabs,
+// the What's Online tab that the online services make, and the update pane
+// that shows one of that tab's updates. A tab button shows only while its
+// pane exists.
 #include <memory>
 
 #include "articles/document/ArticleDocument.h"
 #include "articles/textpane/ArticlePaneHost.h"
 #include "articles/textpane/ArticleTextPane.h"
 #include "articles/window/RecentArticles.h"
+#include "core/data/ReferenceList.h"
 #include "core/mainwin/FeatureHost.h"
 #include "core/mainwin/FeatureQueries.h"
 #include "core/mainwin/Messages.h"
@@ -64,6 +66,7 @@ public:
     // What the frame and other features ask.
     long GetArticleRin() const override;
     long GetLocalArticleRin() const override;
+    CString GetArticleTitle() const override;
     BOOL HasHighlights() const override;
     BOOL IsTextFocused() const override;
     BOOL CanFindNext() const override { return m_bFind; }
@@ -102,6 +105,11 @@ public:
     CArticleOutlineWin* GetOutline() const;
     CArticleRelatedWin* GetRelated() const;
     CArticleUpdateWin* GetUpdatePane() const;
+    IOnlineExtrasTab* GetOnlineTab() const;
+    // The mini-articles of the What's Online tab's updates, in its order.
+    CReferenceList& GetOnlineReferences() { return m_onlineRefs; }
+    // Opens the What's Online tab and shows the update with that number.
+    BOOL ShowUpdateByRin(long nUpdateRin);
     int GetOpenTab() const { return m_nOpenTab; }
     int GetScreenSizeClass() const { return m_nSizeClass; }
     const CRect& GetTextRect() const { return m_rcText; }
@@ -214,4 +222,5 @@ private:
     BOOL m_bLoading = FALSE;
     BOOL m_bFirstShow = TRUE;
     CRecentArticles m_recent;
+    CReferenceList m_onlineRefs;
 };

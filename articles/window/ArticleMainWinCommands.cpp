@@ -58,6 +58,9 @@ void CArticleMainWin::ToggleTab(int nTab) {
     if (nTab != kTabOnline || !opening)
         DestroyPane(m_pUpdate);
     if (opening) {
+        // The online tab takes the whole tab area again until an update shows.
+        if (nTab == kTabOnline)
+            pane->MoveWindow(&m_rcTab, TRUE);
         pane->ShowWindow(SW_SHOW);
         pane->SetFocus();
         pane->BringWindowToTop();
@@ -98,9 +101,25 @@ void CArticleMainWin::ShowUpdateItem(int nIndex) {
     if (m_pOnline && m_pOnline->m_hWnd)
         m_pOnline->MoveWindow(&m_rcUpperTab, TRUE);
     UpdateWindow();
-    // The online items and their update pane come with the online services.
-    (void)nIndex;
+    if (nIndex >= 0 && nIndex < m_onlineRefs.GetCount())
+        if (CReference* ref = m_onlineRefs.GetAt(nIndex))
+            ShowUpdatePane(*ref);
     ::ReleaseCapture();
+}
+
+BOOL CArticleMainWin::ShowUpdateByRin(long nUpdateRin) {
+    if (nUpdateRin == 0 || !m_pOnline || !m_pOnline->m_hWnd)
+        return FALSE;
+    for (int i = 0; i < m_onlineRefs.GetCount(); ++i) {
+        CReference* ref = m_onlineRefs.GetAt(i);
+        if (!ref || ref->GetRin() != nUpdateRin)
+            continue;
+        if (m_nOpenTab != kTabOnline)
+            ToggleTab(kTabOnline);
+        ShowUpdateItem(i);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 void CArticleMainWin::OpenTable(BOOL bNoHistory, int nTable) {
@@ -218,6 +237,9 @@ void CArticleMainWin::PrintSelection() {
     if ((bits & CPrintSelectionWnd::kArticleOutline))
         if (CArticleOutlineWin* outline = GetOutline())
             outline->Print();
+    if ((bits & CPrintSelectionWnd::kRelatedOnline))
+        if (IOnlineExtrasTab* online = GetOnlineTab())
+            online->Print();
     if ((bits & CPrintSelectionWnd::kRelatedCdRom))
         if (CArticleRelatedWin* related = GetRelated())
             related->Print();

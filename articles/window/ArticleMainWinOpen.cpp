@@ -191,6 +191,8 @@ LRESULT CArticleMainWin::OnOpenReference(WPARAM wParam, LPARAM lParam) {
     if (!ref || m_bLoading)
         return 0;
     const int mode = static_cast<int>(wParam);
+    // An update to show once the article is open (the Article Updates pane).
+    const long updateRin = ref->GetUpdateRin();
     CReference* shown = m_pDocument ? m_pDocument->GetReference() : nullptr;
     if (mode == 1) {
         // The find window's hits for the article shown.
@@ -208,6 +210,7 @@ LRESULT CArticleMainWin::OnOpenReference(WPARAM wParam, LPARAM lParam) {
         // The article shown: nothing is read again, the place is recorded anew.
         ref.reset();
         RestoreLayout(static_cast<UINT>(mode), 0);
+        ShowUpdateByRin(updateRin);
         return 0;
     }
     if (!CanOpen(*ref, TRUE))
@@ -230,6 +233,7 @@ LRESULT CArticleMainWin::OnOpenReference(WPARAM wParam, LPARAM lParam) {
     }
     Invalidate(FALSE);
     Refresh(TRUE);
+    ShowUpdateByRin(updateRin);
     return 0;
 }
 

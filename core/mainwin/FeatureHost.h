@@ -10,6 +10,7 @@
 class CDib;
 class COVAppServices;
 class CReference;
+class CReferenceList;
 class CStickyRecordSet;
 
 // The media subsystem's audio window as the pop-up audio buttons drive it: a
@@ -133,6 +134,20 @@ public:
     virtual CWnd* GetWnd() = 0;
 };
 
+// The article window's What's Online tab, made by the online services.
+class IOnlineExtrasTab {
+public:
+    virtual ~IOnlineExtrasTab() = default;
+    // Creates the tab pane, hidden, as a child of the article window.
+    virtual BOOL CreateTab(const RECT& rect, CWnd* pParent) = 0;
+    // The pane's window, which its parent owns and deletes.
+    virtual CWnd* GetWnd() = 0;
+    // Shows the online material of the article; pList (emptied first) gets
+    // one mini-article reference per update item, item n as element n.
+    virtual int LoadForArticle(long nArticleRin, CReferenceList* pList) = 0;
+    virtual void Print() = 0;
+};
+
 class IFeatureApp {
 public:
     virtual ~IFeatureApp() = default;
@@ -167,6 +182,8 @@ public:
     virtual IFilmStrip* MakeFilmStrip() { return nullptr; }
     // The media subsystem's graphic records; NULL while there are none.
     virtual IMediaRecordReader* GetMediaRecordReader() { return nullptr; }
+    // A new What's Online tab of the online services; NULL while there is none.
+    virtual IOnlineExtrasTab* MakeOnlineExtrasTab() { return nullptr; }
 };
 
 class IFeatureFrame {

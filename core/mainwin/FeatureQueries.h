@@ -29,6 +29,9 @@ public:
     // The Home button: the media strip stops scrolling, the text its sound.
     virtual void CancelFilmStripScroll() = 0;
     virtual void StopTextSound() = 0;
+    // What its tab panes ask: a pane was closed; the shown article's title.
+    virtual void TabPaneClosed() {}
+    virtual CString GetArticleTitle() const { return CString(); }
 };
 
 // The media display window (8005).

@@ -1,5 +1,7 @@
 #include "program/app/OVApp.h"
+
 #include "media/players/QTWin.h"
+#include "online/whatson/OnlineExtrasWin.h"
 #include "program/automation/OrvalenApplication.h"
 
 #include "articles/notes/StickyNoteFrame.h"
@@ -137,6 +139,10 @@ public:
 
 IFilmStrip* COVApp::MakeFilmStrip() {
     return new CFilmStripWnd;
+}
+
+IOnlineExtrasTab* COVApp::MakeOnlineExtrasTab() {
+    return new COnlineExtrasWin(nullptr);
 }
 
 IMediaRecordReader* COVApp::GetMediaRecordReader() {

@@ -74,6 +74,7 @@ public:
     IMiniArticleView* MakeMiniArticleView(BOOL bPassive) override;
     IStickyNoteTopic* MakeStickyNoteTopic() override;
     IFilmStrip* MakeFilmStrip() override;
+    IOnlineExtrasTab* MakeOnlineExtrasTab() override;
     IMediaRecordReader* GetMediaRecordReader() override;
     // The thumbnail factory as the article text pane asks it.
     IInTextThumbnail* CreateThumbnail(CReference* pRef) override;
