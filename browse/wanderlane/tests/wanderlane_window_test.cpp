@@ -223,9 +223,9 @@ TEST_P(WanderlaneWindowTest, AReleasedPopupPictureGoesToTheFrame) {
     CRect window, client;
     win->GetWindowRect(&window);
     win->GetClientRect(&client);
-    EXPECT_EQ(asked[0]->m_rect, CRect(window.left + 40, window.top + 10,
-                                      std::max(200, client.Width() - 80),
-                                      std::max(200, client.Height() - 40)));
+    EXPECT_EQ(asked[0]->m_rect,
+              CRect(window.left + 40, window.top + 10, std::max(200, client.Width() - 80),
+                    std::max(200, client.Height() - 40)));
     EXPECT_TRUE(router.opened.empty());
 }
 
