@@ -16,6 +16,17 @@ extern UINT g_nUpdateLastUpdateMsg; // "OV:UPDATE LASTUPDATE"
 // Sent to the main window and every window below it; wParam the item's RIN.
 extern UINT g_nArticleDownloadedMsg; // "OV:ARTICLE DOWNLOADED"
 
+// The What's Online panes' load messages (0, 0): posted to a pane after new
+// data arrived, and by a pane to itself once created.
+extern UINT g_nArticleUpdatesLoadMsg; // "ArticleUpdatesWnd:LoadData"
+extern UINT g_nMonthInBriefLoadMsg;   // "MonthInBriefWnd:LoadData"
+extern UINT g_nWebSitesLoadMsg;       // "WebSitesWnd:LoadDAta"
+extern UINT g_nEldertideLoadMsg;      // "EldertideWnd::LoadData"
+extern UINT g_nOnlineLibraryLoadMsg;  // "OnlineLibraryWnd::LoadData"
+// And what the Olden Days and Special Reports panes pass to their panels.
+extern UINT g_nEldertideTopicsMsg;     // "EldertideChildWnd:LoadTopicList"
+extern UINT g_nOnlineLibraryTopicsMsg; // "OnlineLibraryChildWnd:LoadTopicList"
+
 void OVRegisterOnlineMessages();
 
 // SendMessage to pMain and then to every window below it, at all levels.

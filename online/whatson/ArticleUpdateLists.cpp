@@ -73,7 +73,8 @@ void BuildArticleUpdateList(const CArticleUpdateFolder& folder,
         for (const CString& code : g.codes) {
             auto t = texts.find(Upper(code));
             const long rin = CRin(code, TRUE).GetNumber();
-            lines.push_back({t == texts.end() ? CString() : t->second, rin});
+            // An update no line names is still a (blank) bulleted line.
+            lines.push_back({t == texts.end() ? CString("\t") : t->second, rin});
         }
     }
 }

@@ -27,7 +27,7 @@ struct ArticleUpdateListLine {
 // One heading per article (the first heading met for its code), ordered by
 // heading without regard to case (equal headings as met), each followed by
 // its updates in the order its article lines give them, with the text of the
-// last update line for the code (empty when none names it). A code that
+// last update line for the code (a bare tab when none names it). A code that
 // names no class raises CRinException there; the lines before it stay.
 void BuildArticleUpdateList(const CArticleUpdateFolder& folder,
                             std::vector<ArticleUpdateListLine>& lines);

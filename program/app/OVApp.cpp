@@ -2,6 +2,7 @@
 
 #include "media/players/QTWin.h"
 #include "online/whatson/OnlineExtrasWin.h"
+#include "online/whatson/WebSiteOpener.h"
 #include "program/automation/OrvalenApplication.h"
 
 #include "articles/notes/StickyNoteFrame.h"
@@ -142,7 +143,9 @@ IFilmStrip* COVApp::MakeFilmStrip() {
 }
 
 IOnlineExtrasTab* COVApp::MakeOnlineExtrasTab() {
-    return new COnlineExtrasWin(nullptr);
+    if (!m_pSiteOpener)
+        m_pSiteOpener = std::make_unique<CCloudWebSiteOpener>([this] { return m_pCloud.get(); });
+    return new COnlineExtrasWin(m_pSiteOpener.get());
 }
 
 IMediaRecordReader* COVApp::GetMediaRecordReader() {

@@ -24,6 +24,7 @@
 
 class CAudio;
 class CCloud;
+class IWebSiteOpener;
 class COnlineCommands;
 class COnlineHost;
 class CDictionarySearch;
@@ -117,6 +118,8 @@ private:
     std::unique_ptr<IMediaRecordReader> m_pMediaRecords;
     std::unique_ptr<COnlineHost> m_pOnlineHost;
     std::unique_ptr<CCloud> m_pCloud;
+    // Opens the web sites of the What's Online tab through the manager.
+    std::unique_ptr<IWebSiteOpener> m_pSiteOpener;
     std::unique_ptr<COnlineCommands> m_pOnlineCommands;
     CReferenceFactory* m_pReferenceFactory = nullptr;
     CSearchEngine* m_pSearchEngine = nullptr;

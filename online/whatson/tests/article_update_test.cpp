@@ -140,7 +140,7 @@ TEST_F(ArticleUpdates, TheListGroupsArticlesByCodeInHeadingOrder) {
                            {{"Beta renamed", "000200", {"up000003"}}},
                            {{"up000003", "B three", ""}, {"UP000001", "B one again", ""}}}));
     ASSERT_TRUE(folder.Scan(kFolder));
-    EXPECT_EQ(List(), (std::vector<std::string>{"Alpha", "\tA two", "", "beta", "\tB one again",
+    EXPECT_EQ(List(), (std::vector<std::string>{"Alpha", "\tA two", "\t", "beta", "\tB one again",
                                                 "\tB three"}));
     std::vector<ArticleUpdateListLine> lines;
     BuildArticleUpdateList(folder, lines);

@@ -1,0 +1,212 @@
+// The article window's What's Online tab by input alone on the headless
+// desktop, over the sample disc: Topics, "obsidian" typed and Enter, the tab
+// button clicked, its tree with the article's special report and its updates
+// from the download folder, and a double click on an update showing it in
+// the update pane below the tree.
+#include "articles/panes/ArticleUpdateWin.h"
+#include "articles/window/ArticleMainWin.h"
+#include "authoring/articleupdate/ArticleUpdateWriter.h"
+#include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "online/whatson/OnlineExtrasWin.h"
+#include "platform/kernel/clock.h"
+#include "platform/mm/wave_out.h"
+#include "platform/screen/headless_screen.h"
+#include "platform/screen/screen.h"
+#include "platform/user/desktop.h"
+#include "program/app/OVApp.h"
+#include "program/features/ArticleWindows.h"
+#include "program/features/SearchWindows.h"
+#include "program/frame/BaseWindow.h"
+#include "program/mainmenu/MainMenu.h"
+#include "program/mainmenu/MainMenuWnd.h"
+#include "testing/drive_fixture.h"
+#include "testing/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+pl::HeadlessScreen& Screen() {
+    return static_cast<pl::HeadlessScreen&>(pl::GetScreen());
+}
+
+class RoadApp : public COVApp {
+public:
+    int DoMessageBox(LPCSTR prompt, UINT, UINT) override {
+        messages.push_back(prompt ? prompt : "");
+        return IDOK;
+    }
+    std::vector<std::string> messages;
+
+protected:
+    void OnStartScreenWaiting() override {
+        CMainMenuWnd* menu = GetMainMenu();
+        ASSERT_NE(menu, nullptr);
+        const MenuButtonRecord& r = menu->GetRecord(3); // Topics
+        CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        menu->ClientToScreen(&centre);
+        Screen().InjectMouseMove(centre.x, centre.y);
+        Screen().InjectClick(centre.x, centre.y);
+    }
+    CBaseWindow* MakeFrame() override {
+        CBaseWindow* frame = COVApp::MakeFrame();
+        RegisterArticleWindows(*frame);
+        RegisterSearchWindows(*frame, GetSearchEngine());
+        return frame;
+    }
+};
+
+class WhatsOnRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pl::SetScreen(std::make_unique<pl::HeadlessScreen>(1024, 768));
+        pl::user::Reset();
+        pl::clock::UseVirtual(true);
+        pl::mm::SetAudioSink(pl::mm::MakeRecordingSink());
+        ResetMainMenuState();
+        const std::string disc = drives.discRoot();
+        const std::string scratch = drives.dir() / "scratch";
+        fs::create_directories(scratch);
+        auto run = [&](const std::string& tool, std::vector<std::string> args) {
+            const ov::testing::ProgramRun r = ov::testing::RunProgram(tool, args, scratch);
+            ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
+        };
+        run(OV_OVDISC,
+            {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
+        run(OV_OVARTICLES, {"--disc", disc});
+        run(OV_OVKEYWORD, {"--disc", disc});
+        run(OV_OVSUBJECT, {"--disc", disc});
+        fs::copy_file(disc + "/INFO_DAT/TITLELNK.DAT", drives.programFolder() + "/TITLELNK.DAT",
+                      fs::copy_options::overwrite_existing);
+        drives.File('C', "OV01K7MS/ov_res2.dll",
+                    ReadFile(std::string(OV_RESOURCE_DIR) + "/ov_res2.dll"));
+        // Obsidian (100003) has a special report and two updates.
+        ov::authoring::DbCorpus db = ov::authoring::GenerateCorpus(20);
+        auto& flags = db["Flag File"];
+        std::vector<std::string> row(flags.columns.size());
+        for (size_t i = 0; i < flags.columns.size(); ++i) {
+            const std::string& c = flags.columns[i];
+            row[i] = c == "RIT"        ? "sy000777"
+                     : c == "Type"     ? "OL"
+                     : c == "Title"    ? "Volcanic Glass Through the Ages"
+                     : c == "Year"     ? "2001"
+                     : c == "Category" ? "PHY"
+                                       : "";
+        }
+        flags.rows.push_back(row);
+        db["Flag File MTL"].rows.push_back({"100003", "sy000777"});
+        ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb", db);
+        ov::authoring::ArticleUpdateSource s;
+        s.articles = {{"Obsidian", "100003", {"up000101", "up000102"}}};
+        s.updates = {{"up000101", "New finds in Anatolia",
+                      "<P><STRONG>New finds.</STRONG> Obsidian blades from a newly dug site "
+                      "were traced to a volcano two hundred kilometres away.<P>"},
+                     {"up000102", "A revised date", "<P>The eruption is now dated later.<P>"}};
+        drives.File('C', "OV01K7MS/download/up200101.001", ov::authoring::ArticleUpdateText(s));
+    }
+    void TearDown() override {
+        pl::user::SetBlockHandler(nullptr);
+        if (app) {
+            if (CWnd* main = app->m_pMainWnd)
+                main->DestroyWindow();
+            app->ExitInstance();
+        }
+        ResetMainMenuState();
+        app.reset();
+        CWnd::DeleteTempMap();
+        pl::user::Reset();
+        pl::mm::SetAudioSink(nullptr);
+        pl::clock::UseVirtual(false);
+    }
+    void Run() { pl::user::RunUntilIdle(); }
+    void Click(int x, int y, bool twice = false) {
+        pl::user::AdvanceTime(700);
+        Run();
+        Screen().InjectMouseMove(x, y);
+        Run();
+        Screen().InjectClick(x, y);
+        Run();
+        if (twice) {
+            Screen().InjectClick(x, y);
+            Run();
+        }
+    }
+    void ClickOn(CWnd* w) {
+        CRect r;
+        w->GetWindowRect(&r);
+        Click(r.CenterPoint().x, r.CenterPoint().y);
+    }
+    // Saves the desktop when OV_WHATSON_SHOTS names a folder (for looking at).
+    void Shot(const char* name) {
+        const char* dir = std::getenv("OV_WHATSON_SHOTS");
+        if (!dir || !*dir)
+            return;
+        GdiFlush();
+        Screen().SavePng(std::string(dir) + "/" + name + ".png");
+    }
+    CArticleMainWin* Article() {
+        return dynamic_cast<CArticleMainWin*>(app->GetMainWindow()->GetArticleMainWin());
+    }
+
+    ov::testing::DriveFixture drives;
+    std::unique_ptr<RoadApp> app;
+};
+
+TEST_F(WhatsOnRoad, TheTabListsTheArticlesUpdatesAndShowsOne) {
+    app = std::make_unique<RoadApp>();
+    app->SetCurrentHandles();
+    ASSERT_TRUE(app->InitInstance());
+    Run();
+    for (const char* p = "obsidian"; *p; ++p)
+        Screen().InjectChar(static_cast<BYTE>(*p));
+    Screen().InjectKey(VK_RETURN, true);
+    Screen().InjectKey(VK_RETURN, false);
+    Run();
+    CArticleMainWin* article = Article();
+    ASSERT_NE(article, nullptr);
+    ASSERT_EQ(article->GetArticleRin(), 100003);
+
+    CRollOverButton* button = article->GetTabButton(CArticleMainWin::kTabOnline);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsWindowVisible());
+    ClickOn(button);
+    auto* tab = dynamic_cast<COnlineExtrasWin*>(article->GetTabPane(CArticleMainWin::kTabOnline));
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(tab->IsWindowVisible());
+    COVListWindow& tree = tab->GetTree();
+    ASSERT_EQ(tree.GetCount(), 5); // two headings, a report, two updates
+    EXPECT_EQ(std::string(tree.GetItemText(tree.GetItemAt(0))), "Special Reports");
+    EXPECT_EQ(std::string(tree.GetItemText(tree.GetItemAt(4))), "A revised date");
+    ASSERT_EQ(article->GetOnlineReferences().GetCount(), 2);
+    Shot("whatson-1-tab");
+
+    // A double click on the first update: the update pane shows its text.
+    CRect line;
+    tree.GetItemRect(3, &line);
+    tree.ClientToScreen(&line);
+    Click(line.left + 40, line.CenterPoint().y, true);
+    CArticleUpdateWin* pane = article->GetUpdatePane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->IsWindowVisible());
+    ASSERT_NE(pane->GetView(), nullptr);
+    CRect tabRect, paneRect;
+    tab->GetWindowRect(&tabRect);
+    pane->GetWindowRect(&paneRect);
+    EXPECT_LE(tabRect.bottom, paneRect.top + 1);
+    Shot("whatson-2-update");
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+}
+
+} // namespace
