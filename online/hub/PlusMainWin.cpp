@@ -9,7 +9,6 @@
 #include "online/hub/PlusStateObj.h"
 #include "online/panes/LeaveNoticeDlg.h"
 #include "online/panes/OnlinePaneWnd.h"
-#include "online/update/UpdateNowProcess.h"
 #include "platform/fs/fileapi.h"
 #include "platform/fs/find.h"
 #include "ui/dib/Dib.h"
@@ -531,15 +530,11 @@ LRESULT COVPlusMainWin::OnUpdateLastUpdate(WPARAM, LPARAM) {
 }
 
 void COVPlusMainWin::OnUpdateNow() {
-    const BOOL notice = m_bNotice;
-    m_bNotice = FALSE;
-    IUpdateNowProcess* process = m_services.update ? m_services.update() : nullptr;
-    if (!process) {
+    if (!m_services.update || !m_services.update(this, &m_bNotice)) {
+        m_bNotice = FALSE;
         AfxMessageBox("Updating is not available in this copy of Orvalen 2001.",
                       MB_OK | MB_ICONEXCLAMATION);
-        return;
     }
-    process->Run(this, notice);
 }
 
 void COVPlusMainWin::OnStrandway() {

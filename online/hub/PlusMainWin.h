@@ -12,7 +12,6 @@
 class CCloud;
 class COnlinePaneWnd;
 class COVPlusStateObj;
-class IUpdateNowProcess;
 
 // What the program's top hands the hub; each may answer NULL (not present).
 struct PlusHubServices {
@@ -20,7 +19,10 @@ struct PlusHubServices {
     // A new pane (9 to 13) whose window has been made with the hub as its
     // parent and the pane number as its id; NULL when it cannot be made.
     std::function<COnlinePaneWnd*(int nPane, CWnd* pHub)> makePane;
-    std::function<IUpdateNowProcess*()> update;
+    // Runs one whole update with the hub as its window; the flag says
+    // whether to show the update notice first, and the update clears it.
+    // FALSE when the program has no update process.
+    std::function<BOOL(CWnd* pHub, BOOL* pbNotice)> update;
 };
 
 class COVPlusMainWin : public COVMainWin {

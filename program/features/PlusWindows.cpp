@@ -20,7 +20,7 @@ COnlinePaneWnd* MakePane(int nPane, CWnd* pHub) {
 } // namespace
 
 void RegisterPlusWindows(CBaseWindow& frame, std::function<CCloud*()> cloud,
-                         std::function<IUpdateNowProcess*()> update) {
+                         std::function<BOOL(CWnd* pHub, BOOL* pbNotice)> update) {
     frame.SetFeatureMaker(idPlusWin, {[cloud, update]() -> COVMainWin* {
                                           auto* hub = new COVPlusMainWin;
                                           hub->SetServices({cloud, MakePane, update});

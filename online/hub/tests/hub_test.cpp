@@ -8,7 +8,6 @@
 #include "online/hub/PlusMainWin.h"
 #include "online/hub/PlusStateObj.h"
 #include "online/panes/OnlinePaneWnd.h"
-#include "online/update/UpdateNowProcess.h"
 
 #include <filesystem>
 #include <memory>
@@ -33,11 +32,13 @@ private:
     CString m_text = "A pane.";
 };
 
-class FakeUpdate : public IUpdateNowProcess {
+class FakeUpdate {
 public:
-    void Run(CWnd* pHub, BOOL bNotice) override {
+    BOOL Run(CWnd* pHub, BOOL* pbNotice) {
         hub = pHub;
-        notices.push_back(bNotice);
+        notices.push_back(*pbNotice);
+        *pbNotice = FALSE;
+        return TRUE;
     }
     CWnd* hub = nullptr;
     std::vector<BOOL> notices;
@@ -58,20 +59,21 @@ protected:
     }
     COVPlusMainWin& Make(int cx = 1000, int cy = 620) {
         hub = std::make_unique<COVPlusMainWin>();
-        hub->SetServices({[this] { return cloud.get(); },
-                          [this](int nPane, CWnd* pHub) -> COnlinePaneWnd* {
-                              made.push_back(nPane);
-                              if (failing.count(nPane))
-                                  return nullptr;
-                              auto* pane = new FakePane;
-                              if (!pane->Create("What's Online -- Test", CRect(0, 0, 0, 0), pHub,
-                                                static_cast<UINT>(nPane))) {
-                                  delete pane;
-                                  return nullptr;
-                              }
-                              return pane;
-                          },
-                          [this] { return &update; }});
+        hub->SetServices(
+            {[this] { return cloud.get(); },
+             [this](int nPane, CWnd* pHub) -> COnlinePaneWnd* {
+                 made.push_back(nPane);
+                 if (failing.count(nPane))
+                     return nullptr;
+                 auto* pane = new FakePane;
+                 if (!pane->Create("What's Online -- Test", CRect(0, 0, 0, 0), pHub,
+                                   static_cast<UINT>(nPane))) {
+                     delete pane;
+                     return nullptr;
+                 }
+                 return pane;
+             },
+             [this](CWnd* pHub, BOOL* pbNotice) { return update.Run(pHub, pbNotice); }});
         EXPECT_TRUE(hub->Create(CRect(0, 0, cx, cy), &desk.frame));
         hub->ShowWindow(SW_SHOW);
         desk.Run();
@@ -192,6 +194,16 @@ TEST_F(Hub, ActivationShowsThePageAndStartsUpdateNowForItsArgument) {
         EXPECT_FALSE(hub->IsNoticePending());
     }
     EXPECT_EQ(update.hub, hub.get());
+}
+
+TEST_F(Hub, WithoutAnUpdateProcessUpdateNowSaysSo) {
+    Make();
+    hub->SetServices({});
+    hub->SendMessage(WM_OV_ACTIVATE, idPlusWin, 2);
+    desk.Run();
+    EXPECT_EQ(desk.app->messages,
+              std::vector<std::string>{"Updating is not available in this copy of Orvalen 2001."});
+    EXPECT_FALSE(hub->IsNoticePending());
 }
 
 TEST_F(Hub, AnEntryMakesItsPaneOnceAndBringsItOverThePage) {
