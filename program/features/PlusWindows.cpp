@@ -2,6 +2,7 @@
 
 #include "online/hub/PlusMainWin.h"
 #include "online/panes/OnlinePaneWnd.h"
+#include "program/features/WhatsOnWindows.h"
 #include "program/frame/BaseWindow.h"
 
 namespace {
@@ -10,7 +11,8 @@ namespace {
 // pane this program does not have yet answers NULL, which the hub reports as
 // a pane that could not be made.
 COnlinePaneWnd* MakePane(int nPane, CWnd* pHub) {
-    (void)pHub;
+    if (COnlinePaneWnd* pane = MakeWhatsOnPane(nPane, pHub))
+        return pane;
     switch (nPane) {
     default:
         return nullptr;

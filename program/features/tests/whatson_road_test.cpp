@@ -7,7 +7,11 @@
 #include "articles/window/ArticleMainWin.h"
 #include "authoring/articleupdate/ArticleUpdateWriter.h"
 #include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "online/hub/PlusMainWin.h"
+#include "online/whatson/ArticleUpdatesWnd.h"
+#include "online/whatson/EldertideWnd.h"
 #include "online/whatson/OnlineExtrasWin.h"
+#include "online/whatson/OnlineLibraryWnd.h"
 #include "platform/kernel/clock.h"
 #include "platform/mm/wave_out.h"
 #include "platform/screen/headless_screen.h"
@@ -15,10 +19,12 @@
 #include "platform/user/desktop.h"
 #include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
+#include "program/features/PlusWindows.h"
 #include "program/features/SearchWindows.h"
 #include "program/frame/BaseWindow.h"
 #include "program/mainmenu/MainMenu.h"
 #include "program/mainmenu/MainMenuWnd.h"
+#include "program/toolbar/OVToolbar.h"
 #include "testing/drive_fixture.h"
 #include "testing/run_program.h"
 
@@ -49,12 +55,13 @@ public:
         return IDOK;
     }
     std::vector<std::string> messages;
+    int button = 3; // Topics; 7 What's Online
 
 protected:
     void OnStartScreenWaiting() override {
         CMainMenuWnd* menu = GetMainMenu();
         ASSERT_NE(menu, nullptr);
-        const MenuButtonRecord& r = menu->GetRecord(3); // Topics
+        const MenuButtonRecord& r = menu->GetRecord(button);
         CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         menu->ClientToScreen(&centre);
         Screen().InjectMouseMove(centre.x, centre.y);
@@ -64,6 +71,8 @@ protected:
         CBaseWindow* frame = COVApp::MakeFrame();
         RegisterArticleWindows(*frame);
         RegisterSearchWindows(*frame, GetSearchEngine());
+        RegisterPlusWindows(
+            *frame, [this] { return GetCloud(); }, nullptr);
         return frame;
     }
 };
@@ -107,6 +116,22 @@ protected:
         }
         flags.rows.push_back(row);
         db["Flag File MTL"].rows.push_back({"100003", "sy000777"});
+        // Olden Days on one topic.
+        for (const char* title : {"Eruptions (1980)", "Eruptions (1991)"}) {
+            for (size_t i = 0; i < flags.columns.size(); ++i) {
+                const std::string& c = flags.columns[i];
+                row[i] = c == "RIT"           ? (title[13] == '8' ? "sy000778" : "sy000779")
+                         : c == "Type"        ? "ET"
+                         : c == "Title"       ? title
+                         : c == "Year"        ? "2001"
+                         : c == "Category"    ? "HIS"
+                         : c == "Description" ? "The year's great eruptions, looked back on."
+                                              : "";
+            }
+            flags.rows.push_back(row);
+        }
+        db["Eldertide List"].columns = {"Item"};
+        db["Eldertide List"].rows = {{"Eruptions"}};
         ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb", db);
         ov::authoring::ArticleUpdateSource s;
         s.articles = {{"Obsidian", "100003", {"up000101", "up000102"}}};
@@ -155,6 +180,25 @@ protected:
             return;
         GdiFlush();
         Screen().SavePng(std::string(dir) + "/" + name + ".png");
+    }
+    COVPlusMainWin* Hub() {
+        return dynamic_cast<COVPlusMainWin*>(app->GetMainWindow()->GetPlusMainWin());
+    }
+    // An entry of the hub's page: its pane comes up over the page.
+    COnlinePaneWnd* OpenPane(UINT nEntry) {
+        ClickOn(&Hub()->GetEntryButton(nEntry));
+        pl::user::AdvanceTime(100);
+        Run();
+        return Hub()->GetVisiblePane();
+    }
+    void Back() {
+        // The drop-down list a pane opened goes first.
+        Screen().InjectKey(VK_ESCAPE, true);
+        Screen().InjectKey(VK_ESCAPE, false);
+        Run();
+        ClickOn(app->GetMainWindow()->GetToolbar()->GetButton(COVToolbar::idGoBack));
+        pl::user::AdvanceTime(100);
+        Run();
     }
     CArticleMainWin* Article() {
         return dynamic_cast<CArticleMainWin*>(app->GetMainWindow()->GetArticleMainWin());
@@ -206,6 +250,49 @@ TEST_F(WhatsOnRoad, TheTabListsTheArticlesUpdatesAndShowsOne) {
     pane->GetWindowRect(&paneRect);
     EXPECT_LE(tabRect.bottom, paneRect.top + 1);
     Shot("whatson-2-update");
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+}
+
+TEST_F(WhatsOnRoad, EachPaneOfTheHubOpensAndAnUpdateOpensItsArticle) {
+    app = std::make_unique<RoadApp>();
+    app->button = 7;
+    app->SetCurrentHandles();
+    ASSERT_TRUE(app->InitInstance());
+    Run();
+    ASSERT_NE(Hub(), nullptr);
+
+    auto* library = dynamic_cast<COnlineLibraryWnd*>(OpenPane(COVPlusMainWin::idSpecialReports));
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->GetPanel().GetCombo().GetCount(), 9);
+    Shot("whatson-3-special-reports");
+    Back();
+    auto* olden = dynamic_cast<CEldertideWnd*>(OpenPane(COVPlusMainWin::idOldenDays));
+    ASSERT_NE(olden, nullptr);
+    EXPECT_EQ(olden->GetPanel().GetCombo().GetCount(), 1);
+    Shot("whatson-4-olden-days");
+    Back();
+    auto* updates = dynamic_cast<CArticleUpdatesWnd*>(OpenPane(COVPlusMainWin::idArticleUpdates));
+    ASSERT_NE(updates, nullptr);
+    COnlineTextListBox& list = updates->GetList();
+    ASSERT_EQ(list.GetCount(), 3); // Obsidian and its two updates
+    Shot("whatson-5-article-updates");
+
+    // The second update, double-clicked: its article opens with the update shown.
+    CRect line;
+    list.GetItemRect(2, &line);
+    list.ClientToScreen(&line);
+    Click(line.left + 40, line.CenterPoint().y, true);
+    pl::user::AdvanceTime(100);
+    Run();
+    CArticleMainWin* article = Article();
+    ASSERT_NE(article, nullptr);
+    EXPECT_EQ(app->GetMainWindow()->GetCurrentFeatureWin(), article);
+    EXPECT_EQ(article->GetArticleRin(), 100003);
+    CArticleUpdateWin* pane = article->GetUpdatePane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->IsWindowVisible());
+    EXPECT_EQ(article->GetOpenTab(), static_cast<int>(CArticleMainWin::kTabOnline));
+    Shot("whatson-6-update-opened");
     EXPECT_TRUE(app->messages.empty()) << app->messages.front();
 }
 
