@@ -110,6 +110,8 @@ public:
     CReferenceList& GetOnlineReferences() { return m_onlineRefs; }
     // Opens the What's Online tab and shows the update with that number.
     BOOL ShowUpdateByRin(long nUpdateRin);
+    // The element of the online list the update pane shows, -1 for none.
+    int GetShownUpdate() const { return m_pUpdate ? m_nShownUpdate : -1; }
     int GetOpenTab() const { return m_nOpenTab; }
     int GetScreenSizeClass() const { return m_nSizeClass; }
     const CRect& GetTextRect() const { return m_rcText; }
@@ -223,4 +225,5 @@ private:
     BOOL m_bFirstShow = TRUE;
     CRecentArticles m_recent;
     CReferenceList m_onlineRefs;
+    int m_nShownUpdate = -1;
 };

@@ -102,8 +102,10 @@ void CArticleMainWin::ShowUpdateItem(int nIndex) {
         m_pOnline->MoveWindow(&m_rcUpperTab, TRUE);
     UpdateWindow();
     if (nIndex >= 0 && nIndex < m_onlineRefs.GetCount())
-        if (CReference* ref = m_onlineRefs.GetAt(nIndex))
+        if (CReference* ref = m_onlineRefs.GetAt(nIndex)) {
             ShowUpdatePane(*ref);
+            m_nShownUpdate = nIndex;
+        }
     ::ReleaseCapture();
 }
 

@@ -1,8 +1,10 @@
-// The article-update files an article open reads: a download folder of 24 or
-// 60 files of 100 to 500 KB, each with 150 updated articles, and the updates
-// of one article collected from them. "Cached" keeps the files that did not
-// change since the last open; "Uncached" checks and reads every file on every
-// open, as the tab did before the cache.
+// The What's Online tab's share of an article open: a download folder of 24
+// or 60 article-update files of 100 to 500 KB, each with 150 updated
+// articles. "Updates" collects one article's updates from the files alone;
+// "Tab" is the whole tab's load for the article on the headless desktop (its
+// flag rows from the database, the update files, the tree filled). "Cached"
+// keeps the files that did not change since the last open; "Uncached" checks
+// and reads every file on every open, as the tab did before the cache.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,8 +12,15 @@
 #include <vector>
 
 #include "authoring/articleupdate/ArticleUpdateWriter.h"
+#include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "core/data/ReferenceList.h"
+#include "core/data/XDatabase.h"
+#include "online/cloud/OnlineMessages.h"
 #include "online/whatson/ArticleUpdateLists.h"
+#include "online/whatson/OnlineExtrasWin.h"
 #include "testing/drive_fixture.h"
+#include "testing/fakes/FakeDataServices.h"
+#include "testing/ui_desktop.h"
 
 using namespace ov::authoring;
 
@@ -22,6 +31,8 @@ constexpr long kArticle = 100075;
 
 struct Folder {
     explicit Folder(int files) {
+        desk.Open(1024, 768);
+        OVRegisterOnlineMessages();
         for (int i = 0; i < files; ++i) {
             const size_t kb = 100 + static_cast<size_t>(i) * 400 / static_cast<size_t>(files - 1);
             const ArticleUpdateSource s = GenerateArticleUpdates(
@@ -29,22 +40,36 @@ struct Folder {
             const std::string name = "up" + std::to_string(199000 + i) + ".001";
             drives.File('C', "OV01K7MS/download/" + name, ArticleUpdateText(s));
         }
+        const std::string path = drives.programFolder() + "/ov01k7.mdb";
+        WriteMainDatabase(path, GenerateCorpus(2000));
+        database.OpenHostPath(path, FALSE, FALSE);
+        services.database = &database;
     }
+    ~Folder() {
+        database.Close();
+        desk.Close();
+    }
+    ov::testing::UiDesktop desk;
     ov::testing::DriveFixture drives;
+    ov::testing::FakeDataServices services;
+    COVDatabase database;
 };
 
+// The folder of the benchmarks running now; gone before the desktop's
+// statics go at exit.
+std::unique_ptr<Folder> g_folder;
+int g_files = 0;
+
 Folder& FolderOf(int files) {
-    static std::unique_ptr<Folder> made;
-    static int count = 0;
-    if (count != files) {
-        made.reset();
-        made = std::make_unique<Folder>(files);
-        count = files;
+    if (g_files != files) {
+        g_folder.reset();
+        g_folder = std::make_unique<Folder>(files);
+        g_files = files;
     }
-    return *made;
+    return *g_folder;
 }
 
-void Open(benchmark::State& state, BOOL cache) {
+void Updates(benchmark::State& state, BOOL cache) {
     FolderOf(static_cast<int>(state.range(0)));
     CArticleUpdateFolder folder(cache);
     // The article opened before this one filled the cache.
@@ -60,16 +85,52 @@ void Open(benchmark::State& state, BOOL cache) {
     state.counters["updates"] = static_cast<double>(found);
 }
 
-void Cached(benchmark::State& state) {
-    Open(state, TRUE);
+void Tab(benchmark::State& state, BOOL cache) {
+    Folder& f = FolderOf(static_cast<int>(state.range(0)));
+    COnlineExtrasWin tab(nullptr, cache);
+    tab.CreateTab(CRect(0, 100, 240, 700), &f.desk.frame);
+    tab.ShowWindow(SW_SHOW);
+    CReferenceList refs;
+    tab.LoadForArticle(kArticle, &refs);
+    int items = 0;
+    for (auto _ : state) {
+        items = tab.LoadForArticle(kArticle, &refs);
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["items"] = items;
 }
-void Uncached(benchmark::State& state) {
-    Open(state, FALSE);
+
+void UpdatesCached(benchmark::State& state) {
+    Updates(state, TRUE);
+}
+void UpdatesUncached(benchmark::State& state) {
+    Updates(state, FALSE);
+}
+void TabCached(benchmark::State& state) {
+    Tab(state, TRUE);
+}
+void TabUncached(benchmark::State& state) {
+    Tab(state, FALSE);
 }
 
 } // namespace
 
-BENCHMARK(Cached)->Arg(24)->Arg(60)->Unit(benchmark::kMillisecond);
-BENCHMARK(Uncached)->Arg(24)->Arg(60)->Unit(benchmark::kMillisecond);
+// Grouped by folder so that each is written once.
+BENCHMARK(UpdatesCached)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(UpdatesUncached)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(TabCached)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(TabUncached)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(UpdatesCached)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(UpdatesUncached)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(TabCached)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(TabUncached)->Arg(60)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_folder.reset();
+    return 0;
+}

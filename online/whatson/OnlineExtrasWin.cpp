@@ -211,13 +211,15 @@ void COnlineExtrasWin::FillExtras(const CString& strCode, int& nItems) {
     for (Branch& b : branches) {
         if (b.titles.empty())
             continue;
+        // Expanded while still empty, each item's line is made as it comes
+        // instead of all the tree's lines again at the end.
         const HTREEITEM heading = Insert(TVI_ROOT, b.heading, kHeadingImage, 0, TRUE);
+        m_tree.Expand(heading, TVE_EXPAND);
         for (const CString& title : b.titles) {
             const HTREEITEM item = Insert(heading, title, kItemImage, b.rins[Key(title)], FALSE);
             if (item && b.downloadState)
                 m_tree.UpdateDownloadState(item);
         }
-        m_tree.Expand(heading, TVE_EXPAND);
         nItems += static_cast<int>(b.titles.size());
         m_nRows += static_cast<int>(b.titles.size()) + 1;
     }
@@ -236,6 +238,8 @@ void COnlineExtrasWin::FillUpdates(CReferenceList* pList, int& nItems) {
     }
     const HTREEITEM heading =
         m_tree.m_hWnd ? Insert(TVI_ROOT, "Article Updates", kHeadingImage, 0, TRUE) : nullptr;
+    if (heading)
+        m_tree.Expand(heading, TVE_EXPAND);
     int n = 0;
     for (const ArticleUpdateItem& u : found) {
         // The tab's item n is the list's element n: a reference goes in only
@@ -256,7 +260,6 @@ void COnlineExtrasWin::FillUpdates(CReferenceList* pList, int& nItems) {
     if (n == 0) {
         m_tree.DeleteItem(heading);
     } else {
-        m_tree.Expand(heading, TVE_EXPAND);
         nItems += n;
         m_nRows += n + 1;
     }

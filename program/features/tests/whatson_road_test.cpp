@@ -1,8 +1,10 @@
-// The article window's What's Online tab by input alone on the headless
-// desktop, over the sample disc: Topics, "obsidian" typed and Enter, the tab
-// button clicked, its tree with the article's special report and its updates
-// from the download folder, and a double click on an update showing it in
-// the update pane below the tree.
+// What's Online by input alone on the headless desktop, over the sample
+// disc: Topics, "obsidian" typed and Enter, the article window's tab button
+// clicked, its tree with the article's special report and its updates from
+// the download folder, a double click on an update showing it in the update
+// pane below the tree; then the hub from the toolbar, its Special Reports,
+// Olden Days and Article Updates panes, and an update of the last opening
+// its article with the update shown.
 #include "articles/panes/ArticleUpdateWin.h"
 #include "articles/window/ArticleMainWin.h"
 #include "authoring/articleupdate/ArticleUpdateWriter.h"
@@ -55,13 +57,12 @@ public:
         return IDOK;
     }
     std::vector<std::string> messages;
-    int button = 3; // Topics; 7 What's Online
 
 protected:
     void OnStartScreenWaiting() override {
         CMainMenuWnd* menu = GetMainMenu();
         ASSERT_NE(menu, nullptr);
-        const MenuButtonRecord& r = menu->GetRecord(button);
+        const MenuButtonRecord& r = menu->GetRecord(3); // Topics
         CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         menu->ClientToScreen(&centre);
         Screen().InjectMouseMove(centre.x, centre.y);
@@ -208,7 +209,7 @@ protected:
     std::unique_ptr<RoadApp> app;
 };
 
-TEST_F(WhatsOnRoad, TheTabListsTheArticlesUpdatesAndShowsOne) {
+TEST_F(WhatsOnRoad, TheTabAndEachPaneOfTheHubShowWhatIsOnline) {
     app = std::make_unique<RoadApp>();
     app->SetCurrentHandles();
     ASSERT_TRUE(app->InitInstance());
@@ -249,15 +250,12 @@ TEST_F(WhatsOnRoad, TheTabListsTheArticlesUpdatesAndShowsOne) {
     tab->GetWindowRect(&tabRect);
     pane->GetWindowRect(&paneRect);
     EXPECT_LE(tabRect.bottom, paneRect.top + 1);
+    EXPECT_EQ(article->GetShownUpdate(), 0);
     Shot("whatson-2-update");
-    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
-}
 
-TEST_F(WhatsOnRoad, EachPaneOfTheHubOpensAndAnUpdateOpensItsArticle) {
-    app = std::make_unique<RoadApp>();
-    app->button = 7;
-    app->SetCurrentHandles();
-    ASSERT_TRUE(app->InitInstance());
+    // The hub from the toolbar's Plus button, and each of its three panes.
+    ClickOn(app->GetMainWindow()->GetToolbar()->GetButton(COVToolbar::idPlus));
+    pl::user::AdvanceTime(100);
     Run();
     ASSERT_NE(Hub(), nullptr);
 
@@ -278,19 +276,17 @@ TEST_F(WhatsOnRoad, EachPaneOfTheHubOpensAndAnUpdateOpensItsArticle) {
     Shot("whatson-5-article-updates");
 
     // The second update, double-clicked: its article opens with the update shown.
-    CRect line;
     list.GetItemRect(2, &line);
     list.ClientToScreen(&line);
     Click(line.left + 40, line.CenterPoint().y, true);
     pl::user::AdvanceTime(100);
     Run();
-    CArticleMainWin* article = Article();
-    ASSERT_NE(article, nullptr);
     EXPECT_EQ(app->GetMainWindow()->GetCurrentFeatureWin(), article);
     EXPECT_EQ(article->GetArticleRin(), 100003);
-    CArticleUpdateWin* pane = article->GetUpdatePane();
+    pane = article->GetUpdatePane();
     ASSERT_NE(pane, nullptr);
     EXPECT_TRUE(pane->IsWindowVisible());
+    EXPECT_EQ(article->GetShownUpdate(), 1);
     EXPECT_EQ(article->GetOpenTab(), static_cast<int>(CArticleMainWin::kTabOnline));
     Shot("whatson-6-update-opened");
     EXPECT_TRUE(app->messages.empty()) << app->messages.front();
