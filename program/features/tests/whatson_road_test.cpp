@@ -14,21 +14,14 @@
 #include "online/whatson/EldertideWnd.h"
 #include "online/whatson/OnlineExtrasWin.h"
 #include "online/whatson/OnlineLibraryWnd.h"
-#include "platform/kernel/clock.h"
-#include "platform/mm/wave_out.h"
-#include "platform/screen/headless_screen.h"
-#include "platform/screen/screen.h"
-#include "platform/user/desktop.h"
 #include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
 #include "program/features/PlusWindows.h"
 #include "program/features/SearchWindows.h"
+#include "program/features/tests/RoadProgram.h"
 #include "program/frame/BaseWindow.h"
-#include "program/mainmenu/MainMenu.h"
-#include "program/mainmenu/MainMenuWnd.h"
 #include "program/toolbar/OVToolbar.h"
 #include "testing/drive_fixture.h"
-#include "testing/run_program.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +33,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-pl::HeadlessScreen& Screen() {
-    return static_cast<pl::HeadlessScreen&>(pl::GetScreen());
-}
+using ov::testing::RoadScreen;
 
 class RoadApp : public COVApp {
 public:
@@ -60,13 +45,8 @@ public:
 
 protected:
     void OnStartScreenWaiting() override {
-        CMainMenuWnd* menu = GetMainMenu();
-        ASSERT_NE(menu, nullptr);
-        const MenuButtonRecord& r = menu->GetRecord(3); // Topics
-        CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        menu->ClientToScreen(&centre);
-        Screen().InjectMouseMove(centre.x, centre.y);
-        Screen().InjectClick(centre.x, centre.y);
+        ASSERT_NE(GetMainMenu(), nullptr);
+        ov::testing::ClickStartScreenButton(GetMainMenu(), 3); // Topics
     }
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
@@ -81,27 +61,13 @@ protected:
 class WhatsOnRoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        pl::SetScreen(std::make_unique<pl::HeadlessScreen>(1024, 768));
-        pl::user::Reset();
-        pl::clock::UseVirtual(true);
-        pl::mm::SetAudioSink(pl::mm::MakeRecordingSink());
-        ResetMainMenuState();
+        ov::testing::OpenRoadDesktop(1024, 768);
         const std::string disc = drives.discRoot();
-        const std::string scratch = drives.dir() / "scratch";
-        fs::create_directories(scratch);
-        auto run = [&](const std::string& tool, std::vector<std::string> args) {
-            const ov::testing::ProgramRun r = ov::testing::RunProgram(tool, args, scratch);
-            ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
-        };
-        run(OV_OVDISC,
-            {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
-        run(OV_OVARTICLES, {"--disc", disc});
-        run(OV_OVKEYWORD, {"--disc", disc});
-        run(OV_OVSUBJECT, {"--disc", disc});
+        ov::testing::BuildSampleDisc(disc, drives.dir() / "scratch");
         fs::copy_file(disc + "/INFO_DAT/TITLELNK.DAT", drives.programFolder() + "/TITLELNK.DAT",
                       fs::copy_options::overwrite_existing);
         drives.File('C', "OV01K7MS/ov_res2.dll",
-                    ReadFile(std::string(OV_RESOURCE_DIR) + "/ov_res2.dll"));
+                    ov::testing::ReadHostFile(std::string(OV_RESOURCE_DIR) + "/ov_res2.dll"));
         // Obsidian (100003) has a special report and two updates.
         ov::authoring::DbCorpus db = ov::authoring::GenerateCorpus(20);
         auto& flags = db["Flag File"];
@@ -143,29 +109,20 @@ protected:
         drives.File('C', "OV01K7MS/download/up200101.001", ov::authoring::ArticleUpdateText(s));
     }
     void TearDown() override {
-        pl::user::SetBlockHandler(nullptr);
-        if (app) {
-            if (CWnd* main = app->m_pMainWnd)
-                main->DestroyWindow();
-            app->ExitInstance();
-        }
-        ResetMainMenuState();
+        ov::testing::CloseRoadDesktop(app.get());
         app.reset();
-        CWnd::DeleteTempMap();
-        pl::user::Reset();
-        pl::mm::SetAudioSink(nullptr);
-        pl::clock::UseVirtual(false);
+        ov::testing::FinishRoadDesktop();
     }
     void Run() { pl::user::RunUntilIdle(); }
     void Click(int x, int y, bool twice = false) {
         pl::user::AdvanceTime(700);
         Run();
-        Screen().InjectMouseMove(x, y);
+        RoadScreen().InjectMouseMove(x, y);
         Run();
-        Screen().InjectClick(x, y);
+        RoadScreen().InjectClick(x, y);
         Run();
         if (twice) {
-            Screen().InjectClick(x, y);
+            RoadScreen().InjectClick(x, y);
             Run();
         }
     }
@@ -180,7 +137,7 @@ protected:
         if (!dir || !*dir)
             return;
         GdiFlush();
-        Screen().SavePng(std::string(dir) + "/" + name + ".png");
+        RoadScreen().SavePng(std::string(dir) + "/" + name + ".png");
     }
     COVPlusMainWin* Hub() {
         return dynamic_cast<COVPlusMainWin*>(app->GetMainWindow()->GetPlusMainWin());
@@ -194,8 +151,8 @@ protected:
     }
     void Back() {
         // The drop-down list a pane opened goes first.
-        Screen().InjectKey(VK_ESCAPE, true);
-        Screen().InjectKey(VK_ESCAPE, false);
+        RoadScreen().InjectKey(VK_ESCAPE, true);
+        RoadScreen().InjectKey(VK_ESCAPE, false);
         Run();
         ClickOn(app->GetMainWindow()->GetToolbar()->GetButton(COVToolbar::idGoBack));
         pl::user::AdvanceTime(100);
@@ -215,9 +172,9 @@ TEST_F(WhatsOnRoad, TheTabAndEachPaneOfTheHubShowWhatIsOnline) {
     ASSERT_TRUE(app->InitInstance());
     Run();
     for (const char* p = "obsidian"; *p; ++p)
-        Screen().InjectChar(static_cast<BYTE>(*p));
-    Screen().InjectKey(VK_RETURN, true);
-    Screen().InjectKey(VK_RETURN, false);
+        RoadScreen().InjectChar(static_cast<BYTE>(*p));
+    RoadScreen().InjectKey(VK_RETURN, true);
+    RoadScreen().InjectKey(VK_RETURN, false);
     Run();
     CArticleMainWin* article = Article();
     ASSERT_NE(article, nullptr);
