@@ -37,6 +37,7 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_WINDOWPOSCHANGING()
@@ -315,6 +316,11 @@ void CCalandarWin::OnLButtonDown(UINT, CPoint pt) {
     UpdateWindow();
     if (CWnd* parent = GetParent())
         parent->PostMessage(g_nNewDaySelectedMsg, static_cast<WPARAM>(day), 0);
+}
+
+// The class takes double clicks: a quick second click steps or picks again.
+void CCalandarWin::OnLButtonDblClk(UINT nFlags, CPoint pt) {
+    OnLButtonDown(nFlags, pt);
 }
 
 void CCalandarWin::OnMouseMove(UINT, CPoint pt) {

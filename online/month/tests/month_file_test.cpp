@@ -80,6 +80,7 @@ protected:
         UiTest::SetUp();
         folder = desk.app->GetDownloadFolder();
         host = *pl::ToHostPath(static_cast<LPCTSTR>(folder));
+        ov::testing::RemoveTree(host);
     }
     void Put(const std::string& name) { ov::testing::WriteHostFile(host + "/" + name, "x"); }
     CString folder;
