@@ -102,9 +102,15 @@ protected:
         desk.Screen().InjectClick(at.x, at.y);
         desk.Run();
     }
+    // Enter as the program's message loop hands it on: through the
+    // windows' message pre-translation first.
     void PressEnter() {
-        desk.Screen().InjectKey(VK_RETURN, true);
-        desk.Screen().InjectKey(VK_RETURN, false);
+        MSG m{};
+        m.hwnd = ::GetFocus();
+        m.message = WM_KEYDOWN;
+        m.wParam = VK_RETURN;
+        if (!desk.app->PreTranslateMessage(&m))
+            ::DispatchMessage(&m);
         desk.Run();
     }
     CString Text(CWnd& w) {
