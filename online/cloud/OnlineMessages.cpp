@@ -8,8 +8,6 @@ UINT g_nUpdateMiniArticlesMsg = 0;
 UINT g_nUpdateLastUpdateMsg = 0;
 UINT g_nArticleDownloadedMsg = 0;
 UINT g_nArticleUpdatesLoadMsg = 0;
-UINT g_nMonthInBriefLoadMsg = 0;
-UINT g_nWebSitesLoadMsg = 0;
 UINT g_nEldertideLoadMsg = 0;
 UINT g_nOnlineLibraryLoadMsg = 0;
 UINT g_nEldertideTopicsMsg = 0;
@@ -24,8 +22,6 @@ void OVRegisterOnlineMessages() {
     g_nUpdateLastUpdateMsg = ::RegisterWindowMessage("OV:UPDATE LASTUPDATE");
     g_nArticleDownloadedMsg = ::RegisterWindowMessage("OV:ARTICLE DOWNLOADED");
     g_nArticleUpdatesLoadMsg = ::RegisterWindowMessage("ArticleUpdatesWnd:LoadData");
-    g_nMonthInBriefLoadMsg = ::RegisterWindowMessage("MonthInBriefWnd:LoadData");
-    g_nWebSitesLoadMsg = ::RegisterWindowMessage("WebSitesWnd:LoadDAta");
     g_nEldertideLoadMsg = ::RegisterWindowMessage("EldertideWnd::LoadData");
     g_nOnlineLibraryLoadMsg = ::RegisterWindowMessage("OnlineLibraryWnd::LoadData");
     g_nEldertideTopicsMsg = ::RegisterWindowMessage("EldertideChildWnd:LoadTopicList");

@@ -17,10 +17,9 @@ extern UINT g_nUpdateLastUpdateMsg; // "OV:UPDATE LASTUPDATE"
 extern UINT g_nArticleDownloadedMsg; // "OV:ARTICLE DOWNLOADED"
 
 // The What's Online panes' load messages (0, 0): posted to a pane after new
-// data arrived, and by a pane to itself once created.
+// data arrived, and by a pane to itself once created. The Month In Brief and
+// Web Sites panes keep theirs with them (online/month).
 extern UINT g_nArticleUpdatesLoadMsg; // "ArticleUpdatesWnd:LoadData"
-extern UINT g_nMonthInBriefLoadMsg;   // "MonthInBriefWnd:LoadData"
-extern UINT g_nWebSitesLoadMsg;       // "WebSitesWnd:LoadDAta"
 extern UINT g_nEldertideLoadMsg;      // "EldertideWnd::LoadData"
 extern UINT g_nOnlineLibraryLoadMsg;  // "OnlineLibraryWnd::LoadData"
 // And what the Olden Days and Special Reports panes pass to their panels.
