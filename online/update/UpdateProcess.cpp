@@ -9,6 +9,7 @@
 #include "core/mainwin/Messages.h"
 #include "core/services/MessageBoxService.h"
 #include "online/cloud/Cloud.h"
+#include "online/cloud/CloudHost.h"
 #include "online/cloud/ObjectName.h"
 #include "online/cloud/OnlineMessages.h"
 #include "online/update/FlagFileParser.h"
@@ -43,16 +44,6 @@ void WriteSetting(LPCTSTR pszSection, LPCTSTR pszKey, const CString& strValue) {
     if (COVAppServices* app = OVGetAppServices())
         app->WriteProfileString(pszSection, pszKey, strValue);
 }
-
-// A run without a stop window of the program's: never stopped.
-class CNoStopWindow : public IOnlineStopWindow {
-public:
-    BOOL CheckForStop() override { return FALSE; }
-    void SetProgress(int) override {}
-    void SetStatusText(LPCTSTR) override {}
-    void ClearStatusText() override {}
-    void ResetProgress() override {}
-};
 
 // The file's size, -1 when it is not there.
 long long FileSize(const CString& strPath) {
@@ -109,20 +100,34 @@ UINT OVPaneLoadMessage(int nPaneId) {
     return it == names.end() ? 0 : ::RegisterWindowMessage(it->second);
 }
 
-void CleanDownloadFolder(const CString& strFolder, BOOL bFlagFiles) {
-    auto matching = [&](LPCTSTR pszPattern) {
-        std::vector<CString> names;
-        WIN32_FIND_DATA found;
-        HANDLE h = ::FindFirstFile(strFolder + pszPattern, &found);
-        if (h == INVALID_HANDLE_VALUE)
-            return names;
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                names.push_back(found.cFileName);
-        } while (::FindNextFile(h, &found));
-        ::FindClose(h);
+namespace {
+
+std::vector<CString> Matching(const CString& strFolder, LPCTSTR pszPattern) {
+    std::vector<CString> names;
+    WIN32_FIND_DATA found;
+    HANDLE h = ::FindFirstFile(strFolder + pszPattern, &found);
+    if (h == INVALID_HANDLE_VALUE)
         return names;
-    };
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (::FindNextFile(h, &found));
+    ::FindClose(h);
+    return names;
+}
+
+// A transfer writes into a temporary file beside its destination and renames
+// it when whole; a program that died meanwhile leaves the file behind. No
+// transfer runs once an update has ended, so what is left is such a file.
+void RemoveTransferLeftovers(const CString& strFolder) {
+    for (const CString& name : Matching(strFolder, "NET*.TMP"))
+        ::DeleteFile(strFolder + name);
+}
+
+} // namespace
+
+void CleanDownloadFolder(const CString& strFolder, BOOL bFlagFiles) {
+    auto matching = [&](LPCTSTR pszPattern) { return Matching(strFolder, pszPattern); };
     if (bFlagFiles)
         for (const CString& name : matching("flg*.inc"))
             ::DeleteFile(strFolder + name);
@@ -496,7 +501,7 @@ void CUpdateProcess::CRun::Run() {
         if (m_pHost)
             m_pStop = m_pHost->MakeStopWindow();
         if (!m_pStop)
-            m_pStop = std::make_unique<CNoStopWindow>();
+            m_pStop = MakePumpOnlyStopWindow();
         if (m_cloud.CheckForUpdates(m_pStop.get())) {
             m_out.checked = TRUE;
             if (m_pStop->CheckForStop())
@@ -548,10 +553,11 @@ void CUpdateProcess::CRun::Run() {
     }
     if (!ended)
         m_out.cancelled = TRUE;
-    // The files applied so far are in the database, also after a cancel:
-    // the Olden Days list follows them.
+    // The Olden Days list follows the flag data: also after a cancel, which
+    // keeps the files applied so far, and after a run that ended without
+    // its rebuild (a program killed), whose files are not applied again.
     try {
-        if (m_out.flagDataChanged)
+        if (m_out.checked)
             RebuildOldenDays();
     } catch (CException* e) {
         e->ReportError();
@@ -561,6 +567,7 @@ void CUpdateProcess::CRun::Run() {
     TellWindows();
     if (m_bKillFiles)
         CleanDownloadFolder(m_folder, TRUE);
+    RemoveTransferLeftovers(m_folder);
     if (m_pbNotice)
         *m_pbNotice = FALSE;
     Post(m_pHub, g_nUpdateLastUpdateMsg);

@@ -138,7 +138,10 @@ protected:
 
     // The sample service with flag increments 43 to 45 after the database's
     // 42; change lets a test alter it before it is written and served.
-    void Serve(const std::function<void(authoring::OnlineService&)>& change = {}) {
+    // withheld: listed but not served; editList changes the list's text.
+    void Serve(const std::function<void(authoring::OnlineService&)>& change = {},
+               const std::vector<std::string>& withheld = {},
+               const std::function<void(std::string&)>& editList = {}) {
         authoring::OnlineServiceOptions options;
         options.corpus = OV_CORPUS_DIR;
         service = authoring::MakeOnlineService(options);
@@ -155,7 +158,11 @@ protected:
         if (change)
             change(service);
         service.list = authoring::ServiceListText(service);
+        if (editList)
+            editList(service.list);
         authoring::WriteOnlineService(service, site.path());
+        for (const std::string& name : withheld)
+            std::filesystem::remove(site.path() + "/ov98-tokens/nph-get_object/" + name);
         peer = std::make_unique<OnlineServicePeer>(site.path());
         ASSERT_TRUE(peer->started());
         Profile("Site", peer->Site().c_str());
@@ -184,6 +191,9 @@ protected:
         return names;
     }
     std::string Downloaded(const std::string& name) { return Slurp(HostPath("download/" + name)); }
+    void PutDownload(const std::string& name, const std::string& bytes) {
+        Write(HostPath("download/" + name), bytes);
+    }
     std::set<std::string> DownloadFolder() const {
         std::set<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(HostPath("download")))
