@@ -60,37 +60,15 @@ private:
     }
 };
 
-// A window that keeps the connection states it was told of.
-class StateWindow : public CWnd {
-public:
-    BOOL Make(CWnd* parent) {
-        return Create(nullptr, "state", WS_CHILD, CRect(0, 0, 10, 10), parent, 77);
-    }
-    std::vector<WPARAM> states;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == g_nCloudStateChangeMsg)
-            states.push_back(wParam);
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
-
-class RealManager : public OnlineTest {
+class RealManager : public LoopbackOnlineTest {
 protected:
     void SetUp() override {
-        if (!ProgramThere(kNginxProgram))
-            GTEST_SKIP() << "nginx is not installed";
-        OnlineTest::SetUp();
-        pl::clock::UseVirtual(false);
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        setenv("XDG_STATE_HOME", state.path().c_str(), 1);
-        dlrSetUseIniFileOnly(TRUE);
-        dlrSetFirewallType(0);
+        LoopbackOnlineTest::SetUp();
+        if (IsSkipped())
+            return;
         dlrSetConfiguredIsp("Generic Dialer");
         dlrSetDialerDll("Generic Dialer", "QDLGENRC.DLL");
         dlrSetSupportDll("Generic Dialer", "NETVHTTP.DLL");
-        fs::create_directories(HostPath("download"));
 
         authoring::OnlineServiceOptions options;
         options.corpus = OV_CORPUS_DIR;
@@ -98,26 +76,13 @@ protected:
         service = authoring::MakeOnlineService(options);
         service.objects["slow000001.dat"] = std::string(48 * 1024, 'x');
         authoring::WriteOnlineService(service, site.path());
-        peer = std::make_unique<OnlineServicePeer>(site.path());
-        ASSERT_TRUE(peer->started());
-        Profile("Site", peer->Site().c_str());
-        Profile("Host", "127.0.0.1");
+        StartPeer();
         cloud = std::make_unique<TestCloud>(NetvoraConnectionFactory(&components), &host);
         ASSERT_EQ(cloud->Initialize(), 1) << ::testing::PrintToString(Texts());
         stop.pump = true;
     }
-    void TearDown() override {
-        cloud.reset();
-        peer.reset();
-        dlrSetUseIniFileOnly(FALSE);
-        OnlineTest::TearDown();
-    }
-    std::string Downloaded(const std::string& name) { return Slurp(HostPath("download/" + name)); }
-
     BuiltComponents components;
-    TempDir state, site;
     authoring::OnlineService service;
-    std::unique_ptr<OnlineServicePeer> peer;
     ScriptedStop stop;
 };
 

@@ -5,20 +5,15 @@
 // window logging the online messages it receives.
 #include "FlagDatabase.h"
 #include "authoring/onlineservice/OnlineServiceWriter.h"
-#include "connection/settings/netvcmn.h"
 #include "core/data/SystemSet.h"
 #include "core/mainwin/Messages.h"
 #include "online/cloud/OnlineMessages.h"
 #include "online/cloud/tests/OnlineFixture.h"
 #include "online/update/UpdateNoticeDlg.h"
 #include "online/update/UpdateProcess.h"
-#include "platform/kernel/clock.h"
-#include "testing/online_service_peer.h"
-#include "testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -95,18 +90,12 @@ public:
     BOOL noticeOption = TRUE;
 };
 
-class UpdateRun : public OnlineTest {
+class UpdateRun : public LoopbackOnlineTest {
 protected:
     void SetUp() override {
-        if (!ProgramThere(kNginxProgram))
-            GTEST_SKIP() << "nginx is not installed";
-        OnlineTest::SetUp();
-        pl::clock::UseVirtual(false);
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        setenv("XDG_STATE_HOME", state.path().c_str(), 1);
-        dlrSetUseIniFileOnly(TRUE);
-        dlrSetFirewallType(0);
-        std::filesystem::create_directories(HostPath("download"));
+        LoopbackOnlineTest::SetUp();
+        if (IsSkipped())
+            return;
         authoring::WriteMainDatabase(HostPath("ov01k7.mdb"), FlagDatabase::Corpus());
         OpenDatabase();
         OVRegisterOnlineMessages();
@@ -121,10 +110,7 @@ protected:
     }
     void TearDown() override {
         process.reset();
-        cloud.reset();
-        peer.reset();
         database.Close();
-        dlrSetUseIniFileOnly(FALSE);
         for (LogWindow& p : panes)
             if (p.m_hWnd)
                 p.DestroyWindow();
@@ -132,7 +118,7 @@ protected:
             hub.DestroyWindow();
         if (main.m_hWnd)
             main.DestroyWindow();
-        OnlineTest::TearDown();
+        LoopbackOnlineTest::TearDown();
     }
     void OpenDatabase() { database.OpenHostPath(HostPath("ov01k7.mdb"), FALSE, FALSE); }
 
@@ -163,10 +149,7 @@ protected:
         authoring::WriteOnlineService(service, site.path());
         for (const std::string& name : withheld)
             std::filesystem::remove(site.path() + "/ov98-tokens/nph-get_object/" + name);
-        peer = std::make_unique<OnlineServicePeer>(site.path());
-        ASSERT_TRUE(peer->started());
-        Profile("Site", peer->Site().c_str());
-        Profile("Host", "127.0.0.1");
+        StartPeer();
         MakeCloud(false);
         net->realTransfers = true;
         net->isConnected = NETVORA_ALWAYS_CONNECTED;
@@ -190,7 +173,6 @@ protected:
                                                                  : url.substr(url.rfind('/') + 1));
         return names;
     }
-    std::string Downloaded(const std::string& name) { return Slurp(HostPath("download/" + name)); }
     void PutDownload(const std::string& name, const std::string& bytes) {
         Write(HostPath("download/" + name), bytes);
     }
@@ -211,9 +193,7 @@ protected:
         return system.IsEOF() ? CString("(none)") : system.m_LastFlagIncrement;
     }
 
-    TempDir state, site;
     authoring::OnlineService service;
-    std::unique_ptr<OnlineServicePeer> peer;
     ScriptedStop stop;
     COVDatabase database;
     LogWindow main, hub, panes[5];
