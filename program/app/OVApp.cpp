@@ -230,6 +230,13 @@ IUpdateNow* COVApp::GetUpdateNow() const {
     return m_pUpdateProcess.get();
 }
 
+BOOL COVApp::RunUpdateNow(CWnd* pHub, BOOL* pbNotice) {
+    if (!m_pUpdateProcess)
+        return FALSE;
+    m_pUpdateProcess->RunUpdate(pHub, pbNotice);
+    return TRUE;
+}
+
 int COVApp::RegisterOnlineStateWindow(CWnd* pWnd) {
     return m_pCloud ? m_pCloud->RegisterStateWindow(pWnd) : CCloud::stateOffline;
 }

@@ -54,6 +54,8 @@ public:
     CCloud* GetCloud() const { return m_pCloud.get(); }
     // Update Now, over the online manager; NULL when there is no manager.
     IUpdateNow* GetUpdateNow() const;
+    // Runs one Update Now for the hub; FALSE when there is no update process.
+    BOOL RunUpdateNow(CWnd* pHub, BOOL* pbNotice);
     CReferenceFactory* GetReferenceFactory() const { return m_pReferenceFactory; }
     CSearchEngine* GetSearchEngine() const { return m_pSearchEngine; }
     CDictionarySearch* GetDictionarySearch() const { return m_pDictionarySearch; }

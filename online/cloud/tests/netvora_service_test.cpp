@@ -4,15 +4,14 @@
 #include "OnlineFixture.h"
 #include "authoring/dbwriter/MainDatabaseWriter.h"
 #include "authoring/onlineservice/OnlineServiceWriter.h"
-#include "connection/manager/ConnectionComponents.h"
 #include "connection/settings/netvcmn.h"
 #include "core/data/XDatabase.h"
 #include "online/cloud/NetvoraConnection.h"
 #include "online/cloud/OnlineMessages.h"
 #include "online/update/FlagFileParser.h"
 #include "online/update/UpdateProcess.h"
-#include "platform/dll/dll.h"
 #include "platform/kernel/clock.h"
+#include "testing/built_components.h"
 #include "testing/online_service_peer.h"
 #include "testing/temp_dir.h"
 
@@ -25,40 +24,6 @@ namespace ov::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The dialer and the transfer library as built, under their installed names.
-class BuiltComponents : public IConnectionComponents {
-public:
-    std::vector<CConnectionComponent> Find(LPCSTR pattern) const override {
-        std::vector<CConnectionComponent> found;
-        for (const CConnectionComponent& c : List())
-            if (ComponentNameMatches(pattern, c.m_strFileName))
-                found.push_back(c);
-        return found;
-    }
-    HMODULE Load(LPCSTR fileName) override {
-        for (const CConnectionComponent& c : List())
-            if (ComponentNameMatches(c.m_strFileName, fileName))
-                return pl::dll::LoadLibraryFromHostPath(static_cast<LPCSTR>(c.m_strHostPath));
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return nullptr;
-    }
-
-private:
-    static std::vector<CConnectionComponent> List() {
-        CConnectionComponent dialer, http;
-        dialer.m_strFileName = "QDLGENRC.DLL";
-        dialer.m_strHostPath = QDLGENRC_LIBRARY;
-        dialer.m_strCompatibility = "16";
-        http.m_strFileName = "NETVHTTP.DLL";
-        http.m_strHostPath = NETVHTTP_LIBRARY;
-        for (CConnectionComponent* c : {&dialer, &http}) {
-            c->m_strFileVersion = "2.15";
-            c->m_strProductVersion = "3.01";
-        }
-        return {dialer, http};
-    }
-};
 
 class RealManager : public LoopbackOnlineTest {
 protected:
@@ -81,7 +46,7 @@ protected:
         ASSERT_EQ(cloud->Initialize(), 1) << ::testing::PrintToString(Texts());
         stop.pump = true;
     }
-    BuiltComponents components;
+    BuiltComponents components{QDLGENRC_LIBRARY, NETVHTTP_LIBRARY};
     authoring::OnlineService service;
     ScriptedStop stop;
 };
