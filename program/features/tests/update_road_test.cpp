@@ -9,19 +9,12 @@
 #include "connection/settings/netvcmn.h"
 #include "online/cloud/NetvoraConnection.h"
 #include "online/hub/PlusMainWin.h"
-#include "platform/kernel/clock.h"
-#include "platform/mm/wave_out.h"
-#include "platform/screen/headless_screen.h"
-#include "platform/user/desktop.h"
-#include "program/app/OVApp.h"
 #include "program/features/PlusWindows.h"
+#include "program/features/tests/RoadProgram.h"
 #include "program/frame/BaseWindow.h"
-#include "program/mainmenu/MainMenu.h"
-#include "program/mainmenu/MainMenuWnd.h"
 #include "testing/built_components.h"
 #include "testing/drive_fixture.h"
 #include "testing/online_service_peer.h"
-#include "testing/run_program.h"
 #include "testing/temp_dir.h"
 #include "testing/ui_desktop.h"
 
@@ -30,7 +23,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 // Every code library offers its functions by number in a table of one
 // name, which each loaded library carries for itself; with the simulation
@@ -44,14 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-pl::HeadlessScreen& Screen() {
-    return static_cast<pl::HeadlessScreen&>(pl::GetScreen());
-}
+using ov::testing::ReadHostFile;
+using ov::testing::RoadScreen;
 
 constexpr int kUpdateNow = 8;
 
@@ -86,7 +72,7 @@ void CALLBACK LookAtStopWindow(HWND, UINT, UINT_PTR, DWORD) {
         g_seen.texts.back().rfind("Downloading file", 0) == 0) {
         GdiFlush();
         g_seen.shot = std::string(dir) + "/update-progress-" + std::to_string(g_width) + ".png";
-        Screen().SavePng(g_seen.shot);
+        RoadScreen().SavePng(g_seen.shot);
     }
 }
 
@@ -105,11 +91,7 @@ protected:
     void OnStartScreenWaiting() override {
         CMainMenuWnd* menu = GetMainMenu();
         ASSERT_NE(menu, nullptr);
-        const MenuButtonRecord& r = menu->GetRecord(kUpdateNow);
-        CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        menu->ClientToScreen(&centre);
-        Screen().InjectMouseMove(centre.x, centre.y);
-        Screen().InjectClick(centre.x, centre.y);
+        ov::testing::ClickStartScreenButton(menu, kUpdateNow);
     }
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
@@ -129,13 +111,9 @@ protected:
         if (!ov::testing::ProgramThere(ov::testing::kNginxProgram))
             GTEST_SKIP() << "nginx is not installed";
         const SIZE s = GetParam();
-        pl::SetScreenSize(s.cx, s.cy);
-        pl::SetScreen(std::make_unique<pl::HeadlessScreen>(s.cx, s.cy));
-        pl::user::Reset();
+        ov::testing::OpenRoadDesktop(s.cx, s.cy);
         // The transfers run on loopback in real time.
         pl::clock::UseVirtual(false);
-        pl::mm::SetAudioSink(pl::mm::MakeRecordingSink());
-        ResetMainMenuState();
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         setenv("XDG_STATE_HOME", state.path().c_str(), 1);
         dlrSetUseIniFileOnly(TRUE);
@@ -149,38 +127,18 @@ protected:
         g_width = s.cx;
     }
     void TearDown() override {
-        pl::user::SetBlockHandler(nullptr);
-        if (app) {
-            if (CWnd* main = app->m_pMainWnd)
-                main->DestroyWindow();
-            app->ExitInstance();
-        }
-        ResetMainMenuState();
+        ov::testing::CloseRoadDesktop(app.get());
         app.reset();
-        CWnd::DeleteTempMap();
         peer.reset();
         dlrSetUseIniFileOnly(FALSE);
-        pl::user::Reset();
-        pl::mm::SetAudioSink(nullptr);
-        pl::SetScreenSize(1024, 768);
+        ov::testing::FinishRoadDesktop();
     }
     // The sample disc, made once for the suite and copied to drive D: for each test.
     static void SetUpTestSuite() {
         if (!ov::testing::ProgramThere(ov::testing::kNginxProgram))
             return;
         g_disc = new ov::testing::TempDir();
-        const std::string disc = g_disc->path() + "/disc", scratch = g_disc->path() + "/scratch";
-        fs::create_directories(scratch);
-        fs::create_directories(disc);
-        auto run = [&](const std::string& tool, std::vector<std::string> args) {
-            const ov::testing::ProgramRun r = ov::testing::RunProgram(tool, args, scratch);
-            ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
-        };
-        run(OV_OVDISC,
-            {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
-        run(OV_OVARTICLES, {"--disc", disc});
-        run(OV_OVKEYWORD, {"--disc", disc});
-        run(OV_OVSUBJECT, {"--disc", disc});
+        ov::testing::BuildSampleDisc(g_disc->path() + "/disc", g_disc->path() + "/scratch");
     }
     static void TearDownTestSuite() {
         delete g_disc;
@@ -194,7 +152,7 @@ protected:
                       fs::copy_options::overwrite_existing);
         const std::string lib = COVAppServices::ResolutionLibraryName(
             COVAppServices::ScreenSizeClassFor(GetParam().cx));
-        drives.File('C', "OV01K7MS/" + lib, ReadFile(std::string(OV_RESOURCE_DIR) + "/" + lib));
+        drives.File('C', "OV01K7MS/" + lib, ReadHostFile(std::string(OV_RESOURCE_DIR) + "/" + lib));
         ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb",
                                          ov::authoring::ReadCorpusFolder(OV_CORPUS_DIR "/db"));
     }
@@ -213,7 +171,7 @@ protected:
     CBaseWindow* Frame() { return app->GetMainWindow(); }
     COVPlusMainWin* Hub() { return dynamic_cast<COVPlusMainWin*>(Frame()->GetPlusMainWin()); }
     std::string Downloaded(const std::string& name) {
-        return ReadFile(drives.programFolder() + "/download/" + name);
+        return ReadHostFile(drives.programFolder() + "/download/" + name);
     }
 
     ov::testing::DriveFixture drives;
@@ -250,8 +208,8 @@ TEST_P(UpdateRoad, UpdateNowFromTheStartScreenShowsItsProgressAndTheHubTheMonth)
     EXPECT_EQ(Hub()->GetUpdatedMonth(), 1);
     if (const char* dir = std::getenv("OV_UPDATE_SHOTS"); dir && *dir) {
         GdiFlush();
-        Screen().SavePng(std::string(dir) + "/update-hub-" + std::to_string(GetParam().cx) +
-                         ".png");
+        RoadScreen().SavePng(std::string(dir) + "/update-hub-" + std::to_string(GetParam().cx) +
+                             ".png");
     }
 }
 
