@@ -942,24 +942,22 @@ void CMediaResourceMainWin::LoadMoviePalette() {
 }
 
 void CMediaResourceMainWin::OnEnlarge() {
-    if (!m_pItem || !m_pDoc || !IsMovieType(m_pDoc->GetMediaType()) || m_nClass == 0)
-        return;
-    StopMedia();
-    m_pItem.reset();
-    Invalidate(TRUE);
-    if (MakeMovie(TRUE))
-        if (CRollOverButton* b = GetButton(ID_MEDIA_REDUCE))
-            b->SetCheck(TRUE);
+    ResizeMovie(TRUE);
 }
 
 void CMediaResourceMainWin::OnReduce() {
+    ResizeMovie(FALSE);
+}
+
+void CMediaResourceMainWin::ResizeMovie(BOOL bLarge) {
     if (!m_pItem || !m_pDoc || !IsMovieType(m_pDoc->GetMediaType()) || m_nClass == 0)
         return;
     StopMedia();
     m_pItem.reset();
     Invalidate(TRUE);
-    if (MakeMovie(FALSE))
-        if (CRollOverButton* b = GetButton(ID_MEDIA_ENLARGE))
+    // The button pressed goes; the other one shows checked.
+    if (MakeMovie(bLarge))
+        if (CRollOverButton* b = GetButton(bLarge ? ID_MEDIA_REDUCE : ID_MEDIA_ENLARGE))
             b->SetCheck(TRUE);
 }
 

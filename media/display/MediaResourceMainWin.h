@@ -143,6 +143,8 @@ private:
     // cannot be made.
     BOOL MakeMovie(BOOL bLarge);
     CRect MovieRect(BOOL bLarge) const;
+    // Enlarge and Reduce: the movie made again in the other place.
+    void ResizeMovie(BOOL bLarge);
     void ShowMovieSizeButton();
     // A movie without a palette of its own is shown with its palette file.
     void LoadMoviePalette();

@@ -337,9 +337,39 @@ protected:
     }
 };
 
+// The media display window with these players under the router.
+class MediaWindowTest : public PlayersTest {
+protected:
+    void TearDown() override {
+        win.reset();
+        router.history.clear();
+        if (router.m_hWnd)
+            router.DestroyWindow();
+        PlayersTest::TearDown();
+    }
+    void MakeWindow(int cy) {
+        CMediaResourceMainWin::ResetRunState();
+        ASSERT_TRUE(router.CreateEx(0, AfxRegisterWndClass(0), "router", WS_POPUP | WS_VISIBLE,
+                                    CRect(0, 0, desk.width, desk.height), nullptr, 0));
+        win = std::make_unique<CMediaResourceMainWin>(&players);
+        ASSERT_TRUE(win->Create(CRect(0, 0, desk.width, cy), &router));
+        router.media = win.get();
+        win->ShowWindow(SW_SHOW);
+    }
+    LRESULT Open(CReference* ref) {
+        return win->SendMessage(
+            WM_OV_OPEN_MEDIA, idMediaWin,
+            reinterpret_cast<LPARAM>(new CMediaDisplayRef(ref, nullptr, FALSE)));
+    }
+
+    Router router;
+    CMediaPlayers players;
+    std::unique_ptr<CMediaResourceMainWin> win;
+};
+
 // The media display window with these players: a video record opens its
 // movie, which plays to its end; a sound item plays its sound.
-TEST_F(PlayersTest, TheMediaWindowShowsAndPlaysMoviesAndSounds) {
+TEST_F(MediaWindowTest, TheMediaWindowShowsAndPlaysMoviesAndSounds) {
     auto video = Record(3000601, '2');
     GrfSource sound;
     sound.rin = 6000012;
@@ -356,21 +386,8 @@ TEST_F(PlayersTest, TheMediaWindowShowsAndPlaysMoviesAndSounds) {
             GTEST_SKIP() << "no ffmpeg tool";
     }
     desk.app->makeAudioWindow = [] { return new CQTAudioWin; };
-    CMediaResourceMainWin::ResetRunState();
-    Router router;
-    ASSERT_TRUE(router.CreateEx(0, AfxRegisterWndClass(0), "router", WS_POPUP | WS_VISIBLE,
-                                CRect(0, 0, desk.width, desk.height), nullptr, 0));
-    CMediaPlayers players;
-    auto win = std::make_unique<CMediaResourceMainWin>(&players);
-    ASSERT_TRUE(win->Create(CRect(0, 0, desk.width, desk.height - 40), &router));
-    router.media = win.get();
-    win->ShowWindow(SW_SHOW);
-    auto open = [&](CReference* ref) {
-        return win->SendMessage(
-            WM_OV_OPEN_MEDIA, idMediaWin,
-            reinterpret_cast<LPARAM>(new CMediaDisplayRef(ref, nullptr, FALSE)));
-    };
-    ASSERT_TRUE(open(video.get()));
+    MakeWindow(desk.height - 40);
+    ASSERT_TRUE(Open(video.get()));
     CQTWin* movie = nullptr;
     for (CWnd* c = win->GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT))
         if (auto* m = dynamic_cast<CQTWin*>(c))
@@ -405,20 +422,17 @@ TEST_F(PlayersTest, TheMediaWindowShowsAndPlaysMoviesAndSounds) {
 
     auto rain = disc.Ref(6000012);
     ov::testing::MakeMovie(folder + "SOUND/AU000012.MOV", {.seconds = 0.3, .video = false});
-    ASSERT_TRUE(open(rain.get()));
+    ASSERT_TRUE(Open(rain.get()));
     desk.Run();
     auto log = pl::mm::PlayLog();
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.back().source.find("AU000012.mov"), std::string::npos) << log.back().source;
-    win.reset();
-    router.history.clear();
-    router.DestroyWindow();
 }
 
 // The media window's movie: shown with its palette file, kept whole within a
 // low window, made large and small again by Enlarge and Reduce, and a scene
 // let go while its disc is out and opened again once it is back.
-TEST_F(PlayersTest, TheMediaWindowSizesItsMovieAndLetsAScenesDiscGo) {
+TEST_F(MediaWindowTest, TheMediaWindowSizesItsMovieAndLetsAScenesDiscGo) {
     auto video = Record(3000071, '2');
     auto scene = Record(3010072, '7');
     std::string videoPath, scenePath;
@@ -439,23 +453,10 @@ TEST_F(PlayersTest, TheMediaWindowSizesItsMovieAndLetsAScenesDiscGo) {
     rgb += std::string(4, '\0');
     ov::testing::WriteHostFile(videoPath.substr(0, videoPath.size() - 3) + "rgb", rgb);
 
-    CMediaResourceMainWin::ResetRunState();
-    Router router;
-    ASSERT_TRUE(router.CreateEx(0, AfxRegisterWndClass(0), "router", WS_POPUP | WS_VISIBLE,
-                                CRect(0, 0, desk.width, desk.height), nullptr, 0));
-    CMediaPlayers players;
-    auto win = std::make_unique<CMediaResourceMainWin>(&players);
     // Too low for the large movie place of its class.
-    ASSERT_TRUE(win->Create(CRect(0, 0, desk.width, 420), &router));
-    router.media = win.get();
-    win->ShowWindow(SW_SHOW);
-    auto open = [&](CReference* ref) {
-        return win->SendMessage(
-            WM_OV_OPEN_MEDIA, idMediaWin,
-            reinterpret_cast<LPARAM>(new CMediaDisplayRef(ref, nullptr, FALSE)));
-    };
+    MakeWindow(420);
     auto movie = [&] { return static_cast<CQTWin*>(win->GetItemWindow()->GetWnd()); };
-    ASSERT_TRUE(open(video.get()));
+    ASSERT_TRUE(Open(video.get()));
     desk.Run();
     ASSERT_TRUE(win->GetItemWindow());
     PALETTEENTRY e[3]{};
@@ -492,7 +493,7 @@ TEST_F(PlayersTest, TheMediaWindowSizesItsMovieAndLetsAScenesDiscGo) {
     ControllerInfoFlags(movie()->GetController(), &flags);
     EXPECT_EQ(flags & mcInfoIsPlaying, 0);
     EXPECT_TRUE(movie()->HasMovie());
-    ASSERT_TRUE(open(scene.get()));
+    ASSERT_TRUE(Open(scene.get()));
     desk.Run();
     ASSERT_TRUE(movie()->IsQTVR());
     for (int round = 0; round < 2; ++round) {
@@ -501,9 +502,6 @@ TEST_F(PlayersTest, TheMediaWindowSizesItsMovieAndLetsAScenesDiscGo) {
         win->SendMessage(WM_OV_DISC_CHANGE, 1, 1);
         EXPECT_TRUE(movie()->HasMovie());
     }
-    win.reset();
-    router.history.clear();
-    router.DestroyWindow();
 }
 
 } // namespace
