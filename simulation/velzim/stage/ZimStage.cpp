@@ -9,6 +9,7 @@
 #include "platform/res/resource.h"
 #include "simulation/velzim/elements/ZimBackgroundActor.h"
 #include "simulation/velzim/elements/ZimBitmapActor.h"
+#include "simulation/velzim/embed/ZimLibrary.h"
 #include "simulation/velzim/stage/ZimStdButton.h"
 
 BEGIN_MESSAGE_MAP(ZimStage, CWnd)
@@ -50,6 +51,7 @@ ZimStage::ZimStage(LPCSTR pszFolder, LPCSTR pszModule, LPCSTR pszName, IZimMciPo
     : m_strFolder(pszFolder ? pszFolder : ""), m_strModule(pszModule ? pszModule : ""),
       m_strName(pszName ? pszName : ""), m_pDirty(std::make_unique<ZimDirtyRects>()),
       m_pPort(pPort), m_voiceOver(pPort), m_effects(pPort) {
+    ZimStartLibrary(); // its resources serve every stage
     if (!m_strFolder.IsEmpty() && m_strFolder.Right(1) != "\\")
         m_strFolder += "\\";
     if (m_strName.IsEmpty())

@@ -222,7 +222,7 @@ BOOL CBitmap::LoadBitmap(UINT id) {
 }
 BOOL CBitmap::LoadBitmap(LPCSTR name) {
     // The resource layer checks the packed DIB against the resource's bytes.
-    HBITMAP bmp = ::LoadBitmap(AfxGetResourceHandle(), name);
+    HBITMAP bmp = ::LoadBitmap(AfxFindResourceHandle(name, RT_BITMAP), name);
     return bmp ? Attach(bmp) : FALSE;
 }
 DWORD CBitmap::GetBitmapBits(DWORD n, LPVOID p) const {

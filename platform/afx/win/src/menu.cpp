@@ -80,7 +80,7 @@ BOOL CMenu::CreatePopupMenu() {
     return Attach(::CreatePopupMenu());
 }
 BOOL CMenu::LoadMenu(LPCSTR name) {
-    return Attach(::LoadMenu(AfxGetResourceHandle(), name));
+    return Attach(::LoadMenu(AfxFindResourceHandle(name, RT_MENU), name));
 }
 BOOL CMenu::LoadMenu(UINT id) {
     return LoadMenu(MAKEINTRESOURCE(id));
