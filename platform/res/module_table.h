@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace pl::res {
 
@@ -40,6 +41,8 @@ std::string PathOf(HINSTANCE h);
 // calls search after the resource handle's module. A module joins once.
 void AddToResourceChain(HINSTANCE h);
 void RemoveFromResourceChain(HINSTANCE h);
+// The resource handle's module, then the chain.
+std::vector<HINSTANCE> ResourceSearchOrder();
 
 // The bytes of a resource, or an empty span when it does not exist.
 std::span<const BYTE> ResourceBytes(HINSTANCE h, LPCSTR name, LPCSTR type);

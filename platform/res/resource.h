@@ -45,7 +45,3 @@ int LookupIconIdFromDirectory(const BYTE* presbits, BOOL fIcon);
 // resource calls mean.
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE hInstResource);
-// The module that holds a resource: the resource handle's module first, then
-// the extension libraries in the order they joined the chain. The resource
-// handle when none holds it (so that the failing call reports as before).
-HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType);

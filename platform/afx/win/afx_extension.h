@@ -17,6 +17,11 @@ BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule);
 // Takes the library out of the chain and deletes its CDynLinkLibrary objects.
 void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll = FALSE);
 
+// The module that holds a resource: the resource handle's module first, then
+// the extension libraries in the order they joined the chain. The resource
+// handle when none holds it (so that the failing call reports as before).
+HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType);
+
 class CDynLinkLibrary : public CCmdTarget {
     DECLARE_DYNAMIC(CDynLinkLibrary)
 public:

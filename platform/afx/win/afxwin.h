@@ -6,7 +6,6 @@
 #include "platform/afx/win/afx_combobox.h"
 #include "platform/afx/win/afx_controls.h"
 #include "platform/afx/win/afx_dialog.h"
-#include "platform/afx/win/afx_extension.h"
 #include "platform/afx/win/afx_filedialog.h"
 #include "platform/afx/win/afx_frame.h"
 #include "platform/afx/win/afx_gdi.h"

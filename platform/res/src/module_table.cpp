@@ -196,6 +196,15 @@ void RemoveFromResourceChain(HINSTANCE h) {
     std::erase(t.chain, HandleValue(h));
 }
 
+std::vector<HINSTANCE> ResourceSearchOrder() {
+    Table& t = T();
+    std::lock_guard g(t.lock);
+    std::vector<HINSTANCE> order{MakeHandle<HINSTANCE>(t.resourceHandle)};
+    for (uintptr_t m : t.chain)
+        order.push_back(MakeHandle<HINSTANCE>(m));
+    return order;
+}
+
 std::span<const BYTE> ResourceBytes(HINSTANCE h, LPCSTR name, LPCSTR type) {
     HRSRC r = FindResource(h, name, type);
     if (!r)
@@ -307,24 +316,6 @@ HINSTANCE AfxGetResourceHandle() {
     auto& t = T();
     std::lock_guard g(t.lock);
     return MakeHandle<HINSTANCE>(t.resourceHandle);
-}
-
-HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType) {
-    std::vector<uintptr_t> order;
-    {
-        auto& t = T();
-        std::lock_guard g(t.lock);
-        order.push_back(t.resourceHandle);
-        order.insert(order.end(), t.chain.begin(), t.chain.end());
-    }
-    const DWORD saved = GetLastError();
-    for (uintptr_t m : order)
-        if (FindResource(MakeHandle<HINSTANCE>(m), lpszName, lpszType)) {
-            SetLastError(saved);
-            return MakeHandle<HINSTANCE>(m);
-        }
-    SetLastError(saved);
-    return MakeHandle<HINSTANCE>(order.front());
 }
 
 void AfxSetResourceHandle(HINSTANCE hInstResource) {

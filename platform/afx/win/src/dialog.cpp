@@ -1,5 +1,6 @@
 // CDialog: modal and modeless dialogs from templates, nested modal loops, data exchange.
 #include "platform/afx/win/afx_dialog.h"
+#include "platform/afx/win/afx_extension.h"
 #include "platform/afx/win/afx_winapp.h"
 #include "platform/res/dialog_template.h"
 #include "platform/res/resource.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/res/module_table.h"
+#include "platform/res/resource.h"
 
 IMPLEMENT_DYNAMIC(CDynLinkLibrary, CCmdTarget)
 
@@ -64,4 +65,16 @@ CDynLinkLibrary::~CDynLinkLibrary() {
     if (std::none_of(l.all.begin(), l.all.end(),
                      [this](CDynLinkLibrary* p) { return p->m_hResource == m_hResource; }))
         pl::res::RemoveFromResourceChain(m_hResource);
+}
+
+HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType) {
+    const std::vector<HINSTANCE> order = pl::res::ResourceSearchOrder();
+    const DWORD saved = GetLastError();
+    for (HINSTANCE m : order)
+        if (FindResource(m, lpszName, lpszType)) {
+            SetLastError(saved);
+            return m;
+        }
+    SetLastError(saved);
+    return order.front();
 }

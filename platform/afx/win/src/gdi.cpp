@@ -1,4 +1,5 @@
 // CDC and the CGdiObject family over the GDI calls.
+#include "platform/afx/win/afx_extension.h"
 #include "platform/afx/win/afx_gdi.h"
 #include "platform/afx/win/afx_wnd.h"
 #include "platform/afx/win/src/afx_internal.h"

@@ -1,4 +1,5 @@
 // CMenu and the menu side of CCmdUI and CWnd.
+#include "platform/afx/win/afx_extension.h"
 #include "platform/afx/win/afx_menu.h"
 
 #include "platform/res/resource.h"
