@@ -1,5 +1,6 @@
 #include "simulation/velzim/embed/ZimLibrary.h"
 
+#include "platform/afx/win/afx_extension.h"
 #include "platform/dll/dll.h"
 
 // What ov_velzimres made of the library's resources.

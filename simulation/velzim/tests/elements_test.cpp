@@ -3,6 +3,7 @@
 // pop-up opening with its sound.
 #include <cmath>
 
+#include "platform/afx/win/afx_extension.h"
 #include "simulation/velzim/elements/ZimControls.h"
 #include "simulation/velzim/elements/ZimPopUp.h"
 #include "simulation/velzim/embed/ZimLibrary.h"
