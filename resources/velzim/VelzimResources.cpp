@@ -62,7 +62,8 @@ ovres::DialogTemplate PopUp(bool shown) {
 
 std::vector<uint8_t> Image() {
     ovres::PeResourceWriter w;
-    const ovres::ColourTable colours = {{192, 192, 192}, {255, 255, 255}, {128, 128, 128}, {0, 0, 0}};
+    const ovres::ColourTable colours = {
+        {192, 192, 192}, {255, 255, 255}, {128, 128, 128}, {0, 0, 0}};
     w.Add(2, kFaces, ovres::MakeDib8(Faces(), colours, false));
     w.Add(5, kPopUp, ovres::MakeDialogTemplate(PopUp(true)));
     w.Add(5, kPopUpHidden, ovres::MakeDialogTemplate(PopUp(false)));

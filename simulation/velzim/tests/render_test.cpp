@@ -347,4 +347,49 @@ TEST(MirrorTest, AConcaveMirrorShowsThePictureAndTracksItsPoints) {
     EXPECT_EQ(x2[0], -9);
 }
 
+// The tracer's look-up answers what the palette itself answers, ties going
+// to the lower index, whichever palette came before.
+TEST(MirrorTest, TheNearestColourIsThePalettesOwnAnswer) {
+    auto make = [](CPalette* p, int n, unsigned seed) {
+        std::vector<BYTE> block(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
+        auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+        lp->palVersion = 0x300;
+        lp->palNumEntries = static_cast<WORD>(n);
+        for (int i = 0; i < n; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            PALETTEENTRY& e = lp->palPalEntry[i];
+            e.peRed = static_cast<BYTE>(seed >> 8);
+            e.peGreen = static_cast<BYTE>(seed >> 16);
+            e.peBlue = static_cast<BYTE>(seed >> 24);
+        }
+        if (n > 8) // the same colour twice, and a pair at equal distances
+            lp->palPalEntry[n - 1] = lp->palPalEntry[3];
+        if (n > 8) {
+            lp->palPalEntry[5] = PALETTEENTRY{100, 100, 100, 0};
+            lp->palPalEntry[6] = PALETTEENTRY{110, 100, 100, 0};
+        }
+        p->CreatePalette(lp);
+    };
+    CPalette many, few;
+    make(&many, 256, 7);
+    make(&few, 3, 99);
+    for (CPalette* p : {&many, &few, &many}) {
+        ZimNearestColour nearest(p);
+        std::vector<PALETTEENTRY> entries(static_cast<size_t>(p->GetEntryCount()));
+        p->GetPaletteEntries(0, static_cast<UINT>(entries.size()), entries.data());
+        int wrong = 0;
+        for (int r = 0; r < 256; r += 7)
+            for (int g = 0; g < 256; g += 13)
+                for (int b = 0; b < 256; b += 17) {
+                    const COLORREF c = RGB(r, g, b);
+                    const PALETTEENTRY& e = entries[p->GetNearestPaletteIndex(c)];
+                    wrong += nearest.Map(c) != RGB(e.peRed, e.peGreen, e.peBlue);
+                }
+        EXPECT_EQ(wrong, 0) << p->GetEntryCount() << " entries";
+        if (entries.size() > 8) {
+            EXPECT_EQ(nearest.Map(RGB(105, 100, 100)), RGB(100, 100, 100)) << "the lower of a tie";
+        }
+    }
+}
+
 } // namespace
