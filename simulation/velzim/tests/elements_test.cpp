@@ -2,6 +2,7 @@
 // of our own, the window-based decorators clicked and scrolled, and the
 // pop-up opening with its sound.
 #include <cmath>
+#include <cstring>
 
 #include "platform/afx/win/afx_extension.h"
 #include "simulation/velzim/elements/ZimControls.h"
@@ -261,6 +262,47 @@ TEST_F(ElementsTest, TextLabelLinesStopAtTheFirstEmptyOne) {
         EXPECT_FALSE(r.Inked(40, 52, 40, 100)) << "every line starts 2 pixels in";
         EXPECT_FALSE(r.Inked(52, 100, 50 + line + 1, third - 1)) << "the space's half line";
         EXPECT_EQ(r.Inked(52, 100, third, third + line), c.third);
+    }
+}
+
+// What a label measures: a text label its text (in the window's own font) and
+// 2 pixels; a check box or
+// lamp without a size of its own its caption (with the space put in front)
+// in the system font's widest characters beside the box, at least the box tall.
+TEST_F(ElementsTest, LabelsTakeTheWidthOfWhatTheySay) {
+    CClientDC dc(stage);
+    const CSize text = dc.GetTextExtent("Velocity", 8); // in the window's own font
+    TEXTMETRIC sys{};
+    CFont* old =
+        dc.SelectObject(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(SYSTEM_FONT))));
+    dc.GetTextMetrics(&sys);
+    dc.SelectObject(old);
+
+    stage->SetStringAtt(holder, 0, "Velocity");
+    ZimDecoratorProps textProps = Props();
+    ZimDecorator* label = stage->RegisterDecorator(ZIM_DECORATOR_TEXT, textProps, nullptr, nullptr);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetWidth(), text.cx + 2);
+    EXPECT_EQ(label->GetHeight(), text.cy + 2);
+
+    const struct {
+        ZimDecoratorType type;
+        const char* caption;
+        int box;
+    } cases[] = {
+        {ZIM_DECORATOR_CHECKBOX, "Air", 12},
+        {ZIM_DECORATOR_INDICATOR, "Air", 10},
+        {ZIM_DECORATOR_CHECKBOX, "", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + c.caption);
+        ZimDecoratorProps dp = Props();
+        dp.strCaption = c.caption;
+        ZimDecorator* d = stage->RegisterDecorator(c.type, dp, nullptr, nullptr);
+        ASSERT_TRUE(d);
+        const int length = *c.caption ? static_cast<int>(std::strlen(c.caption)) + 1 : 0;
+        EXPECT_EQ(d->GetWidth(), length * sys.tmMaxCharWidth + c.box);
+        EXPECT_EQ(d->GetHeight(), std::max<int>(sys.tmHeight, c.box));
     }
 }
 
