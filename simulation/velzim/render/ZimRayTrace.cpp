@@ -345,12 +345,25 @@ public:
         : m_pTarget(pTarget), m_nearest(pPalette), m_below(below) {
         Read(pTarget, &m_target, &m_tw, &m_th);
         Read(pSource, &m_source, &m_sw, &m_sh);
-        if (m_nearest.HasPalette())
+        if (!m_nearest.HasPalette())
+            return;
+        // A simulation traces the same picture with the same palette frame
+        // after frame: what the last trace mapped serves again.
+        Kept& kept = Last();
+        if (kept.palette && kept.palette == m_nearest.Identity() && kept.source == m_source)
+            m_mapped.swap(kept.mapped);
+        else
             m_mapped.assign(m_source.size(), kUnmapped);
     }
     void Write() {
         if (!m_target.empty())
             m_pTarget->SetBitmapBits(static_cast<DWORD>(m_target.size() * 4), m_target.data());
+        if (m_nearest.HasPalette()) {
+            Kept& kept = Last();
+            kept.palette = m_nearest.Identity();
+            kept.source.swap(m_source);
+            kept.mapped.swap(m_mapped);
+        }
     }
     void Hit(int i, int j, int u, int v) {
         if (u >= m_sw || v >= m_sh || i >= m_tw || j >= m_th)
@@ -374,6 +387,14 @@ public:
 
 private:
     static constexpr uint32_t kUnmapped = 0xFFFFFFFF; // no packed colour has a top byte
+    struct Kept {
+        std::shared_ptr<const void> palette;
+        std::vector<uint32_t> source, mapped;
+    };
+    static Kept& Last() {
+        static Kept kept;
+        return kept;
+    }
     static uint32_t Pack(COLORREF c) {
         return (static_cast<uint32_t>(GetRValue(c)) << 16) |
                (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);

@@ -80,6 +80,9 @@ public:
     // Without the cache, for a caller that keeps what it mapped.
     COLORREF MapUncached(COLORREF c);
     int Lookups() const { return m_nLookups; }
+    // The same for every look-up object of the same palette's colours (and
+    // never the same for other colours while it is held).
+    std::shared_ptr<const void> Identity() const { return m_cells; }
 
 private:
     static constexpr int kCellSize = 16, kCells = 256 / kCellSize;

@@ -1,5 +1,6 @@
 // The 3-D renderer's arithmetic, scene graph and actor, and the mirror
 // tracer's geometry.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -345,6 +346,50 @@ TEST(MirrorTest, AConcaveMirrorShowsThePictureAndTracksItsPoints) {
     ZimTraceMirror(partial, again);
     EXPECT_EQ(partial.nTracked, 0);
     EXPECT_EQ(x2[0], -9);
+}
+
+// A picture traced again with the same palette may reuse what the last
+// trace mapped, but only while it holds the same pixels.
+TEST_F(StageTest, AMirrorPictureTracedAgainShowsWhatItHoldsNow) {
+    Make();
+    CClientDC screen(stage);
+    CBitmap source, target;
+    source.CreateCompatibleBitmap(&screen, 64, 64);
+    target.CreateCompatibleBitmap(&screen, 40, 40);
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + 3 * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 3;
+    lp->palPalEntry[0] = PALETTEENTRY{255, 0, 0, 0};
+    lp->palPalEntry[1] = PALETTEENTRY{0, 255, 0, 0};
+    lp->palPalEntry[2] = PALETTEENTRY{128, 128, 128, 0};
+    CPalette palette;
+    ASSERT_TRUE(palette.CreatePalette(lp));
+    auto count = [&](uint32_t packed) {
+        std::vector<uint32_t> bits(40 * 40);
+        target.GetBitmapBits(static_cast<DWORD>(bits.size() * 4), bits.data());
+        return std::count(bits.begin(), bits.end(), packed);
+    };
+    const struct {
+        COLORREF fill;
+        uint32_t shown, other;
+    } cases[] = {{RGB(250, 10, 10), 0xFF0000, 0x00FF00},
+                 {RGB(10, 240, 10), 0x00FF00, 0xFF0000},
+                 {RGB(250, 10, 10), 0xFF0000, 0x00FF00}};
+    for (const auto& c : cases) {
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap* old = dc.SelectObject(&source);
+        dc.FillSolidRect(0, 0, 64, 64, c.fill);
+        dc.SelectObject(old);
+        tagZIM_RAYTRACE_INFO info = Mirror(1, 8, true);
+        info.pTarget = &target;
+        info.pSource = &source;
+        info.pPalette = &palette;
+        ZimTraceMirrorBitmaps(info);
+        EXPECT_GT(count(c.shown), 400) << std::hex << c.fill;
+        EXPECT_EQ(count(c.other), 0) << std::hex << c.fill;
+    }
 }
 
 // The tracer's look-up answers what the palette itself answers, ties going
