@@ -563,8 +563,14 @@ void COVPlusMainWin::InvalidateLink() {
 
 void COVPlusMainWin::OnMouseMove(UINT nFlags, CPoint point) {
     const BOOL over = m_bElectricLibrary && m_rcLink.PtInRect(point);
-    ::SetCursor(over ? ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kLinkCursor))
-                     : ::LoadCursor(nullptr, IDC_ARROW));
+    HCURSOR cursor = ::LoadCursor(nullptr, IDC_ARROW);
+    if (over) {
+        cursor = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kLinkCursor));
+        // Without the program's hand the system's stands in.
+        if (!cursor)
+            cursor = ::LoadCursor(nullptr, IDC_HAND);
+    }
+    ::SetCursor(cursor);
     if (m_bLinkPressed && GetCapture() == this && over != m_bLinkHot) {
         m_bLinkHot = over;
         InvalidateLink();

@@ -152,6 +152,16 @@ TEST_F(Hub, TheElectricLibraryEntryAndItsLinkNeedTheProfilesTrue) {
         EXPECT_EQ(hub->GetEntryButton(COVPlusMainWin::idElectricLibrary).m_hWnd != nullptr,
                   c.enabled);
         EXPECT_EQ(hub->GetLinkRect().IsRectEmpty(), !c.enabled);
+        // The hand shows over the link and nowhere else.
+        const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+        const CPoint over = c.enabled ? hub->GetLinkRect().CenterPoint() : CPoint(270, 323);
+        desk.Screen().InjectMouseMove(over.x, over.y);
+        desk.Run();
+        EXPECT_EQ(::GetCursor() != arrow, c.enabled);
+        EXPECT_NE(::GetCursor(), nullptr);
+        desk.Screen().InjectMouseMove(600, 100);
+        desk.Run();
+        EXPECT_EQ(::GetCursor(), arrow);
         hub.reset();
     }
 }
