@@ -82,7 +82,7 @@ public:
     // Prints the shown month's events: a heading with the month and year,
     // then the text, page after page. FALSE when there is nothing to print
     // or the reader cancelled.
-    BOOL Print();
+    BOOL Print() override;
 
     CCalandarWin& GetCalendar() { return m_calendar; }
     CMonthTextCtrl& GetTextBox() { return m_text; }
