@@ -367,6 +367,9 @@ BOOL COVPlusMainWin::HasOnlineEditionMarker() const {
 }
 
 void COVPlusMainWin::Print() {
+    // A pane that prints (the Month In Brief's month) does so; the page does not.
+    if (m_pVisible && m_pVisible->IsWindowVisible() && m_pVisible->Print())
+        return;
     AfxMessageBox("Print not implemented for the What's Online window", MB_OK | MB_ICONEXCLAMATION);
 }
 
