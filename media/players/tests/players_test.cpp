@@ -338,7 +338,7 @@ protected:
 };
 
 // The media display window with these players under the router.
-class MediaWindowTest : public PlayersTest {
+class PlayingMediaWindow : public PlayersTest {
 protected:
     void TearDown() override {
         win.reset();
@@ -369,7 +369,7 @@ protected:
 
 // The media display window with these players: a video record opens its
 // movie, which plays to its end; a sound item plays its sound.
-TEST_F(MediaWindowTest, TheMediaWindowShowsAndPlaysMoviesAndSounds) {
+TEST_F(PlayingMediaWindow, TheMediaWindowShowsAndPlaysMoviesAndSounds) {
     auto video = Record(3000601, '2');
     GrfSource sound;
     sound.rin = 6000012;
@@ -432,7 +432,7 @@ TEST_F(MediaWindowTest, TheMediaWindowShowsAndPlaysMoviesAndSounds) {
 // The media window's movie: shown with its palette file, kept whole within a
 // low window, made large and small again by Enlarge and Reduce, and a scene
 // let go while its disc is out and opened again once it is back.
-TEST_F(MediaWindowTest, TheMediaWindowSizesItsMovieAndLetsAScenesDiscGo) {
+TEST_F(PlayingMediaWindow, TheMediaWindowSizesItsMovieAndLetsAScenesDiscGo) {
     auto video = Record(3000071, '2');
     auto scene = Record(3010072, '7');
     std::string videoPath, scenePath;
