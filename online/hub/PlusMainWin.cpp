@@ -441,13 +441,25 @@ BOOL COVPlusMainWin::RestoreLayout(WPARAM, LPARAM lArg) {
     return TRUE;
 }
 
+void COVPlusMainWin::ShowPageButtons(BOOL bShow) {
+    const int cmd = bShow ? SW_SHOW : SW_HIDE;
+    if (m_btnUpdateNow.m_hWnd)
+        m_btnUpdateNow.ShowWindow(cmd);
+    for (CRollOverButton& b : m_btnEntries)
+        if (b.m_hWnd)
+            b.ShowWindow(cmd);
+}
+
 void COVPlusMainWin::HideVisiblePane() {
     if (m_pVisible && m_pVisible->m_hWnd)
         m_pVisible->ShowWindow(SW_HIDE);
     m_pVisible = nullptr;
+    ShowPageButtons(TRUE);
 }
 
 void COVPlusMainWin::ShowPane(COnlinePaneWnd* pPane) {
+    // The page's buttons would otherwise paint over the pane.
+    ShowPageButtons(FALSE);
     CRect client;
     GetClientRect(&client);
     pPane->SetWindowPos(&CWnd::wndTop, 0, 0, client.Width(), client.Height(), SWP_SHOWWINDOW);

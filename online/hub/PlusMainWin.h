@@ -95,6 +95,7 @@ private:
     // A new history state for the page or a pane, posted to the frame.
     void PushState(int nPane, LPCTSTR pszTitle);
     void ShowPane(COnlinePaneWnd* pPane);
+    void ShowPageButtons(BOOL bShow);
     void HideVisiblePane();
     BOOL HasOnlineEditionMarker() const;
     void InvalidateLink();

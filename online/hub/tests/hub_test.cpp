@@ -282,6 +282,29 @@ TEST_F(Hub, HistoryStatesBringBackThePageOrAPaneAndGoBackToTheFrame) {
     EXPECT_EQ(TakeStates(), (States{{0, "", WM_OV_RESTORE_STATE}}));
 }
 
+TEST_F(Hub, APaneHidesThePagesButtonsAndThePageBringsThemBack) {
+    Make();
+    // Visible when the page shows, else none of them.
+    auto pageButtons = [this](bool visible) {
+        EXPECT_EQ(!!hub->GetUpdateNowButton().IsWindowVisible(), visible);
+        for (UINT id = COVPlusMainWin::idArticleUpdates; id <= COVPlusMainWin::idStrandway; ++id)
+            EXPECT_EQ(!!hub->GetEntryButton(id).IsWindowVisible(), visible) << id;
+    };
+    pageButtons(true);
+    for (UINT id : {COVPlusMainWin::idMonthInBrief, COVPlusMainWin::idWebSites}) {
+        Click(hub->GetEntryButton(id));
+        ASSERT_NE(hub->GetVisiblePane(), nullptr) << id;
+        pageButtons(false);
+        Restore(0); // Back to the page
+        pageButtons(true);
+    }
+    Restore(10);
+    pageButtons(false);
+    hub->SendMessage(WM_OV_ACTIVATE, idPlusWin, 0);
+    desk.Run();
+    pageButtons(true);
+}
+
 TEST_F(Hub, CopyAndSelectAllGoToTheVisiblePaneAndAreOffOnThePage) {
     Make();
     Probe copy, all;
