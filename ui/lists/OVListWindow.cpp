@@ -78,9 +78,8 @@ HTREEITEM COVListWindow::InsertItem(TV_INSERTSTRUCT* pInsert) {
         // Before the line of the next item in tree order that is not below the
         // new one: its next sibling, else its parent's, and so on up.
         // A last child of the top level is last in tree order: no search.
-        const BOOL lastAtTop =
-            parent == &m_root &&
-            m_root.GetChildList()->GetTailPosition() == CTitleList::PositionOf(h);
+        const BOOL lastAtTop = parent == &m_root && m_root.GetChildList()->GetTailPosition() ==
+                                                        CTitleList::PositionOf(h);
         int at = -1;
         for (HTREEITEM walk = lastAtTop ? nullptr : h; walk && walk != OV_ROOT_HANDLE && at < 0;) {
             const HTREEITEM next = m_root.FindRelated(this, walk, TVGN_NEXT);

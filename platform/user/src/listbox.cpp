@@ -30,7 +30,7 @@ struct ListState {
     bool tracking = false;
     bool noRedraw = false;
     bool scrollStale = false; // items changed while drawing was off
-    bool scrolls = false; // made with WS_VSCROLL: hiding the bar takes the style bit away
+    bool scrolls = false;     // made with WS_VSCROLL: hiding the bar takes the style bit away
     HFONT font = nullptr;
 };
 ListState& StateOf(HWND h) {
