@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <sstream>
 
 #include "resources/art/Emblem.h"
 #include "resources/art/Palettes.h"
@@ -457,6 +458,29 @@ Canvas Painter::Draw(const ArtItem& it) {
         c.RoundFrame(0, 0, w, h, 2, down ? Slate(0.08) : Slate(0.72));
         Emblem(c, "close", w / 2.0 + (down ? 1 : 0), h / 2.0 + (down ? 1 : 0), w * 0.72,
                Cream(0.95), Slate(0.4));
+        return c;
+    }
+    if (it.style == "notice") {
+        // A framed card with the label word-wrapped in its upper part; the
+        // window that shows it puts its buttons along the bottom.
+        Canvas c(w, h, Cream(0.92), kSmooth);
+        c.Frame(4, 4, w - 8, h - 8, Brass(0.6), 1.5);
+        const Font f{kSans, 13, FW_BOLD};
+        std::vector<std::string> lines(1);
+        std::string word;
+        std::istringstream words(Typeset(it.label));
+        while (words >> word) {
+            const std::string tried = lines.back().empty() ? word : lines.back() + " " + word;
+            if (!lines.back().empty() && c.TextWidth(tried, f) > w - 48)
+                lines.push_back(word);
+            else
+                lines.back() = tried;
+        }
+        double y = 36;
+        for (const std::string& line : lines) {
+            c.TextMiddle(24, y, line, f, Slate(0.2));
+            y += 20;
+        }
         return c;
     }
     if (it.style == "paper") {
