@@ -26,10 +26,8 @@ public:
 
     CString& operator=(const CString& s) = default;
     CString& operator=(CString&& s) noexcept = default;
-    CString& operator=(LPCSTR psz) {
-        m_s = psz ? psz : "";
-        return *this;
-    }
+    // Out of line: inlined at a literal, GCC 12 reports a false -Wrestrict.
+    CString& operator=(LPCSTR psz);
     CString& operator=(const unsigned char* psz) { return *this = reinterpret_cast<LPCSTR>(psz); }
     CString& operator=(char ch) {
         m_s.assign(1, ch);
