@@ -44,12 +44,16 @@ if [[ -x "$build/authoring/media/ovmedia" ]]; then
   fi
 fi
 # The atlas: maps cut from the packaged Earth picture and the place lists, from the
-# weather locations of libgweather-4-common (scripts/deps.d/atlas.txt).
+# weather locations of libgweather-4-common (scripts/deps.d/atlas.txt), with the
+# coastlines, borders and rivers of gmt-gshhg-low (scripts/deps.d/overlays.txt).
 locations=/usr/share/libgweather-4/Locations.xml
 if [[ -x "$build/authoring/atlas/ovatlas" && -f "$locations" ]]; then
   echo "make-sample-disc: atlas"
+  lines=()
+  if [[ -f /usr/share/gmt-gshhg/binned_GSHHS_l.nc ]]; then lines=(--lines /usr/share/gmt-gshhg); fi
   "$build/authoring/atlas/ovatlas" --locations "$locations" \
-    --earth /usr/share/xplanet/images/earth.jpg --maps "$records" --lists "$disc/INFO_DAT"
+    --earth /usr/share/xplanet/images/earth.jpg --maps "$records" "${lines[@]}" \
+    --lists "$disc/INFO_DAT"
 fi
 # Spoken sounds, a video, a scene and a bubble view, made from the same pictures
 # with espeak-ng and the ffmpeg tool (scripts/deps.d/movies.txt).

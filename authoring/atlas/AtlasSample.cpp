@@ -29,6 +29,7 @@ const RegionBox kRegionBoxes[] = {
 
 constexpr int kMapLong = 760, kMapHigh = 520;
 constexpr uint32_t kPoliticalBase = 3000301, kTerrainBase = 3000401;
+constexpr uint32_t kCoastBase = 3000501, kBorderBase = 3000601, kRiverBase = 3000701;
 constexpr uint32_t kWorldArticle = 100013;
 constexpr size_t kLineRoom = kMaxListLine - 2;
 
@@ -92,7 +93,7 @@ bool AtlasMapPlan::Project(double lat, double lon, int* x, int* y) const {
     return true;
 }
 
-AtlasPlan PlanAtlas(const std::vector<WorldRegion>& regions) {
+AtlasPlan PlanAtlas(const std::vector<WorldRegion>& regions, bool lineOverlays) {
     AtlasPlan plan;
     AtlasMapPlan world = MapOf("Flat World Map", -180, 90, 180, -90);
     world.width = 960;
@@ -139,19 +140,38 @@ AtlasPlan PlanAtlas(const std::vector<WorldRegion>& regions) {
         const std::string name = Cleaned(r.name);
         const uint32_t pol = kPoliticalBase + static_cast<uint32_t>(i);
         const uint32_t ter = kTerrainBase + static_cast<uint32_t>(i);
-        for (int terrain = 0; terrain < 2; ++terrain) {
-            AtlasMapPlan m = MapOf(terrain ? "Terrain of " + name : name, w, n, e, s);
+        struct Variant {
+            const char* theme;
+            uint32_t rin;
+            AtlasLayer layer;
+        };
+        std::vector<Variant> variants = {{"Political", pol, AtlasLayer::None},
+                                         {"Terrain", ter, AtlasLayer::None}};
+        if (lineOverlays) {
+            const uint32_t at = static_cast<uint32_t>(i);
+            variants.push_back({"Coastlines", kCoastBase + at, AtlasLayer::Coastlines});
+            variants.push_back({"Borders", kBorderBase + at, AtlasLayer::Borders});
+            variants.push_back({"Rivers", kRiverBase + at, AtlasLayer::Rivers});
+        }
+        std::vector<GrfListElement> overlayList;
+        for (const Variant& v : variants)
+            overlayList.push_back({v.theme, v.rin});
+        for (const Variant& v : variants) {
+            const bool terrain = v.rin == ter;
+            const std::string title = v.rin == pol ? name : std::string(v.theme) + " of " + name;
+            AtlasMapPlan m = MapOf(title, w, n, e, s);
             m.region = name;
-            m.terrain = terrain != 0;
-            m.rin = terrain ? ter : pol;
+            m.terrain = terrain;
+            m.layer = v.layer;
+            m.rin = v.rin;
             m.record.rin = m.rin;
             m.record.referenceRin = article;
             m.record.overlays.push_back({"ZOOM_OUT", kWorldMapRin});
             m.record.overlays.push_back({"MAP_OLAY", 0});
-            m.record.lists.push_back({{"Political", pol}, {"Terrain", ter}});
+            m.record.lists.push_back(overlayList);
             if (terrain)
                 m.record.overlays.push_back({"LEGEND", 0, -1, 1});
-            if (!terrain)
+            if (v.rin == pol)
                 political[&r] = plan.maps.size();
             plan.maps.push_back(m);
         }
@@ -221,7 +241,8 @@ AtlasPlan PlanAtlas(const std::vector<WorldRegion>& regions) {
     return plan;
 }
 
-GrfImage DrawAtlasMap(const AtlasMapPlan& map, const ovart::RgbImage& earth) {
+GrfImage DrawAtlasMap(const AtlasMapPlan& map, const ovart::RgbImage& earth,
+                      const AtlasLines* lines) {
     // The Earth picture spans -180 to 180 and 90 to -90.
     const int x0 = static_cast<int>((map.west + 180) / 360 * earth.width);
     const int x1 = std::max(x0 + 1, static_cast<int>((map.east + 180) / 360 * earth.width));
@@ -242,7 +263,8 @@ GrfImage DrawAtlasMap(const AtlasMapPlan& map, const ovart::RgbImage& earth) {
         uint8_t* p = &pic.rgb[(static_cast<size_t>(y) * pic.width + x) * 3];
         p[0] = r, p[1] = g, p[2] = b;
     };
-    const bool political = !map.terrain && !map.region.empty();
+    const bool regional = !map.terrain && !map.region.empty();
+    const bool political = regional && map.layer == AtlasLayer::None;
     if (political) {
         // Paler, so that the marked cities stand out.
         for (size_t i = 0; i < pic.rgb.size(); i += 3) {
@@ -251,13 +273,27 @@ GrfImage DrawAtlasMap(const AtlasMapPlan& map, const ovart::RgbImage& earth) {
             pic.rgb[i + 2] = static_cast<uint8_t>((pic.rgb[i + 2] + 231) / 2);
         }
     }
+    // Terrain maps stay bare: their legend lists the picture's colours.
+    if (lines && !map.terrain) {
+        const GeoBox box{map.west, map.north, map.east, map.south};
+        // Sea shores and lakes; the grounding line under Antarctica's ice is left out.
+        const LineStyle shore =
+            political ? LineStyle{60, 90, 150, 1, 2, 1} : LineStyle{250, 245, 200, 1, 2, 1};
+        DrawGeoLines(pic, box, lines->shores, shore);
+        if (map.layer == AtlasLayer::Rivers)
+            DrawGeoLines(pic, box, lines->rivers, {70, 190, 255, 0, 3, 1});
+        if (political || map.region.empty() || map.layer == AtlasLayer::Borders)
+            DrawGeoLines(pic, box, lines->borders,
+                         political ? LineStyle{150, 40, 120, 1, 1, 1}
+                                   : LineStyle{235, 50, 40, 1, 1, 1});
+    }
     if (!map.terrain)
         for (auto [x, y] : map.dots)
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
                     put(x + dx, y + dy, 170, 20, 20);
     ovart::RgbImage locator;
-    if (political) {
+    if (regional) {
         locator = ovart::ScaleByArea(earth, 120, 60);
         const int lx0 = static_cast<int>((map.west + 180) / 360 * 120);
         const int lx1 = std::min(119, static_cast<int>((map.east + 180) / 360 * 120));
@@ -272,7 +308,7 @@ GrfImage DrawAtlasMap(const AtlasMapPlan& map, const ovart::RgbImage& earth) {
         for (int y = ly0; y <= ly1; ++y)
             mark(lx0, y), mark(lx1, y);
     }
-    return BuildPictureRecord(map.record, pic, map.terrain, political ? &locator : nullptr);
+    return BuildPictureRecord(map.record, pic, map.terrain, regional ? &locator : nullptr);
 }
 
 } // namespace ov::authoring

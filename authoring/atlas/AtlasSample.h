@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/atlas/GeoLines.h"
 #include "authoring/atlas/WorldLocations.h"
 #include "authoring/listdata/ListDataWriter.h"
 #include "authoring/media/GrfWriter.h"
@@ -18,11 +19,15 @@ constexpr uint32_t kWorldMapRin = 3000258;
 // The section of a text location that names hot spots (offset the first, length the count).
 constexpr long kHotSpotSection = 220;
 
+// The line overlay a map of a region is drawn with.
+enum class AtlasLayer { None, Coastlines, Borders, Rivers };
+
 struct AtlasMapPlan {
     uint32_t rin = 0;
     std::string title;
     std::string region; // "" for the world map
     bool terrain = false;
+    AtlasLayer layer = AtlasLayer::None;
     double west = -180, north = 90, east = 180, south = -90;
     int width = 0, height = 0;
     GrfSource record; // everything but the pictures
@@ -39,9 +44,18 @@ struct AtlasPlan {
 };
 
 // Lays the maps and lists out from the locations; names go to Windows-1252.
-AtlasPlan PlanAtlas(const std::vector<WorldRegion>& regions);
+// With line overlays every region also gets a map of its coastlines, one of
+// its borders and one of its rivers, listed beside its two themes.
+AtlasPlan PlanAtlas(const std::vector<WorldRegion>& regions, bool lineOverlays = false);
 
-// The graphic record of one planned map, drawn from the Earth picture.
-GrfImage DrawAtlasMap(const AtlasMapPlan& map, const ovart::RgbImage& earth);
+// Coastlines, borders and rivers, each as ReadGeoLines gives them.
+struct AtlasLines {
+    std::vector<GeoLine> shores, borders, rivers;
+};
+
+// The graphic record of one planned map, drawn from the Earth picture, with
+// the coastlines and borders of its theme and its overlay's lines when given.
+GrfImage DrawAtlasMap(const AtlasMapPlan& map, const ovart::RgbImage& earth,
+                      const AtlasLines* lines = nullptr);
 
 } // namespace ov::authoring

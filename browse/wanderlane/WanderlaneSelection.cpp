@@ -8,13 +8,17 @@
 #include "core/data/Reference.h"
 #include "core/data/ReferenceFactory.h"
 #include "core/data/ReferenceList.h"
+#include "core/data/Rin.h"
 #include "core/data/WanderlaneRandomSet.h"
 #include "core/data/WanderlaneStatsSet.h"
+#include "core/mainwin/PopupWinInfo.h"
 #include "core/services/MessageBoxService.h"
 #include "platform/base/crt_rand.h"
 #include "ui/thumbs/Thumbnail.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 void CWanderlaneMainWin::OnRandom() {
     RandomSelection();
@@ -240,8 +244,23 @@ LRESULT CWanderlaneMainWin::OnOpenItem(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CWanderlaneMainWin::OnPopupPicture(WPARAM, LPARAM lParam) {
-    // Pop-up descriptions open from the timeline's items, not from here.
-    delete reinterpret_cast<CReference*>(lParam);
+    std::unique_ptr<CReference> ref(reinterpret_cast<CReference*>(lParam));
+    if (!ref || ref->GetMediaType() != OV_MEDIA_POPUP)
+        return 1;
+    CWaitCursor wait;
+    CRect window, client;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    auto info = std::make_unique<CPopupWinInfo>();
+    info->m_rect.SetRect(window.left + 40, window.top + 10,
+                         std::max(200, static_cast<int>(client.Width()) - 80),
+                         std::max(200, static_cast<int>(client.Height()) - 40));
+    info->m_strText = CRin(ref->GetRin()).GetCode();
+    info->m_strText.MakeUpper();
+    // The frame shows the picture and owns what it was sent.
+    CWnd* main = AfxGetMainWnd();
+    if (main && main->PostMessage(WM_OV_START_ERAGLASS, 3, reinterpret_cast<LPARAM>(info.get())))
+        info.release();
     return 1;
 }
 

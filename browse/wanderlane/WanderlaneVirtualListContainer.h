@@ -4,9 +4,9 @@
 // on a title tells the parent with WM_WL_ITEM_PICKED and the row's handle.
 #include <memory>
 
-#include "browse/wanderlane/WanderlaneFileVirtualList.h"
 #include "browse/wanderlane/WanderlaneTreeControl.h"
 #include "browse/wanderlane/WanderlaneVirtualData.h"
+#include "ui/lists/WanderlaneFileVirtualList.h"
 
 class WanderlaneVirtualListContainer : public CWnd {
 public:

@@ -1,21 +1,5 @@
 #include "media/panes/BrowseMediaListBox.h"
 
-#include <cstdlib>
-
-#include "core/data/DataServices.h"
-
-BOOL CMediaFileList::ParseRecord(char* pszLine) {
-    char* f[4];
-    if (!SplitFields(pszLine, 4, f))
-        return FALSE;
-    m_current = VirtualDataRecord();
-    m_current.strCode = f[0];
-    m_current.nValue = std::atol(f[1]);
-    m_current.strCode2 = f[2];
-    m_current.strTitle = f[3];
-    return TRUE;
-}
-
 BEGIN_MESSAGE_MAP(CBrowseMediaListBox, CWnd)
 ON_WM_CREATE()
 ON_WM_PAINT()
@@ -36,15 +20,9 @@ BOOL CBrowseMediaListBox::Create(const RECT& rect, CWnd* pParent, UINT nID) {
 int CBrowseMediaListBox::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
-    m_pData = std::make_unique<CMediaFileList>();
-    CDataServices* services = GetDataServices();
-    const CString folder = services ? services->GetProgramFolder() : CString();
-    // Without the file the view stays empty.
-    if (m_pData->OpenDataFile(folder + kFileName)) {
-        CString index = CString(folder + kFileName);
-        index = index.Left(index.GetLength() - 4) + ".ndx";
-        m_pData->OpenIndexFile(index);
-    }
+    // The browse window's title-list class over the media browser's own
+    // file; without the file the view stays empty.
+    m_pData = std::make_unique<CWanderlaneFileVirtualList>(kFileName);
     m_pList = std::make_unique<COVVListWnd>(m_pData.get());
     CRect client;
     GetClientRect(&client);

@@ -5,19 +5,7 @@
 #include <memory>
 
 #include "ui/lists/OVVListWnd.h"
-#include "ui/lists/OVVirtualData.h"
-
-// The browse file's records: four fields split at "|", the second the RIN,
-// the last the title.
-class CMediaFileList : public COVVirtualData {
-public:
-    CMediaFileList() : COVVirtualData(FALSE) {}
-    long ReadRecord(long* pValue, CString* pTitle, CString* pText1, CString* pText2) override {
-        return ReadRecordLine(pValue, pTitle, pText1, pText2);
-    }
-    long SeekToRecord(long nPos) override { return SeekToRecordLine(nPos); }
-    BOOL ParseRecord(char* pszLine) override;
-};
+#include "ui/lists/WanderlaneFileVirtualList.h"
 
 class CBrowseMediaListBox : public CWnd {
 public:
@@ -29,7 +17,7 @@ public:
     BOOL Create(const RECT& rect, CWnd* pParent, UINT nID);
     void Reload();
     COVVListWnd* GetList() const { return m_pList.get(); }
-    CMediaFileList* GetData() const { return m_pData.get(); }
+    CWanderlaneFileVirtualList* GetData() const { return m_pData.get(); }
     // The selected row's RIN and title; FALSE when no row is selected or the
     // row cannot be read.
     BOOL GetSelectedRow(long* pRin, CString* pTitle);
@@ -39,7 +27,7 @@ protected:
     void OnPaint();
     DECLARE_MESSAGE_MAP()
 
-    std::unique_ptr<CMediaFileList> m_pData;
+    std::unique_ptr<CWanderlaneFileVirtualList> m_pData;
     std::unique_ptr<COVVListWnd> m_pList;
     UINT m_nID = 0;
 };

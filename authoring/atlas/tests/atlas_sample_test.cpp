@@ -127,4 +127,32 @@ TEST(AtlasPlan, FramesEveryPlaceOnTheMapItNames) {
     EXPECT_EQ(map->record.overlays.at(0).kind, "ZOOM_OUT");
 }
 
+TEST(AtlasPlan, LineOverlaysAddThreeMapsARegionListedWithItsThemes) {
+    const AtlasPlan plain = PlanAtlas(ParseWorldLocations(kTree, "t.xml"));
+    const AtlasPlan plan = PlanAtlas(ParseWorldLocations(kTree, "t.xml"), true);
+    ASSERT_EQ(plan.maps.size(), 11u);
+    EXPECT_EQ(plan.places.size(), plain.places.size());
+    std::vector<uint32_t> rins;
+    for (const AtlasMapPlan& m : plan.maps)
+        rins.push_back(m.rin);
+    std::sort(rins.begin(), rins.end());
+    EXPECT_EQ(std::adjacent_find(rins.begin(), rins.end()), rins.end()) << "one RIN a map";
+    for (const AtlasMapPlan& m : plan.maps) {
+        if (m.region != "Europe")
+            continue;
+        const auto& list = m.record.lists.at(0);
+        ASSERT_EQ(list.size(), 5u) << m.title;
+        EXPECT_EQ(list[4].title, "Rivers");
+        if (m.layer == AtlasLayer::Rivers) {
+            EXPECT_EQ(m.title, "Rivers of Europe");
+            EXPECT_EQ(list[4].rin, m.rin);
+            EXPECT_FALSE(m.terrain);
+            EXPECT_TRUE(m.record.hotSpots.empty()) << "places are framed on the political map";
+        }
+    }
+    // Places keep their frames on the same maps.
+    for (size_t i = 0; i < plan.places.size(); ++i)
+        EXPECT_EQ(plan.places[i].value, plain.places[i].value) << plan.places[i].title;
+}
+
 } // namespace

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "browse/wanderlane/WanderlaneFileVirtualList.h"
 #include "core/data/DataServices.h"
 #include "core/data/Reference.h"
 #include "core/services/MessageBoxService.h"
 #include "platform/afx/afx_exception.h"
 #include "testing/fuzz_drive.h"
+#include "ui/lists/WanderlaneFileVirtualList.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <set>
 
 #include "authoring/browse/BrowseDataWriter.h"
-#include "browse/wanderlane/WanderlaneFileVirtualList.h"
 #include "browse/wanderlane/WanderlaneSlots.h"
 #include "browse/wanderlane/WanderlaneStateObj.h"
 #include "browse/wanderlane/WanderlaneVirtualData.h"
@@ -18,6 +17,7 @@
 #include "platform/base/crt_rand.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeDataServices.h"
+#include "ui/lists/WanderlaneFileVirtualList.h"
 
 using namespace ov::authoring;
 

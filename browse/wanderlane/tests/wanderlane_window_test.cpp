@@ -4,6 +4,7 @@
 // items, and Back through what was drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/data/Reference.h"
 #include "core/data/Rin.h"
 #include "core/data/XDatabase.h"
+#include "core/mainwin/PopupWinInfo.h"
 #include "platform/base/crt_rand.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeDataServices.h"
@@ -196,6 +198,35 @@ TEST_P(WanderlaneWindowTest, RandomBackAndOpen) {
     EXPECT_TRUE(win->GetResults().empty());
     EXPECT_EQ(win->GetThumbnailCount(), 0);
     EXPECT_EQ(router.history.size(), states);
+}
+
+// A released thumbnail of a pop-up picture asks the frame to show it beside
+// the window, named by its code; any other kind asks nothing.
+TEST_P(WanderlaneWindowTest, AReleasedPopupPictureGoesToTheFrame) {
+    desk.frame.userMessages.clear();
+    win->SendMessage(WM_OV_THUMB_RELEASED, 0, Ref(100001, "A", OV_MEDIA_ARTICLE));
+    // As the reference factory makes them: no disc record behind it.
+    auto* popup = new CReference;
+    popup->SetRin(4060012);
+    popup->SetMediaType(OV_MEDIA_POPUP);
+    win->SendMessage(WM_OV_THUMB_RELEASED, 0, reinterpret_cast<LPARAM>(popup));
+    win->SendMessage(WM_OV_THUMB_RELEASED, 0, 0);
+    desk.Run();
+    std::vector<std::unique_ptr<CPopupWinInfo>> asked;
+    for (const auto& [message, wParam, lParam] : desk.frame.userMessages)
+        if (message == WM_OV_START_ERAGLASS) {
+            EXPECT_EQ(wParam, 3u);
+            asked.emplace_back(reinterpret_cast<CPopupWinInfo*>(lParam));
+        }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(std::string(asked[0]->m_strText), "TM000012");
+    CRect window, client;
+    win->GetWindowRect(&window);
+    win->GetClientRect(&client);
+    EXPECT_EQ(asked[0]->m_rect,
+              CRect(window.left + 40, window.top + 10, std::max(200, client.Width() - 80),
+                    std::max(200, client.Height() - 40)));
+    EXPECT_TRUE(router.opened.empty());
 }
 
 TEST_P(WanderlaneWindowTest, CategoryAndContentNarrowTheDraw) {

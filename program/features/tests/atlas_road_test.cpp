@@ -43,6 +43,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kLocations = "/usr/share/libgweather-4/Locations.xml";
 constexpr const char* kEarth = "/usr/share/xplanet/images/earth.jpg";
+constexpr const char* kLines = "/usr/share/gmt-gshhg";
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -85,7 +86,8 @@ ov::testing::TempDir* g_disc = nullptr;
 class AtlasRoad : public ::testing::TestWithParam<SIZE> {
 protected:
     static void SetUpTestSuite() {
-        if (!fs::exists(kLocations) || !fs::exists(kEarth))
+        if (!fs::exists(kLocations) || !fs::exists(kEarth) ||
+            !fs::exists(std::string(kLines) + "/binned_river_l.nc"))
             return;
         g_disc = new ov::testing::TempDir();
         const std::string disc = g_disc->path() + "/disc", scratch = g_disc->path() + "/scratch";
@@ -99,8 +101,8 @@ protected:
         };
         run(OV_OVDISC,
             {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
-        run(OV_OVATLAS, {"--locations", kLocations, "--earth", kEarth, "--maps", maps, "--lists",
-                         disc + "/INFO_DAT"});
+        run(OV_OVATLAS, {"--locations", kLocations, "--earth", kEarth, "--maps", maps, "--lines",
+                         kLines, "--lists", disc + "/INFO_DAT"});
         run(OV_OVARTICLES, {"--disc", disc, "--media", maps});
         run(OV_OVKEYWORD, {"--disc", disc});
         run(OV_OVSUBJECT, {"--disc", disc});
@@ -239,18 +241,25 @@ TEST_P(AtlasRoad, FromTheWorldToLisbonAndOnToTokyo) {
     CAtlasControlPad* pad = atlas->GetControlPad();
     ASSERT_TRUE(pad && pad->IsWindowVisible());
     Shot("atlas-2-europe");
-    ClickAt(pad, CPoint(40, 36));
-    ASSERT_TRUE(pad->GetOverlayList() && pad->IsListShown());
-    COVListWindow* list = pad->GetOverlayList()->GetListControl();
-    CRect item;
-    list->GetItemRect(1, &item);
-    ClickAt(list, item.CenterPoint());
-    CPoint at = item.CenterPoint();
-    list->ClientToScreen(&at);
-    Screen().InjectMouseButton(at.x, at.y, 0, true);
-    Screen().InjectMouseButton(at.x, at.y, 0, false);
-    Run();
-    EXPECT_EQ(atlas->GetMapTitle(), "Terrain of Europe");
+    // The label drops the overlays down; a double click opens one.
+    auto chooseOverlay = [&](int index, const char* title) {
+        ClickAt(pad, CPoint(40, 36));
+        ASSERT_TRUE(pad->GetOverlayList() && pad->IsListShown());
+        COVListWindow* list = pad->GetOverlayList()->GetListControl();
+        CRect item;
+        list->GetItemRect(index, &item);
+        ClickAt(list, item.CenterPoint());
+        CPoint at = item.CenterPoint();
+        list->ClientToScreen(&at);
+        Screen().InjectMouseButton(at.x, at.y, 0, true);
+        Screen().InjectMouseButton(at.x, at.y, 0, false);
+        Run();
+        EXPECT_EQ(atlas->GetMapTitle(), title);
+    };
+    chooseOverlay(4, "Rivers of Europe");
+    EXPECT_STREQ(g_strAtlasTheme, "Rivers");
+    Shot("atlas-3-rivers");
+    chooseOverlay(1, "Terrain of Europe");
     EXPECT_STREQ(g_strAtlasTheme, "Terrain");
     Shot("atlas-3-terrain");
 

@@ -1,4 +1,4 @@
-#include "browse/wanderlane/WanderlaneFileVirtualList.h"
+#include "ui/lists/WanderlaneFileVirtualList.h"
 
 #include "core/data/DataServices.h"
 

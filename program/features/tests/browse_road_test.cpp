@@ -1,0 +1,245 @@
+// Browsing at random by input alone on the headless desktop, over a sample
+// disc the content tools make from the article corpus: Browse Orvalen on the
+// start screen, a category chosen from its list, Random pressed three times,
+// Back twice on the toolbar, and a drawn article opened; at the three screen
+// sizes.
+#include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "browse/wanderlane/WanderlaneMainWin.h"
+#include "platform/kernel/clock.h"
+#include "platform/mm/wave_out.h"
+#include "platform/screen/headless_screen.h"
+#include "platform/screen/screen.h"
+#include "platform/user/desktop.h"
+#include "program/app/OVApp.h"
+#include "program/features/ArticleWindows.h"
+#include "program/features/BrowseWindows.h"
+#include "program/frame/BaseWindow.h"
+#include "program/mainmenu/MainMenu.h"
+#include "program/mainmenu/MainMenuWnd.h"
+#include "program/toolbar/OVToolbar.h"
+#include "testing/drive_fixture.h"
+#include "testing/run_program.h"
+#include "testing/temp_dir.h"
+#include "ui/thumbs/Thumbnail.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+pl::HeadlessScreen& Screen() {
+    return static_cast<pl::HeadlessScreen&>(pl::GetScreen());
+}
+
+class RoadApp : public COVApp {
+public:
+    int DoMessageBox(LPCSTR prompt, UINT, UINT) override {
+        messages.push_back(prompt ? prompt : "");
+        return IDOK;
+    }
+    std::vector<std::string> messages;
+
+protected:
+    void OnStartScreenWaiting() override {
+        CMainMenuWnd* menu = GetMainMenu();
+        ASSERT_NE(menu, nullptr);
+        const MenuButtonRecord& r = menu->GetRecord(0); // Browse Orvalen
+        CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        menu->ClientToScreen(&centre);
+        Screen().InjectMouseMove(centre.x, centre.y);
+        Screen().InjectClick(centre.x, centre.y);
+    }
+    CBaseWindow* MakeFrame() override {
+        CBaseWindow* frame = COVApp::MakeFrame();
+        RegisterArticleWindows(*frame);
+        RegisterBrowseWindows(*frame, [this] { return ThumbnailFactory(); });
+        return frame;
+    }
+};
+
+// The disc and the browse data are made once for the three sizes.
+ov::testing::TempDir* g_disc = nullptr;
+
+class BrowseRoad : public ::testing::TestWithParam<SIZE> {
+protected:
+    static void SetUpTestSuite() {
+        g_disc = new ov::testing::TempDir();
+        const std::string disc = g_disc->path() + "/disc", scratch = g_disc->path() + "/scratch";
+        const std::string tables = g_disc->path() + "/db";
+        fs::create_directories(disc);
+        fs::create_directories(scratch);
+        fs::create_directories(tables);
+        for (const auto& e : fs::directory_iterator(OV_CORPUS_DIR "/db"))
+            fs::copy_file(e.path(), tables + "/" + e.path().filename().string());
+        auto run = [&](const std::string& tool, std::vector<std::string> args) {
+            const ov::testing::ProgramRun r = ov::testing::RunProgram(tool, args, scratch);
+            ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
+        };
+        run(OV_OVDISC,
+            {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
+        run(OV_OVARTICLES, {"--disc", disc});
+        run(OV_OVKEYWORD, {"--disc", disc});
+        run(OV_OVSUBJECT, {"--disc", disc});
+        run(OV_OVBROWSE, {"--articles", OV_CORPUS_DIR "/articles", "--categories",
+                          OV_CORPUS_DIR "/browse/categories.tsv", "--db-corpus", tables, "--list",
+                          g_disc->path() + "/Wlshow.dat"});
+    }
+    static void TearDownTestSuite() {
+        delete g_disc;
+        g_disc = nullptr;
+    }
+    void SetUp() override {
+        const SIZE size = GetParam();
+        pl::SetScreenSize(size.cx, size.cy);
+        pl::SetScreen(std::make_unique<pl::HeadlessScreen>(size.cx, size.cy));
+        pl::user::Reset();
+        pl::clock::UseVirtual(true);
+        pl::mm::SetAudioSink(pl::mm::MakeRecordingSink());
+        ResetMainMenuState();
+        fs::copy(g_disc->path() + "/disc", drives.discRoot(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const char* library = size.cx < 641    ? "ov_res0.dll"
+                              : size.cx < 1024 ? "ov_res1.dll"
+                                               : "ov_res2.dll";
+        drives.File('C', std::string("OV01K7MS/") + library,
+                    ReadFile(std::string(OV_RESOURCE_DIR) + "/" + library));
+        const std::string program = drives.programFolder();
+        fs::copy_file(drives.discRoot() + "/INFO_DAT/TITLELNK.DAT", program + "/TITLELNK.DAT",
+                      fs::copy_options::overwrite_existing);
+        for (const char* f : {"Wlshow.dat", "Wlshow.ndx"})
+            fs::copy_file(g_disc->path() + "/" + f, program + "/" + f,
+                          fs::copy_options::overwrite_existing);
+        ov::authoring::WriteMainDatabase(program + "/ov01k7.mdb",
+                                         ov::authoring::ReadCorpusFolder(g_disc->path() + "/db"));
+    }
+    void TearDown() override {
+        pl::user::SetBlockHandler(nullptr);
+        if (app) {
+            if (CWnd* main = app->m_pMainWnd)
+                main->DestroyWindow();
+            app->ExitInstance();
+        }
+        ResetMainMenuState();
+        app.reset();
+        CWnd::DeleteTempMap();
+        pl::user::Reset();
+        pl::mm::SetAudioSink(nullptr);
+        pl::clock::UseVirtual(false);
+        pl::SetScreenSize(1024, 768);
+    }
+    void Run() { pl::user::RunUntilIdle(); }
+    // A click at a reader's pace: never the second half of a double-click.
+    void ClickAt(CWnd* w, CPoint client) {
+        pl::user::AdvanceTime(700);
+        Run();
+        w->ClientToScreen(&client);
+        Screen().InjectMouseMove(client.x, client.y);
+        Run();
+        Screen().InjectClick(client.x, client.y);
+        Run();
+    }
+    void ClickOn(CWnd* w) {
+        CRect r;
+        w->GetClientRect(&r);
+        ClickAt(w, r.CenterPoint());
+    }
+    // Saves the desktop when OV_BROWSE_SHOTS names a folder (for looking at).
+    void Shot(const char* name) {
+        const char* dir = std::getenv("OV_BROWSE_SHOTS");
+        if (!dir || !*dir)
+            return;
+        GdiFlush();
+        Screen().SavePng(std::string(dir) + "/" + name + "-" + std::to_string(GetParam().cx) +
+                         ".png");
+    }
+    CWanderlaneMainWin* Browse() {
+        return dynamic_cast<CWanderlaneMainWin*>(app->GetMainWindow()->GetWanderlaneMainWin(FALSE));
+    }
+    std::vector<long> Shown() {
+        std::vector<long> rins;
+        for (const CWanderlaneResult& r : Browse()->GetResults())
+            rins.push_back(r.m_rin.GetNumber());
+        return rins;
+    }
+
+    ov::testing::DriveFixture drives;
+    std::unique_ptr<RoadApp> app;
+};
+
+TEST_P(BrowseRoad, ACategoryThreeDrawsBackTwiceAndAnArticle) {
+    app = std::make_unique<RoadApp>();
+    app->SetCurrentHandles();
+    ASSERT_TRUE(app->InitInstance()) << (app->messages.empty() ? "" : app->messages.front());
+    Run();
+    CWanderlaneMainWin* browse = Browse();
+    ASSERT_NE(browse, nullptr);
+    EXPECT_EQ(app->GetMainWindow()->GetCurrentFeatureWin(), browse);
+    EXPECT_TRUE(browse->IsWelcomeShown());
+    Shot("browse-1-welcome");
+
+    // Geography from the category list.
+    ClickOn(&browse->GetCategoryChooser());
+    ASSERT_TRUE(browse->GetCategoryList().IsWindowVisible());
+    CListBox* box = browse->GetCategoryList().GetListBox();
+    CRect row;
+    box->GetItemRect(1, &row);
+    ClickAt(box, row.CenterPoint());
+    EXPECT_EQ(browse->GetCategory(), 1);
+    EXPECT_EQ(std::string(browse->GetCategoryChooser().GetText()), "Geography");
+
+    // Random three times: each draw is Geography's.
+    std::vector<std::vector<long>> draws;
+    for (int i = 0; i < 3; ++i) {
+        ClickOn(&browse->GetRandomButton());
+        ASSERT_FALSE(browse->GetResults().empty()) << i;
+        for (const CWanderlaneResult& r : browse->GetResults())
+            EXPECT_EQ(std::string(r.m_strCategory), "GEO");
+        draws.push_back(Shown());
+    }
+    EXPECT_GT(browse->GetThumbnailCount(), 0);
+    Shot("browse-2-drawn");
+
+    // Back twice on the toolbar: the first draw again.
+    COVToolbar* toolbar = app->GetMainWindow()->GetToolbar();
+    ClickOn(toolbar->GetButton(COVToolbar::idGoBack));
+    EXPECT_EQ(Shown(), draws[1]);
+    ClickOn(toolbar->GetButton(COVToolbar::idGoBack));
+    EXPECT_EQ(Shown(), draws[0]);
+    Shot("browse-3-back");
+
+    // An article of the draw opened from its thumbnail.
+    CThumbnail* article = nullptr;
+    for (int i = 0; i < browse->GetThumbnailCount() && !article; ++i)
+        if (CThumbnail* t = browse->GetThumbnail(i))
+            if (t->GetReference() && t->GetReference()->GetMediaType() == OV_MEDIA_ARTICLE)
+                article = t;
+    ASSERT_NE(article, nullptr);
+    const long rin = article->GetReference()->GetRin();
+    ClickOn(article);
+    pl::user::AdvanceTime(1200);
+    Run();
+    CWnd* shown = app->GetMainWindow()->GetCurrentFeatureWin();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetDlgCtrlID(), static_cast<int>(idArticleWin)) << rin;
+    Shot("browse-4-article");
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BrowseRoad,
+                         ::testing::Values(SIZE{640, 480}, SIZE{800, 600}, SIZE{1024, 768}),
+                         [](const ::testing::TestParamInfo<SIZE>& i) {
+                             return "w" + std::to_string(i.param.cx);
+                         });
+
+} // namespace
