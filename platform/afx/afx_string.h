@@ -26,8 +26,10 @@ public:
 
     CString& operator=(const CString& s) = default;
     CString& operator=(CString&& s) noexcept = default;
-    // Out of line: inlined at a literal, GCC 12 reports a false -Wrestrict.
-    CString& operator=(LPCSTR psz);
+    CString& operator=(LPCSTR psz) {
+        m_s = psz ? psz : "";
+        return *this;
+    }
     CString& operator=(const unsigned char* psz) { return *this = reinterpret_cast<LPCSTR>(psz); }
     CString& operator=(char ch) {
         m_s.assign(1, ch);

@@ -21,11 +21,6 @@ void SetStringLoader(StringLoader loader) {
 }
 } // namespace pl::afx
 
-CString& CString::operator=(LPCSTR psz) {
-    m_s = psz ? psz : "";
-    return *this;
-}
-
 TCHAR CString::GetAt(int nIndex) const {
     if (nIndex < 0 || nIndex >= GetLength())
         return 0;
