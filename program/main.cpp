@@ -15,6 +15,7 @@
 #include "program/features/DictionaryWindows.h"
 #include "program/features/ErascopeWindows.h"
 #include "program/features/MediaWindows.h"
+#include "program/features/PlusWindows.h"
 #include "program/features/SearchWindows.h"
 #include "program/features/TableWindows.h"
 #include "program/frame/BaseWindow.h"
@@ -87,6 +88,8 @@ protected:
         RegisterAtlasWindows(*frame);
         RegisterErascopeWindows(*frame, GetSearchEngine(), [this] { return ThumbnailFactory(); });
         RegisterBrowseWindows(*frame, [this] { return ThumbnailFactory(); });
+        RegisterPlusWindows(
+            *frame, [this] { return GetCloud(); }, nullptr);
         return frame;
     }
     void OnSplashShown() override {

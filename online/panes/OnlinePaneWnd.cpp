@@ -8,6 +8,9 @@
 namespace {
 
 constexpr COLORREF kBackground = PALETTEINDEX(30);
+// Our palette's page colour is dark: the description takes the light ink of
+// the caption entry rather than the context's black.
+constexpr COLORREF kInk = PALETTEINDEX(10);
 constexpr UINT kTextFormat = DT_WORDBREAK | DT_EXTERNALLEADING;
 // Descriptions wrap at this right edge at least, so a narrow pane keeps the
 // line breaks of a normal one and lets the text run past its edge.
@@ -93,8 +96,10 @@ void COnlinePaneWnd::OnPaint() {
         if (MakeDescriptionFont(font, &dc)) {
             CFont* old = dc.SelectObject(&font);
             const int oldMode = dc.SetBkMode(TRANSPARENT);
+            const COLORREF oldInk = dc.SetTextColor(kInk);
             CRect r = m_rcText;
             y += dc.DrawText(GetDescription(), &r, kTextFormat);
+            dc.SetTextColor(oldInk);
             dc.SetBkMode(oldMode);
             dc.SelectObject(old);
         }

@@ -1,6 +1,7 @@
 #include "program/app/OnlineServices.h"
 
 #include "connection/manager/Netvora.h"
+#include "program/frame/BaseWindow.h"
 #include "program/toolbar/ModalStopWnd.h"
 
 namespace {
@@ -51,6 +52,12 @@ void COnlineHost::SetWaitCursor(bool bOn) {
         else
             app->EndWaitCursor();
     }
+}
+
+CWnd* COnlineHost::GetHubWindow() {
+    auto* frame = dynamic_cast<CBaseWindow*>(AfxGetMainWnd());
+    COVMainWin* hub = frame ? frame->GetPlusMainWin() : nullptr;
+    return hub && hub->m_hWnd ? hub : nullptr;
 }
 
 NetvoraFactory OnlineConnectionFactory() {

@@ -12,8 +12,8 @@ class CBaseWindow;
 class COnlineHost : public ICloudHost {
 public:
     std::unique_ptr<IOnlineStopWindow> MakeStopWindow() override;
-    // The hub is not part of the program yet: not present.
-    CWnd* GetHubWindow() override { return nullptr; }
+    // The frame's hub, NULL until it was first made.
+    CWnd* GetHubWindow() override;
     void SetWaitCursor(bool bOn) override;
 };
 

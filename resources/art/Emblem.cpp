@@ -218,6 +218,20 @@ void Emblem(Canvas& c, const std::string& g, double cx, double cy, double size, 
         c.Ring(cx, cy, h * 0.85, t * 1.2, ink);
         c.Ring(cx, cy, h * 0.45, t, ink);
         c.Disc(cx - h * 0.3, cy - h * 0.35, t, ink);
+    } else if (g == "hand") {
+        // A pointing hand, the index finger's tip near the top left where a
+        // link cursor's hot spot sits.
+        auto hand = [&](double grow, uint8_t colour) {
+            const double fw = h * 0.32;
+            c.FillRect(cx - h * 0.85 - grow, cy - h * 0.8, fw + 2 * grow, h * 0.9, colour);
+            c.Disc(cx - h * 0.85 + fw / 2, cy - h * 0.8, fw / 2 + grow, colour);
+            for (int k = 1; k <= 3; ++k)
+                c.Disc(cx - h * 0.85 + fw / 2 + k * fw, cy - h * 0.25, fw / 2 + grow, colour);
+            c.FillRect(cx - h * 0.85 - grow, cy - h * 0.25, fw * 4 + 2 * grow, h * 1.05 + grow,
+                       colour);
+        };
+        hand(t, ink);
+        hand(0, paper);
     } else if (g == "sound" || g == "speaker") {
         c.FillRect(cx - h * 0.85, cy - h * 0.25, h * 0.4, h * 0.5, ink);
         c.Polygon({{cx - h * 0.5, cy - h * 0.25},

@@ -460,6 +460,35 @@ Canvas Painter::Draw(const ArtItem& it) {
                Cream(0.95), Slate(0.4));
         return c;
     }
+    if (it.style == "spin") {
+        // Square frames side by side, each a round button with the emblem and
+        // a light that moves a quarter turn from one frame to the next.
+        const int side = h, frames = std::max(1, w / h);
+        Canvas c(w, h, named::kToolbarFill, kSmooth);
+        for (int f = 0; f < frames; ++f) {
+            Canvas one(side, side, named::kToolbarFill, kSmooth);
+            const double r = side / 2.0 - 2, cx = side / 2.0, cy = side / 2.0;
+            one.Disc(cx, cy, r + 1, Slate(0.15));
+            one.Disc(cx, cy, r, Slate(0.45));
+            one.Disc(cx, cy, r * 0.8, Slate(0.3));
+            const double a = -kPi / 2 + f * 2 * kPi / frames;
+            one.Disc(cx + std::cos(a) * r * 0.9, cy + std::sin(a) * r * 0.9, std::max(2.0, r / 6),
+                     Green(0.9));
+            Emblem(one, it.glyph, cx, cy, r * 1.1, Cream(0.95), Slate(0.3));
+            c.Blit(one, f * side, 0);
+        }
+        return c;
+    }
+    if (it.style == "corner") {
+        // The hub's corner picture: a lit globe on the night field.
+        Canvas c(w, h, 0, kSmooth);
+        Canvas field(w, h);
+        Field(field, w * 0.55, h * 0.4, 0.3, 0.06);
+        c.Rescale(field);
+        Stars(c, 40, h * 0.8, w * 0.55, h * 0.4, w * 0.4);
+        Globe(c, w * 0.55, h * 0.4, w * 0.3, w / 300.0);
+        return c;
+    }
     if (it.style == "notice") {
         // A framed card with the label word-wrapped in its upper part; the
         // window that shows it puts its buttons along the bottom.

@@ -125,7 +125,7 @@ TEST_P(Libraries, EveryPictureLoadsAtItsClassSizeInTheOneColourTable) {
     for (const auto& item : manifest.library[k])
         inManifest.insert(item.id);
     EXPECT_EQ(inLibrary, inManifest);
-    EXPECT_EQ(inManifest.size(), 196u);
+    EXPECT_EQ(inManifest.size(), 197u);
 
     ovart::Painter painter(manifest.library[k], manifest.layout[k]);
     std::map<int, std::vector<uint32_t>> pixels;
