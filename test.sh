@@ -17,12 +17,34 @@ check_tree() {
   fi
   exit "$rc"
 }
-trap check_tree EXIT
+prebuild=
+finish() {
+  local rc=$?
+  if [[ -n "$prebuild" ]]; then kill -- "-$prebuild" 2>/dev/null || true; fi
+  (exit "$rc")
+  check_tree
+}
+trap finish EXIT
 ./scripts/check-format.sh
 jobs=$(nproc)
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
+# The further suites that can build alone (--build-only: the fuzzers, the
+# threads) build beside the tests, once the asan build is done, at the lowest
+# priority and with half the jobs: they take the cores the tests leave idle
+# (a run of the tests ends on a few long ones) and stay within memory. What
+# fails there fails again, with its message, when the suite itself runs.
+set -m
+( for extra in scripts/test.d/*.sh; do
+    if [[ -e "$extra" ]] && grep -q -e '--build-only' "$extra"; then
+      OV_BUILD_JOBS=$(( (jobs + 1) / 2 )) nice -n 19 bash "$extra" --build-only || true
+    fi
+  done ) >build/prebuild.log 2>&1 &
+prebuild=$!
+set +m
 ctest --preset asan -j "$jobs" --timeout 180
+wait "$prebuild" || true
+prebuild=
 # Further suites (fuzzing, screen comparisons) live in scripts/test.d.
 for extra in scripts/test.d/*.sh; do
   [[ -e "$extra" ]] || continue

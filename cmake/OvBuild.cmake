@@ -223,3 +223,18 @@ function(ov_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# ov_plugin_host(target): a test program that loads the family's library
+# files (plug-ins, the transfer library) and offers them what they bind at
+# load time: the layer, the settings library and the manager's records.
+function(ov_plugin_host target)
+  set(offered ${ARGN} pl_net pl_shell pl_ras pl_aol pl_profile ov_netvcmn ov_netvora_records pl_afxwin pl_afx pl_user
+    pl_fs pl_kernel pl_base pl_dll)
+  set(whole "LINKER:--whole-archive")
+  foreach(lib IN LISTS offered)
+    list(APPEND whole "$<TARGET_FILE:${lib}>")
+  endforeach()
+  list(APPEND whole "LINKER:--no-whole-archive")
+  target_link_options(${target} PRIVATE ${whole})
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()

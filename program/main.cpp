@@ -89,7 +89,8 @@ protected:
         RegisterErascopeWindows(*frame, GetSearchEngine(), [this] { return ThumbnailFactory(); });
         RegisterBrowseWindows(*frame, [this] { return ThumbnailFactory(); });
         RegisterPlusWindows(
-            *frame, [this] { return GetCloud(); }, nullptr);
+            *frame, [this] { return GetCloud(); },
+            [this](CWnd* pHub, BOOL* pbNotice) { return RunUpdateNow(pHub, pbNotice); });
         return frame;
     }
     void OnSplashShown() override {

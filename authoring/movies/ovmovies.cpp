@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -30,11 +31,11 @@ const char kUsage[] =
     "Writes the disc's time-based media into DIR/INFO_DAT: a spoken sound\n"
     "(Sound/AU%06d.mov) for every sound item of the article corpus, and for the\n"
     "media corpus's videos (Movies/VD%06d.mov, the picture slowly zoomed with its\n"
-    "speech), scenes (Movies/QR%06d.mov, an all-round picture) and bubble views\n"
-    "(Photo/Bu%06d.bub). Pictures come from FILE (an equirectangular JPEG of the\n"
-    "Earth) and the JPEG photographs of the folder given; speech from espeak-ng\n"
-    "and encoding from ffmpeg, both found on PATH. Each file is written whole or\n"
-    "not at all.\n"
+    "speech, and its palette file VD%06d.rgb), scenes (Movies/QR%06d.mov, an\n"
+    "all-round picture) and bubble views (Photo/Bu%06d.bub). Pictures come from\n"
+    "FILE (an equirectangular JPEG of the Earth) and the JPEG photographs of the\n"
+    "folder given; speech from espeak-ng and encoding from ffmpeg, both found on\n"
+    "PATH. Each file is written whole or not at all.\n"
     "  --articles DIR   the article corpus (default the repository's own)\n"
     "  --media DIR      the media corpus (default the repository's own)\n"
     "  --help           this text\n";
@@ -173,6 +174,9 @@ public:
                     "+faststart",
                     "-f",
                     "mov"});
+            char palette[32];
+            std::snprintf(palette, sizeof palette, "VD%06u.rgb", n);
+            Palette(item, picture, palette);
         } else if (item.mediaTypeDigit == 7) {
             std::snprintf(name, sizeof name, "QR%06u.mov", n);
             Encode("Movies", name,
@@ -219,6 +223,32 @@ private:
         Run(args);
         WriteWholeFile(target, ReadFile(part));
         fs::remove(part);
+    }
+
+    // The movie's palette file, which the media window shows it with: a
+    // header of 212 bytes (our signature, then zeros), the palette entries
+    // from entry 63 on as red, green, blue and a zero byte (63 black, then the
+    // picture's 182 commonest colours) and four closing zero bytes.
+    void Palette(const MediaItemSource& item, const std::string& picture, const std::string& name) {
+        const std::string raw = Scratch("palette.rgb24");
+        Run({"ffmpeg", "-loglevel", "error", "-y", "-nostdin", "-i", picture, "-vf",
+             Crop(item) + ",scale=320:240,palettegen=max_colors=182:reserve_transparent=0", "-f",
+             "rawvideo", "-pix_fmt", "rgb24", raw});
+        const std::string colours = ReadFile(raw);
+        fs::remove(raw);
+        if (colours.size() < 182 * 3)
+            throw std::runtime_error(item.file + ": no palette could be made of its picture");
+        std::vector<uint8_t> out(212, 0);
+        const char signature[] = "Orvalen movie palette";
+        std::copy(signature, signature + sizeof signature - 1, out.begin());
+        out.insert(out.end(), 4, 0);
+        for (size_t i = 0; i < 182; ++i) {
+            for (size_t c = 0; c < 3; ++c)
+                out.push_back(static_cast<uint8_t>(colours[i * 3 + c]));
+            out.push_back(0);
+        }
+        out.insert(out.end(), 4, 0);
+        WriteWholeFile((DiscFolder(m_data, "Movies") / name).string(), out);
     }
 
     void Bubble(const MediaItemSource& item, const std::string& picture, const std::string& name) {

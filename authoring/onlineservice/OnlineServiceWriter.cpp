@@ -1,11 +1,13 @@
 #include "authoring/onlineservice/OnlineServiceWriter.h"
 
-#include "authoring/articles/GifWriter.h"
 #include "authoring/common/WholeFile.h"
 #include "authoring/flagfile/FlagFileWriter.h"
+#include "authoring/onlineservice/ArticleUpdateFile.h"
+#include "authoring/onlineservice/MonthInBriefFile.h"
+#include "authoring/onlineservice/ServiceText.h"
+#include "authoring/onlineservice/SpotlightFile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,7 +55,7 @@ Article ReadArticle(const std::string& text) {
     std::string plain;
     for (size_t i = 0; i < a.firstParagraph.size(); ++i) {
         const char c = a.firstParagraph[i];
-        if (c == '*')
+        if (c == '*' || c == '|')
             continue;
         if (c == '[' && a.firstParagraph.compare(i, 2, "[[") == 0) {
             const size_t bar = a.firstParagraph.find('|', i);
@@ -70,38 +72,7 @@ Article ReadArticle(const std::string& text) {
     return a;
 }
 
-std::string Crlf(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines)
-        s += l + "\r\n";
-    return s;
-}
-
-std::string TwoDigits(int n) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", n);
-    return b;
-}
-
-// The Month In Brief picture: a calendar leaf, its first row dark.
-std::string Picture() {
-    IndexedPicture p;
-    p.width = 48;
-    p.height = 40;
-    p.colours = {{{255, 255, 240}}, {{32, 64, 128}}, {{200, 40, 40}}};
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            p.pixels.push_back(y < 10 ? 1 : (x % 8 == 0 || y % 8 == 2) ? 2 : 0);
-    const std::vector<uint8_t> gif = WriteGif(p);
-    return std::string(gif.begin(), gif.end());
-}
-
-} // namespace
-
-OnlineService MakeOnlineService(const OnlineServiceOptions& o) {
-    if (o.month < 1 || o.month > 12 || o.year < 1800 || o.year > 2099)
-        throw std::runtime_error("the month must be 1 to 12 and the year 1800 to 2099");
-    const fs::path corpus(o.corpus);
+std::vector<Article> ReadArticles(const fs::path& corpus) {
     std::vector<fs::path> arts;
     for (const auto& e : fs::directory_iterator(corpus / "articles"))
         if (e.path().extension() == ".art")
@@ -113,70 +84,97 @@ OnlineService MakeOnlineService(const OnlineServiceOptions& o) {
     std::vector<Article> articles;
     for (const fs::path& p : arts)
         articles.push_back(ReadArticle(ReadText(p)));
+    return articles;
+}
 
-    OnlineService service;
-    const std::string yyyymm = std::to_string(o.year) + TwoDigits(o.month);
-    // The month's article updates: one short text for each of the first articles.
-    std::vector<std::string> updates{"; Article updates " + yyyymm};
-    for (size_t i = 0; i < 3; ++i)
-        updates.push_back(articles[i].rin + "|" + articles[i].title + "|" +
-                          articles[i].firstParagraph);
-    const std::string up = "up" + yyyymm + ".001";
-    service.objects[up] = WithChecksum(Crlf(updates));
-    // Month In Brief: one entry a day for the first days, and its picture.
-    std::vector<std::string> brief{"; Month In Brief " + yyyymm};
-    for (size_t d = 0; d < 3; ++d)
-        brief.push_back(std::to_string(o.year) + TwoDigits(o.month) + TwoDigits(int(d) + 1) + "|" +
-                        articles[d + 1].title + "|" + articles[d + 1].firstParagraph);
-    const std::string mb = "mb" + yyyymm + ".001";
-    const std::string mbGif = "mp" + yyyymm + ".gif";
-    service.objects[mb] = WithChecksum(Crlf(brief));
-    service.objects[mbGif] = Picture();
-    // "Spotlight On": kx, the century digit, the year in two digits, 9, the month.
-    const int c = (o.year - 1800) / 100;
-    const std::string kx =
-        "kx" + std::to_string(c) + TwoDigits(o.year % 100) + "9" + TwoDigits(o.month) + ".rcv";
-    const Article& spot = articles[articles.size() - 1];
-    service.objects[kx] = WithChecksum(Crlf({spot.title, spot.firstParagraph}));
-    // Downloadable articles of the online class: the text code and ".rcv".
-    for (size_t i = 0; i < 2; ++i)
-        service.objects[articles[i].rin + ".rcv"] =
-            WithChecksum(Crlf({articles[i].title, articles[i].firstParagraph}));
-    // The flag increments of the corpus, newest last in the folder's order.
+// Rich-text source without the characters the file format keeps for itself.
+std::string RtfEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\' || c == '{' || c == '}')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+void AddArticleUpdates(OnlineService& service, const std::vector<Article>& articles, int year,
+                       int month) {
+    std::vector<ArticleUpdate> updates;
+    for (size_t i = 0; i < 3; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "up%02d%02d%02zu", year % 100, month, i + 1);
+        updates.push_back({articles[i].title, articles[i].rin, code, articles[i].title + " revised",
+                           articles[i].firstParagraph});
+    }
+    const std::string name = ArticleUpdateFileName(year, month);
+    service.objects[name] = ArticleUpdateFileText(updates, "Article updates " + service.yyyymm);
+    service.listing.articleUpdates.push_back(name);
+}
+
+void AddMonthInBrief(OnlineService& service, const std::vector<Article>& articles, int year,
+                     int month) {
+    std::vector<BriefEntry> entries;
+    for (int d = 0; d < 3; ++d) {
+        const Article& a = articles[static_cast<size_t>(d) + 1];
+        entries.push_back(
+            {d + 1, "{\\b " + RtfEscaped(a.title) + "}\\par " + RtfEscaped(a.firstParagraph)});
+    }
+    const std::string picture = MonthInBriefPictureName(year, month);
+    const std::string name = MonthInBriefFileName(year, month);
+    service.objects[name] =
+        MonthInBriefFileText(picture, entries, "Month In Brief " + service.yyyymm);
+    service.objects[picture] = MonthInBriefPicture();
+    service.listing.briefTexts.push_back(name);
+    service.listing.briefPictures.push_back(picture);
+}
+
+void AddSpotlight(OnlineService& service, const Article& article, int year, int month) {
+    const std::string name = SpotlightFileName(year, month);
+    service.objects[name] = SpotlightFileText(article.title, article.firstParagraph);
+    service.listing.spotlights.push_back(name);
+}
+
+// The corpus's flag increments, in the order of their numbers.
+void AddFlagIncrements(OnlineService& service, const fs::path& corpus) {
     std::vector<fs::path> flags;
     for (const auto& e : fs::directory_iterator(corpus / "flags"))
         if (e.path().extension() == ".tsv")
             flags.push_back(e.path());
     std::sort(flags.begin(), flags.end());
-    std::vector<std::string> flagNames;
     for (const fs::path& p : flags) {
         const std::string name = p.stem().string() + ".inc";
         service.objects[name] = FlagFileText(ReadFlagChanges(ReadText(p)));
-        flagNames.push_back(name);
+        service.listing.flags.push_back(name);
     }
+    if (!service.listing.flags.empty())
+        service.listing.newestFlag = service.listing.flags.back();
+}
 
-    auto size = [&](const std::string& name) {
-        return std::to_string(service.objects.at(name).size());
-    };
-    std::vector<std::string> list{"; Orvalen online updates " + yyyymm};
-    if (!flagNames.empty()) {
-        list.push_back("FL:" + flagNames.back());
-        std::string sizes = "FLSZ:";
-        for (auto it = flagNames.rbegin(); it != flagNames.rend(); ++it)
-            sizes += (it == flagNames.rbegin() ? "" : "|") + size(*it);
-        list.push_back(sizes);
-    }
-    list.push_back("UP:" + up);
-    list.push_back("UPSZ:" + size(up));
-    list.push_back("MB:" + mb);
-    list.push_back("MBSZ:" + size(mb));
-    list.push_back("MBGIF:" + mbGif);
-    list.push_back("MBGIFSZ:" + size(mbGif));
-    list.push_back("SO:" + kx);
-    list.push_back("SOSZ:" + size(kx));
-    for (const std::string& extra : o.extraListLines)
-        list.push_back(extra);
-    service.list = WithChecksum(Crlf(list));
+} // namespace
+
+std::string ServiceListText(const OnlineService& service) {
+    return UpdateListText(service.listing, service.objects,
+                          "Orvalen online updates " + service.yyyymm);
+}
+
+OnlineService MakeOnlineService(const OnlineServiceOptions& o) {
+    if (o.month < 1 || o.month > 12 || o.year < 1800 || o.year > 2099)
+        throw std::runtime_error("the month must be 1 to 12 and the year 1800 to 2099");
+    const fs::path corpus(o.corpus);
+    const std::vector<Article> articles = ReadArticles(corpus);
+    OnlineService service;
+    service.yyyymm = std::to_string(o.year) + TwoDigits(o.month);
+    AddArticleUpdates(service, articles, o.year, o.month);
+    AddMonthInBrief(service, articles, o.year, o.month);
+    AddSpotlight(service, articles.back(), o.year, o.month);
+    // Downloadable articles of the online class: the text code and ".rcv".
+    for (size_t i = 0; i < 2; ++i)
+        service.objects[articles[i].rin + ".rcv"] =
+            SpotlightFileText(articles[i].title, articles[i].firstParagraph);
+    AddFlagIncrements(service, corpus);
+    service.listing.extraLines = o.extraListLines;
+    service.list = ServiceListText(service);
     return service;
 }
 

@@ -6,6 +6,8 @@
 // On" article and the flag increment files with their sizes; every object
 // lies in "nph-get_object/" under its own name. Text objects end in the
 // "CHECKSUM:" line the program checks.
+#include "authoring/onlineservice/UpdateListFile.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -21,9 +23,15 @@ struct OnlineServiceOptions {
 };
 
 struct OnlineService {
+    UpdateListing listing;                      // what the list names
     std::string list;                           // the update list's text
     std::map<std::string, std::string> objects; // object name -> bytes, in name order
+    std::string yyyymm;
 };
+
+// The list's text for what the service lists now (after a test changed its
+// listing or objects).
+std::string ServiceListText(const OnlineService& service);
 
 // The service in memory; throws std::runtime_error naming what is missing.
 OnlineService MakeOnlineService(const OnlineServiceOptions& options);

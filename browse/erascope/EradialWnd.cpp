@@ -217,6 +217,15 @@ int CEradialWnd::OnCreate(LPCREATESTRUCT) {
         AddListItem(*m_pCategoryList, kCategoryItems[i], i);
     m_pCategoryChooser->Create(CRect(16, 145, 133, 161), this, ID_ES_CATEGORY_CHOOSER);
     m_pCategoryChooser->SetText("All Categories");
+    // GO sits over the field's right end.
+    if (m_pGo->m_hWnd && m_pCategoryChooser->m_hWnd) {
+        CRect go, field;
+        m_pGo->GetWindowRect(&go);
+        m_pCategoryChooser->GetWindowRect(&field);
+        if (go.left < field.right && go.right > field.left && go.top < field.bottom &&
+            go.bottom > field.top)
+            m_pCategoryChooser->SetCoveredWidth(field.right - go.left);
+    }
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "browse/erascope/ErascopeChoiceWnd.h"
 
+#include <algorithm>
+
 #include "ui/controls/PointFont.h"
 #include "ui/dib/Dib.h"
 
@@ -44,13 +46,20 @@ void CErascopeChoiceWnd::OnPaint() {
     MakePointFont(font, this, FW_NORMAL);
     CFont* old = dc.SelectObject(&font);
     dc.FillSolidRect(&client, RGB(255, 255, 255));
+    CRect text = client;
+    text.right = std::max(client.left + 1, client.right - m_nCovered);
     if (m_pArrow && m_pArrow->GetWidth() > 0) {
         const int w = m_pArrow->GetWidth(), h = m_pArrow->GetHeight();
-        m_pArrow->Draw(&dc, client.Width() - w, (client.Height() - h) / 2);
+        text.right = std::max(client.left, text.right - w);
+        m_pArrow->Draw(&dc, text.right, (client.Height() - h) / 2);
     }
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(0, 0, 0));
-    // No single-line flag: a caption with a line break shows on two lines.
-    dc.DrawText(m_strText, &client, DT_CENTER | DT_VCENTER);
+    // A caption with a line break shows on two lines; one line too long for
+    // the field ends in "...".
+    if (m_strText.Find('\n') >= 0)
+        dc.DrawText(m_strText, &text, DT_CENTER | DT_VCENTER);
+    else
+        dc.DrawText(m_strText, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     dc.SelectObject(old);
 }

@@ -17,6 +17,11 @@ public:
     void SetText(const CString& strText) { m_strText = strText; }
     void SetText(LPCTSTR pszText) { m_strText = pszText ? pszText : ""; }
     const CString& GetText() const { return m_strText; }
+    // The width at its right end that a sibling drawn over it covers (the
+    // dial's GO button over the category field): the arrow and the text keep
+    // to the rest.
+    void SetCoveredWidth(int cx) { m_nCovered = cx > 0 ? cx : 0; }
+    int GetCoveredWidth() const { return m_nCovered; }
 
 protected:
     void OnLButtonDown(UINT nFlags, CPoint point);
@@ -25,4 +30,5 @@ protected:
 
     CString m_strText;
     std::unique_ptr<CDib> m_pArrow;
+    int m_nCovered = 0;
 };

@@ -17,6 +17,13 @@ public:
     virtual void Stop() = 0;
     // Its palette, or NULL (the window then keeps the picture's).
     virtual CPalette* GetPalette() { return nullptr; }
+    // A palette file to show it with when it offers no palette (a movie's
+    // ".rgb" file); empty when there is none.
+    virtual CString GetPaletteFile() { return CString(); }
+    // Its disc went out: a kind that holds its file open lets it go and
+    // answers TRUE, to be opened again by ReopenFromDisc once the disc is back.
+    virtual BOOL CloseForDisc() { return FALSE; }
+    virtual void ReopenFromDisc() {}
     // The media window is left (after the window was hidden) and come back
     // to (before it is shown): a kind that cannot wait hidden ends and starts again.
     virtual void Suspend() {}

@@ -172,6 +172,8 @@ ON_MESSAGE(WM_OV_MOVIE_NOTICE, OnAnswerZero)
 ON_MESSAGE(WM_OV_MOVIE_QUERY, OnAnswerZero)
 ON_MESSAGE(MM_MCINOTIFY, OnMciNotify)
 ON_COMMAND(ID_MEDIA_GOTO_ARTICLE, OnGotoArticle)
+ON_COMMAND(ID_MEDIA_ENLARGE, OnEnlarge)
+ON_COMMAND(ID_MEDIA_REDUCE, OnReduce)
 ON_COMMAND(ID_MEDIA_BROWSE, OnBrowseButton)
 ON_COMMAND(ID_MEDIA_CAPTION, OnCaptionButton)
 ON_COMMAND(ID_MEDIA_OVERLAY, OnOverlayButton)
@@ -698,6 +700,7 @@ LRESULT CMediaResourceMainWin::OnOpenReference(WPARAM, LPARAM lParam) {
 }
 
 void CMediaResourceMainWin::RemoveItemWindow(BOOL bNextIsSound) {
+    m_bPaused = FALSE;
     if (m_pItem) {
         if (CWnd* w = m_pItem->GetWnd(); w && w->m_hWnd)
             w->ShowWindow(SW_HIDE);
@@ -814,23 +817,8 @@ BOOL CMediaResourceMainWin::ShowMediaItem(CReference* pRef) {
         } else if (m_pPicture) {
             m_pPicture->ShowWindow(SW_SHOW);
         }
-        if (IsMovieType(m_pDoc->GetMediaType())) {
-            const MediaLayout& l = MediaLayout::For(m_nClass);
-            const int top0 = l.MediaTop();
-            const CRect movie = m_nClass == 0
-                                    ? CRect(l.movieLeft, top0, l.movieLeft + 256, top0 + 192)
-                                    : CRect(l.movieLeft, top0, l.movieLeft + 512, top0 + 384);
-            m_pItem.reset(
-                m_pMaker ? m_pMaker->MakeItemWindow(m_pDoc->GetMediaType(), *m_pDoc, this, movie)
-                         : nullptr);
-            if (!m_pItem) {
-                OVMessageBox(kQuicktimeMovieError, "OV2001 - Quicktime Error", MB_OK);
-            } else {
-                Relayout();
-                m_pItem->GetWnd()->ShowWindow(SW_SHOW);
-                m_bReadyToPlay = TRUE;
-            }
-        }
+        if (IsMovieType(m_pDoc->GetMediaType()))
+            MakeMovie(m_nClass != 0);
         Invalidate(TRUE);
         UpdateWindow();
         return TRUE;
@@ -894,6 +882,85 @@ BOOL CMediaResourceMainWin::ShowGroupPicture(int nIndex) {
     return TRUE;
 }
 
+CRect CMediaResourceMainWin::MovieRect(BOOL bLarge) const {
+    const MediaLayout& l = MediaLayout::For(m_nClass);
+    const int top0 = l.MediaTop();
+    CRect r = bLarge ? CRect(l.movieLeft, top0, l.movieLeft + 512, top0 + 384)
+                     : CRect(l.movieLeft, top0, l.movieLeft + 256, top0 + 192);
+    // Cut to the room, the movie is scaled to fit with its bar whole.
+    if (m_available.cx > 0 && r.Width() > m_available.cx)
+        r.right = r.left + m_available.cx;
+    if (m_available.cy > 0 && r.Height() > m_available.cy)
+        r.bottom = r.top + m_available.cy;
+    return r;
+}
+
+BOOL CMediaResourceMainWin::MakeMovie(BOOL bLarge) {
+    m_pItem.reset(m_pMaker && m_pDoc ? m_pMaker->MakeItemWindow(m_pDoc->GetMediaType(), *m_pDoc,
+                                                                this, MovieRect(bLarge))
+                                     : nullptr);
+    if (!m_pItem) {
+        for (UINT id : {ID_MEDIA_ENLARGE, ID_MEDIA_REDUCE})
+            if (CRollOverButton* b = GetButton(id))
+                b->ShowWindow(SW_HIDE);
+        OVMessageBox(kQuicktimeMovieError, "OV2001 - Quicktime Error", MB_OK);
+        return FALSE;
+    }
+    m_bMovieLarge = bLarge;
+    if (CRollOverButton* b = GetButton(ID_MEDIA_GOTO_ARTICLE))
+        b->EnableWindow(TRUE);
+    LoadMoviePalette();
+    Relayout();
+    CWnd* w = m_pItem->GetWnd();
+    w->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    w->ShowWindow(SW_SHOW);
+    w->Invalidate(FALSE);
+    ShowMovieSizeButton();
+    m_bReadyToPlay = TRUE;
+    return TRUE;
+}
+
+void CMediaResourceMainWin::ShowMovieSizeButton() {
+    if (m_nClass == 0)
+        return;
+    CRollOverButton* enlarge = GetButton(ID_MEDIA_ENLARGE);
+    CRollOverButton* reduce = GetButton(ID_MEDIA_REDUCE);
+    if (enlarge)
+        enlarge->ShowWindow(m_bMovieLarge ? SW_HIDE : SW_SHOWNA);
+    if (reduce)
+        reduce->ShowWindow(m_bMovieLarge ? SW_SHOWNA : SW_HIDE);
+}
+
+void CMediaResourceMainWin::LoadMoviePalette() {
+    if (!m_pItem || m_pItem->GetPalette())
+        return;
+    const CString file = m_pItem->GetPaletteFile();
+    if (file.IsEmpty())
+        return;
+    LoadPalette(nullptr, nullptr, file, FALSE);
+    RealizePalette(nullptr, FALSE, FALSE);
+}
+
+void CMediaResourceMainWin::OnEnlarge() {
+    ResizeMovie(TRUE);
+}
+
+void CMediaResourceMainWin::OnReduce() {
+    ResizeMovie(FALSE);
+}
+
+void CMediaResourceMainWin::ResizeMovie(BOOL bLarge) {
+    if (!m_pItem || !m_pDoc || !IsMovieType(m_pDoc->GetMediaType()) || m_nClass == 0)
+        return;
+    StopMedia();
+    m_pItem.reset();
+    Invalidate(TRUE);
+    // The button pressed goes; the other one shows checked.
+    if (MakeMovie(bLarge))
+        if (CRollOverButton* b = GetButton(bLarge ? ID_MEDIA_REDUCE : ID_MEDIA_ENLARGE))
+            b->SetCheck(TRUE);
+}
+
 void CMediaResourceMainWin::Relayout() {
     const CSize size = m_lastSize;
     if (size.cx < 0 || size.cy < 0)
@@ -919,7 +986,10 @@ void CMediaResourceMainWin::UpdateToolkit() {
 }
 
 BOOL CMediaResourceMainWin::OnQueryNewPalette() {
-    return CPaletteMainWin::OnQueryNewPalette();
+    if (!m_pItem || !m_pDoc || !IsMovieType(m_pDoc->GetMediaType()))
+        return CPaletteMainWin::OnQueryNewPalette();
+    LoadMoviePalette();
+    return TRUE;
 }
 
 void CMediaResourceMainWin::OnPaletteChanged(CWnd* pFocusWnd) {
@@ -975,8 +1045,23 @@ LRESULT CMediaResourceMainWin::OnWhichDisc(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CMediaResourceMainWin::OnDiscChange(WPARAM wParam, LPARAM lParam) {
-    if (m_pDoc && !(m_pDoc->GetDiscNumber() == static_cast<int>(wParam) && lParam))
-        StopMedia();
+    if (!m_pDoc)
+        return 0;
+    if (m_pDoc->GetDiscNumber() == static_cast<int>(wParam) && lParam) {
+        // Its disc is back: what let go of its file opens it again.
+        if (m_bPaused && m_pItem) {
+            m_pItem->ReopenFromDisc();
+            Relayout();
+            if (CWnd* w = m_pItem->GetWnd(); w && w->m_hWnd)
+                w->Invalidate(FALSE);
+        }
+        m_bPaused = FALSE;
+        return 0;
+    }
+    StopMedia();
+    if (m_pItem && !m_bPaused)
+        m_pItem->CloseForDisc();
+    m_bPaused = TRUE;
     return 0;
 }
 
@@ -1000,6 +1085,9 @@ LRESULT CMediaResourceMainWin::OnRemoveMovie(WPARAM, LPARAM) {
     if (!m_pItem || !IsMovieType(m_pDoc ? m_pDoc->GetMediaType() : 0))
         return FALSE;
     m_pItem.reset();
+    for (UINT id : {ID_MEDIA_ENLARGE, ID_MEDIA_REDUCE})
+        if (CRollOverButton* b = GetButton(id))
+            b->ShowWindow(SW_HIDE);
     Invalidate(TRUE);
     return TRUE;
 }

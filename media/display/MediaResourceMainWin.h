@@ -81,6 +81,8 @@ public:
     CReferenceList* GetOverlayList() const { return m_pOverlays.get(); }
     const CRect& GetMediaRect() const { return m_rcMedia; }
     CSize GetAvailableSize() const { return m_available; }
+    IMediaItemWindow* GetItemWindow() const { return m_pItem.get(); }
+    BOOL IsMovieLarge() const { return m_bMovieLarge; }
     CRollOverButton* GetButton(UINT nId);
     BOOL IsSoundWaiting() const { return s_bSoundWaiting; }
     const CString& GetSoundPath() const { return m_strSoundPath; }
@@ -116,6 +118,8 @@ protected:
     LRESULT OnAnswerZero(WPARAM wParam, LPARAM lParam);
     LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);
     void OnGotoArticle();
+    void OnEnlarge();
+    void OnReduce();
     void OnBrowseButton();
     void OnCaptionButton();
     void OnOverlayButton();
@@ -134,6 +138,16 @@ private:
     BOOL ReplacePicture(CReference* pRef);
     void ShowHome();
     void RemoveItemWindow(BOOL bNextIsSound);
+    // The movie of the current record in the large or the small movie place,
+    // kept within the room the window has; FALSE (the reader told) when it
+    // cannot be made.
+    BOOL MakeMovie(BOOL bLarge);
+    CRect MovieRect(BOOL bLarge) const;
+    // Enlarge and Reduce: the movie made again in the other place.
+    void ResizeMovie(BOOL bLarge);
+    void ShowMovieSizeButton();
+    // A movie without a palette of its own is shown with its palette file.
+    void LoadMoviePalette();
     // Lays out again at the size last handled.
     void Relayout();
     void UpdatePalette();
@@ -189,6 +203,9 @@ private:
     BOOL m_bItemShown = FALSE, m_bWelcome = FALSE, m_bReadyToPlay = FALSE, m_bCanPrint = FALSE;
     BOOL m_bSoundPlaying = FALSE, m_bButtonsMade = FALSE, m_bButtonsPlaced = FALSE;
     BOOL m_bHasOverlays = FALSE;
+    BOOL m_bMovieLarge = FALSE;
+    // The item let go of its file when its disc went out.
+    BOOL m_bPaused = FALSE;
 
     static BOOL s_bShownInRun;
     static BOOL s_bSoundWaiting;

@@ -207,6 +207,18 @@ void CGrfDocument::Fail(const CString& strText) const {
     OVMessageBox(strText, nullptr, MB_OK);
 }
 
+namespace {
+
+// A document opened again keeps a copy of the new reference only; the copy
+// is made first, as the reference given may be the one kept.
+void KeepReference(CReference*& kept, const CReference& ref) {
+    CReference* copy = ref.Clone();
+    delete kept;
+    kept = copy;
+}
+
+} // namespace
+
 BOOL CGrfDocument::Open(CReference* pRef, BOOL bThumbnail) {
     if (!pRef)
         return FALSE;
@@ -238,7 +250,7 @@ BOOL CGrfDocument::Create(CReference* pRef, BOOL bThumbnail) {
             return FALSE;
         Store().needOpen = false;
         const DWORD start = pRef->GetRomLocation() * 512;
-        m_pRef = pRef->Clone();
+        KeepReference(m_pRef, *pRef);
         return ReadFrom(*Store().file, start, bThumbnail);
     }
     CString path;
@@ -256,7 +268,7 @@ BOOL CGrfDocument::Create(CReference* pRef, BOOL bThumbnail) {
             OVMessageBox(text, nullptr, MB_OK | MB_ICONEXCLAMATION);
             return FALSE;
         }
-        m_pRef = pRef->Clone();
+        KeepReference(m_pRef, *pRef);
         return ReadFrom(file, 0, bThumbnail);
     }
     path = pRef->GetFileName();
@@ -265,7 +277,7 @@ BOOL CGrfDocument::Create(CReference* pRef, BOOL bThumbnail) {
         OVMessageBox("Can't open Online GRF file.", nullptr, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    m_pRef = pRef->Clone();
+    KeepReference(m_pRef, *pRef);
     return ReadFrom(file, 0, bThumbnail);
 }
 
@@ -310,8 +322,7 @@ BOOL CGrfDocument::ReadFrom(CFile& file, DWORD dwStart, BOOL bThumbnail) {
 BOOL CGrfDocument::LoadBytes(std::vector<BYTE> bytes, const CReference* pRef, BOOL bThumbnail,
                              CString* pError) {
     if (pRef) {
-        delete m_pRef;
-        m_pRef = pRef->Clone();
+        KeepReference(m_pRef, *pRef);
     }
     m_record.clear();
     m_hotSpots.clear();

@@ -26,6 +26,20 @@ public:
         return TRUE;
     }
     void Stop() override { m_win.Stop(); }
+    CString GetPaletteFile() override { return m_win.GetPaletteFileName(); }
+    // Only a scene keeps its file while it is shown; a movie is just stopped.
+    BOOL CloseForDisc() override {
+        if (!m_win.IsQTVR()) {
+            m_win.Stop();
+            return FALSE;
+        }
+        m_win.CloseMovie();
+        return TRUE;
+    }
+    void ReopenFromDisc() override {
+        if (m_win.IsQTVR() && !m_win.HasMovie())
+            m_win.ReopenMovie();
+    }
     CGrfMovieWin m_win;
 };
 

@@ -204,6 +204,18 @@ void CQTWin::PostPlayState(BOOL bPlaying) {
 }
 
 LRESULT CQTWin::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCDESTROY) {
+        // Destroyed with its parent rather than by DestroyWindow: the movie
+        // and its controller go with the window all the same.
+        if (m_mc) {
+            DisposeMovieController(m_mc);
+            DisposeMovie(m_movie);
+            m_mc = nullptr;
+            m_movie = nullptr;
+        }
+        DetachMovieWindow(GetWindowMoviePort(m_hWnd));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
     MSG msg{m_hWnd, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
     ::GetCursorPos(&msg.pt);
     MovieEvent event;

@@ -19,6 +19,17 @@ public:
     // Leaving the window ends the simulation; coming back starts it afresh.
     void Suspend() override { m_pSim->Close(); }
     void Resume() override { m_pSim->Reopen(); }
+    // So does taking its disc out, unless it was ended already.
+    BOOL CloseForDisc() override {
+        if (m_pSim->IsClosed())
+            return FALSE;
+        m_pSim->Close();
+        return TRUE;
+    }
+    void ReopenFromDisc() override {
+        if (m_pSim->IsClosed())
+            m_pSim->Reopen();
+    }
     CGrfSimWin& Sim() { return *m_pSim; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "core/data/Reference.h"
 #include "core/mainwin/PaletteSelector.h"
@@ -188,6 +189,10 @@ void CTextThumb::LayoutText() {
     int x = kLeft, y = kTop;
     BOOL bold = TRUE, stop = FALSE;
     CSize size(0, 0);
+    // The width a title word too wide for the card needs, so that drawing
+    // never has to widen it (a paint that resizes its own window leaves the
+    // old frame across the word).
+    int fitting = 0;
     for (CString word = GetNextWord(text); !word.IsEmpty(); word = GetNextWord(text)) {
         if (text == ",") {
             word += ", ";
@@ -212,6 +217,7 @@ void CTextThumb::LayoutText() {
                 size = dc.GetTextExtent(word);
             } else if (bold) {
                 SetSize(m_rcWindow.Height(), m_rcWindow.Width() + size.cx - static_cast<int>(A));
+                fitting = std::max(fitting, static_cast<int>(std::ceil(size.cx / 0.97)) + 10);
             }
         }
         if (x + size.cx >= A - 3 && !bold && y + lh >= m_rcFrame.bottom) {
@@ -233,7 +239,7 @@ void CTextThumb::LayoutText() {
     }
     if (m_nWidest >= 140 || y > kTop)
         m_nWidest = 130;
-    SetSize(y + size.cy + 7, m_nWidest + 10);
+    SetSize(y + size.cy + 7, std::max(m_nWidest + 10, fitting));
     dc.SelectObject(old);
 }
 

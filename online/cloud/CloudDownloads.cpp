@@ -18,21 +18,6 @@
 
 namespace {
 
-int Box(LPCTSTR pszText, UINT nType = MB_OK) {
-    return OVMessageBox(pszText, nullptr, nType);
-}
-
-CString DownloadFolder() {
-    COVAppServices* app = OVGetAppServices();
-    return app ? app->GetDownloadFolder() : CString();
-}
-
-CString WithBackslash(CString s) {
-    if (s.IsEmpty() || s[s.GetLength() - 1] != '\\')
-        s += '\\';
-    return s;
-}
-
 // Waits without a stop window of the program's: lets messages through and
 // is never stopped.
 class CPumpOnlyStop : public IOnlineStopWindow {
@@ -54,6 +39,21 @@ public:
     void ResetProgress() override {}
 };
 
+int Box(LPCTSTR pszText, UINT nType = MB_OK) {
+    return OVMessageBox(pszText, nullptr, nType);
+}
+
+CString DownloadFolder() {
+    COVAppServices* app = OVGetAppServices();
+    return app ? app->GetDownloadFolder() : CString();
+}
+
+CString WithBackslash(CString s) {
+    if (s.IsEmpty() || s[s.GetLength() - 1] != '\\')
+        s += '\\';
+    return s;
+}
+
 // The stop window of one call: the caller's, or one made for the call.
 class CCallStop {
 public:
@@ -62,7 +62,7 @@ public:
             if (pHost)
                 m_owned = pHost->MakeStopWindow();
             if (!m_owned)
-                m_owned = std::make_unique<CPumpOnlyStop>();
+                m_owned = MakePumpOnlyStopWindow();
             m_p = m_owned.get();
         }
     }
@@ -84,6 +84,10 @@ CString Format1(LPCTSTR pszFormat, const CString& a) {
 }
 
 } // namespace
+
+std::unique_ptr<IOnlineStopWindow> MakePumpOnlyStopWindow() {
+    return std::make_unique<CPumpOnlyStop>();
+}
 
 struct CCloud::AttemptTexts {
     CString preparing, requesting, cancelling, begun, failed, error;

@@ -14,6 +14,10 @@ public:
     virtual void ResetProgress() = 0;
 };
 
+// A stop window that only lets waiting messages through and is never
+// stopped, for operations run without one of the program's.
+std::unique_ptr<IOnlineStopWindow> MakePumpOnlyStopWindow();
+
 class ICloudHost {
 public:
     virtual ~ICloudHost() = default;

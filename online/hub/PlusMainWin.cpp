@@ -367,6 +367,9 @@ BOOL COVPlusMainWin::HasOnlineEditionMarker() const {
 }
 
 void COVPlusMainWin::Print() {
+    // A pane that prints (the Month In Brief's month) does so; the page does not.
+    if (m_pVisible && m_pVisible->IsWindowVisible() && m_pVisible->Print())
+        return;
     AfxMessageBox("Print not implemented for the What's Online window", MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -563,8 +566,14 @@ void COVPlusMainWin::InvalidateLink() {
 
 void COVPlusMainWin::OnMouseMove(UINT nFlags, CPoint point) {
     const BOOL over = m_bElectricLibrary && m_rcLink.PtInRect(point);
-    ::SetCursor(over ? ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kLinkCursor))
-                     : ::LoadCursor(nullptr, IDC_ARROW));
+    HCURSOR cursor = ::LoadCursor(nullptr, IDC_ARROW);
+    if (over) {
+        cursor = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kLinkCursor));
+        // Without the program's hand the system's stands in.
+        if (!cursor)
+            cursor = ::LoadCursor(nullptr, IDC_HAND);
+    }
+    ::SetCursor(cursor);
     if (m_bLinkPressed && GetCapture() == this && over != m_bLinkHot) {
         m_bLinkHot = over;
         InvalidateLink();

@@ -19,6 +19,9 @@ public:
     virtual void OnUpdateCopy(CCmdUI* pCmdUI);
     virtual void SelectAll() {}
     virtual void OnUpdateSelectAll(CCmdUI* pCmdUI);
+    // Prints what the pane shows; FALSE when the pane has nothing to print,
+    // which the base never has.
+    virtual BOOL Print() { return FALSE; }
     virtual CPoint GetPicturePos() { return CPoint(160, 10); }
     // Paints what lies below the description, in rect.
     virtual void DrawContents(CDC* pDC, const CRect& rect) = 0;

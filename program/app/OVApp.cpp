@@ -13,6 +13,7 @@
 #include "online/cloud/OnlineMessages.h"
 #include "online/cloud/OnlineReference.h"
 #include "online/update/OnlineUpdater.h"
+#include "online/update/UpdateProcess.h"
 #include "platform/afx/win/afx_menu.h"
 #include "platform/fs/drive_table.h"
 #include "platform/fs/volume.h"
@@ -85,6 +86,7 @@ COVApp::COVApp() : m_pUIImpl(std::make_unique<CAppWindowsUI>()) {
 
 COVApp::~COVApp() {
     m_pOnlineCommands.reset();
+    m_pUpdateProcess.reset();
     m_pCloud.reset();
     if (GetDataServices() == this)
         SetDataServices(m_pPreviousServices);
@@ -222,6 +224,17 @@ BOOL COVApp::GetRomLinkRecord(long nRin, RomLinkRecord* pOut) {
 
 BOOL COVApp::IsIspNotConnected() const {
     return m_pCloud ? m_pCloud->IsIspNotConnected() : TRUE;
+}
+
+IUpdateNow* COVApp::GetUpdateNow() const {
+    return m_pUpdateProcess.get();
+}
+
+BOOL COVApp::RunUpdateNow(CWnd* pHub, BOOL* pbNotice) {
+    if (!m_pUpdateProcess)
+        return FALSE;
+    m_pUpdateProcess->RunUpdate(pHub, pbNotice);
+    return TRUE;
 }
 
 int COVApp::RegisterOnlineStateWindow(CWnd* pWnd) {
@@ -416,6 +429,7 @@ void COVApp::StartUp() {
     m_pCloud = std::make_unique<CCloud>(MakeConnectionFactory(), m_pOnlineHost.get());
     m_pCloud->Initialize(); // the program goes on without online services too
     m_pOnlineCommands = std::make_unique<COnlineCommands>(*m_pCloud);
+    m_pUpdateProcess = std::make_unique<CUpdateProcess>(*m_pCloud, m_pOnlineHost.get());
     {
         CNewEditionReminderDlg reminder(GetMainMenu());
         reminder.CheckAndShow();
@@ -526,6 +540,7 @@ int COVApp::ExitInstance() {
     if (CBaseWindow* frame = GetMainWindow())
         frame->SetOnlineManager(nullptr);
     m_pOnlineCommands.reset();
+    m_pUpdateProcess.reset();
     m_pCloud.reset();
     delete m_pSearchEngine;
     m_pSearchEngine = nullptr;

@@ -24,6 +24,8 @@
 
 class CAudio;
 class CCloud;
+class CUpdateProcess;
+class IUpdateNow;
 class COnlineCommands;
 class COnlineHost;
 class CDictionarySearch;
@@ -50,6 +52,10 @@ public:
     CBaseWindow* GetMainWindow() const;
     // The online manager: NULL before start-up made it and after shutdown.
     CCloud* GetCloud() const { return m_pCloud.get(); }
+    // Update Now, over the online manager; NULL when there is no manager.
+    IUpdateNow* GetUpdateNow() const;
+    // Runs one Update Now for the hub; FALSE when there is no update process.
+    BOOL RunUpdateNow(CWnd* pHub, BOOL* pbNotice);
     CReferenceFactory* GetReferenceFactory() const { return m_pReferenceFactory; }
     CSearchEngine* GetSearchEngine() const { return m_pSearchEngine; }
     CDictionarySearch* GetDictionarySearch() const { return m_pDictionarySearch; }
@@ -116,6 +122,7 @@ private:
     std::unique_ptr<IMediaRecordReader> m_pMediaRecords;
     std::unique_ptr<COnlineHost> m_pOnlineHost;
     std::unique_ptr<CCloud> m_pCloud;
+    std::unique_ptr<CUpdateProcess> m_pUpdateProcess;
     std::unique_ptr<COnlineCommands> m_pOnlineCommands;
     CReferenceFactory* m_pReferenceFactory = nullptr;
     CSearchEngine* m_pSearchEngine = nullptr;

@@ -1,6 +1,6 @@
 #include "program/app/OnlineServices.h"
 
-#include "connection/manager/Netvora.h"
+#include "online/cloud/NetvoraConnection.h"
 #include "program/frame/BaseWindow.h"
 #include "program/toolbar/ModalStopWnd.h"
 
@@ -16,27 +16,6 @@ public:
 
 private:
     CModalStopWnd m_wnd;
-};
-
-// The connection library's manager, as the online manager asks for it.
-class CNetvoraLink : public INetvoraLink {
-public:
-    NetvoraStatusCode SetAuthorizationInfo(CAuthorizationInfo& info) override {
-        return CNetvora::SetAuthorizationInfo(info);
-    }
-    NetvoraStatusCode Initialize() override { return m_netvora.Initialize(); }
-    NetvoraStatusCode Configure() override { return m_netvora.Configure(); }
-    NetvoraStatusCode Connect() override { return m_netvora.Connect(); }
-    NetvoraStatusCode Disconnect() override { return m_netvora.Disconnect(); }
-    NetvoraStatusCode IsConnected() override { return m_netvora.IsConnected(); }
-    NetvoraStatusCode RequestUrl(CRequestUrl* request) override {
-        return m_netvora.RequestUrl(request);
-    }
-    NetvoraStatusCode Cancel(CRequestUrl* request) override { return m_netvora.Cancel(request); }
-    NetvoraStatusCode LaunchBrowser(CString& url) override { return m_netvora.LaunchBrowser(url); }
-
-private:
-    CNetvora m_netvora;
 };
 
 } // namespace
@@ -61,5 +40,5 @@ CWnd* COnlineHost::GetHubWindow() {
 }
 
 NetvoraFactory OnlineConnectionFactory() {
-    return [] { return std::unique_ptr<INetvoraLink>(std::make_unique<CNetvoraLink>()); };
+    return NetvoraConnectionFactory();
 }

@@ -2,6 +2,7 @@
 
 #include "online/hub/PlusMainWin.h"
 #include "online/panes/OnlinePaneWnd.h"
+#include "program/features/MonthPanes.h"
 #include "program/frame/BaseWindow.h"
 
 namespace {
@@ -23,7 +24,13 @@ void RegisterPlusWindows(CBaseWindow& frame, std::function<CCloud*()> cloud,
                          std::function<BOOL(CWnd* pHub, BOOL* pbNotice)> update) {
     frame.SetFeatureMaker(idPlusWin, {[cloud, update]() -> COVMainWin* {
                                           auto* hub = new COVPlusMainWin;
-                                          hub->SetServices({cloud, MakePane, update});
+                                          auto panes = [cloud](int nPane, CWnd* pHub) {
+                                              if (COnlinePaneWnd* p = MakeMonthPane(
+                                                      nPane, pHub, cloud ? cloud() : nullptr))
+                                                  return p;
+                                              return MakePane(nPane, pHub);
+                                          };
+                                          hub->SetServices({cloud, panes, update});
                                           return hub;
                                       },
                                       [](COVMainWin* w, const RECT& r, CWnd* p) {

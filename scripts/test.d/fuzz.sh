@@ -7,17 +7,18 @@
 #   FUZZ_SECONDS  time per target (default 15)
 #   FUZZ_JOBS     targets run at once (default 4)
 #   FUZZ_TARGETS  space-separated names to run only those
+#   OV_BUILD_JOBS compile jobs (default: the cores, at most 8)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 if [[ "${1:-}" == "--help" ]]; then
-  sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
   exit 0
 fi
 seconds=${FUZZ_SECONDS:-15}
 parallel=${FUZZ_JOBS:-4}
 build=build/fuzz
 findings=$build/findings
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+jobs=${OV_BUILD_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 
 # Warnings are the asan build's gate; clang's extra ones must not stop fuzzing.
 CI=false cmake --preset fuzz >/dev/null

@@ -235,6 +235,23 @@ TEST_F(ErascopeWindow, GoSearchesOncePerKeyAndFiltersByCategory) {
     EXPECT_EQ(neighbours.searched.back(), "A#D");
 }
 
+TEST_F(ErascopeWindow, TheCategoryFieldShowsItsArrowLeftOfGo) {
+    win->ShowDial();
+    desk.Run();
+    CErascopeChoiceWnd* field = dial->GetCategoryChooser();
+    CRect go, r;
+    dial->GetDlgItem(ID_ES_GO)->GetWindowRect(&go);
+    field->GetWindowRect(&r);
+    ASSERT_TRUE(go.left < r.right && go.top < r.bottom) << "GO lies over the field's right end";
+    EXPECT_EQ(field->GetCoveredWidth(), r.right - go.left);
+    // The arrow's dark pixels show in the strip just left of GO.
+    int dark = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = go.left - 8; x < go.left; ++x)
+            dark += GetRValue(desk.Pixel(x, y)) < 128;
+    EXPECT_GT(dark, 4);
+}
+
 TEST_F(ErascopeWindow, ErasListTheirItems) {
     EXPECT_EQ(dial->GetEraData().GetEraCount(), 3u);
     EXPECT_EQ(dial->GetEraList()->GetItemCount(), 4); // "None Selected" first

@@ -337,9 +337,39 @@ protected:
     }
 };
 
+// The media display window with these players under the router.
+class PlayingMediaWindow : public PlayersTest {
+protected:
+    void TearDown() override {
+        win.reset();
+        router.history.clear();
+        if (router.m_hWnd)
+            router.DestroyWindow();
+        PlayersTest::TearDown();
+    }
+    void MakeWindow(int cy) {
+        CMediaResourceMainWin::ResetRunState();
+        ASSERT_TRUE(router.CreateEx(0, AfxRegisterWndClass(0), "router", WS_POPUP | WS_VISIBLE,
+                                    CRect(0, 0, desk.width, desk.height), nullptr, 0));
+        win = std::make_unique<CMediaResourceMainWin>(&players);
+        ASSERT_TRUE(win->Create(CRect(0, 0, desk.width, cy), &router));
+        router.media = win.get();
+        win->ShowWindow(SW_SHOW);
+    }
+    LRESULT Open(CReference* ref) {
+        return win->SendMessage(
+            WM_OV_OPEN_MEDIA, idMediaWin,
+            reinterpret_cast<LPARAM>(new CMediaDisplayRef(ref, nullptr, FALSE)));
+    }
+
+    Router router;
+    CMediaPlayers players;
+    std::unique_ptr<CMediaResourceMainWin> win;
+};
+
 // The media display window with these players: a video record opens its
 // movie, which plays to its end; a sound item plays its sound.
-TEST_F(PlayersTest, TheMediaWindowShowsAndPlaysMoviesAndSounds) {
+TEST_F(PlayingMediaWindow, TheMediaWindowShowsAndPlaysMoviesAndSounds) {
     auto video = Record(3000601, '2');
     GrfSource sound;
     sound.rin = 6000012;
@@ -356,21 +386,8 @@ TEST_F(PlayersTest, TheMediaWindowShowsAndPlaysMoviesAndSounds) {
             GTEST_SKIP() << "no ffmpeg tool";
     }
     desk.app->makeAudioWindow = [] { return new CQTAudioWin; };
-    CMediaResourceMainWin::ResetRunState();
-    Router router;
-    ASSERT_TRUE(router.CreateEx(0, AfxRegisterWndClass(0), "router", WS_POPUP | WS_VISIBLE,
-                                CRect(0, 0, desk.width, desk.height), nullptr, 0));
-    CMediaPlayers players;
-    auto win = std::make_unique<CMediaResourceMainWin>(&players);
-    ASSERT_TRUE(win->Create(CRect(0, 0, desk.width, desk.height - 40), &router));
-    router.media = win.get();
-    win->ShowWindow(SW_SHOW);
-    auto open = [&](CReference* ref) {
-        return win->SendMessage(
-            WM_OV_OPEN_MEDIA, idMediaWin,
-            reinterpret_cast<LPARAM>(new CMediaDisplayRef(ref, nullptr, FALSE)));
-    };
-    ASSERT_TRUE(open(video.get()));
+    MakeWindow(desk.height - 40);
+    ASSERT_TRUE(Open(video.get()));
     CQTWin* movie = nullptr;
     for (CWnd* c = win->GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT))
         if (auto* m = dynamic_cast<CQTWin*>(c))
@@ -405,14 +422,86 @@ TEST_F(PlayersTest, TheMediaWindowShowsAndPlaysMoviesAndSounds) {
 
     auto rain = disc.Ref(6000012);
     ov::testing::MakeMovie(folder + "SOUND/AU000012.MOV", {.seconds = 0.3, .video = false});
-    ASSERT_TRUE(open(rain.get()));
+    ASSERT_TRUE(Open(rain.get()));
     desk.Run();
     auto log = pl::mm::PlayLog();
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.back().source.find("AU000012.mov"), std::string::npos) << log.back().source;
-    win.reset();
-    router.history.clear();
-    router.DestroyWindow();
+}
+
+// The media window's movie: shown with its palette file, kept whole within a
+// low window, made large and small again by Enlarge and Reduce, and a scene
+// let go while its disc is out and opened again once it is back.
+TEST_F(PlayingMediaWindow, TheMediaWindowSizesItsMovieAndLetsAScenesDiscGo) {
+    auto video = Record(3000071, '2');
+    auto scene = Record(3010072, '7');
+    std::string videoPath, scenePath;
+    {
+        CGrfDocument doc;
+        ASSERT_TRUE(doc.Open(video.get(), FALSE));
+        videoPath = HostMoviePath(doc);
+        ASSERT_TRUE(doc.Open(scene.get(), FALSE));
+        scenePath = HostMoviePath(doc);
+    }
+    if (!ov::testing::MakeMovie(videoPath, {.width = 160, .height = 120, .seconds = 1}) ||
+        !ov::testing::MakeMovie(scenePath, {.seconds = 1}))
+        GTEST_SKIP() << "no ffmpeg tool";
+    // The palette file: colours from byte 212 on, entry 63 first, and four
+    // bytes after them.
+    std::string rgb(212, '\0');
+    rgb += std::string("\x01\x02\x03\x00\xC8\x0A\x14\x00\x1E\x28\x32\x00", 12);
+    rgb += std::string(4, '\0');
+    ov::testing::WriteHostFile(videoPath.substr(0, videoPath.size() - 3) + "rgb", rgb);
+
+    // Too low for the large movie place of its class.
+    MakeWindow(420);
+    auto movie = [&] { return static_cast<CQTWin*>(win->GetItemWindow()->GetWnd()); };
+    ASSERT_TRUE(Open(video.get()));
+    desk.Run();
+    ASSERT_TRUE(win->GetItemWindow());
+    PALETTEENTRY e[3]{};
+    ASSERT_TRUE(win->GetPalette());
+    win->GetPalette()->GetPaletteEntries(63, 3, e);
+    EXPECT_EQ(std::make_tuple(e[1].peRed, e[1].peGreen, e[1].peBlue), std::make_tuple(200, 10, 20));
+    EXPECT_EQ(std::make_tuple(e[2].peRed, e[2].peGreen, e[2].peBlue), std::make_tuple(30, 40, 50));
+
+    // Large, yet whole: its bar is inside the room and drawn.
+    EXPECT_TRUE(win->IsMovieLarge());
+    CRect r;
+    movie()->GetWindowRect(&r);
+    EXPECT_LE(r.Height(), win->GetAvailableSize().cy);
+    EXPECT_EQ(desk.Pixel(r.right - 30, r.bottom - 3), RGB(192, 192, 192));
+    EXPECT_TRUE(win->GetButton(ID_MEDIA_REDUCE)->IsWindowVisible());
+    EXPECT_FALSE(win->GetButton(ID_MEDIA_ENLARGE)->IsWindowVisible());
+    win->SendMessage(WM_COMMAND, ID_MEDIA_REDUCE, 0);
+    desk.Run();
+    EXPECT_FALSE(win->IsMovieLarge());
+    CRect small;
+    movie()->GetWindowRect(&small);
+    EXPECT_LE(small.Width(), 256);
+    EXPECT_LT(small.Height(), r.Height());
+    EXPECT_TRUE(win->GetButton(ID_MEDIA_ENLARGE)->IsWindowVisible());
+    EXPECT_FALSE(win->GetButton(ID_MEDIA_REDUCE)->IsWindowVisible());
+    win->SendMessage(WM_COMMAND, ID_MEDIA_ENLARGE, 0);
+    desk.Run();
+    EXPECT_TRUE(win->IsMovieLarge());
+
+    // A movie only stops while another disc is in; a scene lets its file go.
+    win->PlayPending();
+    win->SendMessage(WM_OV_DISC_CHANGE, 2, 1);
+    long flags = 1;
+    ControllerInfoFlags(movie()->GetController(), &flags);
+    EXPECT_EQ(flags & mcInfoIsPlaying, 0);
+    EXPECT_TRUE(movie()->HasMovie());
+    ASSERT_TRUE(Open(scene.get()));
+    desk.Run();
+    ASSERT_TRUE(movie()->IsQTVR());
+    for (int round = 0; round < 2; ++round) {
+        win->SendMessage(WM_OV_DISC_CHANGE, 2, 1);
+        EXPECT_FALSE(movie()->HasMovie());
+        win->SendMessage(WM_OV_DISC_CHANGE, 1, 1);
+        EXPECT_TRUE(movie()->HasMovie());
+    }
 }
 
 } // namespace

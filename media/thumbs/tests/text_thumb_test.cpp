@@ -77,6 +77,28 @@ TEST_F(TextThumbs, TheCardSizesItselfToItsText) {
     EXPECT_EQ(r.Width(), 140);
 }
 
+TEST_F(TextThumbs, ATitleWordWiderThanTheCardWidensItBeforeItIsDrawn) {
+    auto card = Card("\"Ham\" the chimpanzee soars aboard Mercury-Redstone 2",
+                     "\"Ham\" the chimpanzee soars aboard Mercury-Redstone 2 (1961)");
+    old = dc.SelectObject(CTextThumb::BoldFont());
+    // Sized by its layout: a drawing that had to widen it would leave the old
+    // frame across the word.
+    CRect r;
+    card->GetWindowRect(&r);
+    EXPECT_EQ(card->GetWidth(), r.Width());
+    // The word starts a line at 8 and ends inside the frame, 3 from the edge.
+    EXPECT_GT(r.Width(), 8 + Width("MERCURY-REDSTONE") + 4);
+    desk.Run();
+    CRect drawn;
+    card->GetWindowRect(&drawn);
+    EXPECT_EQ(drawn, r) << "drawing finds the word fitting";
+    // The right edge is the card's own frame: its dark line runs down the card.
+    int frame = 0;
+    for (int y = r.top + 4; y < r.bottom - 4; ++y)
+        frame += GetRValue(desk.Pixel(r.right - 1, y)) < 100;
+    EXPECT_EQ(frame, r.Height() - 8);
+}
+
 TEST_F(TextThumbs, TheDisplayTextJoinsTitleAndFirstLine) {
     struct Case {
         const char* title;

@@ -2,13 +2,20 @@
 // The online manager's tests: a headless desktop with the program folder on
 // C:, message boxes answered from a queue, a stop window that runs a script
 // on each stop test, and a scripted connection manager.
+#include "connection/settings/netvcmn.h"
 #include "online/cloud/Cloud.h"
+#include "online/cloud/OnlineMessages.h"
+#include "platform/kernel/clock.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeNetvora.h"
 #include "testing/fakes/RecordingMessageBox.h"
+#include "testing/online_service_peer.h"
+#include "testing/temp_dir.h"
 #include "testing/ui_desktop.h"
 
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -136,6 +143,57 @@ protected:
     std::unique_ptr<TestCloud> cloud;
     FakeNetvora* net = nullptr;
     int initResult = 0;
+};
+
+// A window that keeps the connection states it was told of.
+class StateWindow : public CWnd {
+public:
+    BOOL Make(CWnd* parent) {
+        return Create(nullptr, "state", WS_CHILD, CRect(0, 0, 10, 10), parent, 77);
+    }
+    std::vector<WPARAM> states;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == g_nCloudStateChangeMsg)
+            states.push_back(wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The same on the real clock with the connection settings of the test's
+// own, for the sample service on loopback (skipped without nginx). A
+// derived SetUp returns when IsSkipped().
+class LoopbackOnlineTest : public OnlineTest {
+protected:
+    void SetUp() override {
+        if (!ProgramThere(kNginxProgram))
+            GTEST_SKIP() << "nginx is not installed";
+        OnlineTest::SetUp();
+        pl::clock::UseVirtual(false);
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+        dlrSetUseIniFileOnly(TRUE);
+        dlrSetFirewallType(0);
+        std::filesystem::create_directories(HostPath("download"));
+    }
+    void TearDown() override {
+        cloud.reset();
+        peer.reset();
+        dlrSetUseIniFileOnly(FALSE);
+        OnlineTest::TearDown();
+    }
+    std::string Downloaded(const std::string& name) { return Slurp(HostPath("download/" + name)); }
+    // Serves the site folder and points the profile at it.
+    void StartPeer() {
+        peer = std::make_unique<OnlineServicePeer>(site.path());
+        ASSERT_TRUE(peer->started());
+        Profile("Site", peer->Site().c_str());
+        Profile("Host", "127.0.0.1");
+    }
+
+    TempDir state, site;
+    std::unique_ptr<OnlineServicePeer> peer;
 };
 
 } // namespace ov::testing

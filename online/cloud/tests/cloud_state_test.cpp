@@ -21,22 +21,6 @@ constexpr const char kM4[] =
     "A problem has occurred initializing your Internet service provider.  Online services will "
     "be disabled until Windows is restarted.";
 
-// A window that keeps the states it was told of.
-class StateWindow : public CWnd {
-public:
-    BOOL Make(CWnd* parent) {
-        return Create(nullptr, "state", WS_CHILD, CRect(0, 0, 10, 10), parent, 77);
-    }
-    std::vector<WPARAM> states;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == g_nCloudStateChangeMsg)
-            states.push_back(wParam);
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
-
 class CloudState : public OnlineTest {};
 
 TEST_F(CloudState, InitializeRefusesQuietlyWhenDisabledAndAloudWhenCorrupted) {

@@ -39,25 +39,8 @@ std::vector<std::string> Listed(const std::string& list, const std::string& key)
     return names;
 }
 
-class Service : public OnlineTest {
+class Service : public LoopbackOnlineTest {
 protected:
-    void SetUp() override {
-        if (!ProgramThere(kNginxProgram))
-            GTEST_SKIP() << "nginx is not installed";
-        OnlineTest::SetUp();
-        pl::clock::UseVirtual(false);
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        setenv("XDG_STATE_HOME", state.path().c_str(), 1);
-        dlrSetUseIniFileOnly(TRUE);
-        dlrSetFirewallType(0);
-        fs::create_directories(HostPath("download"));
-    }
-    void TearDown() override {
-        cloud.reset();
-        peer.reset();
-        dlrSetUseIniFileOnly(FALSE);
-        OnlineTest::TearDown();
-    }
     void Serve(const std::vector<std::string>& extraLines = {}) {
         OnlineServiceOptions options;
         options.corpus = OV_CORPUS_DIR;
@@ -65,21 +48,15 @@ protected:
         service = MakeOnlineService(options);
         service.objects["slow000001.dat"] = std::string(48 * 1024, 'x');
         WriteOnlineService(service, site.path());
-        peer = std::make_unique<OnlineServicePeer>(site.path());
-        ASSERT_TRUE(peer->started());
-        Profile("Site", peer->Site().c_str());
-        Profile("Host", "127.0.0.1");
+        StartPeer();
         MakeCloud(false);
         net->realTransfers = true;
         net->isConnected = NETVORA_ALWAYS_CONNECTED;
         ASSERT_EQ(cloud->Initialize(), 1);
         stop.pump = true;
     }
-    std::string Downloaded(const std::string& name) { return Slurp(HostPath("download/" + name)); }
 
-    TempDir state, site;
     OnlineService service;
-    std::unique_ptr<OnlineServicePeer> peer;
     ScriptedStop stop;
 };
 

@@ -26,7 +26,9 @@ public:
     const CString& GetDescription() override { return m_text; }
     void OnUpdateCopy(CCmdUI* pCmdUI) override { pCmdUI->Enable(TRUE); }
     void Copy() override { ++copies; }
-    int copies = 0;
+    BOOL Print() override { return ++prints, canPrint; }
+    int copies = 0, prints = 0;
+    BOOL canPrint = FALSE;
 
 private:
     CString m_text = "A pane.";
@@ -152,6 +154,16 @@ TEST_F(Hub, TheElectricLibraryEntryAndItsLinkNeedTheProfilesTrue) {
         EXPECT_EQ(hub->GetEntryButton(COVPlusMainWin::idElectricLibrary).m_hWnd != nullptr,
                   c.enabled);
         EXPECT_EQ(hub->GetLinkRect().IsRectEmpty(), !c.enabled);
+        // The hand shows over the link and nowhere else.
+        const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+        const CPoint over = c.enabled ? hub->GetLinkRect().CenterPoint() : CPoint(270, 323);
+        desk.Screen().InjectMouseMove(over.x, over.y);
+        desk.Run();
+        EXPECT_EQ(::GetCursor() != arrow, c.enabled);
+        EXPECT_NE(::GetCursor(), nullptr);
+        desk.Screen().InjectMouseMove(600, 100);
+        desk.Run();
+        EXPECT_EQ(::GetCursor(), arrow);
         hub.reset();
     }
 }
@@ -285,6 +297,24 @@ TEST_F(Hub, CopyAndSelectAllGoToTheVisiblePaneAndAreOffOnThePage) {
     EXPECT_TRUE(paneCopy.enabled);
     hub->Copy();
     EXPECT_EQ(static_cast<FakePane*>(hub->GetPane(10))->copies, 1);
+}
+
+TEST_F(Hub, PrintGoesToAVisiblePaneThatPrintsElseItSaysSo) {
+    Make();
+    const std::string refused = "Print not implemented for the What's Online window";
+    hub->Print();
+    ASSERT_FALSE(desk.app->messages.empty());
+    EXPECT_EQ(desk.app->messages.back(), refused);
+    hub->SendMessage(WM_COMMAND, COVPlusMainWin::idMonthInBrief);
+    auto* pane = static_cast<FakePane*>(hub->GetPane(10));
+    desk.app->messages.clear();
+    hub->Print();
+    EXPECT_EQ(pane->prints, 1);
+    ASSERT_EQ(desk.app->messages.size(), 1u) << "a pane with nothing to print";
+    pane->canPrint = TRUE;
+    hub->Print();
+    EXPECT_EQ(pane->prints, 2);
+    EXPECT_EQ(desk.app->messages.size(), 1u);
 }
 
 TEST_F(Hub, TheTrialOfferLinkOpensTheNoticeOnlyWhenReleasedOverIt) {

@@ -12,5 +12,6 @@
 #include "platform/afx/win/afx_menu.h"
 #include "platform/afx/win/afx_msgmap.h"
 #include "platform/afx/win/afx_print.h"
+#include "platform/afx/win/afx_richedit.h"
 #include "platform/afx/win/afx_winapp.h"
 #include "platform/afx/win/afx_wnd.h"

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -30,9 +31,15 @@ bool SavePng(const Surface& s, const RECT& rr, const std::string& path) {
     img.width = static_cast<png_uint_32>(w);
     img.height = static_cast<png_uint_32>(h);
     img.format = PNG_FORMAT_RGB;
-    int ok = png_image_write_to_file(&img, path.c_str(), 0, rgb.data(), w * 3, nullptr);
+    // Whole or not at all: a program polling for the picture never reads half of it.
+    const std::string part = path + ".part";
+    int ok = png_image_write_to_file(&img, part.c_str(), 0, rgb.data(), w * 3, nullptr);
     png_image_free(&img);
-    return ok != 0;
+    if (ok == 0 || std::rename(part.c_str(), path.c_str()) != 0) {
+        std::remove(part.c_str());
+        return false;
+    }
+    return true;
 }
 
 std::optional<Surface> LoadPng(const std::string& path) {

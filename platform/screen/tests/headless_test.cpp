@@ -93,6 +93,12 @@ TEST(Png, SavesAndLoadsARectangleExactly) {
         for (int x = 0; x < 10; ++x)
             ASSERT_EQ(back->Pixel(x, y), s.Pixel(x + 2, y + 3));
     EXPECT_FALSE(pl::LoadPng(::testing::TempDir() + "/no_such.png"));
+    // Written beside and renamed: the name only ever holds a whole picture,
+    // and a save that fails leaves nothing behind.
+    EXPECT_NE(access((path + ".part").c_str(), F_OK), 0);
+    const std::string missing = ::testing::TempDir() + "/no_such_folder/shot.png";
+    EXPECT_FALSE(pl::SavePng(s, RECT{0, 0, 20, 10}, missing));
+    EXPECT_NE(access((missing + ".part").c_str(), F_OK), 0);
     unlink(path.c_str());
 }
 

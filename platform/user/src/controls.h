@@ -18,6 +18,7 @@ LRESULT CALLBACK ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ListViewProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK TreeViewProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK UpDownProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK RichEditProc(HWND, UINT, WPARAM, LPARAM);
 
 // The state a standard control keeps with its window, made on first use and
 // freed with the window, so a handle never finds another window's state. A

@@ -320,6 +320,7 @@ bool Peek(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, UINT remove) {
     RunCrossSends();
     ServeOtherProcesses();
     PumpScreenEvents();
+    FlushLateDamage();
     bool take = (remove & PM_REMOVE) != 0;
     {
         std::unique_lock lock(g_postLock);

@@ -21,6 +21,10 @@ void InvalidateScreen(const pl::Region& area);
 // Everything drawn since the last flush goes to the screen.
 void AddDamage(const pl::Region& area);
 void FlushDamage();
+// A program that never runs out of messages (a timer due again before its
+// last paint ended) still shows what it drew: drawing older than a frame
+// goes to the screen before the next message.
+void FlushLateDamage();
 pl::Region RegionFromHrgn(HRGN rgn);
 HRGN HrgnFromRegion(const pl::Region& r);
 

@@ -2,6 +2,7 @@
 #include "platform/font/wintext.h"
 #include "platform/gdi/device.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/kernel/clock.h"
 #include "platform/user/src/caret.h"
 #include "platform/user/src/paint.h"
 #include "platform/user/src/queue.h"
@@ -68,6 +69,9 @@ Region VisibleRegion(const Window* w, bool client, bool clipChildren, bool clipS
 
 namespace {
 Region g_damage;
+// When the oldest drawing not yet on the screen was made.
+uint64_t g_damageSince = 0;
+constexpr uint64_t kFrameMs = 16;
 
 // Adds area (screen coordinates) to w's update region and to its children's.
 void Invalidate(Window* w, const Region& area, UINT flags, bool root) {
@@ -186,7 +190,16 @@ void InvalidateScreen(const Region& area) {
 }
 
 void AddDamage(const Region& area) {
+    if (area.Empty())
+        return;
+    if (g_damage.Empty())
+        g_damageSince = pl::clock::NowMs();
     g_damage = g_damage.Union(area);
+}
+
+void FlushLateDamage() {
+    if (!g_damage.Empty() && pl::clock::NowMs() - g_damageSince >= kFrameMs)
+        FlushDamage();
 }
 
 void FlushDamage() {

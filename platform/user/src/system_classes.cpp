@@ -35,6 +35,8 @@ void EnsureSystemClasses() {
     Add("COMBOBOX", ComboBoxProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, sizeof(void*), IDC_ARROW);
     Add("SysListView32", ListViewProc, CS_DBLCLKS, 0, IDC_ARROW);
     Add("SysTreeView32", TreeViewProc, CS_DBLCLKS, 0, IDC_ARROW);
+    Add("RichEdit20A", RichEditProc, CS_DBLCLKS, 0, IDC_IBEAM);
+    Add("RICHEDIT", RichEditProc, CS_DBLCLKS, 0, IDC_IBEAM);
     Add("msctls_updown32", UpDownProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 0, IDC_ARROW);
     Add(nullptr, PopupMenuProc, CS_SAVEBITS | CS_DBLCLKS, 0, IDC_ARROW, 32768);
 }

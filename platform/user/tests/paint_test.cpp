@@ -1,6 +1,7 @@
 // Painting: the order of WM_NCPAINT, WM_ERASEBKGND and WM_PAINT, update regions,
 // what reaches the desktop, scrolling, and a click through the screen's own queue.
 #include "platform/gdi/wingdi.h"
+#include "platform/kernel/clock.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/tests/msg_log.h"
 
@@ -60,6 +61,49 @@ TEST_F(PaintTest, GdiFlushShowsWhatWasDrawnWithoutWaiting) {
     UnionRect(&both, &shown, &r);
     EXPECT_TRUE(EqualRect(&both, &shown));
     EXPECT_EQ(At(15, 25), RGB(0, 0, 0));
+}
+
+// A window whose timer is due again before its paint ends never lets the
+// queue run dry; what it paints still reaches the screen, a frame at a time.
+LRESULT CALLBACK SlowPainter(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_TIMER) {
+        InvalidateRect(h, nullptr, FALSE);
+        return 0;
+    }
+    if (m == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        EndPaint(h, &ps);
+        pl::clock::Advance(15);
+        return 0;
+    }
+    return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(PaintTest, ABusyTimerStillShowsWhatItPaints) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = SlowPainter;
+    wc.lpszClassName = "SlowPainter";
+    RegisterClass(&wc);
+    HWND h = CreateWindowEx(0, "SlowPainter", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64, nullptr,
+                            nullptr, nullptr, nullptr);
+    pl::user::RunUntilIdle();
+    SetTimer(h, 1, 10, nullptr);
+    pl::clock::Advance(10);
+    Screen().TakePresented();
+    int presents = 0;
+    for (int i = 0; i < 40; ++i) {
+        MSG m;
+        ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) << "the queue ran dry at " << i;
+        DispatchMessage(&m);
+        const RECT shown = Screen().TakePresented();
+        if (shown.right > shown.left)
+            ++presents;
+    }
+    EXPECT_GE(presents, 5);
+    KillTimer(h, 1);
+    DestroyWindow(h);
 }
 
 TEST_F(PaintTest, InvalidateValidateAndUpdateWindow) {

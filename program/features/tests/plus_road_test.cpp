@@ -3,16 +3,10 @@
 // feature window through the toolbar's Plus button.
 #include "authoring/dbwriter/MainDatabaseWriter.h"
 #include "online/hub/PlusMainWin.h"
-#include "platform/kernel/clock.h"
-#include "platform/mm/wave_out.h"
-#include "platform/screen/headless_screen.h"
-#include "platform/user/desktop.h"
-#include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
 #include "program/features/PlusWindows.h"
+#include "program/features/tests/RoadProgram.h"
 #include "program/frame/BaseWindow.h"
-#include "program/mainmenu/MainMenu.h"
-#include "program/mainmenu/MainMenuWnd.h"
 #include "program/toolbar/OVToolbar.h"
 #include "testing/drive_fixture.h"
 #include "testing/run_program.h"
@@ -28,15 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-pl::HeadlessScreen& Screen() {
-    return static_cast<pl::HeadlessScreen&>(pl::GetScreen());
-}
+using ov::testing::ReadHostFile;
+using ov::testing::RoadScreen;
 
 constexpr int kTopics = 3, kWhatsOnline = 7;
 
@@ -55,11 +42,7 @@ protected:
     void OnStartScreenWaiting() override {
         CMainMenuWnd* menu = GetMainMenu();
         ASSERT_NE(menu, nullptr);
-        const MenuButtonRecord& r = menu->GetRecord(button);
-        CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        menu->ClientToScreen(&centre);
-        Screen().InjectMouseMove(centre.x, centre.y);
-        Screen().InjectClick(centre.x, centre.y);
+        ov::testing::ClickStartScreenButton(menu, button);
     }
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
@@ -73,45 +56,19 @@ protected:
 class PlusRoad : public ::testing::TestWithParam<SIZE> {
 protected:
     void SetUp() override {
-        const SIZE s = GetParam();
-        pl::SetScreenSize(s.cx, s.cy);
-        pl::SetScreen(std::make_unique<pl::HeadlessScreen>(s.cx, s.cy));
-        pl::user::Reset();
-        pl::clock::UseVirtual(true);
-        pl::mm::SetAudioSink(pl::mm::MakeRecordingSink());
-        ResetMainMenuState();
+        ov::testing::OpenRoadDesktop(GetParam().cx, GetParam().cy);
         MakeDisc();
     }
     void TearDown() override {
-        pl::user::SetBlockHandler(nullptr);
-        if (app) {
-            if (CWnd* main = app->m_pMainWnd)
-                main->DestroyWindow();
-            app->ExitInstance();
-        }
-        ResetMainMenuState();
+        ov::testing::CloseRoadDesktop(app.get());
         app.reset();
-        CWnd::DeleteTempMap();
-        pl::user::Reset();
-        pl::mm::SetAudioSink(nullptr);
-        pl::clock::UseVirtual(false);
-        pl::SetScreenSize(1024, 768);
+        ov::testing::FinishRoadDesktop();
     }
     // The sample disc, made once for the suite and copied to drive D: for each test.
     static void SetUpTestSuite() {
         g_disc = new ov::testing::TempDir();
         const std::string disc = g_disc->path() + "/disc", scratch = g_disc->path() + "/scratch";
-        fs::create_directories(scratch);
-        fs::create_directories(disc);
-        auto run = [&](const std::string& tool, std::vector<std::string> args) {
-            const ov::testing::ProgramRun r = ov::testing::RunProgram(tool, args, scratch);
-            ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
-        };
-        run(OV_OVDISC,
-            {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
-        run(OV_OVARTICLES, {"--disc", disc});
-        run(OV_OVKEYWORD, {"--disc", disc});
-        run(OV_OVSUBJECT, {"--disc", disc});
+        ov::testing::BuildSampleDisc(disc, scratch);
     }
     static void TearDownTestSuite() {
         delete g_disc;
@@ -125,7 +82,7 @@ protected:
                       fs::copy_options::overwrite_existing);
         const std::string lib = COVAppServices::ResolutionLibraryName(
             COVAppServices::ScreenSizeClassFor(GetParam().cx));
-        drives.File('C', "OV01K7MS/" + lib, ReadFile(std::string(OV_RESOURCE_DIR) + "/" + lib));
+        drives.File('C', "OV01K7MS/" + lib, ReadHostFile(std::string(OV_RESOURCE_DIR) + "/" + lib));
         ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb",
                                          ov::authoring::GenerateCorpus(5));
     }
@@ -142,8 +99,8 @@ protected:
         if (!dir || !*dir)
             return;
         GdiFlush();
-        Screen().SavePng(std::string(dir) + "/" + name + "-" + std::to_string(GetParam().cx) +
-                         ".png");
+        RoadScreen().SavePng(std::string(dir) + "/" + name + "-" + std::to_string(GetParam().cx) +
+                             ".png");
     }
     CBaseWindow* Frame() { return app->GetMainWindow(); }
     COVPlusMainWin* Hub() { return dynamic_cast<COVPlusMainWin*>(Frame()->GetPlusMainWin()); }
@@ -179,8 +136,8 @@ TEST_P(PlusRoad, ThePlusButtonOpensTheHubFromAnotherWindow) {
     ASSERT_NE(plus, nullptr);
     CRect r;
     plus->GetWindowRect(&r);
-    Screen().InjectMouseMove(r.CenterPoint().x, r.CenterPoint().y);
-    Screen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
+    RoadScreen().InjectMouseMove(r.CenterPoint().x, r.CenterPoint().y);
+    RoadScreen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
     Run();
     ExpectHubShown();
     Shot("plus-toolbar");

@@ -11,6 +11,7 @@
 #include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
 #include "program/features/SearchWindows.h"
+#include "program/features/tests/RoadProgram.h"
 #include "program/frame/BaseWindow.h"
 #include "program/mainmenu/MainMenu.h"
 #include "program/mainmenu/MainMenuWnd.h"
@@ -35,15 +36,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-pl::HeadlessScreen& Screen() {
-    return static_cast<pl::HeadlessScreen&>(pl::GetScreen());
-}
+using ov::testing::ReadHostFile;
+using ov::testing::RoadScreen;
 
 // The program as main.cpp makes it; the reader's first choice is a click.
 class RoadApp : public COVApp {
@@ -59,11 +53,7 @@ protected:
     void OnStartScreenWaiting() override {
         CMainMenuWnd* menu = GetMainMenu();
         ASSERT_NE(menu, nullptr);
-        const MenuButtonRecord& r = menu->GetRecord(button);
-        CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        menu->ClientToScreen(&centre);
-        Screen().InjectMouseMove(centre.x, centre.y);
-        Screen().InjectClick(centre.x, centre.y);
+        ov::testing::ClickStartScreenButton(menu, button);
     }
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
@@ -76,45 +66,23 @@ protected:
 class SearchRoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        pl::SetScreen(std::make_unique<pl::HeadlessScreen>(1024, 768));
-        pl::user::Reset();
-        pl::clock::UseVirtual(true);
-        pl::mm::SetAudioSink(pl::mm::MakeRecordingSink());
-        ResetMainMenuState();
+        ov::testing::OpenRoadDesktop(1024, 768);
         MakeDisc();
     }
     void TearDown() override {
-        pl::user::SetBlockHandler(nullptr);
-        if (app) {
-            if (CWnd* main = app->m_pMainWnd)
-                main->DestroyWindow();
-            app->ExitInstance();
-        }
-        ResetMainMenuState();
+        ov::testing::CloseRoadDesktop(app.get());
         app.reset();
-        CWnd::DeleteTempMap();
-        pl::user::Reset();
-        pl::mm::SetAudioSink(nullptr);
-        pl::clock::UseVirtual(false);
+        ov::testing::FinishRoadDesktop();
     }
     // The sample disc, as make-sample-disc.sh builds it, on drive D:.
     void MakeDisc() {
         const std::string disc = drives.discRoot();
         const std::string scratch = drives.dir() / "scratch";
-        fs::create_directories(scratch);
-        auto run = [&](const std::string& tool, std::vector<std::string> args) {
-            const ov::testing::ProgramRun r = ov::testing::RunProgram(tool, args, scratch);
-            ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
-        };
-        run(OV_OVDISC,
-            {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
-        run(OV_OVARTICLES, {"--disc", disc});
-        run(OV_OVKEYWORD, {"--disc", disc});
-        run(OV_OVSUBJECT, {"--disc", disc});
+        ov::testing::BuildSampleDisc(disc, scratch);
         fs::copy_file(disc + "/INFO_DAT/TITLELNK.DAT", drives.programFolder() + "/TITLELNK.DAT",
                       fs::copy_options::overwrite_existing);
         drives.File('C', "OV01K7MS/ov_res2.dll",
-                    ReadFile(std::string(OV_RESOURCE_DIR) + "/ov_res2.dll"));
+                    ReadHostFile(std::string(OV_RESOURCE_DIR) + "/ov_res2.dll"));
         ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb",
                                          ov::authoring::GenerateCorpus(20));
     }
@@ -126,18 +94,18 @@ protected:
     void Run() { pl::user::RunUntilIdle(); }
     void Type(const char* text) {
         for (const char* p = text; *p; ++p)
-            Screen().InjectChar(static_cast<BYTE>(*p));
+            RoadScreen().InjectChar(static_cast<BYTE>(*p));
         Run();
     }
     void Key(UINT vk) {
-        Screen().InjectKey(vk, true);
-        Screen().InjectKey(vk, false);
+        RoadScreen().InjectKey(vk, true);
+        RoadScreen().InjectKey(vk, false);
         Run();
     }
     void ClickOn(CWnd* w) {
         CRect r;
         w->GetWindowRect(&r);
-        Screen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
+        RoadScreen().InjectClick(r.CenterPoint().x, r.CenterPoint().y);
     }
     // Saves the desktop when OV_SEARCH_SHOTS names a folder (for looking at).
     void Shot(const char* name) {
@@ -145,7 +113,7 @@ protected:
         if (!dir || !*dir)
             return;
         GdiFlush();
-        Screen().SavePng(std::string(dir) + "/" + name + ".png");
+        RoadScreen().SavePng(std::string(dir) + "/" + name + ".png");
     }
     CBaseWindow* Frame() { return app->GetMainWindow(); }
     CSearchTabWin* Tab() { return dynamic_cast<CSearchTabWin*>(Frame()->GetSearchTabWin()); }
@@ -204,22 +172,23 @@ TEST_F(SearchRoad, AWildcardWordInWordModeAsksForItsWordsFirst) {
     Type("obsid*");
     int words = 0;
     std::string first;
-    ov::testing::RunStepsWhileWaiting(
-        {[&] {
-             CWildDlg* dlg = Waiting<CWildDlg>();
-             ASSERT_NE(dlg, nullptr);
-             CWildWordList* list = dlg->GetWordList();
-             words = list->GetItemCount();
-             first = static_cast<LPCTSTR>(list->GetItemText(list->GetItemAt(0)));
-             CRect item, win;
-             list->GetItemRect(0, &item);
-             list->GetWindowRect(&win);
-             Screen().InjectClick(win.left + item.CenterPoint().x, win.top + item.CenterPoint().y);
-         },
-         [&] {
-             Shot("road-3-wildcard-list");
-             ClickOn(Waiting<CWildDlg>()->GetAcceptButton());
-         }});
+    ov::testing::RunStepsWhileWaiting({[&] {
+                                           CWildDlg* dlg = Waiting<CWildDlg>();
+                                           ASSERT_NE(dlg, nullptr);
+                                           CWildWordList* list = dlg->GetWordList();
+                                           words = list->GetItemCount();
+                                           first = static_cast<LPCTSTR>(
+                                               list->GetItemText(list->GetItemAt(0)));
+                                           CRect item, win;
+                                           list->GetItemRect(0, &item);
+                                           list->GetWindowRect(&win);
+                                           RoadScreen().InjectClick(win.left + item.CenterPoint().x,
+                                                                    win.top + item.CenterPoint().y);
+                                       },
+                                       [&] {
+                                           Shot("road-3-wildcard-list");
+                                           ClickOn(Waiting<CWildDlg>()->GetAcceptButton());
+                                       }});
     Key(VK_RETURN);
     pl::user::SetBlockHandler(nullptr);
     Shot("road-4-wildcard-hits");
@@ -268,10 +237,10 @@ TEST_F(SearchRoad, FindSaysAWordThatIsNotInTheArticleAndMarksOneThatIs) {
             // The word replaces what the field holds.
             ::SendMessage(::GetFocus(), EM_SETSEL, 0, -1);
             for (const char* p = word; *p; ++p)
-                Screen().InjectChar(static_cast<BYTE>(*p));
-            Screen().InjectKey(VK_RETURN, true);
-            Screen().InjectChar('\r');
-            Screen().InjectKey(VK_RETURN, false);
+                RoadScreen().InjectChar(static_cast<BYTE>(*p));
+            RoadScreen().InjectKey(VK_RETURN, true);
+            RoadScreen().InjectChar('\r');
+            RoadScreen().InjectKey(VK_RETURN, false);
         };
     };
     CString said;
@@ -374,8 +343,8 @@ TEST_P(SearchRoadKeys, AnswerTheBox) {
     ov::testing::RunStepsWhileWaiting({[&] {
                                            if (auto* spell = Waiting<CSpellCheckDlg>())
                                                spellText = spell->GetText();
-                                           Screen().InjectKey(c.key, true);
-                                           Screen().InjectKey(c.key, false);
+                                           RoadScreen().InjectKey(c.key, true);
+                                           RoadScreen().InjectKey(c.key, false);
                                        },
                                        [&] {
                                            // The same box still up: the key did not

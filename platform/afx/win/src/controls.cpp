@@ -1,5 +1,8 @@
 // The control wrappers and their reflected owner-draw messages.
 #include "platform/afx/win/afx_controls.h"
+#include "platform/afx/win/afx_richedit.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CBitmapButton, CButton)
@@ -169,4 +172,28 @@ int CScrollBar::GetScrollLimit() {
 
 BOOL CSpinButtonCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(UPDOWN_CLASS, nullptr, dwStyle, rect, pParentWnd, nID);
+}
+
+IMPLEMENT_DYNAMIC(CRichEditCtrl, CWnd)
+
+BOOL CRichEditCtrl::Create(DWORD style, const RECT& r, CWnd* parent, UINT id) {
+    return CWnd::Create(RICHEDIT_CLASS, nullptr, style, r, parent, id);
+}
+
+int CRichEditCtrl::GetLine(int nIndex, LPTSTR buf, int nMax) const {
+    if (!buf || nMax < 2)
+        return 0;
+    *reinterpret_cast<WORD*>(buf) = static_cast<WORD>(std::min(nMax, 0xFFFF));
+    return GetLine(nIndex, buf);
+}
+
+CString CRichEditCtrl::GetSelText() const {
+    CHARRANGE cr{0, 0};
+    GetSel(cr);
+    CString s;
+    const int n = std::max(0, static_cast<int>(cr.cpMax - cr.cpMin));
+    const LRESULT got =
+        SendMessage(EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(s.GetBufferSetLength(n)));
+    s.ReleaseBuffer(static_cast<int>(got));
+    return s;
 }
