@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
@@ -117,6 +118,17 @@ private:
     std::vector<PALETTEENTRY> m_entries;
 };
 
+// A sum over the traced picture's pixels, so that the two forms can be seen
+// to draw the same picture.
+double PictureSum(CBitmap& target) {
+    std::vector<uint32_t> bits(320 * 240);
+    target.GetBitmapBits(static_cast<DWORD>(bits.size() * 4), bits.data());
+    double sum = 0;
+    for (size_t i = 0; i < bits.size(); ++i)
+        sum += static_cast<double>((bits[i] & 0xFFFFFF) % 9973) * static_cast<double>(i % 97 + 1);
+    return sum;
+}
+
 struct Pictures {
     CBitmap source, target;
     CPalette palette;
@@ -139,6 +151,7 @@ void TraceOverBits(benchmark::State& st) {
         tagZIM_RAYTRACE_INFO info = FourArcs(&p.target, &p.source, &p.palette);
         ZimTraceMirrorBitmaps(info);
     }
+    st.counters["picture_sum"] = PictureSum(p.target);
     st.SetLabel("320x240, 4 arcs, bits");
 }
 
@@ -157,6 +170,7 @@ void TracePerPixel(benchmark::State& st) {
     }
     target.SelectObject(oldTarget);
     source.SelectObject(oldSource);
+    st.counters["picture_sum"] = PictureSum(p.target);
     st.SetLabel("320x240, 4 arcs, GetPixel/SetPixel (peer)");
 }
 

@@ -26,6 +26,12 @@ struct PL_RESOURCE_IMAGE {
 
 namespace pl::dll {
 
+// A library that cannot carry its resources under the shared name (one that
+// modules carrying their own link against, so the two would clash) hands its
+// image over itself, once, with the handle GetModuleHandleEx gave it. False
+// when the image does not parse or the module has resources already.
+bool SetLibraryResources(HMODULE hModule, const PL_RESOURCE_IMAGE& image);
+
 // Loads a library by host path (the Windows-path LoadLibrary resolves the
 // drive table first). A file that starts with "MZ" is read as a resource-only
 // PE image; anything else goes to the system loader.
@@ -38,3 +44,15 @@ HINSTANCE LoadLibraryFromHostPath(const std::string& hostPath);
 HMODULE LoadLibrary(LPCSTR lpLibFileName);
 BOOL FreeLibrary(HMODULE hLibModule);
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
+
+#ifndef GET_MODULE_HANDLE_EX_FLAG_PIN
+#define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004
+#endif
+// With GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, the module that holds the
+// address: the program's own handle for the program, else the library, which
+// joins the module table (with the resources it carries) the first time it
+// is asked for, also when the system loader opened it with the program. A
+// module name is looked up among the loaded modules by its file name.
+BOOL GetModuleHandleEx(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule);

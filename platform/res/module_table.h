@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace pl::res {
 
@@ -24,6 +25,8 @@ void ResetProgramResources();
 // `unload` runs when the last reference goes.
 HINSTANCE AddModule(std::string hostPath, std::unique_ptr<PeImage> image, void* native,
                     std::function<void(void*)> unload);
+// Gives a module that has none its resources; false when it has some already.
+bool SetModuleImage(HINSTANCE h, std::unique_ptr<PeImage> image);
 // A second load of the same path takes another reference; null when not loaded.
 HINSTANCE FindLoadedModule(const std::string& hostPath);
 void AddReference(HINSTANCE h);
@@ -33,6 +36,13 @@ bool ReleaseModule(HINSTANCE h);
 void* NativeHandle(HINSTANCE h);
 const PeImage* ImageOf(HINSTANCE h);
 std::string PathOf(HINSTANCE h);
+
+// The chain of extension libraries whose resources the framework's resource
+// calls search after the resource handle's module. A module joins once.
+void AddToResourceChain(HINSTANCE h);
+void RemoveFromResourceChain(HINSTANCE h);
+// The resource handle's module, then the chain.
+std::vector<HINSTANCE> ResourceSearchOrder();
 
 // The bytes of a resource, or an empty span when it does not exist.
 std::span<const BYTE> ResourceBytes(HINSTANCE h, LPCSTR name, LPCSTR type);

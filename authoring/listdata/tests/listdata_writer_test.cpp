@@ -137,11 +137,11 @@ TEST(ListDataWriter, KilledAnywhereTheToolLeavesOneDataFileWithItsOwnIndex) {
 
     constexpr int kKills = 300;
     int sawOld = 0, sawNew = 0, withoutIndex = 0;
-    for (int k = 0; k < kKills; ++k) {
+    // Killed after `share` of the time one whole run took.
+    auto killAt = [&](double share, int k) {
         ov::testing::WriteHostFile(data, oldData);
         ov::testing::WriteHostFile(index, oldIndex);
-        const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(whole) *
-                          (1.2 * (k + 0.5) / kKills);
+        const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(whole) * share;
         const pid_t pid = StartTool({"--layout", "browse", dir / "new.tsv", data});
         ::usleep(static_cast<useconds_t>(wait.count()));
         ::kill(pid, SIGKILL);
@@ -158,7 +158,13 @@ TEST(ListDataWriter, KilledAnywhereTheToolLeavesOneDataFileWithItsOwnIndex) {
             EXPECT_TRUE(!hasIndex || nowIndex == newIndex) << "kill " << k;
         }
         withoutIndex += hasIndex ? 0 : 1;
-    }
+    };
+    for (int k = 0; k < kKills; ++k)
+        killAt(1.2 * (k + 0.5) / kKills, k);
+    // On a loaded machine a run may take longer than the one timed: later
+    // kills until one comes after the replacement.
+    for (int k = 0; sawNew == 0 && k < 100; ++k)
+        killAt(1.2 + 0.05 * k, kKills + k);
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
     // The next whole run leaves the new pair and nothing beside it.

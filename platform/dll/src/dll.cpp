@@ -65,6 +65,31 @@ void* OwnSymbol(void* native, const char* name) {
 
 } // namespace
 
+namespace {
+
+// A code library's carried resources; false when it carries a damaged image.
+bool CarriedImage(void* native, std::unique_ptr<PeImage>* image) {
+    const auto* carried =
+        static_cast<const PL_RESOURCE_IMAGE*>(OwnSymbol(native, "pl_resource_image"));
+    if (!carried)
+        return true;
+    std::string why;
+    if (carried->data && carried->size)
+        *image =
+            PeImage::Parse(std::vector<BYTE>(carried->data, carried->data + carried->size), &why);
+    return *image != nullptr;
+}
+
+} // namespace
+
+bool SetLibraryResources(HMODULE hModule, const PL_RESOURCE_IMAGE& image) {
+    if (!image.data || !image.size || !res::NativeHandle(hModule))
+        return false;
+    std::string why;
+    auto parsed = PeImage::Parse(std::vector<BYTE>(image.data, image.data + image.size), &why);
+    return parsed && res::SetModuleImage(hModule, std::move(parsed));
+}
+
 HINSTANCE LoadLibraryFromHostPath(const std::string& hostPath) {
     if (HINSTANCE h = res::FindLoadedModule(hostPath)) {
         res::AddReference(h);
@@ -97,17 +122,10 @@ HINSTANCE LoadLibraryFromHostPath(const std::string& hostPath) {
         return nullptr;
     }
     std::unique_ptr<PeImage> image;
-    if (const auto* carried =
-            static_cast<const PL_RESOURCE_IMAGE*>(OwnSymbol(native, "pl_resource_image"))) {
-        std::string why;
-        if (carried->data && carried->size)
-            image = PeImage::Parse(std::vector<BYTE>(carried->data, carried->data + carried->size),
-                                   &why);
-        if (!image) {
-            dlclose(native);
-            SetLastError(ERROR_BAD_EXE_FORMAT);
-            return nullptr;
-        }
+    if (!CarriedImage(native, &image)) {
+        dlclose(native);
+        SetLastError(ERROR_BAD_EXE_FORMAT);
+        return nullptr;
     }
     return res::AddModule(hostPath, std::move(image), native, [](void* n) { dlclose(n); });
 }
@@ -197,4 +215,61 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
         return nullptr;
     }
     return reinterpret_cast<FARPROC>(sym);
+}
+
+BOOL GetModuleHandleEx(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule) {
+    if (!phModule) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *phModule = nullptr;
+    if (!lpModuleName) {
+        *phModule = pl::res::ProgramInstance();
+        return TRUE;
+    }
+    if (!(dwFlags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS)) {
+        const auto host = pl::ToHostPath(lpModuleName);
+        HMODULE h = host ? pl::res::FindLoadedModule(*host) : nullptr;
+        if (!h) {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return FALSE;
+        }
+        if (!(dwFlags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT))
+            pl::res::AddReference(h);
+        *phModule = h;
+        return TRUE;
+    }
+    Dl_info info{};
+    if (!dladdr(lpModuleName, &info) || !info.dli_fname) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+    }
+    void* native = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_LOCAL);
+    void* program = dlopen(nullptr, RTLD_NOW);
+    const bool isProgram = !native || native == program;
+    if (program)
+        dlclose(program);
+    if (isProgram) {
+        if (native)
+            dlclose(native);
+        *phModule = pl::res::ProgramInstance();
+        return TRUE;
+    }
+    // The library stays open as long as its entry in the module table.
+    const std::string path = info.dli_fname;
+    if (HMODULE h = pl::res::FindLoadedModule(path)) {
+        dlclose(native);
+        if (!(dwFlags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT))
+            pl::res::AddReference(h);
+        *phModule = h;
+        return TRUE;
+    }
+    std::unique_ptr<pl::PeImage> image;
+    if (!pl::dll::CarriedImage(native, &image)) {
+        dlclose(native);
+        SetLastError(ERROR_BAD_EXE_FORMAT);
+        return FALSE;
+    }
+    *phModule = pl::res::AddModule(path, std::move(image), native, [](void* n) { dlclose(n); });
+    return TRUE;
 }

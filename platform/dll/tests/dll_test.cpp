@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/afx/win/afx_extension.h"
 #include "platform/fs/fileapi.h"
 #include "platform/res/module_table.h"
 #include "platform/res/resource.h"
@@ -90,6 +93,66 @@ TEST(CodeLibrary, ProcsByNameAndByOrdinal) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
     EXPECT_EQ(FindResource(h, MAKEINTRESOURCE(1), RT_BITMAP), nullptr);
     EXPECT_TRUE(FreeLibrary(h));
+}
+
+// A library the system loader opened (as it opens the simulation library
+// with the program) is found by an address in it, hands over its resources
+// and, started as an extension library, is searched after the program.
+TEST(CodeLibrary, AnAddressNamesItsLibraryWhoseResourcesJoinTheChain) {
+    void* native = dlopen(SAMPLE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(native, nullptr);
+    void* inside = dlsym(native, "SampleAnswer");
+    const auto from =
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    HMODULE h = nullptr, again = nullptr, program = nullptr;
+    ASSERT_TRUE(GetModuleHandleEx(from, static_cast<LPCSTR>(inside), &h));
+    ASSERT_TRUE(GetModuleHandleEx(from, static_cast<LPCSTR>(inside), &again));
+    EXPECT_EQ(again, h);
+    static int here = 0;
+    ASSERT_TRUE(GetModuleHandleEx(from, reinterpret_cast<LPCSTR>(&here), &program));
+    EXPECT_EQ(program, pl::res::ProgramInstance());
+    EXPECT_NE(h, program);
+    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(h, "SampleAnswer")), inside);
+
+    ovres::PeResourceWriter lib;
+    lib.Add(2, 129, std::vector<uint8_t>(20, 1));
+    lib.Add(5, 133, std::vector<uint8_t>(30, 2));
+    const std::vector<uint8_t> image = lib.Build();
+    const PL_RESOURCE_IMAGE carried{image.data(), image.size()};
+    EXPECT_FALSE(pl::dll::SetLibraryResources(h, PL_RESOURCE_IMAGE{image.data(), 3}));
+    ASSERT_TRUE(pl::dll::SetLibraryResources(h, carried));
+    EXPECT_FALSE(pl::dll::SetLibraryResources(h, carried)); // once
+
+    ovres::PeResourceWriter own;
+    own.Add(5, 133, std::vector<uint8_t>(40, 3));
+    const std::vector<uint8_t> ownImage = own.Build();
+    ASSERT_TRUE(pl::res::RegisterProgramResources(ownImage.data(), ownImage.size()));
+
+    const struct {
+        LPCSTR type;
+        UINT id;
+        HMODULE before, during;
+    } cases[] = {
+        {RT_BITMAP, 129, program, h},       // the library's own
+        {RT_DIALOG, 133, program, program}, // the program's comes first
+        {RT_DIALOG, 134, program, program}, // nobody's: the resource handle
+    };
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(129), RT_BITMAP), program);
+    AFX_EXTENSION_MODULE module;
+    EXPECT_FALSE(AfxInitExtensionModule(module, nullptr));
+    ASSERT_TRUE(AfxInitExtensionModule(module, h));
+    new CDynLinkLibrary(module);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(c.id), c.type), c.during);
+    }
+    AfxTermExtensionModule(module);
+    for (const auto& c : cases)
+        EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(c.id), c.type), c.before);
+
+    pl::res::ResetProgramResources();
+    EXPECT_TRUE(FreeLibrary(h));
+    dlclose(native);
 }
 
 } // namespace

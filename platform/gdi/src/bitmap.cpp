@@ -4,6 +4,7 @@
 #include "platform/gdi/dc_state.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace pl::gdi {
@@ -83,6 +84,20 @@ void WriteDevicePixel(BYTE* row, int x, int bpp, uint32_t p) {
         break;
     }
 }
+// A 32-bit row is blue, green, red and a zero byte per pixel: on a
+// little-endian host the surface's 0x00RRGGBB words as they lie.
+static_assert(std::endian::native == std::endian::little);
+void CopyRow32(void* to, const void* from, int width) {
+    auto* out = static_cast<BYTE*>(to);
+    const auto* in = static_cast<const BYTE*>(from);
+    for (int x = 0; x < width; ++x) {
+        uint32_t p;
+        std::memcpy(&p, in + 4 * static_cast<size_t>(x), 4);
+        p &= 0x00FFFFFFu;
+        std::memcpy(out + 4 * static_cast<size_t>(x), &p, 4);
+    }
+}
+
 } // namespace
 
 } // namespace pl::gdi
@@ -133,6 +148,10 @@ LONG GetBitmapBits(HBITMAP hbm, LONG size, LPVOID out) {
     int rows = std::min(s.Height(), static_cast<int>(size / rb));
     for (int y = 0; y < rows; ++y) {
         BYTE* row = dst + static_cast<size_t>(y) * rb;
+        if (bpp == 32) {
+            CopyRow32(row, s.Row(y), s.Width());
+            continue;
+        }
         std::memset(row, 0, static_cast<size_t>(rb));
         for (int x = 0; x < s.Width(); ++x)
             WriteDevicePixel(row, x, bpp, s.Pixel(x, y));
@@ -158,9 +177,14 @@ LONG SetBitmapBits(HBITMAP hbm, DWORD size, const void* in) {
     int rb = RowBytes(s.Width(), bpp);
     int rows = std::min<long long>(s.Height(), size / static_cast<DWORD>(rb));
     auto* src = static_cast<const BYTE*>(in);
-    for (int y = 0; y < rows; ++y)
+    for (int y = 0; y < rows; ++y) {
+        if (bpp == 32) {
+            CopyRow32(s.Row(y), src + static_cast<size_t>(y) * rb, s.Width());
+            continue;
+        }
         for (int x = 0; x < s.Width(); ++x)
             s.Row(y)[x] = ReadDevicePixel(src + static_cast<size_t>(y) * rb, x, bpp);
+    }
     return rows * rb;
 }
 

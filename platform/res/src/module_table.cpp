@@ -1,6 +1,7 @@
 // The module table and the FindResource family.
 #include "platform/res/module_table.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -34,6 +35,7 @@ struct Table {
     std::vector<ResHandle> handles; // HRSRC n is handles[n - 1]
     std::map<std::pair<uintptr_t, size_t>, uintptr_t> handleOf;
     uintptr_t resourceHandle = kProgramHandle;
+    std::vector<uintptr_t> chain; // extension libraries, first joined first
 
     Table() { modules[kProgramHandle] = std::make_unique<Module>(); }
 
@@ -110,6 +112,16 @@ HINSTANCE AddModule(std::string hostPath, std::unique_ptr<PeImage> image, void* 
     return MakeHandle<HINSTANCE>(h);
 }
 
+bool SetModuleImage(HINSTANCE h, std::unique_ptr<PeImage> image) {
+    Table& t = T();
+    std::lock_guard g(t.lock);
+    Module* m = HandleValue(h) == kProgramHandle ? nullptr : t.Get(h);
+    if (!m || m->image || !image)
+        return false;
+    m->image = std::move(image);
+    return true;
+}
+
 HINSTANCE FindLoadedModule(const std::string& hostPath) {
     Table& t = T();
     std::lock_guard g(t.lock);
@@ -142,6 +154,7 @@ bool ReleaseModule(HINSTANCE h) {
         t.modules.erase(it);
         if (t.resourceHandle == v)
             t.resourceHandle = kProgramHandle;
+        std::erase(t.chain, v);
     }
     if (gone->unload)
         gone->unload(gone->native);
@@ -167,6 +180,29 @@ std::string PathOf(HINSTANCE h) {
     std::lock_guard g(t.lock);
     Module* m = t.Get(h);
     return m ? m->path : std::string();
+}
+
+void AddToResourceChain(HINSTANCE h) {
+    Table& t = T();
+    std::lock_guard g(t.lock);
+    const uintptr_t v = HandleValue(h);
+    if (v && t.modules.count(v) && std::find(t.chain.begin(), t.chain.end(), v) == t.chain.end())
+        t.chain.push_back(v);
+}
+
+void RemoveFromResourceChain(HINSTANCE h) {
+    Table& t = T();
+    std::lock_guard g(t.lock);
+    std::erase(t.chain, HandleValue(h));
+}
+
+std::vector<HINSTANCE> ResourceSearchOrder() {
+    Table& t = T();
+    std::lock_guard g(t.lock);
+    std::vector<HINSTANCE> order{MakeHandle<HINSTANCE>(t.resourceHandle)};
+    for (uintptr_t m : t.chain)
+        order.push_back(MakeHandle<HINSTANCE>(m));
+    return order;
 }
 
 std::span<const BYTE> ResourceBytes(HINSTANCE h, LPCSTR name, LPCSTR type) {

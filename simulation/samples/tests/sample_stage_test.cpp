@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/mm/wave_out.h"
+#include "platform/profile/profile.h"
 #include "platform/screen/headless_screen.h"
 #include "simulation/samples/Physics.h"
 #include "simulation/velzim/elements/ZimBitmapActor.h"
@@ -16,6 +18,8 @@
 #include "simulation/velzim/stage/ZimStage.h"
 #include "simulation/velzim/stage/ZimStdButton.h"
 #include "testing/drive_fixture.h"
+#include "testing/run_program.h"
+#include "testing/temp_dir.h"
 #include "testing/ui_desktop.h"
 
 namespace {
@@ -101,6 +105,85 @@ TEST_F(SampleStageTest, ThePendulumSwingsAsItsPhysicsSays) {
     Click(ZIM_BUTTON_RESET);
     desk.Advance(ZIM_TICK_MS);
     EXPECT_NEAR(RodAngle(), 1.2, 1e-12);
+}
+
+// The pendulum as the sample disc carries it, heard through the layer's
+// media devices: each scene's narration and the Run button's tone, cut from
+// their files by the segment file.
+TEST_F(SampleStageTest, ItsNarrationAndButtonToneAreHeardThroughTheMediaDevices) {
+    ov::testing::TempDir temp;
+    const std::string scratch = temp.path();
+    std::vector<std::string> args = {"--records", scratch, "--disc", drives.discRoot()};
+    for (const char* module : {PENDULUM, PROJECTILE, MIRROR, WING})
+        args.insert(args.end(),
+                    {"--modules", std::filesystem::path(module).parent_path().string()});
+    const auto made = ov::testing::RunProgram(OV_OVSIMS, args, scratch);
+    ASSERT_EQ(made.code, 0) << made.err;
+    const std::string sims = drives.discRoot() + "/INFO_DAT/SIMS/";
+    const bool spoken = std::filesystem::exists(sims + "si000101.wav");
+    auto segment = [&](const char* section, const std::string& key) {
+        return static_cast<int>(
+            GetPrivateProfileInt(section, key.c_str(), -1, "D:\\INFO_DAT\\SIMS\\si000101.ini"));
+    };
+    pl::mm::ClearPlayLog();
+    CRect r(0, 0, 440, 300);
+    stage = CreateEmbeddedSimulation("D:\\INFO_DAT\\SIMS", "si000101.dll", "", &parent, &r, FALSE);
+    ASSERT_TRUE(stage && stage->HasEngine());
+    // A sound's length in milliseconds from what the recorder heard.
+    auto heardMs = [](const pl::mm::PlayRecord& p) {
+        return static_cast<int>(p.samples.size() * 1000 /
+                                (static_cast<size_t>(p.format.rate) * p.format.FrameBytes()));
+    };
+    auto heard = [](const std::string& file) {
+        std::vector<pl::mm::PlayRecord> out;
+        for (const auto& p : pl::mm::PlayLog())
+            if (p.source.size() >= file.size() &&
+                p.source.compare(p.source.size() - file.size(), file.size(), file) == 0)
+                out.push_back(p);
+        return out;
+    };
+    for (int i = 0; i < 3; ++i)
+        desk.Advance(ZIM_TICK_MS);
+    ASSERT_TRUE(spoken) << "no narration: espeak-ng (scripts/deps.d) is missing";
+    auto voiceLength = [&](int n) {
+        return segment("Default Voice Over", "SegmentEnd_" + std::to_string(n)) -
+               segment("Default Voice Over", "SegmentStart_" + std::to_string(n));
+    };
+    auto voice = heard("\\si000101.wav");
+    ASSERT_EQ(voice.size(), 1u) << "the first scene's narration";
+    EXPECT_EQ(voice[0].source.rfind("mci zimaudio", 0), 0u) << voice[0].source;
+    EXPECT_GT(voiceLength(1), 1000);
+    EXPECT_NEAR(heardMs(voice[0]), voiceLength(1), 2);
+    desk.Advance(static_cast<UINT>(voiceLength(1)) + 200);
+    voice = heard("\\si000101.wav");
+    ASSERT_TRUE(voice[0].endMs.has_value());
+    EXPECT_FALSE(voice[0].stopped) << "heard to its end";
+
+    // The next scene speaks its own segment; Run cuts it short with its tone.
+    Click(ZIM_BUTTON_NEXT);
+    desk.Advance(ZIM_TICK_MS * 2);
+    voice = heard("\\si000101.wav");
+    ASSERT_EQ(voice.size(), 2u);
+    EXPECT_NEAR(heardMs(voice[1]), voiceLength(2), 2);
+    const double angle = RodAngle();
+    Click(ZIM_BUTTON_RUNSTOP);
+    voice = heard("\\si000101.wav");
+    EXPECT_TRUE(voice[1].stopped) << "Run clears the narration";
+    const auto tone = heard("\\si000101f.wav");
+    ASSERT_FALSE(tone.empty()) << "the Run button's sound";
+    EXPECT_NEAR(heardMs(tone.back()),
+                segment("Default Sound Effects", "RunStopEnd") -
+                    segment("Default Sound Effects", "RunStopStart"),
+                1);
+    desk.Advance(ZIM_TICK_MS * 10);
+    EXPECT_NE(RodAngle(), angle) << "the pendulum swings";
+    // A 660 Hz tone crosses zero about 2 * 660 times a second.
+    const auto* pcm = reinterpret_cast<const int16_t*>(tone.back().samples.data());
+    const size_t n = tone.back().samples.size() / 2;
+    int crossings = 0;
+    for (size_t i = 1; i < n; ++i)
+        crossings += (pcm[i - 1] < 0) != (pcm[i] < 0);
+    EXPECT_NEAR(crossings * 1000.0 / heardMs(tone.back()) / 2, 660, 30);
 }
 
 TEST_F(SampleStageTest, TheBallLeavesItsPathAndComesToRest) {

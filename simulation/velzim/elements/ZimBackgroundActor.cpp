@@ -2,6 +2,7 @@
 
 #include "platform/res/load_bitmap.h"
 #include "platform/res/resource.h"
+#include "simulation/velzim/elements/ZimPaletteBitmap.h"
 #include "simulation/velzim/records/ZimProps.h"
 #include "simulation/velzim/stage/ZimStage.h"
 
@@ -34,6 +35,18 @@ void ZimBackgroundActor::SetSource(int nBitmapId) {
     }
     m_nBitmapId = nBitmapId;
     SetSize(bm.bmWidth, bm.bmHeight);
+}
+
+BOOL ZimBackgroundActor::PrepareForPalette(const LOGPALETTE* pPalette, CDC* pDC) {
+    if (pPalette && pDC) {
+        const int bits = pDC->GetDeviceCaps(BITSPIXEL);
+        if (bits >= 1 && bits <= 7)
+            return TRUE;
+    }
+    if (m_nBitmapId == 0)
+        return pPalette == nullptr;
+    return ZimPrepareForPalette(m_hModule, m_nBitmapId, pPalette, pDC, ZIM_FIT_BACKGROUND,
+                                &m_bitmap);
 }
 
 void ZimBackgroundActor::Draw(CDC* pDC, CDC* pWorkDC, CPalette*, ZimDirtyRects* pDirty) {

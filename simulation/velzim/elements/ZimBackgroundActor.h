@@ -15,6 +15,9 @@ public:
     void SetSource(int nBitmapId);
     int GetBitmapId() const { return m_nBitmapId; }
     CBitmap* GetBitmap() { return m_bitmap.GetSafeHandle() ? &m_bitmap : nullptr; }
+    // Makes the picture anew for the palette made from it; a screen of fewer
+    // than 8 bits keeps it as it is.
+    BOOL PrepareForPalette(const LOGPALETTE* pPalette, CDC* pDC);
 
 private:
     HINSTANCE m_hModule;

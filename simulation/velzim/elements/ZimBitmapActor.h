@@ -24,6 +24,9 @@ public:
     int GetFrameCount() const { return m_strip.GetFrameCount(); }
     int GetBitmapId() const { return m_strip.GetBitmapId(); }
     CBitmap* GetBitmapObject() { return m_strip.GetImage(); }
+    BOOL PrepareForPalette(const LOGPALETTE* pPalette, CDC* pDC) {
+        return m_strip.PrepareForPalette(pPalette, pDC);
+    }
 
 private:
     int m_nOffsetX, m_nOffsetY;

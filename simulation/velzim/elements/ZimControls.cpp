@@ -6,6 +6,7 @@
 
 #include "simulation/velzim/elements/ZimDataScaler.h"
 #include "simulation/velzim/elements/ZimPopUp.h"
+#include "simulation/velzim/embed/ZimLibrary.h"
 #include "simulation/velzim/records/ZimProps.h"
 #include "simulation/velzim/stage/ZimStage.h"
 
@@ -312,34 +313,6 @@ namespace {
 
 constexpr int kSpinWidth = 11;
 
-// The four faces of the spin control, one below the other: both arrows,
-// only the lower one (at the top of the range), only the upper one (at the
-// bottom) and both greyed.
-void DrawFaces(CBitmap* pFaces, CWnd* pWnd, int faceHeight) {
-    CClientDC screen(pWnd);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    pFaces->CreateCompatibleBitmap(&screen, kSpinWidth, 4 * faceHeight);
-    CBitmap* old = dc.SelectObject(pFaces);
-    const COLORREF face = RGB(192, 192, 192), ink = RGB(0, 0, 0), grey = RGB(128, 128, 128);
-    for (int f = 0; f < 4; ++f) {
-        const int top = f * faceHeight, half = faceHeight / 2;
-        for (int k = 0; k < 2; ++k) {
-            const int y0 = top + k * half, h = k ? faceHeight - half : half;
-            dc.FillSolidRect(0, y0, kSpinWidth, h, face);
-            dc.Draw3dRect(0, y0, kSpinWidth, h, RGB(255, 255, 255), grey);
-            const bool live = f == 0 || (f == 1 && k == 1) || (f == 2 && k == 0);
-            const COLORREF c = live ? ink : grey;
-            const int cx = kSpinWidth / 2, cy = y0 + h / 2;
-            for (int i = 0; i < 3; ++i) {
-                const int y = k == 0 ? cy - 1 + i : cy + 1 - i;
-                dc.FillSolidRect(cx - i, y, 2 * i + 1, 1, c);
-            }
-        }
-    }
-    dc.SelectObject(old);
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(ZimSpinner, CSpinButtonCtrl)
@@ -361,7 +334,12 @@ ZimSpinner::ZimSpinner(ZimStage* pStage, const ZimDecoratorProps& props, int nSt
         SetPos(0);
         UDACCEL accel[2] = {{0, 1}, {1, static_cast<UINT>(m_dPageStep / m_dStep)}};
         SetAccel(accel[1].nInc != 0 ? 2 : 1, accel);
-        DrawFaces(&m_faces, pStage, m_nFaceHeight);
+    }
+    // The faces are the library's own bitmap, four of them one below the other.
+    if (m_faces.LoadBitmap(ZIM_IDB_SPINNER_FACES)) {
+        BITMAP bm{};
+        if (m_faces.GetBitmap(&bm) && bm.bmHeight >= 4)
+            m_nFaceHeight = bm.bmHeight / 4;
     }
     FollowAnchor();
     ZimPlayer::m_nState |= ZIM_STATE_DRAWN | ZIM_STATE_WINDOWED;

@@ -26,6 +26,10 @@ public:
         m_nOffsetY = dy;
     }
     int GetFrame() const { return m_strip.GetFrame(); }
+    CBitmap* GetBitmapObject() { return m_strip.GetImage(); }
+    BOOL PrepareForPalette(const LOGPALETTE* pPalette, CDC* pDC) {
+        return m_strip.PrepareForPalette(pPalette, pDC);
+    }
 
 private:
     void ChooseFrame();

@@ -2,6 +2,7 @@
 
 #include "platform/res/load_bitmap.h"
 #include "platform/res/resource.h"
+#include "simulation/velzim/elements/ZimPaletteBitmap.h"
 
 BOOL ZimFrameStrip::SetSource(int nBitmapId, int nMaskId, int nFrames, CSize* pSize) {
     if (nBitmapId == m_nBitmapId)
@@ -31,6 +32,12 @@ BOOL ZimFrameStrip::SetSource(int nBitmapId, int nMaskId, int nFrames, CSize* pS
             m_nMaskId = nMaskId;
         }
     return TRUE;
+}
+
+BOOL ZimFrameStrip::PrepareForPalette(const LOGPALETTE* pPalette, CDC* pDC) {
+    if (m_nBitmapId == 0)
+        return pPalette == nullptr;
+    return ZimPrepareForPalette(m_hModule, m_nBitmapId, pPalette, pDC, ZIM_FIT_IMAGE, &m_image);
 }
 
 BOOL ZimFrameStrip::SelectFrame(int nFrame) {

@@ -18,6 +18,10 @@ public:
     // there is one, opaque otherwise.
     void Draw(CDC* pDC, CDC* pWorkDC, CPoint at, int cx, int cy);
 
+    // Makes the image anew for the stage palette (the mask stays as it is);
+    // FALSE when that failed and the old image stays.
+    BOOL PrepareForPalette(const LOGPALETTE* pPalette, CDC* pDC);
+
     int GetFrame() const { return m_nFrame; }
     int GetFrameCount() const { return m_nFrames; }
     int GetBitmapId() const { return m_nBitmapId; }

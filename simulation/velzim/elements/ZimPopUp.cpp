@@ -1,25 +1,8 @@
 #include "simulation/velzim/elements/ZimPopUp.h"
 
-#include "platform/user/template_writer.h"
 #include "simulation/velzim/elements/ZimControls.h"
 #include "simulation/velzim/records/ZimProps.h"
 #include "simulation/velzim/stage/ZimStage.h"
-
-namespace {
-
-// The library's two pop-up templates: no controls, the small dialog font.
-const pl::user::TemplateWriter& PopUpTemplate(UINT nId) {
-    static pl::user::TemplateWriter shown, hidden;
-    static bool made = false;
-    if (!made) {
-        made = true;
-        shown.Header(WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, "", 8, "MS Sans Serif");
-        hidden.Header(WS_POPUP, 0, 0, 204, 183, "", 8, "MS Sans Serif");
-    }
-    return nId == ZIM_TEMPLATE_POPUP_HIDDEN ? hidden : shown;
-}
-
-} // namespace
 
 BEGIN_MESSAGE_MAP(ZimPopUp, CDialog)
 ON_WM_PAINT()
@@ -47,7 +30,8 @@ ZimPopUp::~ZimPopUp() {
 BOOL ZimPopUp::MakeWindow() {
     if (m_hWnd || !m_pStage->GetSafeHwnd())
         return m_hWnd != nullptr;
-    if (!CreateIndirect(PopUpTemplate(m_nTemplate).Get(), m_pStage))
+    // The templates are the library's own resources, found through the chain.
+    if (!Create(m_nTemplate, m_pStage))
         return FALSE;
     m_bCreated = TRUE;
     Place();

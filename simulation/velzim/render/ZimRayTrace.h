@@ -3,6 +3,8 @@
 // arcs: each pixel of the target picture is a ray from the eye, reflected by
 // the mirror back onto the image plane where the source picture stands.
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "simulation/velzim/ZimTypes.h"
 
@@ -61,24 +63,42 @@ public:
 BOOL ZimLayOutMirror(tagZIM_RAYTRACE_INFO& info);
 
 // The trace itself over the given pixels. The palette's colours (when the
-// record gives a palette) are looked up once per distinct colour.
+// record gives a palette) are looked up through a cache.
 void ZimTraceMirror(tagZIM_RAYTRACE_INFO& info, IZimTracePixels& pixels);
 
-// The trace over the bits of the record's two pictures.
+// The trace over the bits of the record's two pictures, each source pixel
+// mapped to the palette once.
 void ZimTraceMirrorBitmaps(tagZIM_RAYTRACE_INFO& info);
 
-// The palette's colour nearest to c (c itself without a palette), with a
-// small cache in front of the palette's own look-up.
+// The palette's colour nearest to c (c itself without a palette), by the
+// palette's own rule, with a small cache in front.
 class ZimNearestColour {
 public:
     explicit ZimNearestColour(CPalette* pPalette);
     BOOL HasPalette() const { return !m_entries.empty(); }
     COLORREF Map(COLORREF c);
+    // Without the cache, for a caller that keeps what it mapped.
+    COLORREF MapUncached(COLORREF c);
     int Lookups() const { return m_nLookups; }
+    // The same for every look-up object of the same palette's colours (and
+    // never the same for other colours while it is held).
+    std::shared_ptr<const void> Identity() const { return m_cells; }
 
 private:
-    CPalette* m_pPalette;
+    static constexpr int kCellSize = 16, kCells = 256 / kCellSize;
+    struct Cell {
+        bool made = false;
+        std::vector<int> index, r, g, b; // the candidates, in the palette's order
+    };
+    using Cells = std::vector<Cell>;
+    const Cell& CellOf(int r, int g, int b);
+    void MakeCell(Cell& cell, int r0, int g0, int b0) const;
+
     std::vector<PALETTEENTRY> m_entries;
+    // The colour cube in cells, each made when first asked; the cells of the
+    // last palette seen are kept for the next look-up object of the same
+    // palette (a simulation traces with its stage palette every time).
+    std::shared_ptr<Cells> m_cells;
     struct Slot {
         COLORREF key = 0xFFFFFFFF, value = 0;
     };

@@ -9,6 +9,9 @@
 #include "platform/res/resource.h"
 #include "simulation/velzim/elements/ZimBackgroundActor.h"
 #include "simulation/velzim/elements/ZimBitmapActor.h"
+#include "simulation/velzim/elements/ZimControls.h"
+#include "simulation/velzim/elements/ZimDecorators.h"
+#include "simulation/velzim/embed/ZimLibrary.h"
 #include "simulation/velzim/stage/ZimStdButton.h"
 
 BEGIN_MESSAGE_MAP(ZimStage, CWnd)
@@ -50,6 +53,7 @@ ZimStage::ZimStage(LPCSTR pszFolder, LPCSTR pszModule, LPCSTR pszName, IZimMciPo
     : m_strFolder(pszFolder ? pszFolder : ""), m_strModule(pszModule ? pszModule : ""),
       m_strName(pszName ? pszName : ""), m_pDirty(std::make_unique<ZimDirtyRects>()),
       m_pPort(pPort), m_voiceOver(pPort), m_effects(pPort) {
+    ZimStartLibrary(); // its resources serve every stage
     if (!m_strFolder.IsEmpty() && m_strFolder.Right(1) != "\\")
         m_strFolder += "\\";
     if (m_strName.IsEmpty())
@@ -463,15 +467,55 @@ BOOL ZimStage::PrepareStagePalette(ZimBackgroundActor* pBackground) {
     return TRUE;
 }
 
+const LOGPALETTE* ZimStage::GetLogicalPalette() const {
+    if (m_bNoPalette || m_logPalette.empty() || !m_palette.GetSafeHandle())
+        return nullptr;
+    return reinterpret_cast<const LOGPALETTE*>(m_logPalette.data());
+}
+
+namespace {
+
+// Each kind of picture the start-up preparation makes anew for the palette;
+// hot spots and the other kinds have none.
+void PrepareElement(ZimPlayer* p, const LOGPALETTE* pPalette, CDC* pDC) {
+    if (auto* a = dynamic_cast<ZimActor*>(p)) {
+        if (a->GetActorType() == ZIM_ACTOR_BITMAP)
+            static_cast<ZimBitmapActor*>(a)->PrepareForPalette(pPalette, pDC);
+        else if (a->GetActorType() == ZIM_ACTOR_BACKGROUND)
+            static_cast<ZimBackgroundActor*>(a)->PrepareForPalette(pPalette, pDC);
+    } else if (auto* d = dynamic_cast<ZimDecorator*>(p)) {
+        if (d->GetDecoratorType() == ZIM_DECORATOR_BITMAP)
+            static_cast<ZimBitmapDecorator*>(d)->PrepareForPalette(pPalette, pDC);
+        else if (d->GetDecoratorType() == ZIM_DECORATOR_BITMAPBUTTON)
+            static_cast<ZimBitmapButton*>(d)->LoadLooks(pPalette, pDC);
+    }
+}
+
+} // namespace
+
 void ZimStage::PrepareAllStartupBitmaps(CDC* pDC) {
     if (m_bStartupBitmapsPrepared || m_bNoPalette || !pDC)
         return;
     m_bStartupBitmapsPrepared = TRUE;
-    // On a true-colour screen a picture keeps its own colours under the
-    // stage palette; what needs loading here is the buttons' looks.
+    const LOGPALETTE* palette = GetLogicalPalette();
+    if (m_pBackground)
+        m_pBackground->PrepareForPalette(palette, pDC);
+    for (ZimPlayer* p : m_elements)
+        if (p != m_pBackground)
+            PrepareElement(p, palette, pDC);
     for (auto& b : m_buttons)
         if (b)
-            b->LoadLooks();
+            b->LoadLooks(palette, pDC);
+}
+
+void ZimStage::PreparePictureForPalette(ZimPlayer* pElement) {
+    const LOGPALETTE* palette = GetLogicalPalette();
+    if (!palette || !m_hWnd || !pElement)
+        return;
+    CClientDC dc(this);
+    CPalette* old = dc.SelectPalette(&m_palette, TRUE);
+    PrepareElement(pElement, palette, &dc);
+    dc.SelectPalette(old, TRUE);
 }
 
 BOOL ZimStage::RealizeCustomPalette(int bForceBackground) {

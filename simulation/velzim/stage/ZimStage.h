@@ -58,6 +58,9 @@ public:
     ZimDataScaler& GetScaler() { return m_scaler; }
     const ZimDirtyRects& GetDirtyRects() const { return *m_pDirty; }
     BOOL IsNoPaletteMode() const { return m_bNoPalette; }
+    BOOL AreStartupBitmapsPrepared() const { return m_bStartupBitmapsPrepared; }
+    // The logical palette the stage palette was made from; null without one.
+    const LOGPALETTE* GetLogicalPalette() const;
     // Bytes copied from the back buffer to the window since the stage began.
     double GetBytesCopied() const { return m_dBytesCopied; }
 
@@ -165,6 +168,8 @@ protected:
     BOOL PrepareBackBuffer(ZimBackgroundActor* pBackground);
     BOOL PrepareStagePalette(ZimBackgroundActor* pBackground);
     void PrepareAllStartupBitmaps(CDC* pDC);
+    // One picture made anew for the palette after the module changed it.
+    void PreparePictureForPalette(ZimPlayer* pElement);
     void UpdateAllControlPositions();
     void initializeSceneParticipation();
     void enableActionLinkedControls();

@@ -355,15 +355,21 @@ void ZimStage::SetBitmapSource(ZimActor* pActor, int nBitmapId, int nMaskId, int
     if (pActor->GetActorType() == ZIM_ACTOR_BACKGROUND) {
         const int was = static_cast<ZimBackgroundActor*>(pActor)->GetBitmapId();
         static_cast<ZimBackgroundActor*>(pActor)->SetSource(nBitmapId);
-        if (was != static_cast<ZimBackgroundActor*>(pActor)->GetBitmapId())
+        if (was != static_cast<ZimBackgroundActor*>(pActor)->GetBitmapId()) {
+            PreparePictureForPalette(pActor);
             AddInvalidRect(nullptr);
+        }
         return;
     }
     if (pActor->GetActorType() != ZIM_ACTOR_BITMAP)
         return;
     if (nFrames < 1)
         RecordError("frame count below 1");
-    static_cast<ZimBitmapActor*>(pActor)->SetSource(nBitmapId, nMaskId, nFrames);
+    auto* actor = static_cast<ZimBitmapActor*>(pActor);
+    const int was = actor->GetBitmapId();
+    actor->SetSource(nBitmapId, nMaskId, nFrames);
+    if (actor->GetBitmapId() != was)
+        PreparePictureForPalette(actor);
     CRect r = pActor->GetRect();
     const CSize scroll = GetScrolledOffset();
     r.OffsetRect(-scroll.cx, -scroll.cy);

@@ -157,8 +157,16 @@ ZimStdButton* ZimStage::registerStandardButton(int nKind, int bTwoState, int bPi
     }
     // Showing the window may have prepared the start-up pictures before the
     // module's set-up made its buttons: a late button loads its looks now.
-    if (m_bStartupBitmapsPrepared)
-        b->LoadLooks();
+    if (m_bStartupBitmapsPrepared) {
+        if (const LOGPALETTE* palette = GetLogicalPalette()) {
+            CClientDC dc(this);
+            CPalette* old = dc.SelectPalette(&m_palette, TRUE);
+            b->LoadLooks(palette, &dc);
+            dc.SelectPalette(old, TRUE);
+        } else {
+            b->LoadLooks();
+        }
+    }
     return b;
 }
 

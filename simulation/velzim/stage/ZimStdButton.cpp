@@ -1,7 +1,10 @@
 #include "simulation/velzim/stage/ZimStdButton.h"
 
+#include <memory>
+
 #include "platform/res/load_bitmap.h"
 #include "platform/res/resource.h"
+#include "simulation/velzim/elements/ZimPaletteBitmap.h"
 #include "simulation/velzim/stage/ZimStage.h"
 
 ZimStdButton::ZimStdButton(HINSTANCE hModule, int bTwoState, const int* pBitmapIds)
@@ -53,19 +56,36 @@ void ZimStdButton::UpdatePosition(ZimStage* pStage) {
                  m_rcButton.Width(), m_rcButton.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void ZimStdButton::LoadLooks() {
+void ZimStdButton::LoadLooks(const LOGPALETTE* pPalette, CDC* pDC) {
     if (!m_hModule)
         return;
     DetachLooks();
+    // The button's own context, with the stage palette behind it.
+    std::unique_ptr<CClientDC> own;
+    CPalette* old = nullptr;
+    if (pPalette && m_hWnd) {
+        own = std::make_unique<CClientDC>(this);
+        pDC = own.get();
+        if (m_pPalette && m_pPalette->GetSafeHandle())
+            old = pDC->SelectPalette(m_pPalette, TRUE);
+    }
     const int n = m_bTwoState ? 8 : 4;
     for (int i = 0; i < n; ++i) {
         if (m_hLooks[i]) {
             ::DeleteObject(m_hLooks[i]);
             m_hLooks[i] = nullptr;
         }
-        if (m_ids[i])
+        if (!m_ids[i])
+            continue;
+        if (pPalette && pDC)
+            m_hLooks[i] =
+                ZimLoadBitmapForPalette(m_hModule, m_ids[i], pPalette, pDC, ZIM_FIT_IMAGE);
+        // A look the conversion cannot make is still shown as it is.
+        if (!m_hLooks[i])
             m_hLooks[i] = ::LoadBitmap(m_hModule, MAKEINTRESOURCE(m_ids[i]));
     }
+    if (old)
+        pDC->SelectPalette(old, TRUE);
     AttachLooks();
 }
 

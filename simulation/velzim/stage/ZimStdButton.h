@@ -20,7 +20,9 @@ public:
     int GetState() const { return m_nState; }
     BOOL IsTwoState() const { return m_bTwoState; }
     // Loads the looks from the module; nothing without a module.
-    void LoadLooks();
+    // Loads the looks; with the stage's logical palette and a context they
+    // are made anew for the palette (Palette preparation).
+    void LoadLooks(const LOGPALETTE* pPalette = nullptr, CDC* pDC = nullptr);
     BOOL HasLooks() const { return m_hLooks[0] != nullptr; }
     const CRect& GetButtonRect() const { return m_rcButton; }
     void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;

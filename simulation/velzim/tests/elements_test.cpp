@@ -2,9 +2,12 @@
 // of our own, the window-based decorators clicked and scrolled, and the
 // pop-up opening with its sound.
 #include <cmath>
+#include <cstring>
 
+#include "platform/afx/win/afx_extension.h"
 #include "simulation/velzim/elements/ZimControls.h"
 #include "simulation/velzim/elements/ZimPopUp.h"
+#include "simulation/velzim/embed/ZimLibrary.h"
 #include "simulation/velzim/tests/stage_fixture.h"
 
 using namespace ov::velzim_testing;
@@ -262,6 +265,47 @@ TEST_F(ElementsTest, TextLabelLinesStopAtTheFirstEmptyOne) {
     }
 }
 
+// What a label measures: a text label its text (in the window's own font) and
+// 2 pixels; a check box or
+// lamp without a size of its own its caption (with the space put in front)
+// in the system font's widest characters beside the box, at least the box tall.
+TEST_F(ElementsTest, LabelsTakeTheWidthOfWhatTheySay) {
+    CClientDC dc(stage);
+    const CSize text = dc.GetTextExtent("Velocity", 8); // in the window's own font
+    TEXTMETRIC sys{};
+    CFont* old =
+        dc.SelectObject(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(SYSTEM_FONT))));
+    dc.GetTextMetrics(&sys);
+    dc.SelectObject(old);
+
+    stage->SetStringAtt(holder, 0, "Velocity");
+    ZimDecoratorProps textProps = Props();
+    ZimDecorator* label = stage->RegisterDecorator(ZIM_DECORATOR_TEXT, textProps, nullptr, nullptr);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetWidth(), text.cx + 2);
+    EXPECT_EQ(label->GetHeight(), text.cy + 2);
+
+    const struct {
+        ZimDecoratorType type;
+        const char* caption;
+        int box;
+    } cases[] = {
+        {ZIM_DECORATOR_CHECKBOX, "Air", 12},
+        {ZIM_DECORATOR_INDICATOR, "Air", 10},
+        {ZIM_DECORATOR_CHECKBOX, "", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + c.caption);
+        ZimDecoratorProps dp = Props();
+        dp.strCaption = c.caption;
+        ZimDecorator* d = stage->RegisterDecorator(c.type, dp, nullptr, nullptr);
+        ASSERT_TRUE(d);
+        const int length = *c.caption ? static_cast<int>(std::strlen(c.caption)) + 1 : 0;
+        EXPECT_EQ(d->GetWidth(), length * sys.tmMaxCharWidth + c.box);
+        EXPECT_EQ(d->GetHeight(), std::max<int>(sys.tmHeight, c.box));
+    }
+}
+
 TEST_F(ElementsTest, CheckBoxesAndLampsToggleAndStartTheEngine) {
     for (ZimDecoratorType type : {ZIM_DECORATOR_CHECKBOX, ZIM_DECORATOR_INDICATOR}) {
         SCOPED_TRACE(type);
@@ -352,6 +396,62 @@ TEST_F(ElementsTest, SpinnersStepAndClampTheirValue) {
     EXPECT_EQ(spin->GetFaceState(), 1);
     stage->SetEnableState(spin, FALSE);
     EXPECT_EQ(spin->GetFaceState(), 3);
+}
+
+// The spin control's faces and the pop-up templates are the library's own
+// resources: the framework finds them through its chain, and the control
+// paints the face of its state from the bitmap (four faces of 11 by 14).
+TEST_F(ElementsTest, TheLibrarysOwnResourcesServeItsControls) {
+    const HMODULE library = ZimStartLibrary();
+    ASSERT_NE(library, nullptr);
+    const struct {
+        UINT id;
+        LPCSTR type;
+    } own[] = {{129, RT_BITMAP}, {133, RT_DIALOG}, {134, RT_DIALOG}};
+    for (const auto& r : own) {
+        EXPECT_NE(FindResource(library, MAKEINTRESOURCE(r.id), r.type), nullptr) << r.id;
+        EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(r.id), r.type), library) << r.id;
+    }
+
+    ZimDecoratorProps dp = Props();
+    dp.dMin = 0;
+    dp.dMax = 10;
+    dp.dStep = 1;
+    dp.nWidth = 40;
+    dp.nHeight = 14;
+    auto* spin = dynamic_cast<ZimSpinner*>(
+        stage->RegisterDecorator(ZIM_DECORATOR_SPINNER, dp, nullptr, nullptr));
+    ASSERT_TRUE(spin && spin->m_hWnd);
+    stage->SetShowSpinners(spin, TRUE);
+    const struct {
+        BOOL enabled;
+        double value;
+        COLORREF upArrow, downArrow; // the tips of the two arrows
+    } faces[] = {
+        {TRUE, 5, RGB(0, 0, 0), RGB(0, 0, 0)},
+        {TRUE, 10, RGB(128, 128, 128), RGB(0, 0, 0)},
+        {TRUE, 0, RGB(0, 0, 0), RGB(128, 128, 128)},
+        {FALSE, 5, RGB(128, 128, 128), RGB(128, 128, 128)},
+    };
+    for (const auto& f : faces) {
+        SCOPED_TRACE(f.value);
+        stage->SetEnableState(spin, f.enabled);
+        stage->SetNumericAtt(holder, 0, f.value);
+        spin->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        desk.Run();
+        CRect r;
+        spin->GetWindowRect(&r);
+        EXPECT_EQ(desk.Pixel(r.left + 5, r.top + 2), f.upArrow);
+        EXPECT_EQ(desk.Pixel(r.left + 5, r.top + 11), f.downArrow);
+        EXPECT_EQ(desk.Pixel(r.left + 1, r.top + 1), RGB(192, 192, 192));
+    }
+
+    dp.nOptions = ZIM_OPTION_POPUP_HIDDEN;
+    auto* hidden = dynamic_cast<ZimPopUp*>(
+        stage->RegisterDecorator(ZIM_DECORATOR_POPUP, dp, nullptr, nullptr));
+    ASSERT_TRUE(hidden && hidden->m_hWnd);
+    EXPECT_EQ(hidden->GetTemplate(), static_cast<UINT>(ZIM_TEMPLATE_POPUP_HIDDEN));
+    EXPECT_FALSE(hidden->IsWindowVisible());
 }
 
 TEST_F(ElementsTest, ATextBoxShowsItsText) {

@@ -1,5 +1,6 @@
 // The 3-D renderer's arithmetic, scene graph and actor, and the mirror
 // tracer's geometry.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -345,6 +346,95 @@ TEST(MirrorTest, AConcaveMirrorShowsThePictureAndTracksItsPoints) {
     ZimTraceMirror(partial, again);
     EXPECT_EQ(partial.nTracked, 0);
     EXPECT_EQ(x2[0], -9);
+}
+
+// A picture traced again with the same palette may reuse what the last
+// trace mapped, but only while it holds the same pixels.
+TEST_F(StageTest, AMirrorPictureTracedAgainShowsWhatItHoldsNow) {
+    Make();
+    CClientDC screen(stage);
+    CBitmap source, target;
+    source.CreateCompatibleBitmap(&screen, 64, 64);
+    target.CreateCompatibleBitmap(&screen, 40, 40);
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + 3 * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 3;
+    lp->palPalEntry[0] = PALETTEENTRY{255, 0, 0, 0};
+    lp->palPalEntry[1] = PALETTEENTRY{0, 255, 0, 0};
+    lp->palPalEntry[2] = PALETTEENTRY{128, 128, 128, 0};
+    CPalette palette;
+    ASSERT_TRUE(palette.CreatePalette(lp));
+    auto count = [&](uint32_t packed) {
+        std::vector<uint32_t> bits(40 * 40);
+        target.GetBitmapBits(static_cast<DWORD>(bits.size() * 4), bits.data());
+        return std::count(bits.begin(), bits.end(), packed);
+    };
+    const struct {
+        COLORREF fill;
+        uint32_t shown, other;
+    } cases[] = {{RGB(250, 10, 10), 0xFF0000, 0x00FF00},
+                 {RGB(10, 240, 10), 0x00FF00, 0xFF0000},
+                 {RGB(250, 10, 10), 0xFF0000, 0x00FF00}};
+    for (const auto& c : cases) {
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap* old = dc.SelectObject(&source);
+        dc.FillSolidRect(0, 0, 64, 64, c.fill);
+        dc.SelectObject(old);
+        tagZIM_RAYTRACE_INFO info = Mirror(1, 8, true);
+        info.pTarget = &target;
+        info.pSource = &source;
+        info.pPalette = &palette;
+        ZimTraceMirrorBitmaps(info);
+        EXPECT_GT(count(c.shown), 400) << std::hex << c.fill;
+        EXPECT_EQ(count(c.other), 0) << std::hex << c.fill;
+    }
+}
+
+// The tracer's look-up answers what the palette itself answers, ties going
+// to the lower index, whichever palette came before.
+TEST(MirrorTest, TheNearestColourIsThePalettesOwnAnswer) {
+    auto make = [](CPalette* p, int n, unsigned seed) {
+        std::vector<BYTE> block(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
+        auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+        lp->palVersion = 0x300;
+        lp->palNumEntries = static_cast<WORD>(n);
+        for (int i = 0; i < n; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            PALETTEENTRY& e = lp->palPalEntry[i];
+            e.peRed = static_cast<BYTE>(seed >> 8);
+            e.peGreen = static_cast<BYTE>(seed >> 16);
+            e.peBlue = static_cast<BYTE>(seed >> 24);
+        }
+        if (n > 8) // the same colour twice, and a pair at equal distances
+            lp->palPalEntry[n - 1] = lp->palPalEntry[3];
+        if (n > 8) {
+            lp->palPalEntry[5] = PALETTEENTRY{100, 100, 100, 0};
+            lp->palPalEntry[6] = PALETTEENTRY{110, 100, 100, 0};
+        }
+        p->CreatePalette(lp);
+    };
+    CPalette many, few;
+    make(&many, 256, 7);
+    make(&few, 3, 99);
+    for (CPalette* p : {&many, &few, &many}) {
+        ZimNearestColour nearest(p);
+        std::vector<PALETTEENTRY> entries(static_cast<size_t>(p->GetEntryCount()));
+        p->GetPaletteEntries(0, static_cast<UINT>(entries.size()), entries.data());
+        int wrong = 0;
+        for (int r = 0; r < 256; r += 7)
+            for (int g = 0; g < 256; g += 13)
+                for (int b = 0; b < 256; b += 17) {
+                    const COLORREF c = RGB(r, g, b);
+                    const PALETTEENTRY& e = entries[p->GetNearestPaletteIndex(c)];
+                    wrong += nearest.Map(c) != RGB(e.peRed, e.peGreen, e.peBlue);
+                }
+        EXPECT_EQ(wrong, 0) << p->GetEntryCount() << " entries";
+        if (entries.size() > 8) {
+            EXPECT_EQ(nearest.Map(RGB(105, 100, 100)), RGB(100, 100, 100)) << "the lower of a tie";
+        }
+    }
 }
 
 } // namespace

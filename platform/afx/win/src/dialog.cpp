@@ -1,7 +1,9 @@
 // CDialog: modal and modeless dialogs from templates, nested modal loops, data exchange.
 #include "platform/afx/win/afx_dialog.h"
+#include "platform/afx/win/afx_extension.h"
 #include "platform/afx/win/afx_winapp.h"
 #include "platform/res/dialog_template.h"
+#include "platform/res/resource.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,7 +66,8 @@ BOOL CDialog::Create(UINT id, CWnd* parent) {
 BOOL CDialog::Create(LPCSTR name, CWnd* parent) {
     m_lpszTemplateName = name;
     AfxHookWindowCreate(this);
-    HWND h = ::CreateDialogParam(AfxGetResourceHandle(), name, AfxHwndOf(parent), AfxDlgProc, 0);
+    HWND h = ::CreateDialogParam(AfxFindResourceHandle(name, RT_DIALOG), name, AfxHwndOf(parent),
+                                 AfxDlgProc, 0);
     AfxUnhookWindowCreate();
     if (!h && m_hWnd && !::IsWindow(m_hWnd))
         Detach();

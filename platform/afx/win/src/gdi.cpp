@@ -1,4 +1,5 @@
 // CDC and the CGdiObject family over the GDI calls.
+#include "platform/afx/win/afx_extension.h"
 #include "platform/afx/win/afx_gdi.h"
 #include "platform/afx/win/afx_wnd.h"
 #include "platform/afx/win/src/afx_internal.h"
@@ -222,7 +223,7 @@ BOOL CBitmap::LoadBitmap(UINT id) {
 }
 BOOL CBitmap::LoadBitmap(LPCSTR name) {
     // The resource layer checks the packed DIB against the resource's bytes.
-    HBITMAP bmp = ::LoadBitmap(AfxGetResourceHandle(), name);
+    HBITMAP bmp = ::LoadBitmap(AfxFindResourceHandle(name, RT_BITMAP), name);
     return bmp ? Attach(bmp) : FALSE;
 }
 DWORD CBitmap::GetBitmapBits(DWORD n, LPVOID p) const {

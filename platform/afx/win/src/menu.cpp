@@ -1,4 +1,5 @@
 // CMenu and the menu side of CCmdUI and CWnd.
+#include "platform/afx/win/afx_extension.h"
 #include "platform/afx/win/afx_menu.h"
 
 #include "platform/res/resource.h"
@@ -80,7 +81,7 @@ BOOL CMenu::CreatePopupMenu() {
     return Attach(::CreatePopupMenu());
 }
 BOOL CMenu::LoadMenu(LPCSTR name) {
-    return Attach(::LoadMenu(AfxGetResourceHandle(), name));
+    return Attach(::LoadMenu(AfxFindResourceHandle(name, RT_MENU), name));
 }
 BOOL CMenu::LoadMenu(UINT id) {
     return LoadMenu(MAKEINTRESOURCE(id));

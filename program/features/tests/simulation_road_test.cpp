@@ -1,0 +1,269 @@
+// A simulation by input alone on the headless desktop, over a sample disc the
+// content tools make: Topics, "earth" typed, the Earth article, the pendulum's
+// picture beside the text clicked and the pendulum shown in the media window, run,
+// stopped, stepped to its next scene and reset, its narration and its
+// buttons' tones heard through the media devices.
+#include "articles/window/ArticleMainWin.h"
+#include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "core/data/Reference.h"
+#include "media/display/MediaResourceMainWin.h"
+#include "platform/kernel/clock.h"
+#include "platform/mm/wave_out.h"
+#include "platform/screen/headless_screen.h"
+#include "platform/user/desktop.h"
+#include "program/app/OVApp.h"
+#include "program/features/ArticleWindows.h"
+#include "program/features/MediaWindows.h"
+#include "program/features/SearchWindows.h"
+#include "program/frame/BaseWindow.h"
+#include "program/mainmenu/MainMenu.h"
+#include "program/mainmenu/MainMenuWnd.h"
+#include "simulation/velzim/elements/ZimPlayer.h"
+#include "simulation/velzim/stage/ZimStage.h"
+#include "simulation/velzim/stage/ZimStdButton.h"
+#include "testing/drive_fixture.h"
+#include "testing/run_program.h"
+#include "testing/temp_dir.h"
+#include "ui/thumbs/Thumbnail.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+pl::HeadlessScreen& Screen() {
+    return static_cast<pl::HeadlessScreen&>(pl::GetScreen());
+}
+
+class RoadApp : public COVApp {
+public:
+    int DoMessageBox(LPCSTR prompt, UINT, UINT) override {
+        messages.push_back(prompt ? prompt : "");
+        return IDOK;
+    }
+    std::vector<std::string> messages;
+
+protected:
+    void OnStartScreenWaiting() override {
+        CMainMenuWnd* menu = GetMainMenu();
+        ASSERT_NE(menu, nullptr);
+        const MenuButtonRecord& r = menu->GetRecord(3); // Topics
+        CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        menu->ClientToScreen(&centre);
+        Screen().InjectMouseMove(centre.x, centre.y);
+        Screen().InjectClick(centre.x, centre.y);
+    }
+    CBaseWindow* MakeFrame() override {
+        CBaseWindow* frame = COVApp::MakeFrame();
+        RegisterArticleWindows(*frame);
+        RegisterSearchWindows(*frame, GetSearchEngine());
+        RegisterMediaWindows(*frame);
+        return frame;
+    }
+};
+
+ov::testing::TempDir* g_disc = nullptr;
+
+class SimulationRoad : public ::testing::Test {
+protected:
+    // The sample disc with its simulations, as make-sample-disc.sh lays it out.
+    static void SetUpTestSuite() {
+        g_disc = new ov::testing::TempDir();
+        const std::string disc = g_disc->path() + "/disc", scratch = g_disc->path() + "/scratch";
+        const std::string records = g_disc->path() + "/records";
+        for (const std::string& d : {disc, scratch, records})
+            fs::create_directories(d);
+        auto run = [&](const std::string& tool, std::vector<std::string> args) {
+            const ov::testing::ProgramRun r = ov::testing::RunProgram(tool, args, scratch);
+            ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
+        };
+        run(OV_OVDISC,
+            {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
+        run(OV_OVSIMS,
+            {"--records", records, "--disc", disc, "--modules", OV_SIM_MODULES_1, "--modules",
+             OV_SIM_MODULES_2, "--modules", OV_SIM_MODULES_3, "--modules", OV_SIM_MODULES_4});
+        run(OV_OVARTICLES, {"--disc", disc, "--media", records});
+        run(OV_OVKEYWORD, {"--disc", disc});
+        run(OV_OVSUBJECT, {"--disc", disc});
+    }
+    static void TearDownTestSuite() {
+        delete g_disc;
+        g_disc = nullptr;
+    }
+    void SetUp() override {
+        pl::SetScreen(std::make_unique<pl::HeadlessScreen>(1024, 768));
+        pl::user::Reset();
+        pl::clock::UseVirtual(true);
+        pl::mm::SetAudioSink(pl::mm::MakeRecordingSink());
+        ResetMainMenuState();
+        fs::copy(g_disc->path() + "/disc", drives.discRoot(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy_file(drives.discRoot() + "/INFO_DAT/TITLELNK.DAT",
+                      drives.programFolder() + "/TITLELNK.DAT",
+                      fs::copy_options::overwrite_existing);
+        drives.File('C', "OV01K7MS/ov_res2.dll",
+                    ReadFile(std::string(OV_RESOURCE_DIR) + "/ov_res2.dll"));
+        ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb",
+                                         ov::authoring::GenerateCorpus(20));
+    }
+    void TearDown() override {
+        pl::user::SetBlockHandler(nullptr);
+        if (app) {
+            if (CWnd* main = app->m_pMainWnd)
+                main->DestroyWindow();
+            app->ExitInstance();
+        }
+        ResetMainMenuState();
+        app.reset();
+        CWnd::DeleteTempMap();
+        pl::user::Reset();
+        pl::mm::SetAudioSink(nullptr);
+        pl::clock::UseVirtual(false);
+    }
+    void Run() { pl::user::RunUntilIdle(); }
+    void Advance(UINT ms) {
+        pl::user::AdvanceTime(ms);
+        Run();
+    }
+    void Type(const char* text) {
+        for (const char* p = text; *p; ++p)
+            Screen().InjectChar(static_cast<BYTE>(*p));
+        Run();
+    }
+    void Key(UINT vk) {
+        Screen().InjectKey(vk, true);
+        Screen().InjectKey(vk, false);
+        Run();
+    }
+    void ClickAt(CPoint p) {
+        Screen().InjectMouseMove(p.x, p.y);
+        Screen().InjectClick(p.x, p.y);
+        Run();
+    }
+    void ClickOn(CWnd* w) {
+        CRect r;
+        w->GetWindowRect(&r);
+        ClickAt(r.CenterPoint());
+    }
+    // Saves the desktop when OV_SIM_ROAD_SHOTS names a folder (for looking at).
+    void Shot(const char* name) {
+        const char* dir = std::getenv("OV_SIM_ROAD_SHOTS");
+        if (!dir || !*dir)
+            return;
+        GdiFlush();
+        Screen().SavePng(std::string(dir) + "/" + name + ".png");
+    }
+    CBaseWindow* Frame() { return app->GetMainWindow(); }
+    CArticleMainWin* Article() {
+        return dynamic_cast<CArticleMainWin*>(Frame()->GetArticleMainWin());
+    }
+    // The stage the media window embeds, found among its descendants.
+    static ZimStage* FindStage(CWnd* w) {
+        for (CWnd* c = w->GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+            if (auto* s = dynamic_cast<ZimStage*>(CWnd::FromHandlePermanent(c->m_hWnd)))
+                return s;
+            if (ZimStage* s = FindStage(c))
+                return s;
+        }
+        return nullptr;
+    }
+    // The thumbnail of an item among a window's descendants.
+    static CThumbnail* FindThumbnail(CWnd* w, long rin) {
+        for (CWnd* c = w->GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+            auto* t = dynamic_cast<CThumbnail*>(CWnd::FromHandlePermanent(c->m_hWnd));
+            if (t && t->GetReference() && t->GetReference()->GetRin() == rin)
+                return t;
+            if (CThumbnail* found = FindThumbnail(c, rin))
+                return found;
+        }
+        return nullptr;
+    }
+    // The pendulum rod's angle (the line actor after the scene background).
+    static double RodAngle(ZimStage* stage) {
+        auto* rod = static_cast<ZimActor*>(stage->GetElements().at(1));
+        return -stage->GetNumericAtt(rod, -3);
+    }
+    static size_t Heard(const std::string& file) {
+        size_t n = 0;
+        for (const auto& p : pl::mm::PlayLog())
+            n += p.source.size() >= file.size() &&
+                 p.source.compare(p.source.size() - file.size(), file.size(), file) == 0;
+        return n;
+    }
+
+    ov::testing::DriveFixture drives;
+    std::unique_ptr<RoadApp> app;
+};
+
+TEST_F(SimulationRoad, ThePendulumOpensFromItsArticleAndRuns) {
+    app = std::make_unique<RoadApp>();
+    app->SetCurrentHandles();
+    ASSERT_TRUE(app->InitInstance());
+    Run();
+    ASSERT_NE(Frame(), nullptr);
+    Type("earth");
+    Key(VK_RETURN);
+    ASSERT_NE(Article(), nullptr);
+    ASSERT_EQ(Article()->GetArticleRin(), 100017) << "the Earth article";
+    Shot("sim-road-1-article");
+
+    // The pendulum's picture beside the text opens it.
+    CThumbnail* pendulum = FindThumbnail(Article(), 5000101);
+    ASSERT_NE(pendulum, nullptr);
+    ASSERT_TRUE(pendulum->IsWindowVisible());
+    ClickOn(pendulum);
+    Advance(100);
+
+    auto* media = dynamic_cast<CMediaResourceMainWin*>(Frame()->GetCurrentFeatureWin());
+    ASSERT_NE(media, nullptr) << "the media window shows the item";
+    ZimStage* stage = FindStage(media);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_TRUE(stage->HasEngine());
+    EXPECT_TRUE(stage->IsWindowVisible());
+    for (int i = 0; i < 4; ++i)
+        Advance(50);
+    EXPECT_EQ(Heard("\\si000101.wav"), 1u) << "the first scene's narration";
+    Shot("sim-road-3-open");
+
+    const double start = RodAngle(stage);
+    ClickOn(stage->GetStdButton(ZIM_BUTTON_RUNSTOP));
+    for (int i = 0; i < 20; ++i)
+        Advance(50);
+    EXPECT_NE(RodAngle(stage), start) << "running";
+    EXPECT_GE(Heard("\\si000101f.wav"), 1u) << "the Run button's tone";
+    Shot("sim-road-4-running");
+    ClickOn(stage->GetStdButton(ZIM_BUTTON_RUNSTOP));
+    const double stopped = RodAngle(stage);
+    Advance(500);
+    EXPECT_EQ(RodAngle(stage), stopped) << "stopped";
+
+    ClickOn(stage->GetStdButton(ZIM_BUTTON_NEXT));
+    Advance(50);
+    EXPECT_EQ(stage->GetSceneNum(), 2);
+    const double wide = RodAngle(stage);
+    EXPECT_NEAR(wide, 1.2, 1e-12) << "the wide swing's own start";
+    Shot("sim-road-5-next");
+    ClickOn(stage->GetStdButton(ZIM_BUTTON_RUNSTOP));
+    Advance(1000);
+    EXPECT_NE(RodAngle(stage), wide);
+    ClickOn(stage->GetStdButton(ZIM_BUTTON_RUNSTOP));
+    ClickOn(stage->GetStdButton(ZIM_BUTTON_RESET));
+    Advance(50);
+    EXPECT_NEAR(RodAngle(stage), wide, 1e-12) << "reset to the scene's start";
+    Shot("sim-road-6-reset");
+    EXPECT_GE(Heard("\\si000101f.wav"), 4u) << "each button's tone";
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+}
+
+} // namespace
