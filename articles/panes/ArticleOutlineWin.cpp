@@ -139,6 +139,9 @@ void CArticleOutlineWin::Fill(CArticleDocument* pDoc) {
     if (!m_pList || !m_pList->m_hWnd)
         return;
     m_pList->DeleteAllItems();
+    // One repaint and one scroll-bar update for the whole outline.
+    m_pList->SetRedraw(FALSE);
+    m_items.reserve(m_lines.size());
     for (const Line& line : m_lines) {
         TV_INSERTSTRUCT insert{};
         insert.hParent = TVI_ROOT;
@@ -151,10 +154,7 @@ void CArticleOutlineWin::Fill(CArticleDocument* pDoc) {
         insert.item.stateMask = TVIS_BOLD;
         m_items.push_back(m_pList->InsertItem(&insert));
     }
-    // Outline lines have no lines under them: expanding them changes nothing.
-    for (HTREEITEM h : m_items)
-        if (m_pList->ItemHasChildren(h))
-            m_pList->Expand(h, TVE_EXPAND);
+    m_pList->SetRedraw(TRUE);
 }
 
 void CArticleOutlineWin::SelectSection(int nSection) {

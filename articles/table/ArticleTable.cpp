@@ -23,7 +23,19 @@ BOOL IsBlank(BYTE ch) {
 }
 
 BOOL IsBreak(char ch) {
-    return ch != 0 && std::strchr(" .;:-!?\n", ch) != nullptr;
+    switch (ch) {
+    case ' ':
+    case '.':
+    case ';':
+    case ':':
+    case '-':
+    case '!':
+    case '?':
+    case '\n':
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 // A number: a digit first, or a sign or other punctuation before a digit.
@@ -47,9 +59,14 @@ public:
     int Of(const char* t, int n, int limit = INT_MAX) const {
         if (!m_pTable)
             return m_measure.TextWidth(m_nStyle, t, n);
-        int w = 0;
-        for (int k = 0; k < n && w <= limit; ++k)
-            w += m_pTable[static_cast<unsigned char>(t[k])];
+        // Eight characters between looks at the limit.
+        const auto* u = reinterpret_cast<const unsigned char*>(t);
+        int w = 0, k = 0;
+        for (; k + 8 <= n && w <= limit; k += 8)
+            w += m_pTable[u[k]] + m_pTable[u[k + 1]] + m_pTable[u[k + 2]] + m_pTable[u[k + 3]] +
+                 m_pTable[u[k + 4]] + m_pTable[u[k + 5]] + m_pTable[u[k + 6]] + m_pTable[u[k + 7]];
+        for (; k < n && w <= limit; ++k)
+            w += m_pTable[u[k]];
         return w;
     }
     // Where a line of the rest starting at s breaks in a room of W: FALSE when
@@ -194,8 +211,8 @@ void CArticleTable::Build(BYTE* pTables, DWORD nLength, short nTable, const CHit
     m_nColumnCount = h.columnCount;
     m_bCentre = h.centre == 255;
 
-    m_screen.assign(static_cast<size_t>(m_nItems), TableItemLayout{});
-    m_printer.assign(static_cast<size_t>(m_nItems), TableItemLayout{});
+    // The layouts start empty: the screen's is made below, the printer's
+    // when the table is printed.
 
     // Terminators but the last read as tabs.
     if (m_nTextLength > 1) {
@@ -357,6 +374,7 @@ int CArticleTable::Run(ITableMeasure& m, const Grid& grid, BOOL bScreen,
     const int w0 = m.TextWidth(1, "0 ", 2);
     const int probe = m.TextWidth(0, "5,555,555,555", 13);
     res = TableLayoutResults{};
+    out.assign(static_cast<size_t>(m_nItems), TableItemLayout{});
     int L = 0, M = 0, saved = 0;
     BOOL foot = FALSE;
     int numeric[kTableMaxCells] = {};
@@ -395,7 +413,6 @@ int CArticleTable::Run(ITableMeasure& m, const Grid& grid, BOOL bScreen,
             for (int i = i0; i < i1; ++i) {
                 TableItemLayout& lay = out[static_cast<size_t>(i)];
                 const TableItem& item = m_pItems[i];
-                lay = TableItemLayout{};
                 if (row.heading == 1) {
                     lay.fixedRow = 1;
                     res.headingLines = std::max(res.headingLines, l + 1);

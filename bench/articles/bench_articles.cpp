@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -227,6 +229,43 @@ void BM_ZlibRawInflateKeptOpen(benchmark::State& state) {
     ZlibRawInflateFromFile(state, true);
 }
 
+// Ours and the kept-open read in turn in one loop, each timed on its own, so
+// that a busy machine slows both alike: the counter is their ratio.
+void BM_PairedWithKeptOpen(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Store& store = TheStore();
+    const StoreRun run = store.runs.at((int)state.range(0));
+    const std::string host = *pl::ToHostPath("D:\\INFO_DAT\\OV.DAT");
+    std::vector<uint8_t> out(kArticleBufferSize), in(run.blockCount * 512);
+    const int fd = open(host.c_str(), O_RDONLY);
+    std::vector<double> ours, peer;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto view = LoadArticleView("D:\\INFO_DAT\\ov.dat", run.firstBlock, run.blockCount);
+        const auto t1 = Clock::now();
+        if (pread(fd, in.data(), in.size(), (off_t)run.firstBlock * 512) != (ssize_t)in.size())
+            state.SkipWithError("read");
+        Inflate(state, in.data(), in.size(), out);
+        const auto t2 = Clock::now();
+        if (!view)
+            state.SkipWithError("article did not load");
+        ours.push_back(std::chrono::duration<double>(t1 - t0).count());
+        peer.push_back(std::chrono::duration<double>(t2 - t1).count());
+    }
+    close(fd);
+    // Medians: a pass held up by another process moves neither side.
+    auto median = [](std::vector<double> v) {
+        if (v.empty())
+            return 0.0;
+        std::nth_element(v.begin(), v.begin() + (long)v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const double o = median(ours), p = median(peer);
+    state.counters["ours_us"] = o * 1e6;
+    state.counters["kept_open_us"] = p * 1e6;
+    state.counters["ratio"] = p > 0 ? o / p : 0;
+}
+
 // The parts of every article's fixed cost that are finding the store's folder
 // (the locator, as the store reader asks it) and its host file.
 void BM_LocateStoreFolder(benchmark::State& state) {
@@ -255,6 +294,7 @@ BENCHMARK(BM_ReferenceToParsedRecord)->Apply(Runs);
 BENCHMARK(BM_ZlibRawInflate)->Apply(Runs);
 BENCHMARK(BM_ZlibRawInflateFromFile)->Apply(Runs);
 BENCHMARK(BM_ZlibRawInflateKeptOpen)->Apply(Runs);
+BENCHMARK(BM_PairedWithKeptOpen)->Apply(Runs);
 BENCHMARK(BM_LocateStoreFolder);
 BENCHMARK(BM_StorePathResolution);
 BENCHMARK_MAIN();

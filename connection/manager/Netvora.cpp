@@ -33,7 +33,10 @@ CNetvora::CNetvora(IConnectionComponents* components)
     char* cut = std::strrchr(path, '\\');
     if (cut)
         *cut = 0;
-    std::strncpy(m_szProgramFolder, path, sizeof m_szProgramFolder - 1);
+    // A folder longer than the field is cut, and the field still ends.
+    const size_t n = std::min(std::strlen(path), sizeof m_szProgramFolder - 1);
+    std::memcpy(m_szProgramFolder, path, n);
+    m_szProgramFolder[n] = 0;
     logInitializeLogging();
 }
 

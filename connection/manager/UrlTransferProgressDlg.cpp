@@ -118,7 +118,7 @@ BOOL CUrlTransferProgressDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pR
                                                                         : CString();
             break;
         case 1:
-            m_strShown = " ";
+            m_strShown = ' '; // a character: GCC 12 flags a literal's inlined copy (-Wrestrict)
             break;
         default:
             m_strShown = TotalText(entry);

@@ -223,7 +223,7 @@ void CDictionaryTabWin::LookUp() {
     if (s.pending.IsEmpty()) {
         m_wordBox.GetEdit().GetWindowText(s.word);
         if (s.word.IsEmpty())
-            s.word = "a";
+            s.word = 'a'; // a character: GCC 12 flags a literal's inlined copy (-Wrestrict)
     } else {
         s.word = s.pending;
         s.pending.Empty();

@@ -96,7 +96,8 @@ void CMediaCaptionWin::OnPaint() {
 }
 
 BOOL CMediaCaptionWin::SetCaption(int, const RECT* pCaptionLine) {
-    m_strText = " ";
+    // A character, not a literal: GCC 12 flags the literal's inlined copy (-Wrestrict).
+    m_strText = ' ';
     if (m_pView)
         m_pView->SetText(m_strText, FALSE, nullptr);
     if (pCaptionLine && m_pDoc) {

@@ -77,8 +77,11 @@ HTREEITEM COVListWindow::InsertItem(TV_INSERTSTRUCT* pInsert) {
         UpdatingScope updating(m_bUpdating);
         // Before the line of the next item in tree order that is not below the
         // new one: its next sibling, else its parent's, and so on up.
+        // A last child of the top level is last in tree order: no search.
+        const BOOL lastAtTop = parent == &m_root && m_root.GetChildList()->GetTailPosition() ==
+                                                        CTitleList::PositionOf(h);
         int at = -1;
-        for (HTREEITEM walk = h; walk && walk != OV_ROOT_HANDLE && at < 0;) {
+        for (HTREEITEM walk = lastAtTop ? nullptr : h; walk && walk != OV_ROOT_HANDLE && at < 0;) {
             const HTREEITEM next = m_root.FindRelated(this, walk, TVGN_NEXT);
             if (next)
                 at = FindLine(next);
@@ -301,8 +304,11 @@ CFont* COVListWindow::ItemFont(CDC* pDC, BOOL bBold) {
 void COVListWindow::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) {
     CRect r = ItemBounds();
     lpMIS->itemWidth = static_cast<UINT>(r.Width());
-    CClientDC dc(this);
-    DrawTreeItem(&dc, reinterpret_cast<HTREEITEM>(lpMIS->itemData), &r, FALSE, FALSE);
+    // A memory DC measures as the window's does, without working out the
+    // window's visible part (and its repaint) for every line measured.
+    if (!m_measureDC.GetSafeHdc())
+        m_measureDC.CreateCompatibleDC(nullptr);
+    DrawTreeItem(&m_measureDC, reinterpret_cast<HTREEITEM>(lpMIS->itemData), &r, FALSE, FALSE);
     lpMIS->itemHeight = static_cast<UINT>(r.Height() > 0 ? r.Height() : 1);
 }
 

@@ -79,5 +79,6 @@ protected:
 
 private:
     CFont m_font, m_boldFont;
+    CDC m_measureDC;
     int m_nFontMade = 0;
 };

@@ -11,6 +11,7 @@ IMPLEMENT_DYNCREATE(COVVListWnd, COVScrollWnd)
 BEGIN_MESSAGE_MAP(COVVListWnd, COVScrollWnd)
 ON_WM_VSCROLL()
 ON_WM_PAINT()
+ON_WM_ERASEBKGND()
 ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
@@ -139,15 +140,21 @@ HTREEITEM COVVListWnd::LayoutItems(HTREEITEM hFirst, BOOL bInvalidate) {
         // An item without text still takes a pixel, so a page always ends.
         if (r.bottom <= r.top)
             r.bottom = r.top + 1;
+        auto visible = [&] {
+            auto* v = new CVirtualVisibleRect(r, static_cast<int>(n), item.hItem);
+            v->m_strText = text;
+            v->m_lParam = item.lParam;
+            return v;
+        };
         if ((m_dwListStyle & ListStyleStopAtBottom) && r.bottom >= bound.bottom - 1) {
-            m_pVisible->Add(new CVirtualVisibleRect(r, static_cast<int>(n), item.hItem));
+            m_pVisible->Add(visible());
             break;
         }
         if (reached)
             break;
         if (r.bottom >= bound.bottom)
             reached = TRUE;
-        m_pVisible->Add(new CVirtualVisibleRect(r, static_cast<int>(n), item.hItem));
+        m_pVisible->Add(visible());
         top = r.bottom;
     }
     dc.SelectObject(oldFont);
@@ -280,30 +287,29 @@ void COVVListWnd::OnPaint() {
     CRect client;
     GetClientRect(&client);
     const BOOL icons = IsBrowseMediaList();
+    // The background is cleared as the items go (the first from the top
+    // edge), so nothing stale stays between the items or under the last.
+    int cleared = client.top;
     for (int i = 0; m_pListData && i < m_pVisible->GetSize(); ++i) {
-        CRect r = m_pVisible->GetRect(i)->m_rect;
+        const CVirtualVisibleRect* v = m_pVisible->GetRect(i);
+        CRect r = v->m_rect;
         r.left = 1;
-        // What lies below the item before is cleared as it goes, so nothing
-        // stale stays between the items or under the last.
-        if (i > 0)
-            dc.PatBlt(client.left, r.top, client.Width(), r.Height(), PATCOPY);
-        TV_ITEM item{};
-        item.hItem = m_pVisible->GetRect(i)->m_hItem;
-        if (!m_pListData->GetItem(&item))
-            continue;
-        const CString text(item.pszText, item.cchTextMax);
+        if (r.bottom > cleared)
+            dc.PatBlt(client.left, cleared, client.Width(), r.bottom - cleared, PATCOPY);
+        cleared = std::max(cleared, static_cast<int>(r.bottom));
         if (icons)
-            DrawIconItem(CRin(static_cast<long>(item.lParam)), text, &r, &dc, "draw");
+            DrawIconItem(CRin(static_cast<long>(v->m_lParam)), v->m_strText, &r, &dc, "draw");
         else
-            DrawTextItem(text, &r, &dc, "draw", FALSE);
+            DrawTextItem(v->m_strText, &r, &dc, "draw", FALSE);
     }
-    if (!m_pVisible->IsEmpty()) {
-        const int bottom = m_pVisible->GetRect(m_pVisible->GetSize() - 1)->m_rect.bottom;
-        if (bottom < client.bottom)
-            dc.PatBlt(client.left, bottom, client.Width(), client.bottom - bottom, PATCOPY);
-    }
+    if (cleared < client.bottom)
+        dc.PatBlt(client.left, cleared, client.Width(), client.bottom - cleared, PATCOPY);
     dc.SelectObject(oldBrush);
     dc.SelectObject(oldFont);
+}
+
+BOOL COVVListWnd::OnEraseBkgnd(CDC*) {
+    return TRUE; // the paint clears what it does not draw
 }
 
 int COVVListWnd::DrawTextItem(CString strText, RECT* pRect, CDC* pDC, LPCTSTR pszMode,

@@ -16,6 +16,9 @@ public:
     CRect m_rect;
     int m_nItem;
     HTREEITEM m_hItem;
+    // What the layout read, so the paint draws it without reading again.
+    CString m_strText;
+    LPARAM m_lParam = 0;
 };
 
 // The laid-out items top to bottom; owns them.
@@ -54,6 +57,7 @@ public:
     // Lays out the items that fit from hFirst on; the first one's number.
     virtual HTREEITEM LayoutItems(HTREEITEM hFirst, BOOL bInvalidate);
     virtual void OnPaint();
+    BOOL OnEraseBkgnd(CDC* pDC);
 
     void SelectItem(HTREEITEM hItem);
     void Refresh();

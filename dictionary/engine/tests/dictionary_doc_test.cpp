@@ -189,7 +189,7 @@ TEST_F(DictionaryDocTest, ProportionalSeekFindsTheEntryThereAndTheLastAtTheEnd) 
     size_t near = 0;
     while (dictionary.files.offsets[near] < end - 500)
         ++near;
-    char nearWord[16];
+    char nearWord[24];
     std::snprintf(nearWord, sizeof nearWord, "w%05zu", near);
     EXPECT_EQ(std::string(CDictionaryDoc::GetTopHeadword()), nearWord);
     // A last entry longer than the 500 bytes still answers.
@@ -207,7 +207,7 @@ TEST_F(DictionaryDocTest, ProportionalSeekFindsTheEntryThereAndTheLastAtTheEnd) 
     size_t i = 0;
     while (dictionary.files.offsets[i] < static_cast<uint32_t>(half))
         ++i;
-    char want[16];
+    char want[24];
     std::snprintf(want, sizeof want, "w%05zu", i);
     EXPECT_EQ(std::string(CDictionaryDoc::GetTopHeadword()), want);
 }

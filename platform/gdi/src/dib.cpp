@@ -28,6 +28,31 @@ uint32_t Channel(uint32_t v, uint32_t m) {
     return static_cast<uint32_t>((static_cast<uint64_t>(x) * 255 + maxv / 2) / maxv);
 }
 
+// The colours of a picture of at most 8 bits a pixel from its table (RGB
+// quads, or indices into the DC's palette); entries past the used ones black.
+void ColourTable(const BYTE* entries, const BITMAPINFOHEADER& h, UINT usage, Dc* dc,
+                 uint32_t table[256]) {
+    unsigned n = 1u << h.biBitCount;
+    if (h.biClrUsed && h.biClrUsed < n)
+        n = h.biClrUsed;
+    if (usage == DIB_PAL_COLORS) {
+        // Read byte-wise: a header of odd size leaves the indices unaligned.
+        const auto& pal = dc ? SelectedPalette(*dc) : DefaultPaletteEntries();
+        for (unsigned i = 0; i < n; ++i) {
+            WORD k;
+            std::memcpy(&k, entries + 2 * i, sizeof k);
+            if (k < pal.size())
+                table[i] = (uint32_t(pal[k].peRed) << 16) | (uint32_t(pal[k].peGreen) << 8) |
+                           pal[k].peBlue;
+        }
+    } else {
+        const RGBQUAD* q = reinterpret_cast<const RGBQUAD*>(entries);
+        for (unsigned i = 0; i < n; ++i)
+            table[i] =
+                (uint32_t(q[i].rgbRed) << 16) | (uint32_t(q[i].rgbGreen) << 8) | q[i].rgbBlue;
+    }
+}
+
 // Decodes DIB rows [start, start + lines) (in file order, row 0 first) into a
 // full-size picture; rows outside are marked missing.
 bool Decode(const BITMAPINFO* bmi, const void* bits, UINT usage, Dc* dc, UINT start, UINT lines,
@@ -70,28 +95,8 @@ bool Decode(const BITMAPINFO* bmi, const void* bits, UINT usage, Dc* dc, UINT st
     }
 
     uint32_t table[256] = {};
-    if (bpp <= 8) {
-        unsigned n = 1u << bpp;
-        if (h.biClrUsed && h.biClrUsed < n)
-            n = h.biClrUsed;
-        if (usage == DIB_PAL_COLORS) {
-            // Read byte-wise: a header of odd size leaves the indices unaligned.
-            const BYTE* idx = base + tableOffset;
-            const auto& pal = dc ? SelectedPalette(*dc) : DefaultPaletteEntries();
-            for (unsigned i = 0; i < n; ++i) {
-                WORD k;
-                std::memcpy(&k, idx + 2 * i, sizeof k);
-                if (k < pal.size())
-                    table[i] = (uint32_t(pal[k].peRed) << 16) | (uint32_t(pal[k].peGreen) << 8) |
-                               pal[k].peBlue;
-            }
-        } else {
-            const RGBQUAD* q = reinterpret_cast<const RGBQUAD*>(base + tableOffset);
-            for (unsigned i = 0; i < n; ++i)
-                table[i] =
-                    (uint32_t(q[i].rgbRed) << 16) | (uint32_t(q[i].rgbGreen) << 8) | q[i].rgbBlue;
-        }
-    }
+    if (bpp <= 8)
+        ColourTable(base + tableOffset, h, usage, dc, table);
 
     out.pixels = Surface(w, ht);
     auto rowOf = [&](int fileRow) { return out.bottomUp ? ht - 1 - fileRow : fileRow; };
@@ -190,6 +195,47 @@ bool Decode(const BITMAPINFO* bmi, const void* bits, UINT usage, Dc* dc, UINT st
     return true;
 }
 
+// An unstretched copy of an uncompressed 8-bit picture onto a colour surface:
+// each row is looked up in the colour table straight into the target, with
+// no decoded copy of the whole picture. FALSE when the copy is not such a one.
+bool CopyPalettedRows(Dc& dc, int x, int y, int w, int h, int sx, int sy, const void* bits,
+                      const BITMAPINFO* info, UINT usage, DWORD rop) {
+    if (!info || !bits || rop != SRCCOPY || w <= 0 || h <= 0)
+        return false;
+    const BITMAPINFOHEADER& hd = info->bmiHeader;
+    if (hd.biSize < sizeof(BITMAPINFOHEADER) || hd.biBitCount != 8 || hd.biCompression != BI_RGB)
+        return false;
+    const int pw = hd.biWidth, ph = hd.biHeight < 0 ? -hd.biHeight : hd.biHeight;
+    if (pw <= 0 || ph <= 0 || static_cast<long long>(pw) * ph > kMaxPixels)
+        return false;
+    Surface* target = dc.Target();
+    if (!target || dc.sink || dc.Mono())
+        return false;
+    uint32_t table[256] = {};
+    ColourTable(reinterpret_cast<const BYTE*>(info) + hd.biSize, hd, usage, &dc, table);
+    const bool bottomUp = hd.biHeight > 0;
+    const size_t stride = ((static_cast<size_t>(pw) * 8 + 31) / 32) * 4;
+    const int top = bottomUp ? ph - sy - h : sy; // the picture's row (top first) of the first line
+    const POINT p = dc.ToSurface(x, y);
+    const Region area = dc.Clip().Intersect(Region(RECT{p.x, p.y, p.x + w, p.y + h}));
+    const BYTE* src = static_cast<const BYTE*>(bits);
+    for (const RECT& rc : area.Rects()) {
+        const int x0 = std::max({static_cast<int>(rc.left), p.x - sx, 0});
+        const int x1 = std::min({static_cast<int>(rc.right), p.x - sx + pw, target->Width()});
+        const int y0 = std::max({static_cast<int>(rc.top), p.y - top, 0});
+        const int y1 = std::min({static_cast<int>(rc.bottom), p.y - top + ph, target->Height()});
+        for (int ty = y0; ty < y1 && x0 < x1; ++ty) {
+            const int r = top + (ty - p.y);
+            const BYTE* in =
+                src + static_cast<size_t>(bottomUp ? ph - 1 - r : r) * stride + (sx + (x0 - p.x));
+            uint32_t* out = target->Row(ty) + x0;
+            for (int k = 0; k < x1 - x0; ++k)
+                out[k] = table[in[k]];
+        }
+    }
+    return true;
+}
+
 BlitSource SourceOf(Dc& dst, const Decoded& d) {
     BlitSource s;
     s.pixels = &d.pixels;
@@ -242,6 +288,9 @@ using namespace pl::gdi;
 int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
                   const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
     Dc* dc = FindDc(hdc);
+    if (dc && w == sw && h == sh &&
+        CopyPalettedRows(*dc, x, y, w, h, sx, sy, bits, info, usage, rop))
+        return sh;
     Decoded d;
     if (!dc || !Decode(info, bits, usage, dc, 0, 0x7FFFFFFF, d))
         return 0;

@@ -29,7 +29,8 @@ struct ListState {
     bool focus = false;
     bool tracking = false;
     bool noRedraw = false;
-    bool scrolls = false; // made with WS_VSCROLL: hiding the bar takes the style bit away
+    bool scrollStale = false; // items changed while drawing was off
+    bool scrolls = false;     // made with WS_VSCROLL: hiding the bar takes the style bit away
     HFONT font = nullptr;
 };
 ListState& StateOf(HWND h) {
@@ -215,6 +216,14 @@ void Paint(HWND h, HDC dc) {
     SelectObject(dc, old);
 }
 
+// While drawing is off the bar waits: a fill of many items shows it once.
+void UpdateScrollAfterChange(HWND h, ListState& s) {
+    if (s.noRedraw)
+        s.scrollStale = true;
+    else
+        UpdateScroll(h, s);
+}
+
 void Redraw(HWND h) {
     if (!StateOf(h).noRedraw)
         InvalidateRect(h, nullptr, TRUE);
@@ -275,7 +284,7 @@ int Insert(HWND h, int at, LPARAM lp, bool sorted) {
         ++st.caret;
     Measure(h, st, at);
     ListState& s2 = StateOf(h);
-    UpdateScroll(h, s2);
+    UpdateScrollAfterChange(h, s2);
     Redraw(h);
     return at;
 }
@@ -298,7 +307,7 @@ void Delete(HWND h, int i) {
         --st.cur;
     if (st.caret >= static_cast<int>(st.items.size()))
         st.caret = std::max(0, static_cast<int>(st.items.size()) - 1);
-    UpdateScroll(h, st);
+    UpdateScrollAfterChange(h, st);
     Redraw(h);
 }
 
@@ -505,13 +514,22 @@ void OnVScroll(HWND h, ListState& s, WPARAM wp) {
 }
 
 LRESULT ResetContent(HWND h, DWORD style) {
-    DeleteEachItem(h, style);
+    {
+        // The bar is set once for the emptied list, not once an item.
+        const bool drawing = !StateOf(h).noRedraw;
+        StateOf(h).noRedraw = true;
+        DeleteEachItem(h, style);
+        if (IsWindow(h))
+            StateOf(h).noRedraw = !drawing;
+    }
+    if (!IsWindow(h))
+        return 0;
     ListState& st = StateOf(h);
     st.items.clear();
     st.top = 0;
     st.cur = -1;
     st.caret = 0;
-    UpdateScroll(h, st);
+    UpdateScrollAfterChange(h, st);
     Redraw(h);
     return 0;
 }
@@ -748,7 +766,11 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_SETREDRAW:
         s.noRedraw = wp == 0;
-        if (wp)
+        if (wp && s.scrollStale) {
+            s.scrollStale = false;
+            UpdateScroll(h, s);
+        }
+        if (wp && IsWindow(h))
             InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_SETFONT:

@@ -7,6 +7,7 @@
 #include "platform/user/tests/msg_log.h"
 
 #include <cstring>
+#include <string>
 
 using namespace usertest;
 
@@ -278,6 +279,39 @@ TEST_F(ControlTest, ExtendedSelectionTakesOneItemByClickAndAddsWithControl) {
     EXPECT_EQ(selected(), (std::vector<int>{0, 2}));
     click(2, MK_CONTROL);
     EXPECT_EQ(selected(), std::vector<int>{0});
+}
+
+// A list filled or emptied with drawing off shows the bar it ends with once
+// drawing is back on.
+TEST_F(ControlTest, ListChangedWithDrawingOffSetsItsBarWhenDrawingReturns) {
+    HWND lb = CreateWindowEx(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 10, 10, 150, 60,
+                             parent, reinterpret_cast<HMENU>(9), nullptr, nullptr);
+    auto bar = [&] {
+        SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_POS, 0, 0, 0, 0, 0};
+        GetScrollInfo(lb, SB_VERT, &si);
+        return std::pair{si.nMax, si.nPos};
+    };
+    SendMessage(lb, WM_SETREDRAW, FALSE, 0);
+    for (int i = 0; i < 50; ++i)
+        SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
+    SendMessage(lb, WM_SETREDRAW, TRUE, 0);
+    EXPECT_EQ(bar().first, 49);
+    EXPECT_TRUE(GetWindowLong(lb, GWL_STYLE) & WS_VSCROLL);
+    SendMessage(lb, LB_SETTOPINDEX, 40, 0);
+    SendMessage(lb, WM_SETREDRAW, FALSE, 0);
+    for (int i = 0; i < 48; ++i)
+        SendMessage(lb, LB_DELETESTRING, 0, 0);
+    SendMessage(lb, WM_SETREDRAW, TRUE, 0);
+    EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), 0);
+    EXPECT_FALSE(GetWindowLong(lb, GWL_STYLE) & WS_VSCROLL);
+    for (int i = 0; i < 30; ++i)
+        SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x"));
+    EXPECT_TRUE(GetWindowLong(lb, GWL_STYLE) & WS_VSCROLL);
+    SendMessage(lb, WM_SETREDRAW, FALSE, 0);
+    SendMessage(lb, LB_RESETCONTENT, 0, 0);
+    SendMessage(lb, WM_SETREDRAW, TRUE, 0);
+    EXPECT_FALSE(GetWindowLong(lb, GWL_STYLE) & WS_VSCROLL);
+    DestroyWindow(lb);
 }
 
 TEST_F(ControlTest, SortedListsAndAutoButtons) {
