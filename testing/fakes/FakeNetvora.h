@@ -2,6 +2,7 @@
 // The connection manager for the online manager's tests: every answer
 // scripted, every call counted, and transfers either reported by the test
 // itself (Report) or handed to the real transfer library on loopback.
+#include "connection/http/IspWinsockApp.h"
 #include "connection/http/netvhttp.h"
 #include "online/cloud/NetvoraLink.h"
 
@@ -17,6 +18,13 @@ namespace ov::testing {
 
 class FakeNetvora : public INetvoraLink {
 public:
+    // The transfer library keeps finished jobs, which point at our entries,
+    // until it reaps them: it must let them go before the entries do.
+    ~FakeNetvora() override {
+        if (m_handedOver)
+            CIspWinsockApp::Destroy();
+    }
+
     // Answers; a queue is used up front to back, its last answer kept.
     long authorization = NETVORA_SUCCESS;
     std::deque<long> initialize{NETVORA_SUCCESS};
@@ -89,8 +97,10 @@ public:
         }
         posted.push_back(fields);
         m_entries.push_back(std::make_unique<CRequestUrlEntry>(request, nullptr));
-        if (realTransfers)
+        if (realTransfers) {
+            m_handedOver = true;
             return ispRequestUrl(m_entries.back().get(), 0);
+        }
         return NETVORA_SUCCESS;
     }
     NetvoraStatusCode Cancel(CRequestUrl* request) override {
@@ -143,6 +153,7 @@ private:
         return r;
     }
     std::vector<std::unique_ptr<CRequestUrlEntry>> m_entries;
+    bool m_handedOver = false;
 };
 
 } // namespace ov::testing
