@@ -134,29 +134,6 @@ int CListPrint::CountPages(CDC* pDC) {
 }
 
 void CListPrint::Print(CWnd* pOwner, LPCTSTR pszDocName) {
-    const int limit = OVPrintPageLimit(OVGetAppServices());
-    CWinApp* app = AfxGetApp();
-    CPrintDialog dialog(FALSE, 0, pOwner);
-    if (!app || app->DoPrintDialog(&dialog) != IDOK)
-        return;
-    HDC hdc = dialog.GetPrinterDC();
-    if (!hdc)
-        return;
-    CDC dc;
-    dc.Attach(hdc);
-    DOCINFO info{};
-    info.cbSize = sizeof info;
-    info.lpszDocName = pszDocName;
-    if (dc.StartDoc(&info) > 0) {
-        const int last = static_cast<int>(m_entries.size()) - 1;
-        int pages = 0;
-        for (int done = -1; done < last && (limit == 0 || pages < limit); ++pages) {
-            dc.StartPage();
-            done = PrintPage(&dc, done, TRUE);
-            dc.EndPage();
-        }
-        dc.EndDoc();
-    }
-    dc.Detach();
-    ::DeleteDC(hdc);
+    OVPrintPages(OVGetAppServices(), pOwner, pszDocName, static_cast<int>(m_entries.size()),
+                 [this](CDC* pDC, int nLast) { return PrintPage(pDC, nLast, TRUE); });
 }

@@ -354,31 +354,9 @@ void COnlineExtrasWin::BuildPrintRows() {
 void COnlineExtrasWin::Print() {
     // An empty tree still prints: a document without pages.
     BuildPrintRows();
-    const int limit = OVPrintPageLimit(OVGetAppServices());
-    CWinApp* app = AfxGetApp();
-    CPrintDialog dialog(FALSE, 0, this);
-    if (!app || app->DoPrintDialog(&dialog) != IDOK)
-        return;
-    HDC hdc = dialog.GetPrinterDC();
-    if (!hdc)
-        return;
-    CDC dc;
-    dc.Attach(hdc);
-    DOCINFO info{};
-    info.cbSize = sizeof info;
-    info.lpszDocName = "Orvalen Multimedia Encyclopedia Article Outline";
-    if (dc.StartDoc(&info) > 0) {
-        const int last = static_cast<int>(m_rows.size()) - 1;
-        int pages = 0;
-        for (int done = -1; done < last && (limit == 0 || pages < limit); ++pages) {
-            dc.StartPage();
-            done = PrintPage(&dc, done);
-            dc.EndPage();
-        }
-        dc.EndDoc();
-    }
-    dc.Detach();
-    ::DeleteDC(hdc);
+    OVPrintPages(OVGetAppServices(), this, "Orvalen Multimedia Encyclopedia Article Outline",
+                 static_cast<int>(m_rows.size()),
+                 [this](CDC* pDC, int nLast) { return PrintPage(pDC, nLast); });
 }
 
 CString COnlineExtrasWin::FitFirstLine(CDC* pDC, const CString& text, int nWidth) {
