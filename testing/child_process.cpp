@@ -97,4 +97,10 @@ int ChildProcess::Wait() {
     return status;
 }
 
+bool ChildProcess::Ended() {
+    if (m_pid > 0 && ::waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+        m_pid = -1;
+    return m_pid <= 0;
+}
+
 } // namespace ov::testing

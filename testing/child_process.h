@@ -24,6 +24,8 @@ public:
     void Kill();
     // Its wait status once it has ended.
     int Wait();
+    // True once it has ended (reaped then, without waiting).
+    bool Ended();
     pid_t pid() const { return m_pid; }
 
 private:

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/loopback_server.h"
 
 namespace ov::testing {
 
@@ -41,14 +42,27 @@ public:
         std::ofstream(conf) << "access { allow * }\n"
                             << "database peer {\n  data \"" << base << ".dict.dz\"\n  index \""
                             << base << ".index\"\n}\n";
-        m_server = std::make_unique<ChildProcess>(
-            kDictdProgram, std::vector<std::string>{
-                               "-c", conf, "-p", std::to_string(m_port), "--listen-to", "127.0.0.1",
-                               "-d", "nodetach", "-l", "none", "-f", "-L", state + "/dictd.log",
-                               "--pid-file", state + "/dictd.pid", "--delay", "600"});
-        // Ready once it takes a connection and greets it.
-        for (int i = 0; i < 200 && !Reconnect(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // A port chosen free may be another test's server by the time ours
+        // binds: only a listener of our own child counts.
+        for (int attempt = 0; attempt < 5 && m_fd < 0; ++attempt) {
+            if (attempt)
+                m_port = FreePort();
+            m_server = std::make_unique<ChildProcess>(
+                kDictdProgram,
+                std::vector<std::string>{"-c", conf, "-p", std::to_string(m_port), "--listen-to",
+                                         "127.0.0.1", "-d", "nodetach", "-l", "none", "-f", "-L",
+                                         state + "/dictd.log", "--pid-file", state + "/dictd.pid",
+                                         "--delay", "600"});
+            bool ours = false;
+            for (int i = 0; i < 200 && !ours && !m_server->Ended(); ++i) {
+                ours = ListenerBelongsTo(m_server->pid(), m_port);
+                if (!ours)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            // Ready once it takes a connection and greets it.
+            for (int i = 0; ours && i < 200 && !Reconnect(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         m_bStarted = m_fd >= 0;
     }
     ~DictdPeer() {

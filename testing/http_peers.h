@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,11 +33,28 @@ public:
     int port() const { return m_port; }
 
 protected:
-    void Start(const std::string& program, std::vector<std::string> args) {
-        m_process = std::make_unique<ChildProcess>(program, std::move(args));
-        m_started = WaitForListener(m_port);
+    // Writes the configuration for a port and answers the program's arguments.
+    using Configure = std::function<std::vector<std::string>(int port)>;
+
+    // A port chosen free may be taken by another test's server before ours
+    // binds it, so a listener counts only when it is our child's; otherwise
+    // the child ends and another port is tried.
+    void Start(const std::string& program, const Configure& configure) {
+        for (int attempt = 0; attempt < 5 && !m_started; ++attempt) {
+            m_port = UnusedLoopbackPort();
+            m_process = std::make_unique<ChildProcess>(program, configure(m_port));
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!m_started && std::chrono::steady_clock::now() < end) {
+                if (WaitForListener(m_port, 100) && ListenerBelongsTo(m_process->pid(), m_port))
+                    m_started = true;
+                else if (m_process->Ended())
+                    break;
+            }
+            if (!m_started)
+                m_process.reset();
+        }
     }
-    int m_port = UnusedLoopbackPort();
+    int m_port = 0;
     bool m_started = false;
     std::unique_ptr<ChildProcess> m_process;
 };
@@ -48,20 +67,22 @@ public:
         for (const char* sub : {"/www", "/www/private", "/logs", "/tmp"})
             ::mkdir((folder + sub).c_str(), 0755);
         std::ofstream(folder + "/htpasswd") << user << ":{PLAIN}" << password << "\n";
-        const std::string conf = folder + "/nginx.conf";
-        std::ofstream c(conf);
-        c << "daemon off;\nmaster_process off;\npid " << folder << "/nginx.pid;\n"
-          << "error_log " << folder << "/logs/error.log;\n"
-          << "events { worker_connections 256; }\n"
-          << "http {\n  access_log off;\n";
-        for (const char* t : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
-            c << "  " << t << "_temp_path " << folder << "/tmp/" << t << ";\n";
-        c << "  server {\n    listen 127.0.0.1:" << m_port << ";\n    root " << folder
-          << "/www;\n    location /private/ { auth_basic \"Orvalen_Token\"; "
-          << "auth_basic_user_file " << folder << "/htpasswd; }\n  }\n}\n";
-        c.close();
         m_www = folder + "/www";
-        Start(kNginxProgram, {"-p", folder, "-c", conf, "-e", folder + "/logs/error.log"});
+        Start(kNginxProgram, [folder, user, password](int port) {
+            const std::string conf = folder + "/nginx.conf";
+            std::ofstream c(conf);
+            c << "daemon off;\nmaster_process off;\npid " << folder << "/nginx.pid;\n"
+              << "error_log " << folder << "/logs/error.log;\n"
+              << "events { worker_connections 256; }\n"
+              << "http {\n  access_log off;\n";
+            for (const char* t : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
+                c << "  " << t << "_temp_path " << folder << "/tmp/" << t << ";\n";
+            c << "  server {\n    listen 127.0.0.1:" << port << ";\n    root " << folder
+              << "/www;\n    location /private/ { auth_basic \"Orvalen_Token\"; "
+              << "auth_basic_user_file " << folder << "/htpasswd; }\n  }\n}\n";
+            return std::vector<std::string>{"-p", folder, "-c",
+                                            conf, "-e",   folder + "/logs/error.log"};
+        });
     }
     const std::string& www() const { return m_www; }
 
@@ -74,14 +95,15 @@ private:
 class TinyproxyPeer : public PeerServer {
 public:
     explicit TinyproxyPeer(const std::string& folder, int upstreamPort = 0) {
-        const std::string conf = folder + "/tinyproxy.conf";
-        std::ofstream c(conf);
-        c << "Port " << m_port << "\nListen 127.0.0.1\nTimeout 10\nMaxClients 64\n"
-          << "Allow 127.0.0.1\nLogLevel Error\nLogFile \"" << folder << "/tinyproxy.log\"\n";
-        if (upstreamPort)
-            c << "Upstream http 127.0.0.1:" << upstreamPort << "\n";
-        c.close();
-        Start(kTinyproxyProgram, {"-d", "-c", conf});
+        Start(kTinyproxyProgram, [folder, upstreamPort](int port) {
+            const std::string conf = folder + "/tinyproxy.conf";
+            std::ofstream c(conf);
+            c << "Port " << port << "\nListen 127.0.0.1\nTimeout 10\nMaxClients 64\n"
+              << "Allow 127.0.0.1\nLogLevel Error\nLogFile \"" << folder << "/tinyproxy.log\"\n";
+            if (upstreamPort)
+                c << "Upstream http 127.0.0.1:" << upstreamPort << "\n";
+            return std::vector<std::string>{"-d", "-c", conf};
+        });
     }
 };
 
@@ -90,19 +112,20 @@ class DantePeer : public PeerServer {
 public:
     DantePeer(const std::string& folder, int allowedPort) {
         ::chmod(folder.c_str(), 0755);
-        const std::string conf = folder + "/danted.conf";
-        std::ofstream c(conf);
-        c << "logoutput: " << folder << "/danted.log\n"
-          << "internal: 127.0.0.1 port = " << m_port << "\nexternal: 127.0.0.1\n"
-          << "clientmethod: none\nsocksmethod: none\n";
-        if (::geteuid() == 0)
-            c << "user.privileged: root\nuser.unprivileged: nobody\n";
-        c << "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
-          << "socks pass { from: 127.0.0.0/8 to: 127.0.0.1/32 port = " << allowedPort
-          << " command: connect }\n"
-          << "socks block { from: 0.0.0.0/0 to: 0.0.0.0/0 }\n";
-        c.close();
-        Start(kDanteProgram, {"-f", conf, "-p", folder + "/danted.pid", "-N", "1"});
+        Start(kDanteProgram, [folder, allowedPort](int port) {
+            const std::string conf = folder + "/danted.conf";
+            std::ofstream c(conf);
+            c << "logoutput: " << folder << "/danted.log\n"
+              << "internal: 127.0.0.1 port = " << port << "\nexternal: 127.0.0.1\n"
+              << "clientmethod: none\nsocksmethod: none\n";
+            if (::geteuid() == 0)
+                c << "user.privileged: root\nuser.unprivileged: nobody\n";
+            c << "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
+              << "socks pass { from: 127.0.0.0/8 to: 127.0.0.1/32 port = " << allowedPort
+              << " command: connect }\n"
+              << "socks block { from: 0.0.0.0/0 to: 0.0.0.0/0 }\n";
+            return std::vector<std::string>{"-f", conf, "-p", folder + "/danted.pid", "-N", "1"};
+        });
     }
 };
 

@@ -3,10 +3,15 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <set>
+#include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -228,6 +233,84 @@ int UnusedLoopbackPort() {
     const int fd = Listen(&port);
     ::close(fd);
     return port;
+}
+
+namespace {
+// Inodes of the sockets listening on 127.0.0.1:port.
+std::set<unsigned long> ListeningInodes(int port) {
+    std::set<unsigned long> inodes;
+    FILE* f = std::fopen("/proc/net/tcp", "r");
+    if (!f)
+        return inodes;
+    char line[512];
+    std::fgets(line, sizeof line, f);
+    while (std::fgets(line, sizeof line, f)) {
+        unsigned addr = 0, lport = 0, state = 0;
+        unsigned long inode = 0;
+        if (std::sscanf(line, " %*d: %x:%x %*x:%*x %x %*x:%*x %*x:%*x %*x %*u %*u %lu", &addr,
+                        &lport, &state, &inode) == 4 &&
+            static_cast<int>(lport) == port && state == 0x0A && addr == htonl(INADDR_LOOPBACK))
+            inodes.insert(inode);
+    }
+    std::fclose(f);
+    return inodes;
+}
+
+int ParentOf(int pid) {
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f)
+        return 0;
+    char buf[1024];
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    // The name in parentheses may hold spaces; the parent follows the last ')'.
+    const char* close = std::strrchr(buf, ')');
+    int ppid = 0;
+    return close && std::sscanf(close + 1, " %*c %d", &ppid) == 1 ? ppid : 0;
+}
+
+bool HoldsSocket(int pid, const std::set<unsigned long>& inodes) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* d = ::opendir(fds.c_str());
+    if (!d)
+        return false;
+    bool held = false;
+    while (dirent* e = ::readdir(d)) {
+        char target[64];
+        const ssize_t n = ::readlink((fds + "/" + e->d_name).c_str(), target, sizeof target - 1);
+        unsigned long inode = 0;
+        if (n > 0 && (target[n] = 0, std::sscanf(target, "socket:[%lu]", &inode) == 1) &&
+            inodes.count(inode)) {
+            held = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return held;
+}
+} // namespace
+
+bool ListenerBelongsTo(int pid, int port) {
+    const std::set<unsigned long> inodes = ListeningInodes(port);
+    if (inodes.empty())
+        return false;
+    DIR* d = ::opendir("/proc");
+    if (!d)
+        return false;
+    bool ours = false;
+    while (dirent* e = ::readdir(d)) {
+        const int owner = std::atoi(e->d_name);
+        if (owner <= 0 || !HoldsSocket(owner, inodes))
+            continue;
+        for (int p = owner, depth = 0; p > 1 && depth < 8; p = ParentOf(p), ++depth)
+            if (p == pid)
+                ours = true;
+        if (ours)
+            break;
+    }
+    ::closedir(d);
+    return ours;
 }
 
 } // namespace ov::testing

@@ -83,4 +83,9 @@ bool WaitForListener(int port, int ms = 5000);
 // A port on 127.0.0.1 where nothing listens (as far as can be told).
 int UnusedLoopbackPort();
 
+// True when the listening socket on the port of 127.0.0.1 belongs to the
+// process or one of its descendants: another test's server may have taken
+// a port chosen free a moment before.
+bool ListenerBelongsTo(int pid, int port);
+
 } // namespace ov::testing

@@ -15,19 +15,21 @@ public:
     explicit OnlineServicePeer(const std::string& folder) {
         for (const char* sub : {"/logs", "/tmp"})
             ::mkdir((folder + sub).c_str(), 0755);
-        const std::string conf = folder + "/nginx.conf";
-        std::ofstream c(conf);
-        c << "daemon off;\nmaster_process off;\npid " << folder << "/nginx.pid;\n"
-          << "error_log " << folder << "/logs/error.log;\n"
-          << "events { worker_connections 64; }\nhttp {\n  access_log off;\n";
-        for (const char* t : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
-            c << "  " << t << "_temp_path " << folder << "/tmp/" << t << ";\n";
-        c << "  server {\n    listen 127.0.0.1:" << m_port << ";\n    root " << folder << ";\n"
-          << "    location = /ov98-tokens/nph-identify { error_page 405 =200 $uri; }\n"
-          << "    location /ov98-tokens/nph-get_object/slow { limit_rate 16k; }\n"
-          << "    location /ov98-tokens/ { }\n  }\n}\n";
-        c.close();
-        Start(kNginxProgram, {"-p", folder, "-c", conf, "-e", folder + "/logs/error.log"});
+        Start(kNginxProgram, [folder](int port) {
+            const std::string conf = folder + "/nginx.conf";
+            std::ofstream c(conf);
+            c << "daemon off;\nmaster_process off;\npid " << folder << "/nginx.pid;\n"
+              << "error_log " << folder << "/logs/error.log;\n"
+              << "events { worker_connections 64; }\nhttp {\n  access_log off;\n";
+            for (const char* t : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
+                c << "  " << t << "_temp_path " << folder << "/tmp/" << t << ";\n";
+            c << "  server {\n    listen 127.0.0.1:" << port << ";\n    root " << folder << ";\n"
+              << "    location = /ov98-tokens/nph-identify { error_page 405 =200 $uri; }\n"
+              << "    location /ov98-tokens/nph-get_object/slow { limit_rate 16k; }\n"
+              << "    location /ov98-tokens/ { }\n  }\n}\n";
+            return std::vector<std::string>{"-p", folder, "-c",
+                                            conf, "-e",   folder + "/logs/error.log"};
+        });
     }
     std::string Site() const {
         return "http://127.0.0.1:" + std::to_string(m_port) + "/ov98-tokens/";

@@ -3,11 +3,13 @@
 #include "connection/http/tests/transfer_fixture.h"
 #include "connection/manager/AuthorizationInfo.h"
 #include "testing/http_peers.h"
+#include "testing/loopback_server.h"
 
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace ov::testing {
@@ -43,6 +45,16 @@ protected:
     TempDir m_origin;
     TempDir m_peer;
 };
+
+// Peers choose a free port and bind it later, so a listener found there
+// counts only when the peer itself holds it.
+TEST(PeerPort, AListenerCountsOnlyForTheProcessThatHoldsIt) {
+    LoopbackServer server([](LoopbackConnection&) {});
+    EXPECT_TRUE(ListenerBelongsTo(::getpid(), server.port()));
+    ChildProcess sleeper("/bin/sleep", {"30"});
+    EXPECT_FALSE(ListenerBelongsTo(sleeper.pid(), server.port()));
+    EXPECT_FALSE(ListenerBelongsTo(::getpid(), UnusedLoopbackPort()));
+}
 
 TEST_F(PeerTest, OriginObjectsArriveWholeAndDated) {
     for (size_t size : {size_t{100} * 1024, size_t{1024} * 1024, size_t{10} * 1024 * 1024}) {
