@@ -5,8 +5,8 @@
 // clicked, the group's next picture, an overlay chosen, Back to the article
 // and the picture printed to a PDF; then Help > About with its credits and
 // acknowledgments, an article's thumbnail pressed, the caption pane's words
-// selected and copied, the group's slider dragged and the Browse Media list
-// opening an item.
+// selected and copied, the group's slider dragged, the Browse Media list
+// opening an item, the instructions shown and Goto Article.
 #include "articles/textpane/ArticleTextPane.h"
 #include "articles/window/ArticleMainWin.h"
 #include "authoring/dbwriter/MainDatabaseWriter.h"
@@ -30,6 +30,7 @@
 #include "testing/input_script.h"
 #include "testing/temp_dir.h"
 #include "ui/about/CreditsWin.h"
+#include "ui/info/InfoWnd.h"
 #include "ui/lists/OVListWindow.h"
 #include "ui/thumbs/Thumbnail.h"
 #include "ui/windows/StatusWnd.h"
@@ -302,8 +303,7 @@ TEST_P(MediaRoad, APictureFromItsArticleHotSpotsGroupOverlayBackAndPrint) {
     Wait(300);
     const std::vector<pl::mm::PlayRecord> played = pl::mm::PlayLog();
     ASSERT_FALSE(played.empty());
-    EXPECT_NE(played.back().source.find("AU000101.mov"), std::string::npos)
-        << played.back().source;
+    EXPECT_NE(played.back().source.find("AU000101.mov"), std::string::npos) << played.back().source;
     Shot("picture-3-sound");
     Wait(8000);
 
@@ -404,8 +404,8 @@ TEST_P(MediaRoad, AboutThumbnailsCaptionSliderAndTheBrowseMediaList) {
         {[&] { MenuLetter('a', false); }, [&] { aboutButton(CCreditsWin::IDC_CREDITS); },
          [&] {
              credits = WordsOf(about->GetCreditsView());
-             creditsShown = about->GetCreditsView() &&
-                            about->GetCreditsView()->GetWindow()->IsWindowVisible();
+             creditsShown =
+                 about->GetCreditsView() && about->GetCreditsView()->GetWindow()->IsWindowVisible();
              Shot("about-1-credits");
              aboutButton(CCreditsWin::IDC_ACKNOWLEDGMENTS);
          },
@@ -476,7 +476,8 @@ TEST_P(MediaRoad, AboutThumbnailsCaptionSliderAndTheBrowseMediaList) {
     // The slider's thumb dragged to the third place shows the group's third picture.
     CMediaSlidingSelector* slider = media->GetSelector();
     ASSERT_TRUE(slider->IsWindowVisible());
-    CPoint grip = slider->GetThumbRect().CenterPoint(), third = slider->GetPosition(2).CenterPoint();
+    CPoint grip = slider->GetThumbRect().CenterPoint(),
+           third = slider->GetPosition(2).CenterPoint();
     slider->ClientToScreen(&grip);
     slider->ClientToScreen(&third);
     MoveTo(grip);
@@ -501,14 +502,15 @@ TEST_P(MediaRoad, AboutThumbnailsCaptionSliderAndTheBrowseMediaList) {
     Shot("thumbs-5-browse");
     int row = -1;
     for (int i = 0; i < list->GetItemCount(); ++i)
-        if (std::string(list->GetItemText(list->GetItemAt(i))) == "The Earth photographed from space")
+        if (std::string(list->GetItemText(list->GetItemAt(i))) ==
+            "The Earth photographed from space")
             row = i;
     ASSERT_GE(row, 0);
     // Scrolled into view by the list's own down arrow.
     CRect line, inside;
     list->GetClientRect(&inside);
-    for (int i = 0; i < 20 && list->GetItemRect(row, &line) != LB_ERR && line.bottom > inside.bottom;
-         ++i) {
+    for (int i = 0;
+         i < 20 && list->GetItemRect(row, &line) != LB_ERR && line.bottom > inside.bottom; ++i) {
         CPoint arrow(inside.right + 8, inside.bottom - 8);
         list->ClientToScreen(&arrow);
         ClickAt(arrow);
@@ -522,6 +524,16 @@ TEST_P(MediaRoad, AboutThumbnailsCaptionSliderAndTheBrowseMediaList) {
     Wait(1000);
     EXPECT_EQ(media->GetTitle(), "The Earth from space");
     Shot("thumbs-6-opened");
+
+    // Instructions shows its pane, and Goto Article the picture's article.
+    ClickOn(media->GetButton(ID_MEDIA_INSTRUCTIONS));
+    ASSERT_NE(media->GetInfoPane(), nullptr);
+    EXPECT_TRUE(media->GetInfoPane()->IsWindowVisible());
+    Shot("thumbs-7-instructions");
+    ClickOn(media->GetButton(ID_MEDIA_GOTO_ARTICLE));
+    Wait(500);
+    EXPECT_EQ(Frame()->GetCurrentFeatureWin(), Article());
+    EXPECT_EQ(Article()->GetArticleRin(), 100017);
     EXPECT_TRUE(app->messages.empty()) << app->messages.front();
 }
 
