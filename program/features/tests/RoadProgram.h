@@ -11,14 +11,15 @@
 #include "program/mainmenu/MainMenu.h"
 #include "program/mainmenu/MainMenuWnd.h"
 #include "testing/run_program.h"
+#include "testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ov::testing {
 
@@ -62,27 +63,59 @@ inline void ClickStartScreenButton(CMainMenuWnd* menu, int nRecord) {
     RoadScreen().InjectClick(centre.x, centre.y);
 }
 
-inline std::string ReadHostFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+#if defined(OV_OVDISC) && defined(OV_OVARTICLES) && defined(OV_OVKEYWORD) && defined(OV_OVSUBJECT)
+inline void RunRoadTool(const std::string& tool, const std::vector<std::string>& args,
+                        const std::string& scratch) {
+    const ProgramRun r = RunProgram(tool, args, scratch);
+    ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
 }
 
-#if defined(OV_OVDISC) && defined(OV_OVARTICLES) && defined(OV_OVKEYWORD) && defined(OV_OVSUBJECT)
 // The sample disc as make-sample-disc.sh builds it, into the folder disc;
-// the tools work in scratch.
-inline void BuildSampleDisc(const std::string& disc, const std::string& scratch) {
+// the tools work in scratch. With mediaRecords (ovmedia's output), the
+// articles list the media items recorded there.
+inline void BuildSampleDisc(const std::string& disc, const std::string& scratch,
+                            const std::string& mediaRecords = "") {
     std::filesystem::create_directories(disc);
     std::filesystem::create_directories(scratch);
-    auto run = [&](const std::string& tool, std::vector<std::string> args) {
-        const ProgramRun r = RunProgram(tool, args, scratch);
-        ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
-    };
-    run(OV_OVDISC,
-        {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
-    run(OV_OVARTICLES, {"--disc", disc});
-    run(OV_OVKEYWORD, {"--disc", disc});
-    run(OV_OVSUBJECT, {"--disc", disc});
+    RunRoadTool(
+        OV_OVDISC,
+        {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"},
+        scratch);
+    if (mediaRecords.empty())
+        RunRoadTool(OV_OVARTICLES, {"--disc", disc}, scratch);
+    else
+        RunRoadTool(OV_OVARTICLES, {"--disc", disc, "--media", mediaRecords}, scratch);
+    RunRoadTool(OV_OVKEYWORD, {"--disc", disc}, scratch);
+    RunRoadTool(OV_OVSUBJECT, {"--disc", disc}, scratch);
 }
+
+#if defined(OV_OVMEDIA) && defined(OV_OVMOVIES)
+// The packaged pictures the media items are made of.
+inline constexpr char kRoadEarth[] = "/usr/share/xplanet/images/earth.jpg";
+inline constexpr char kRoadWallpapers[] = "/usr/share/backgrounds";
+
+// Why the disc's pictures, movies and sounds cannot be made here; "" when they can.
+inline std::string MissingMediaSources() {
+    if (!std::filesystem::exists(kRoadEarth) || !std::filesystem::is_directory(kRoadWallpapers))
+        return "the packaged pictures are missing";
+    if (std::system("command -v ffmpeg >/dev/null && command -v espeak-ng >/dev/null") != 0)
+        return "ffmpeg or espeak-ng is missing";
+    return "";
+}
+
+// The sample disc with its pictures, and the movies, sounds, scenes and
+// bubble views made from them.
+inline void BuildMediaSampleDisc(const std::string& disc, const std::string& scratch) {
+    const std::string records = scratch + "/records";
+    std::filesystem::create_directories(records);
+    RunRoadTool(OV_OVMEDIA,
+                {"--earth", kRoadEarth, "--wallpapers", kRoadWallpapers, "--out", records},
+                scratch);
+    BuildSampleDisc(disc, scratch, records);
+    RunRoadTool(OV_OVMOVIES,
+                {"--disc", disc, "--earth", kRoadEarth, "--wallpapers", kRoadWallpapers}, scratch);
+}
+#endif
 #endif
 
 } // namespace ov::testing
