@@ -27,14 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace {
 
-namespace fs = std::filesystem;
-using ov::testing::ReadHostFile;
 using ov::testing::RoadScreen;
 
 class RoadApp : public COVApp {
@@ -78,13 +74,7 @@ protected:
         ASSERT_TRUE(s_ok) << "the sample disc could not be made";
         ov::testing::OpenRoadDesktop(1024, 768);
         CMediaResourceMainWin::ResetRunState();
-        const std::string disc = drives.discRoot();
-        fs::copy(*s_made / "disc", disc,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy_file(disc + "/INFO_DAT/TITLELNK.DAT", drives.programFolder() + "/TITLELNK.DAT",
-                      fs::copy_options::overwrite_existing);
-        drives.File('C', "OV01K7MS/ov_res2.dll",
-                    ReadHostFile(std::string(OV_RESOURCE_DIR) + "/ov_res2.dll"));
+        ov::testing::InstallRoadDisc(drives, *s_made / "disc", "ov_res2.dll");
         ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb",
                                          ov::authoring::GenerateCorpus(20));
         app = std::make_unique<RoadApp>();
@@ -97,7 +87,7 @@ protected:
         app.reset();
         ov::testing::FinishRoadDesktop();
     }
-    void Run() { pl::user::RunUntilIdle(); }
+    static void Run() { ov::testing::RoadRun(); }
     void Wait(UINT ms) {
         for (UINT t = 0; t < ms; t += 50) {
             pl::user::AdvanceTime(50);
@@ -123,27 +113,16 @@ protected:
         w->GetWindowRect(&r);
         ClickAt(r.CenterPoint());
     }
-    void Key(UINT vk) {
-        RoadScreen().InjectKey(vk, true);
-        RoadScreen().InjectKey(vk, false);
-        Run();
-    }
+    static void Key(UINT vk) { ov::testing::RoadKey(vk); }
     // Saves the desktop when OV_MOVIE_SHOTS names a folder (for looking at).
-    void Shot(const char* name) {
-        const char* dir = std::getenv("OV_MOVIE_SHOTS");
-        if (!dir || !*dir)
-            return;
-        GdiFlush();
-        RoadScreen().SavePng(std::string(dir) + "/" + name + ".png");
-    }
+    static void Shot(const char* name) { ov::testing::RoadShot("OV_MOVIE_SHOTS", name); }
     CBaseWindow* Frame() { return app->GetMainWindow(); }
     CArticleMainWin* Article() {
         return dynamic_cast<CArticleMainWin*>(Frame()->GetArticleMainWin());
     }
     // Types a word into the Topics box the start screen opened and opens its article.
     void OpenArticle(const char* word, long nRin) {
-        for (const char* p = word; *p; ++p)
-            RoadScreen().InjectChar(static_cast<BYTE>(*p));
+        ov::testing::RoadType(word);
         Key(VK_RETURN);
         ASSERT_NE(Article(), nullptr);
         ASSERT_EQ(Article()->GetArticleRin(), nRin);
