@@ -54,9 +54,6 @@ namespace {
 namespace fs = std::filesystem;
 using ov::testing::RoadScreen;
 
-const char kEarth[] = "/usr/share/xplanet/images/earth.jpg";
-const char kWallpapers[] = "/usr/share/backgrounds";
-
 class RoadApp : public COVApp {
 public:
     int DoMessageBox(LPCSTR prompt, UINT, UINT) override {
@@ -87,54 +84,29 @@ class MediaRoad : public ::testing::TestWithParam<ScreenSize> {
 protected:
     // One disc for every size: the pictures and sounds take a while to make.
     static void SetUpTestSuite() {
-        if (!fs::exists(kEarth) || !fs::is_directory(kWallpapers) ||
-            std::system("command -v ffmpeg >/dev/null && command -v espeak-ng >/dev/null") != 0)
+        if (!ov::testing::MissingMediaSources().empty())
             return;
-        s_made = new ov::testing::TempDir;
-        const std::string disc = *s_made / "disc";
-        const std::string scratch = *s_made / "scratch";
-        const std::string records = *s_made / "records";
-        fs::create_directories(disc);
-        fs::create_directories(scratch);
-        fs::create_directories(records);
-        auto run = [&](const std::string& tool, std::vector<std::string> args) {
-            const ov::testing::ProgramRun r = ov::testing::RunProgram(tool, args, scratch);
-            ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
-        };
-        run(OV_OVDISC,
-            {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
-        run(OV_OVMEDIA, {"--earth", kEarth, "--wallpapers", kWallpapers, "--out", records});
-        run(OV_OVARTICLES, {"--disc", disc, "--media", records});
-        run(OV_OVKEYWORD, {"--disc", disc});
-        run(OV_OVSUBJECT, {"--disc", disc});
-        run(OV_OVMOVIES, {"--disc", disc, "--earth", kEarth, "--wallpapers", kWallpapers});
-        s_ready = !::testing::Test::HasFatalFailure();
+        s_made = std::make_unique<ov::testing::TempDir>();
+        ov::testing::BuildMediaSampleDisc(*s_made / "disc", *s_made / "scratch");
+        s_ok = !::testing::Test::HasFatalFailure();
     }
-    static void TearDownTestSuite() {
-        delete s_made;
-        s_made = nullptr;
-        s_ready = false;
-    }
+    static void TearDownTestSuite() { s_made.reset(); }
 
     void SetUp() override {
-        if (!s_ready)
-            GTEST_SKIP() << "the packaged pictures, ffmpeg or espeak-ng are missing";
+        const std::string missing = ov::testing::MissingMediaSources();
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
+        ASSERT_TRUE(s_ok) << "the sample disc could not be made";
         ov::testing::OpenRoadDesktop(GetParam().cx, GetParam().cy);
         CMediaResourceMainWin::ResetRunState();
-        const std::string disc = drives.discRoot();
-        fs::copy(*s_made / "disc", disc,
-                 fs::copy_options::recursive | fs::copy_options::create_hard_links |
-                     fs::copy_options::overwrite_existing);
-        fs::copy_file(disc + "/INFO_DAT/TITLELNK.DAT", drives.programFolder() + "/TITLELNK.DAT",
-                      fs::copy_options::overwrite_existing);
-        drives.File('C', "OV01K7MS/ov_res2.dll",
-                    ov::testing::ReadHostFile(std::string(OV_RESOURCE_DIR) + "/ov_res2.dll"));
+        ov::testing::InstallRoadDisc(drives, *s_made / "disc", "ov_res2.dll");
         ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb",
                                          ov::authoring::GenerateCorpus(20));
         pl::mm::ClearPlayLog();
+        opened = true;
     }
     void TearDown() override {
-        if (!s_ready)
+        if (!opened)
             return;
         ov::testing::CloseRoadDesktop(app.get());
         app.reset();
@@ -257,14 +229,15 @@ protected:
     }
     CString StatusText() { return Frame()->GetStatusWnd()->GetStatusText(); }
 
-    static ov::testing::TempDir* s_made;
-    static bool s_ready;
+    static std::unique_ptr<ov::testing::TempDir> s_made;
+    static bool s_ok;
+    bool opened = false;
     ov::testing::DriveFixture drives;
     std::unique_ptr<RoadApp> app;
 };
 
-ov::testing::TempDir* MediaRoad::s_made = nullptr;
-bool MediaRoad::s_ready = false;
+std::unique_ptr<ov::testing::TempDir> MediaRoad::s_made;
+bool MediaRoad::s_ok = false;
 
 TEST_P(MediaRoad, APictureFromItsArticleHotSpotsGroupOverlayBackAndPrint) {
     Start();
