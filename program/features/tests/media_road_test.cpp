@@ -334,6 +334,9 @@ TEST_P(MediaRoad, APictureFromItsArticleHotSpotsGroupOverlayBackAndPrint) {
     pl::user::SetBlockHandler(nullptr);
     Wait(500);
     ASSERT_TRUE(fs::exists(pdf));
+    if (const char* dir = std::getenv("OV_MEDIA_SHOTS"); dir && *dir)
+        fs::copy_file(pdf, std::string(dir) + "/" + std::to_string(GetParam().cx) + "-picture.pdf",
+                      fs::copy_options::overwrite_existing);
     const std::string out = drives.dir() / "picture";
     ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + out + ".txt'").c_str()), 0);
     const std::string printed = ov::testing::ReadHostFile(out + ".txt");
