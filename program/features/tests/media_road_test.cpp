@@ -508,8 +508,14 @@ TEST_P(MediaRoad, AboutThumbnailsCaptionSliderAndTheBrowseMediaList) {
 
     // Instructions shows its pane, and Goto Article the picture's article.
     ClickOn(media->GetButton(ID_MEDIA_INSTRUCTIONS));
-    ASSERT_NE(media->GetInfoPane(), nullptr);
-    EXPECT_TRUE(media->GetInfoPane()->IsWindowVisible());
+    CInfoWnd* info = media->GetInfoPane();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->IsWindowVisible());
+    // On the pictures' page, as the item shown is a picture.
+    const CString page = CInfoWnd::HelpText(CInfoWnd::IDC_PICTURES);
+    EXPECT_GT(page.GetLength(), 20);
+    EXPECT_EQ(info->GetCurrentText(), page);
+    EXPECT_TRUE(info->GetTab(CInfoWnd::kPictures)->IsChecked());
     Shot("thumbs-7-instructions");
     ClickOn(media->GetButton(ID_MEDIA_GOTO_ARTICLE));
     Wait(500);
