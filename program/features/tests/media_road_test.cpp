@@ -2,8 +2,8 @@
 // the pictures the content tools make from packaged photographs and the
 // sounds spoken by espeak-ng, at the three screen sizes: an article's lead
 // picture clicked into the media window, its hot spots pointed at and
-// clicked, the group's next picture, an overlay chosen, Back to the article
-// and the picture printed to a PDF; then Help > About with its credits and
+// clicked, the group's next picture, an overlay chosen and copied, Back to
+// the article and the picture printed to a PDF; then Help > About with its credits and
 // acknowledgments, an article's thumbnail pressed, the caption pane's words
 // selected and copied, the group's slider dragged, the Browse Media list
 // opening an item, the instructions shown and Goto Article.
@@ -321,6 +321,20 @@ TEST_P(MediaRoad, APictureFromItsArticleHotSpotsGroupOverlayBackAndPrint) {
     Wait(300);
     EXPECT_EQ(media->GetTitle(), "The plates of the Earth");
     Shot("picture-5-overlay");
+
+    // Edit > Copy copies the picture with its credit below it, and its colours.
+    ov::testing::RunStepsWhileWaiting({[&] { MenuLetter('c', false); }});
+    MenuLetter('e', true);
+    Run();
+    pl::user::SetBlockHandler(nullptr);
+    ASSERT_TRUE(::OpenClipboard(media->m_hWnd));
+    EXPECT_TRUE(::IsClipboardFormatAvailable(CF_PALETTE));
+    BITMAP copied{};
+    if (HANDLE h = ::GetClipboardData(CF_BITMAP))
+        ::GetObject(h, sizeof copied, &copied);
+    ::CloseClipboard();
+    EXPECT_EQ(copied.bmWidth, 1024);
+    EXPECT_GT(copied.bmHeight, 512) << "the credit's band under the picture";
 
     // File > Print to a PDF: the page has the title and the picture.
     const std::string pdf = drives.dir() / "picture.pdf";
