@@ -236,19 +236,27 @@ private:
     std::atomic<bool> m_active{false};
 };
 
-void BM_OpenToFirstPicture(benchmark::State& state) {
+// Opens the movie and draws its first picture; false, the benchmark skipped,
+// when it cannot.
+bool OpenShown(benchmark::State& state, Player& player) {
     if (!g_haveMovie) {
         state.SkipWithError("the ffmpeg tool could not make the movie");
-        return;
+        return false;
     }
+    if (!player.Open()) {
+        state.SkipWithError("the movie does not open");
+        return false;
+    }
+    player.Paint();
+    return true;
+}
+
+void BM_OpenToFirstPicture(benchmark::State& state) {
     pl::mm::SetAudioSink(pl::mm::MakeSdlSink());
     Player player;
     for (auto _ : state) {
-        if (!player.Open()) {
-            state.SkipWithError("the movie does not open");
+        if (!OpenShown(state, player))
             return;
-        }
-        player.Paint();
         benchmark::DoNotOptimize(Screen().Pixel(kW / 2, kH / 2));
         state.PauseTiming();
         player.Close();
@@ -258,18 +266,11 @@ void BM_OpenToFirstPicture(benchmark::State& state) {
 BENCHMARK(BM_OpenToFirstPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OursPlaying(benchmark::State& state) {
-    if (!g_haveMovie) {
-        state.SkipWithError("the ffmpeg tool could not make the movie");
-        return;
-    }
     pl::mm::SetAudioSink(pl::mm::MakeSdlSink());
     Player player;
     for (auto _ : state) {
-        if (!player.Open()) {
-            state.SkipWithError("the movie does not open");
+        if (!OpenShown(state, player))
             return;
-        }
-        player.Paint();
         const double cpu0 = SelfCpuMs();
         player.Play();
         player.RunFor(kCpuSeconds * 1000, [] {});
@@ -300,20 +301,13 @@ BENCHMARK(BM_FfplayPlaying)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRe
 
 // The movie's position against the sound the device has taken, every 100 ms.
 void BM_DriftOverAMinute(benchmark::State& state) {
-    if (!g_haveMovie) {
-        state.SkipWithError("the ffmpeg tool could not make the movie");
-        return;
-    }
     auto owned = std::make_unique<CountingSink>();
     CountingSink* sink = owned.get();
     pl::mm::SetAudioSink(std::move(owned));
     Player player;
     for (auto _ : state) {
-        if (!player.Open()) {
-            state.SkipWithError("the movie does not open");
+        if (!OpenShown(state, player))
             return;
-        }
-        player.Paint();
         player.Play();
         if (!sink->Open()) {
             state.SkipWithError("no SDL audio device");
