@@ -437,8 +437,12 @@ TEST_F(NotesRoad, AKilledProgramStartsAgainWithEveryNoteAndMark) {
         Shot("notes-8-before-kill");
         std::ofstream(std::string(ready) + ".part") << (worked ? "y" : "n");
         fs::rename(std::string(ready) + ".part", ready);
-        while (worked)
-            ::pause();
+        // Waits to be killed; ends by itself only when the killer is gone.
+        const pid_t killer = ::getppid();
+        while (worked && ::getppid() == killer)
+            ::usleep(100000);
+        if (worked)
+            std::_Exit(3);
         FAIL() << "the reader's work went wrong";
     }
     // This test program again, on the same drives: no close, no destructor,
