@@ -52,11 +52,19 @@ void COVListWindow::AddLine(HTREEITEM hItem) {
 }
 
 int COVListWindow::FindLine(HTREEITEM hItem) {
-    if (!m_hWnd)
+    if (!m_hWnd || !hItem)
         return -1;
-    for (int line = GetCount() - 1; line >= 0; --line)
-        if (LineItem(this, line) == hItem)
+    const int count = GetCount();
+    // Filling asks for the same parent's line once per child: the line found
+    // last is tried first, and still checked, since lines come and go.
+    if (hItem == m_hFoundItem && m_nFoundLine < count && LineItem(this, m_nFoundLine) == hItem)
+        return m_nFoundLine;
+    for (int line = count - 1; line >= 0; --line)
+        if (LineItem(this, line) == hItem) {
+            m_hFoundItem = hItem;
+            m_nFoundLine = line;
             return line;
+        }
     return -1;
 }
 

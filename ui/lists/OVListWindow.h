@@ -81,4 +81,6 @@ private:
     CFont m_font, m_boldFont;
     CDC m_measureDC;
     int m_nFontMade = 0;
+    HTREEITEM m_hFoundItem = nullptr;
+    int m_nFoundLine = 0;
 };
