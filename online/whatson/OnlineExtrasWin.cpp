@@ -52,24 +52,6 @@ BOOL OpenFlagRow(CFlagSet& set, const CString& strRit) {
     return !set.IsEOF();
 }
 
-// Drawing of a window off for the life of the object.
-class RedrawOff {
-public:
-    explicit RedrawOff(CWnd& w) : m_w(w.m_hWnd ? &w : nullptr) {
-        if (m_w)
-            m_w->SetRedraw(FALSE);
-    }
-    ~RedrawOff() {
-        if (m_w && m_w->m_hWnd)
-            m_w->SetRedraw(TRUE);
-    }
-    RedrawOff(const RedrawOff&) = delete;
-    RedrawOff& operator=(const RedrawOff&) = delete;
-
-private:
-    CWnd* m_w;
-};
-
 } // namespace
 
 COnlineExtrasWin::COnlineExtrasWin(IWebSiteOpener* pOpener, BOOL bCache)
@@ -154,12 +136,13 @@ HTREEITEM COnlineExtrasWin::Insert(HTREEITEM hParent, const CString& text, int n
 int COnlineExtrasWin::FillTree(CReferenceList* pList) {
     if (pList)
         pList->DeleteAll();
+    // One paint and one scroll bar for the whole tree, not one per line, nor
+    // the bar hidden with the old lines and shown again with the new.
+    COVListWindow::CRedrawHold hold(m_tree);
     if (m_tree.m_hWnd)
         m_tree.DeleteAllItems();
     m_nRows = 0;
     int items = 0;
-    // One paint and one scroll bar for the whole tree, not one per line.
-    RedrawOff quiet(m_tree);
     try {
         if (m_nArticleRin > 0) {
             const CString code = CRin(m_nArticleRin).GetCode();

@@ -139,8 +139,18 @@ BOOL COVListWindow::DeleteItem(HTREEITEM hItem) {
     return TRUE;
 }
 
+void COVListWindow::HoldRedraw() {
+    if (m_nRedrawHolds++ == 0 && m_hWnd)
+        SetRedraw(FALSE);
+}
+
+void COVListWindow::ReleaseRedraw() {
+    if (m_nRedrawHolds > 0 && --m_nRedrawHolds == 0 && m_hWnd)
+        SetRedraw(TRUE);
+}
+
 void COVListWindow::DeleteAllItems() {
-    SetRedraw(FALSE);
+    CRedrawHold hold(*this);
     {
         UpdatingScope updating(m_bUpdating);
         if (m_hWnd)
@@ -150,7 +160,6 @@ void COVListWindow::DeleteAllItems() {
         // The next first selection is a change, also of line 0.
         m_nCurrentLine = -1;
     }
-    SetRedraw(TRUE);
 }
 
 BOOL COVListWindow::Expand(HTREEITEM hItem, UINT nCode) {
@@ -190,12 +199,11 @@ void COVListWindow::Refresh() {
     UpdatingScope updating(m_bUpdating);
     const int top = GetTopIndex();
     const int selection = GetCurSel();
-    SetRedraw(FALSE);
+    CRedrawHold hold(*this);
     ResetContent();
     m_root.AddVisibleLines(this);
     SetTopIndex(top);
     SetCurSel(selection);
-    SetRedraw(TRUE);
 }
 
 BOOL COVListWindow::SelectItem(HTREEITEM hItem) {
