@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 namespace {
@@ -76,47 +77,37 @@ protected:
         // Obsidian (100003) has a special report and two updates.
         ov::authoring::DbCorpus db = ov::authoring::GenerateCorpus(20);
         auto& flags = db["Flag File"];
-        std::vector<std::string> row(flags.columns.size());
-        for (size_t i = 0; i < flags.columns.size(); ++i) {
-            const std::string& c = flags.columns[i];
-            row[i] = c == "RIT"        ? "sy000777"
-                     : c == "Type"     ? "OL"
-                     : c == "Title"    ? "Volcanic Glass Through the Ages"
-                     : c == "Year"     ? "2001"
-                     : c == "Category" ? "PHY"
-                                       : "";
-        }
-        flags.rows.push_back(row);
+        // A flag row of the columns given, the others empty.
+        auto addFlag = [&flags](const std::map<std::string, std::string>& values) {
+            std::vector<std::string> row;
+            for (const std::string& c : flags.columns)
+                row.push_back(values.count(c) ? values.at(c) : "");
+            flags.rows.push_back(row);
+        };
+        addFlag({{"RIT", "sy000777"},
+                 {"Type", "OL"},
+                 {"Title", "Volcanic Glass Through the Ages"},
+                 {"Year", "2001"},
+                 {"Category", "PHY"}});
         db["Flag File MTL"].rows.push_back({"100003", "sy000777"});
         // Olden Days on one topic.
-        for (const char* title : {"Eruptions (1980)", "Eruptions (1991)"}) {
-            for (size_t i = 0; i < flags.columns.size(); ++i) {
-                const std::string& c = flags.columns[i];
-                row[i] = c == "RIT"           ? (title[13] == '8' ? "sy000778" : "sy000779")
-                         : c == "Type"        ? "ET"
-                         : c == "Title"       ? title
-                         : c == "Year"        ? "2001"
-                         : c == "Category"    ? "HIS"
-                         : c == "Description" ? "The year's great eruptions, looked back on."
-                                              : "";
-            }
-            flags.rows.push_back(row);
-        }
+        for (const char* title : {"Eruptions (1980)", "Eruptions (1991)"})
+            addFlag({{"RIT", title[13] == '8' ? "sy000778" : "sy000779"},
+                     {"Type", "ET"},
+                     {"Title", title},
+                     {"Year", "2001"},
+                     {"Category", "HIS"},
+                     {"Description", "The year's great eruptions, looked back on."}});
         db["Eldertide List"].columns = {"Item"};
         db["Eldertide List"].rows = {{"Eruptions"}};
         // A web site found by its keyword.
-        for (size_t i = 0; i < flags.columns.size(); ++i) {
-            const std::string& c = flags.columns[i];
-            row[i] = c == "RIT"           ? "ws000900"
-                     : c == "Type"        ? "WS"
-                     : c == "Title"       ? "The Knappers' Obsidian Guild"
-                     : c == "URL"         ? "http://example.org/knappers"
-                     : c == "Year"        ? "2001"
-                     : c == "Description" ? "Stone tools worked by hand, with lessons."
-                     : c == "Category"    ? "HUM"
-                                          : "";
-        }
-        flags.rows.push_back(row);
+        addFlag({{"RIT", "ws000900"},
+                 {"Type", "WS"},
+                 {"Title", "The Knappers' Obsidian Guild"},
+                 {"URL", "http://example.org/knappers"},
+                 {"Year", "2001"},
+                 {"Description", "Stone tools worked by hand, with lessons."},
+                 {"Category", "HUM"}});
         db["Flag File Keyword"].rows.push_back({"ws000900", "obsidian"});
         ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb", db);
         ov::authoring::ArticleUpdateSource s;
