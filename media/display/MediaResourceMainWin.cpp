@@ -293,7 +293,7 @@ void CMediaResourceMainWin::LayOut(int cx, int cy) {
                             SWP_NOZORDER | SWP_NOACTIVATE |
                                 (movieSize ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
             const bool hasPane = face.id == ID_MEDIA_BROWSE         ? m_pListTab != nullptr
-                                 : face.id == ID_MEDIA_CAPTION      ? m_pCaption != nullptr
+                                 : face.id == ID_MEDIA_CAPTION      ? m_pCaption && m_pDoc
                                  : face.id == ID_MEDIA_INSTRUCTIONS ? m_pInfo != nullptr
                                  : face.id == ID_MEDIA_OVERLAY
                                      ? m_pOverlayTab != nullptr && m_bHasOverlays

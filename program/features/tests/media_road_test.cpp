@@ -10,9 +10,11 @@
 #include "articles/textpane/ArticleTextPane.h"
 #include "articles/window/ArticleMainWin.h"
 #include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "authoring/listdata/ListDataWriter.h"
 #include "media/display/MediaMessages.h"
 #include "media/display/MediaResourceMainWin.h"
 #include "media/grf/GrfDocument.h"
+#include "media/panes/BrowseMediaListBox.h"
 #include "media/panes/MediaCaptionWin.h"
 #include "media/panes/MediaListTab.h"
 #include "media/panes/MediaSlidingSelector.h"
@@ -32,6 +34,7 @@
 #include "ui/about/CreditsWin.h"
 #include "ui/info/InfoWnd.h"
 #include "ui/lists/OVListWindow.h"
+#include "ui/lists/OVVListWnd.h"
 #include "ui/thumbs/Thumbnail.h"
 #include "ui/windows/StatusWnd.h"
 
@@ -61,11 +64,12 @@ public:
         return IDOK;
     }
     std::vector<std::string> messages;
+    int button = 3; // Topics; 1 is Browse Media
 
 protected:
     void OnStartScreenWaiting() override {
         ASSERT_NE(GetMainMenu(), nullptr);
-        ov::testing::ClickStartScreenButton(GetMainMenu(), 3); // Topics
+        ov::testing::ClickStartScreenButton(GetMainMenu(), button);
     }
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
@@ -113,8 +117,9 @@ protected:
         ov::testing::FinishRoadDesktop();
     }
 
-    void Start() {
+    void Start(int button = 3) {
         app = std::make_unique<RoadApp>();
+        app->button = button;
         app->SetCurrentHandles();
         ASSERT_TRUE(app->InitInstance());
         Run();
@@ -329,6 +334,9 @@ TEST_P(MediaRoad, APictureFromItsArticleHotSpotsGroupOverlayBackAndPrint) {
     pl::user::SetBlockHandler(nullptr);
     Wait(500);
     ASSERT_TRUE(fs::exists(pdf));
+    if (const char* dir = std::getenv("OV_MEDIA_SHOTS"); dir && *dir)
+        fs::copy_file(pdf, std::string(dir) + "/" + std::to_string(GetParam().cx) + "-picture.pdf",
+                      fs::copy_options::overwrite_existing);
     const std::string out = drives.dir() / "picture";
     ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + out + ".txt'").c_str()), 0);
     const std::string printed = ov::testing::ReadHostFile(out + ".txt");
@@ -500,13 +508,53 @@ TEST_P(MediaRoad, AboutThumbnailsCaptionSliderAndTheBrowseMediaList) {
 
     // Instructions shows its pane, and Goto Article the picture's article.
     ClickOn(media->GetButton(ID_MEDIA_INSTRUCTIONS));
-    ASSERT_NE(media->GetInfoPane(), nullptr);
-    EXPECT_TRUE(media->GetInfoPane()->IsWindowVisible());
+    CInfoWnd* info = media->GetInfoPane();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->IsWindowVisible());
+    // On the pictures' page, as the item shown is a picture.
+    const CString page = CInfoWnd::HelpText(CInfoWnd::IDC_PICTURES);
+    EXPECT_GT(page.GetLength(), 20);
+    EXPECT_EQ(info->GetCurrentText(), page);
+    EXPECT_TRUE(info->GetTab(CInfoWnd::kPictures)->IsChecked());
     Shot("thumbs-7-instructions");
     ClickOn(media->GetButton(ID_MEDIA_GOTO_ARTICLE));
     Wait(500);
     EXPECT_EQ(Frame()->GetCurrentFeatureWin(), Article());
     EXPECT_EQ(Article()->GetArticleRin(), 100017);
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+}
+
+TEST_P(MediaRoad, BrowseMediaFromTheStartScreenOpensAnItemOfAllTheMedia) {
+    // The all-media list an installation puts beside the program.
+    ov::authoring::WriteListData(
+        drives.programFolder() + "/" + CBrowseMediaListBox::kFileName,
+        ov::authoring::ListLayout::Browse,
+        {{"MED", 2000490, "pic", 0, 0, 0, "", "", "Africa"},
+         {"MED", 2000491, "pic", 0, 0, 0, "", "", "Europe"},
+         {"MED", 2000475, "pic", 0, 0, 0, "", "", "The Earth from space"}});
+    Start(1);
+    CMediaResourceMainWin* media = Media();
+    ASSERT_NE(media, nullptr);
+    EXPECT_TRUE(media->IsWelcomeMode());
+    CMediaListTab* browse = media->GetListTab();
+    ASSERT_TRUE(browse->IsWindowVisible());
+    EXPECT_FALSE(browse->IsCurrentView());
+    // No item yet: no caption to show.
+    EXPECT_FALSE(media->GetButton(ID_MEDIA_CAPTION)->IsWindowEnabled());
+    Shot("browse-1-welcome");
+    COVVListWnd* list = browse->GetAllMediaList()->GetList();
+    ASSERT_GE(list->GetVisibleItems().GetSize(), 3);
+    CPoint p = list->GetVisibleItems().GetRect(0)->m_rect.CenterPoint();
+    list->ClientToScreen(&p);
+    MoveTo(p);
+    RoadScreen().InjectClick(p.x, p.y);
+    RoadScreen().InjectClick(p.x, p.y);
+    Run();
+    Wait(500);
+    EXPECT_EQ(media->GetTitle(), "Africa");
+    EXPECT_FALSE(media->IsWelcomeMode());
+    EXPECT_TRUE(media->GetButton(ID_MEDIA_CAPTION)->IsWindowEnabled());
+    Shot("browse-2-opened");
     EXPECT_TRUE(app->messages.empty()) << app->messages.front();
 }
 
