@@ -13,6 +13,7 @@
 // drawn, and the rows of the window read. SQLite side: the same two queries,
 // bound and stepped by hand. Both sides prepare each statement once.
 #include "authoring/browse/BrowseDataWriter.h"
+#include "bench/sqlite_peer.h"
 #include "browse/wanderlane/WanderlaneSlots.h"
 #include "browse/wanderlane/WanderlaneVirtualData.h"
 #include "browse/wanderlane/WanderlaneVocabulary.h"
@@ -41,32 +42,25 @@ constexpr int kSlots = 20;
 // History pictures: about one row in 32.
 constexpr int kCategory = 2, kContent = 4;
 
-struct BenchDatabase {
-    std::string path;
-    BenchDatabase() {
-        path = (std::filesystem::temp_directory_path() /
-                ("ov-wanderlane-bench-" + std::to_string(::getpid()) + ".mdb"))
-                   .string();
-        const char* cats[] = {"GEO", "HIS", "HUM", "IND", "LIF", "PHY", "REC", "SOC"};
-        // Half of them media: the media numbers are 16-bit columns.
-        const char* contents[] = {"Artcl", "Pict", "Artcl", "Map"};
-        std::vector<ov::authoring::BrowseItem> items;
-        unsigned r = 7;
-        for (int i = 0; i < kRows; ++i) {
-            r = r * 1103515245u + 12345u;
-            items.push_back({"T" + std::to_string((r >> 8) % 100000) + " " + std::to_string(i),
-                             100000 + i, cats[i % 8], contents[(i / 8) % 4]});
-        }
-        ov::authoring::DbCorpus corpus;
-        ov::authoring::BuildBrowseTables(items, 1, &corpus["Wanderlane Data"],
-                                         &corpus["Wanderlane Stats"]);
-        ov::authoring::WriteMainDatabase(path, corpus);
+ov::authoring::DbCorpus BrowseCorpus() {
+    const char* cats[] = {"GEO", "HIS", "HUM", "IND", "LIF", "PHY", "REC", "SOC"};
+    // Half of them media: the media numbers are 16-bit columns.
+    const char* contents[] = {"Artcl", "Pict", "Artcl", "Map"};
+    std::vector<ov::authoring::BrowseItem> items;
+    unsigned r = 7;
+    for (int i = 0; i < kRows; ++i) {
+        r = r * 1103515245u + 12345u;
+        items.push_back({"T" + std::to_string((r >> 8) % 100000) + " " + std::to_string(i),
+                         100000 + i, cats[i % 8], contents[(i / 8) % 4]});
     }
-    ~BenchDatabase() { std::filesystem::remove(path); }
-};
+    ov::authoring::DbCorpus corpus;
+    ov::authoring::BuildBrowseTables(items, 1, &corpus["Wanderlane Data"],
+                                     &corpus["Wanderlane Stats"]);
+    return corpus;
+}
 
 const std::string& DatabasePath() {
-    static const BenchDatabase db;
+    static const ov::bench::BenchDatabase db("ov-wanderlane-bench", BrowseCorpus());
     return db.path;
 }
 
@@ -78,35 +72,10 @@ struct Services : CDataServices {
     COVDatabase* GetDatabase() override { return nullptr; }
 };
 
-class DirectDb {
-public:
-    DirectDb() {
-        sqlite3_open_v2(DatabasePath().c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr);
-        sqlite3_exec(m_db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
-    }
-    ~DirectDb() {
-        for (auto& [text, st] : m_statements)
-            sqlite3_finalize(st);
-        sqlite3_close(m_db);
-    }
-    DirectDb(const DirectDb&) = delete;
-    DirectDb& operator=(const DirectDb&) = delete;
-    sqlite3_stmt* Prepare(const std::string& sql) {
-        sqlite3_stmt*& st = m_statements[sql];
-        if (st) {
-            sqlite3_reset(st);
-            sqlite3_clear_bindings(st);
-        } else {
-            sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
-        }
-        return st;
-    }
-    void Forget() { sqlite3_exec(m_db, "DELETE FROM \"Table Data\"", nullptr, nullptr, nullptr); }
-
-private:
-    sqlite3* m_db = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> m_statements;
+// SQLite over the run's database.
+struct DirectDb : ov::bench::DirectDb {
+    DirectDb() : ov::bench::DirectDb(DatabasePath()) {}
+    void Forget() { Exec("DELETE FROM \"Table Data\""); }
 };
 
 long FirstCountOurs(CWanderlaneVirtualData& data) {
@@ -200,24 +169,6 @@ long DrawSqlite(DirectDb& db) {
     return n;
 }
 
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-void Report(benchmark::State& state, std::vector<double>& ratios) {
-    std::sort(ratios.begin(), ratios.end());
-    const auto at = [&](double q) {
-        return ratios.empty()
-                   ? 0.0
-                   : ratios[static_cast<size_t>(q * static_cast<double>(ratios.size() - 1))];
-    };
-    state.counters["ratio_p10"] = at(0.10);
-    state.counters["ratio_p50"] = at(0.50);
-    state.counters["ratio_p90"] = at(0.90);
-}
-
 // Both sides in turn in one loop, each timed by this thread's CPU clock.
 void BM_Paired_FirstCount(benchmark::State& state) {
     static Services services;
@@ -231,18 +182,18 @@ void BM_Paired_FirstCount(benchmark::State& state) {
         // The list opens its set empty when it is made, before any filter.
         CWanderlaneVirtualData data(&ours);
         data.OpenEmpty();
-        const double t0 = ThreadCpuSeconds();
+        const double t0 = ov::bench::ThreadCpuSeconds();
         const long a = FirstCountOurs(data);
-        const double t1 = ThreadCpuSeconds();
+        const double t1 = ov::bench::ThreadCpuSeconds();
         peer.Forget();
-        const double t2 = ThreadCpuSeconds();
+        const double t2 = ov::bench::ThreadCpuSeconds();
         const long b = FirstCountSqlite(peer);
-        const double t3 = ThreadCpuSeconds();
+        const double t3 = ov::bench::ThreadCpuSeconds();
         if (a != b)
             state.SkipWithError("the two counts differ");
         ratios.push_back((t1 - t0) / std::max(1e-9, t3 - t2));
     }
-    Report(state, ratios);
+    ov::bench::ReportRatios(state, ratios);
 }
 BENCHMARK(BM_Paired_FirstCount)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
@@ -255,17 +206,9 @@ void BM_Paired_RandomDraw(benchmark::State& state) {
     rows.SetCategory(kCategory);
     rows.SetContent(kContent);
     DirectDb peer;
-    std::vector<double> ratios;
     ov_srand(3);
-    for (auto _ : state) {
-        const double t0 = ThreadCpuSeconds();
-        benchmark::DoNotOptimize(DrawOurs(stats, rows));
-        const double t1 = ThreadCpuSeconds();
-        benchmark::DoNotOptimize(DrawSqlite(peer));
-        const double t2 = ThreadCpuSeconds();
-        ratios.push_back((t1 - t0) / std::max(1e-9, t2 - t1));
-    }
-    Report(state, ratios);
+    ov::bench::PairRatios(
+        state, [&] { return DrawOurs(stats, rows); }, [&] { return DrawSqlite(peer); });
 }
 BENCHMARK(BM_Paired_RandomDraw)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 

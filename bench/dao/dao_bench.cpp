@@ -13,6 +13,7 @@
 // ratio is the layer's own cost. The paired benchmarks at the end run both
 // sides in turn in one loop and report the ratios of the pairs.
 #include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "bench/sqlite_peer.h"
 #include "core/data/FlagSet.h"
 #include "core/data/KeywordSet.h"
 #include "core/data/OVRecordset.h"
@@ -35,54 +36,14 @@ namespace {
 constexpr int kRows = 30000;
 const char* const kPrefixes[] = {"m", "Topic 5", "1", "zz", "Bel", "q", "Xor", "Aan", "K", "~"};
 
-// The database of the run, removed again when the program ends.
-struct BenchDatabase {
-    std::string path;
-    BenchDatabase() {
-        path = (std::filesystem::temp_directory_path() /
-                ("ov-dao-bench-" + std::to_string(::getpid()) + ".mdb"))
-                   .string();
-        ov::authoring::WriteMainDatabase(path, ov::authoring::GenerateCorpus(kRows));
-    }
-    ~BenchDatabase() { std::filesystem::remove(path); }
-};
-
 const std::string& DatabasePath() {
-    static const BenchDatabase db;
+    static const ov::bench::BenchDatabase db("ov-dao-bench", ov::authoring::GenerateCorpus(kRows));
     return db.path;
 }
 
-// SQLite as the layer opens it, with prepared statements kept by their text
-// and reset for each use.
-class DirectDb {
-public:
-    DirectDb() {
-        sqlite3_open_v2(DatabasePath().c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr);
-        sqlite3_exec(m_db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
-    }
-    ~DirectDb() {
-        for (auto& [text, st] : m_statements)
-            sqlite3_finalize(st);
-        sqlite3_close(m_db);
-    }
-    DirectDb(const DirectDb&) = delete;
-    DirectDb& operator=(const DirectDb&) = delete;
-
-    sqlite3_stmt* Prepare(const std::string& sql) {
-        sqlite3_stmt*& st = m_statements[sql];
-        if (st) {
-            sqlite3_reset(st);
-            sqlite3_clear_bindings(st);
-        } else {
-            sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
-        }
-        return st;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> m_statements;
+// SQLite over the run's database.
+struct DirectDb : ov::bench::DirectDb {
+    DirectDb() : ov::bench::DirectDb(DatabasePath()) {}
 };
 
 class CTitleSet : public COVRecordset {
@@ -270,34 +231,12 @@ BENCHMARK(BM_KeywordLists_Sqlite)->Unit(benchmark::kMillisecond);
 // CPU clock, so that a busy machine slows both alike; the figures are the
 // ratios of the pairs (DAO / SQLite). ----
 
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 template <class Dao, class Sqlite> void Paired(benchmark::State& state, Dao dao, Sqlite sqlite) {
     COVDatabase ours;
     ours.OpenHostPath(DatabasePath(), FALSE, FALSE);
     DirectDb peer;
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        const double t0 = ThreadCpuSeconds();
-        benchmark::DoNotOptimize(dao(ours));
-        const double t1 = ThreadCpuSeconds();
-        benchmark::DoNotOptimize(sqlite(peer));
-        const double t2 = ThreadCpuSeconds();
-        ratios.push_back((t1 - t0) / std::max(1e-9, t2 - t1));
-    }
-    std::sort(ratios.begin(), ratios.end());
-    const auto at = [&](double q) {
-        return ratios.empty()
-                   ? 0.0
-                   : ratios[static_cast<size_t>(q * static_cast<double>(ratios.size() - 1))];
-    };
-    state.counters["ratio_p10"] = at(0.10);
-    state.counters["ratio_p50"] = at(0.50);
-    state.counters["ratio_p90"] = at(0.90);
+    ov::bench::PairRatios(
+        state, [&] { return dao(ours); }, [&] { return sqlite(peer); });
 }
 
 void BM_Paired_SeekPrefix(benchmark::State& state) {

@@ -257,7 +257,7 @@ BOOL CCloud::RunAttempt(IOnlineStopWindow* pStop, Attempt kind, const CString& s
         pStop->SetStatusText(pStatus ? pStatus->GetText(0) : t.requesting);
         BOOL cancelRequested = FALSE;
         auto askStop = [&] {
-            if (pStop->CheckForStop() && !cancelRequested) {
+            if (pStop->WaitForStop() && !cancelRequested) {
                 pStop->SetStatusText(t.cancelling);
                 m_pNetvora->Cancel(token->GetRequest());
                 cancelRequested = TRUE;
@@ -329,7 +329,7 @@ void CCloud::CancelAndWait(IOnlineStopWindow* pStop, CDownloadToken& token, Atte
                              : "Error occurred.  Cancelling download.  Please stand by...");
     m_pNetvora->Cancel(token.GetRequest());
     while (token.IsPending())
-        pStop->CheckForStop();
+        pStop->WaitForStop();
     pStop->ClearStatusText();
     pStop->ResetProgress();
     if (m_nTransfersRunning != 0) {

@@ -9,6 +9,9 @@
 
 class IOnlineStopWindow : public IUpdateStopWindow {
 public:
+    // CheckForStop for a loop that has nothing to do but wait on a transfer's
+    // events: the window may first sleep until a message comes.
+    virtual BOOL WaitForStop() { return CheckForStop(); }
     virtual void SetStatusText(LPCTSTR pszText) = 0;
     virtual void ClearStatusText() = 0;
     virtual void ResetProgress() = 0;

@@ -131,6 +131,7 @@ ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_WM_PAINT()
 ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_MESSAGE(WM_OV_RESTORE_STATE, OnRestoreState)
@@ -223,6 +224,8 @@ void COVPlusMainWin::OnSize(UINT nType, int cx, int cy) {
         y += r.Height() + 3;
         dc.SelectObject(old);
     }
+    // The page draws the descriptions from the introduction's drawn bottom.
+    m_nTextBottom = Describe(dc, y - 3, cx, FALSE);
     for (int i = 0; i < kEntryCount; ++i) {
         CRollOverButton& b = m_btnEntries[i];
         if (!b.m_hWnd)
@@ -234,6 +237,24 @@ void COVPlusMainWin::OnSize(UINT nType, int cx, int cy) {
     }
 }
 
+CRect COVPlusMainWin::CornerRect(CSize size) {
+    CRect client;
+    GetClientRect(&client);
+    CRect entry(0, 0, 0, 0), un(0, 0, 0, 0);
+    if (m_btnEntries[0].m_hWnd) {
+        m_btnEntries[0].GetWindowRect(&entry);
+        ScreenToClient(&entry);
+    }
+    if (m_btnUpdateNow.m_hWnd) {
+        m_btnUpdateNow.GetWindowRect(&un);
+        ScreenToClient(&un);
+    }
+    const int x = std::max<int>(client.right - size.cx, entry.right);
+    // Below the descriptions too: at the small sizes it would lie under their text.
+    const int y = std::max<int>({client.bottom - size.cy, un.bottom, m_nTextBottom});
+    return CRect(CPoint(x, y), size);
+}
+
 BOOL COVPlusMainWin::OnEraseBkgnd(CDC* pDC) {
     CAppPaletteSelector sel(pDC, FALSE);
     CRect client;
@@ -241,18 +262,8 @@ BOOL COVPlusMainWin::OnEraseBkgnd(CDC* pDC) {
     pDC->FillSolidRect(&client, kBackground);
     try {
         CDib corner(kCornerBitmap);
-        CRect entry(0, 0, 0, 0), un(0, 0, 0, 0);
-        if (m_btnEntries[0].m_hWnd) {
-            m_btnEntries[0].GetWindowRect(&entry);
-            ScreenToClient(&entry);
-        }
-        if (m_btnUpdateNow.m_hWnd) {
-            m_btnUpdateNow.GetWindowRect(&un);
-            ScreenToClient(&un);
-        }
-        const int x = std::max<int>(client.right - corner.GetWidth(), entry.right);
-        const int y = std::max<int>(client.bottom - corner.GetHeight(), un.bottom);
-        corner.Draw(pDC, x, y);
+        const CRect r = CornerRect(CSize(corner.GetWidth(), corner.GetHeight()));
+        corner.Draw(pDC, r.left, r.top);
     } catch (CException* e) {
         e->Delete();
     }
@@ -308,40 +319,7 @@ void COVPlusMainWin::PaintPage(CDC& dc) {
             dc.SelectObject(old);
         }
     }
-    CFont font;
-    if (DescriptionFont(font)) {
-        CFont* old = dc.SelectObject(&font);
-        TEXTMETRIC tm{};
-        dc.GetTextMetrics(&tm);
-        const int h = tm.tmHeight, a = tm.tmAveCharWidth;
-        CRect r(215 + 5 * a, y + 15, std::max<int>(client.right - 10, 610), 10000);
-        auto describe = [&](LPCTSTR text) {
-            CRect t = r;
-            dc.DrawText(text, -1, &t, DT_WORDBREAK);
-            dc.TextOut(r.left - 2 * a, r.top, kBullet);
-        };
-        for (const char* text : kDescriptions) {
-            describe(text);
-            r.top += h / 2 + 2 * h - 1;
-        }
-        describe(HasOnlineEditionMarker() ? kStrandwayOnline : kStrandwayPlain);
-        r.top += h / 2 + 2 * h - 1;
-        if (m_bElectricLibrary) {
-            describe(kElectricLibraryText);
-            const COLORREF link = m_bLinkHot ? PALETTERGB(255, 0, 0) : PALETTERGB(0, 0, 255);
-            const COLORREF oldText = dc.SetTextColor(link);
-            dc.TextOut(r.left, r.top, kLinkText);
-            const CSize size = dc.GetTextExtent(CString(kLinkText));
-            CPen pen(PS_SOLID, 1, link);
-            CPen* oldPen = dc.SelectObject(&pen);
-            dc.MoveTo(r.left, r.top + size.cy - 1);
-            dc.LineTo(r.left + size.cx, r.top + size.cy - 1);
-            dc.SelectObject(oldPen);
-            dc.SetTextColor(oldText);
-            m_rcLink.SetRect(r.left, r.top, r.left + size.cx, r.top + size.cy);
-        }
-        dc.SelectObject(old);
-    }
+    Describe(dc, y, client.right, TRUE);
     if (m_nYear != -1) {
         CFont dateFont;
         if (PointFont(dateFont, 120, "Arial", &dc)) {
@@ -356,6 +334,53 @@ void COVPlusMainWin::PaintPage(CDC& dc) {
     }
     dc.SetTextColor(oldInk);
     dc.SetBkMode(oldMode);
+}
+
+int COVPlusMainWin::Describe(CDC& dc, int y, int nClientRight, BOOL bDraw) {
+    int bottom = y;
+    CFont font;
+    if (!DescriptionFont(font))
+        return bottom;
+    CFont* old = dc.SelectObject(&font);
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    const int h = tm.tmHeight, a = tm.tmAveCharWidth;
+    CRect r(215 + 5 * a, y + 15, std::max<int>(nClientRight - 10, 610), 10000);
+    auto describe = [&](LPCTSTR text) {
+        CRect t = r;
+        if (bDraw) {
+            t.bottom = t.top + dc.DrawText(text, -1, &t, DT_WORDBREAK);
+            dc.TextOut(r.left - 2 * a, r.top, kBullet);
+        } else {
+            dc.DrawText(text, -1, &t, DT_CALCRECT | DT_WORDBREAK);
+        }
+        bottom = std::max<int>(bottom, t.bottom);
+    };
+    for (const char* text : kDescriptions) {
+        describe(text);
+        r.top += h / 2 + 2 * h - 1;
+    }
+    describe(HasOnlineEditionMarker() ? kStrandwayOnline : kStrandwayPlain);
+    r.top += h / 2 + 2 * h - 1;
+    if (m_bElectricLibrary) {
+        describe(kElectricLibraryText);
+        const CSize size = dc.GetTextExtent(CString(kLinkText));
+        bottom = std::max<int>(bottom, r.top + size.cy);
+        if (bDraw) {
+            const COLORREF link = m_bLinkHot ? PALETTERGB(255, 0, 0) : PALETTERGB(0, 0, 255);
+            const COLORREF oldText = dc.SetTextColor(link);
+            dc.TextOut(r.left, r.top, kLinkText);
+            CPen pen(PS_SOLID, 1, link);
+            CPen* oldPen = dc.SelectObject(&pen);
+            dc.MoveTo(r.left, r.top + size.cy - 1);
+            dc.LineTo(r.left + size.cx, r.top + size.cy - 1);
+            dc.SelectObject(oldPen);
+            dc.SetTextColor(oldText);
+            m_rcLink.SetRect(r.left, r.top, r.left + size.cx, r.top + size.cy);
+        }
+    }
+    dc.SelectObject(old);
+    return bottom;
 }
 
 BOOL COVPlusMainWin::HasOnlineEditionMarker() const {

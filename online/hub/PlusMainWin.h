@@ -69,6 +69,10 @@ public:
     CRollOverButton& GetEntryButton(UINT nId) { return m_btnEntries[nId - idArticleUpdates]; }
     BOOL IsElectricLibraryEnabled() const { return m_bElectricLibrary; }
     const CRect& GetLinkRect() const { return m_rcLink; }
+    // Where the corner picture of the given size goes: at the bottom right,
+    // right of the entries, below Update Now and the descriptions' text.
+    CRect CornerRect(CSize size);
+    int GetTextBottom() const { return m_nTextBottom; }
     // -1 while no month is known.
     int GetUpdatedMonth() const { return m_nMonth; }
     int GetUpdatedYear() const { return m_nYear; }
@@ -81,6 +85,8 @@ protected:
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnPaint();
     void OnLButtonDown(UINT nFlags, CPoint point);
+    // The second press of a quick pair is a press as well.
+    void OnLButtonDblClk(UINT nFlags, CPoint point) { OnLButtonDown(nFlags, point); }
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     LRESULT OnRestoreState(WPARAM wParam, LPARAM lParam);
@@ -100,6 +106,9 @@ private:
     BOOL HasOnlineEditionMarker() const;
     void InvalidateLink();
     void PaintPage(CDC& dc);
+    // The entries' descriptions from y down, drawn or only measured (bDraw
+    // FALSE); answers the bottom of their text.
+    int Describe(CDC& dc, int y, int nClientRight, BOOL bDraw);
 
     PlusHubServices m_services;
     CUpdateNowButton m_btnUpdateNow;
@@ -109,6 +118,7 @@ private:
     BOOL m_bLinkHot = FALSE;
     int m_nSizeClass = 0;
     int m_nLeftMargin = 10;
+    int m_nTextBottom = 0; // of the descriptions, which the corner picture stays below
     COnlinePaneWnd* m_pVisible = nullptr;
     COnlinePaneWnd* m_pPanes[kPaneCount] = {};
     BOOL m_bNotice = FALSE;

@@ -76,14 +76,10 @@ void CEldertideChildWnd::FillList(int nSel) {
                          });
 }
 
-const CString& CEldertideWnd::GetDescription() {
-    static const CString text =
-        "Articles present an in-depth look at yearly events from 1922 to the present.  To "
-        "download an article written in a particular year, choose a topic and then select the "
-        "article.";
-    return text;
-}
-
-UINT CEldertideWnd::GetTopicsMessage() const {
-    return g_nEldertideTopicsMsg;
-}
+CEldertideWnd::CEldertideWnd()
+    : COnlineArticlePane(
+          {"What's Online -- Olden Days", kBackground, kTitle,
+           "Articles present an in-depth look at yearly events from 1922 to the present.  To "
+           "download an article written in a particular year, choose a topic and then select the "
+           "article.",
+           "SELECT A TOPIC", 180}) {}

@@ -8,6 +8,7 @@
 class CEldertideChildWnd : public COnlineArticlePanel {
     DECLARE_DYNAMIC(CEldertideChildWnd)
 public:
+    UINT GetTopicsMessage() const override;
     // The text between the first "(" and the first ")" of a title that starts
     // with the topic, a blank and "(" (without regard to case); FALSE when the
     // title is not one of the topic's.
@@ -17,7 +18,6 @@ protected:
     void LoadTopics() override;
     void FillList(int nSel) override;
     CString GetOpenCaption() const override { return "SELECT A TOPIC.  NOW SELECT AN ARTICLE."; }
-    UINT GetTopicsMessage() const override;
     DECLARE_MESSAGE_MAP()
 };
 
@@ -25,19 +25,10 @@ class CEldertideWnd : public COnlineArticlePane {
     DECLARE_DYNAMIC(CEldertideWnd)
 public:
     enum { kPaneId = 12, kBackground = 230, kTitle = 616 };
-    BOOL Create(const RECT& rect, CWnd* pParent, UINT nID) {
-        return COnlinePaneWnd::Create("What's Online -- Olden Days", rect, pParent, nID);
-    }
-    using COnlinePaneWnd::Create;
-    UINT GetBackgroundBitmapId() override { return kBackground; }
-    UINT GetTitleBitmapId() override { return kTitle; }
-    const CString& GetDescription() override;
+    CEldertideWnd();
     COnlineArticlePanel& GetPanel() override { return m_panel; }
 
 protected:
-    LPCTSTR GetPanelCaption() const override { return "SELECT A TOPIC"; }
-    int GetPanelMinHeight() const override { return 180; }
-    UINT GetTopicsMessage() const override;
     DECLARE_MESSAGE_MAP()
 
     CEldertideChildWnd m_panel;

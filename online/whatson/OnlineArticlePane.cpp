@@ -17,7 +17,7 @@ END_MESSAGE_MAP()
 int COnlineArticlePane::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (COnlinePaneWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
-    if (!GetPanel().Create(GetPanelCaption(), CRect(178, 208, 560, 434), this, 1))
+    if (!GetPanel().Create(m_look.panelCaption, CRect(178, 208, 560, 434), this, 1))
         return -1;
     GetPanel().ShowWindow(SW_SHOW);
     return 0;
@@ -30,13 +30,13 @@ void COnlineArticlePane::OnSize(UINT nType, int cx, int cy) {
         return;
     const int left = m_rcText.left, top = m_rcText.bottom + 10;
     const int right = std::max(cx - 80, left + 360);
-    const int bottom = std::max(cy - 30, top + GetPanelMinHeight());
+    const int bottom = std::max(cy - 30, top + m_look.panelMinHeight);
     panel.MoveWindow(left, top, right - left, bottom - top, TRUE);
 }
 
 LRESULT COnlineArticlePane::OnLoadData(WPARAM, LPARAM) {
     if (GetPanel().m_hWnd)
-        GetPanel().PostMessage(GetTopicsMessage(), 0, 0);
+        GetPanel().PostMessage(GetPanel().GetTopicsMessage(), 0, 0);
     return 0;
 }
 

@@ -28,6 +28,8 @@ public:
     // before is chosen again, and its list read anew, so new records show.
     LRESULT OnLoadTopicList(WPARAM wParam, LPARAM lParam);
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The registered message that reloads the topics.
+    virtual UINT GetTopicsMessage() const = 0;
 
 protected:
     // Adds the topics to the empty drop-down list.
@@ -38,7 +40,6 @@ protected:
     virtual CString GetOpenCaption() const = 0;
     // Special Reports selects its first report and focuses the list.
     virtual BOOL SelectsFirstItem() const { return FALSE; }
-    virtual UINT GetTopicsMessage() const = 0;
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnSize(UINT nType, int cx, int cy);

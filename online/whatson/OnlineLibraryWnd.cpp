@@ -46,12 +46,8 @@ void COnlineLibraryChildWnd::FillList(int nSel) {
                          });
 }
 
-const CString& COnlineLibraryWnd::GetDescription() {
-    static const CString text =
-        "Select a category from the drop-down list below, then choose a Special Report.";
-    return text;
-}
-
-UINT COnlineLibraryWnd::GetTopicsMessage() const {
-    return g_nOnlineLibraryTopicsMsg;
-}
+COnlineLibraryWnd::COnlineLibraryWnd()
+    : COnlineArticlePane({"What's Online -- Special Reports", kBackground, kTitle,
+                          "Select a category from the drop-down list below, then choose a "
+                          "Special Report.",
+                          "SELECT A CATEGORY", 120}) {}

@@ -6,6 +6,7 @@
 class COnlineLibraryChildWnd : public COnlineArticlePanel {
     DECLARE_DYNAMIC(COnlineLibraryChildWnd)
 public:
+    UINT GetTopicsMessage() const override;
     enum { kCategories = 9 };
     static const char* const s_astrCategoryNames[kCategories];
     static const char* const s_astrCategoryCodes[kCategories];
@@ -17,7 +18,6 @@ protected:
         return "SELECT A CATEGORY.  NOW SELECT A SPECIAL REPORT.";
     }
     BOOL SelectsFirstItem() const override { return TRUE; }
-    UINT GetTopicsMessage() const override;
     DECLARE_MESSAGE_MAP()
 };
 
@@ -25,19 +25,10 @@ class COnlineLibraryWnd : public COnlineArticlePane {
     DECLARE_DYNAMIC(COnlineLibraryWnd)
 public:
     enum { kPaneId = 13, kBackground = 361, kTitle = 321 };
-    BOOL Create(const RECT& rect, CWnd* pParent, UINT nID) {
-        return COnlinePaneWnd::Create("What's Online -- Special Reports", rect, pParent, nID);
-    }
-    using COnlinePaneWnd::Create;
-    UINT GetBackgroundBitmapId() override { return kBackground; }
-    UINT GetTitleBitmapId() override { return kTitle; }
-    const CString& GetDescription() override;
+    COnlineLibraryWnd();
     COnlineArticlePanel& GetPanel() override { return m_panel; }
 
 protected:
-    LPCTSTR GetPanelCaption() const override { return "SELECT A CATEGORY"; }
-    int GetPanelMinHeight() const override { return 120; }
-    UINT GetTopicsMessage() const override;
     DECLARE_MESSAGE_MAP()
 
     COnlineLibraryChildWnd m_panel;

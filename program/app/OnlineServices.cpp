@@ -9,6 +9,7 @@ namespace {
 class CFrameStopWindow : public IOnlineStopWindow {
 public:
     BOOL CheckForStop() override { return m_wnd.CheckForStop(); }
+    BOOL WaitForStop() override { return m_wnd.WaitForStop(); }
     void SetProgress(int nPercent) override { m_wnd.SetProgress(nPercent); }
     void SetStatusText(LPCTSTR pszText) override { m_wnd.SetStatusText(pszText); }
     void ClearStatusText() override { m_wnd.ClearStatusText(); }

@@ -349,3 +349,10 @@ BOOL CModalStopWnd::CheckForStop() {
     ++m_lIdleCount;
     return m_bStopped;
 }
+
+BOOL CModalStopWnd::WaitForStop() {
+    MSG msg;
+    if (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kWaitMs, QS_ALLINPUT);
+    return CheckForStop();
+}

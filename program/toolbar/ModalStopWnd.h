@@ -76,6 +76,11 @@ public:
     ~CModalStopWnd() override;
 
     BOOL CheckForStop();
+    // CheckForStop for a loop that only waits on events (a transfer's
+    // messages): with no message waiting it sleeps until one comes or the
+    // activity square's next frame is due, rather than spinning.
+    BOOL WaitForStop();
+    enum { kWaitMs = 20 };
     void SetStatusText(LPCTSTR pszText) { m_statusBar.SetStatusText(pszText); }
     void ClearStatusText() { m_statusBar.SetStatusText(""); }
     void ClearStatus() {

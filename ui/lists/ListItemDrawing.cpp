@@ -22,10 +22,8 @@ std::unique_ptr<CDib> LoadMark(UINT nId) {
 
 } // namespace
 
-const CDib* OVNotDownloadedMark(BOOL bSelected) {
-    static const std::unique_ptr<CDib> plain = LoadMark(617);
-    static const std::unique_ptr<CDib> selected = LoadMark(618);
-    return bSelected ? selected.get() : plain.get();
+std::unique_ptr<CDib> OVNotDownloadedMark(BOOL bSelected) {
+    return LoadMark(bSelected ? 618 : 617);
 }
 
 int OVDrawWrappedText(CDC* pDC, const CString& strText, RECT* pRect, BOOL bDraw, const CDib* pMark,

@@ -3,12 +3,15 @@
 // word-wrapped at spaces with continuation lines indented, the mark of an
 // online article that is not downloaded, and the 16 x 16 list icons.
 #include "platform/afx/win/afxwin.h"
+#include "ui/dib/Dib.h"
 
-class CDib;
+#include <memory>
 
 // The picture of the not-downloaded mark (18 x 14): bitmap 618 for a selected
-// line, 617 otherwise; loaded once, null when the resource is missing.
-const CDib* OVNotDownloadedMark(BOOL bSelected);
+// line, 617 otherwise; null when the resource is missing. It is read from the
+// resources as they stand at each drawing: a picture kept from an earlier
+// load would point into resources since registered again.
+std::unique_ptr<CDib> OVNotDownloadedMark(BOOL bSelected);
 
 // Draws (bDraw) or measures the text trimmed on both sides into pRect with
 // the font selected in pDC. Lines are filled from the left edge, broken at

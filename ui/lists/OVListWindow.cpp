@@ -375,8 +375,8 @@ void COVListWindow::DrawTreeItem(CDC* pDC, HTREEITEM hItem, RECT* pRect, BOOL bD
         pRect->left += 17;
     }
     const BOOL mark = item->HasDownloadState() && !item->IsDownloaded();
-    OVDrawWrappedText(pDC, text, pRect, bDraw, mark ? OVNotDownloadedMark(bSelected) : nullptr, 2,
-                      FALSE);
+    const std::unique_ptr<CDib> picture = mark ? OVNotDownloadedMark(bSelected) : nullptr;
+    OVDrawWrappedText(pDC, text, pRect, bDraw, picture.get(), 2, FALSE);
 
     pRect->top = saved.top;
     pRect->left = saved.left;

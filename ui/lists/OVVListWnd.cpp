@@ -320,8 +320,8 @@ int COVVListWnd::DrawTextItem(CString strText, RECT* pRect, CDC* pDC, LPCTSTR ps
         oldBack = pDC->SetBkColor(PALETTERGB(0, 0, 0));
         oldText = pDC->SetTextColor(PALETTERGB(255, 255, 255));
     }
-    const int height = OVDrawWrappedText(
-        pDC, strText, pRect, draw, bNotDownloaded ? OVNotDownloadedMark(FALSE) : nullptr, 0, TRUE);
+    const std::unique_ptr<CDib> mark = bNotDownloaded ? OVNotDownloadedMark(FALSE) : nullptr;
+    const int height = OVDrawWrappedText(pDC, strText, pRect, draw, mark.get(), 0, TRUE);
     if (m_bDrawAsSelected) {
         pDC->SetBkColor(oldBack);
         pDC->SetTextColor(oldText);

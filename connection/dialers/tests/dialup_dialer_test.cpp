@@ -18,39 +18,23 @@ class DialupTest : public DialerTest {
 protected:
     void SetUp() override {
         DialerTest::SetUp();
-        auto scripted = std::make_unique<pl::ras::ScriptedBackend>();
-        ras = scripted.get();
-        previous = pl::ras::SetBackend(std::move(scripted));
-        ras->entries = {{"Office", "saved-user", "saved-pw", ""}, {"Home", "", "", ""}};
+        ras = UseScriptedRas({{"Office", "saved-user", "saved-pw", ""}, {"Home", "", "", ""}});
         Load(QDLW95_LIBRARY);
         ASSERT_EQ(SetType("Office"), NETVORA_SUCCESS);
         dlrSaveISPStrData("Dial-Up Networking", "EntryName", "Office");
-    }
-    void TearDown() override {
-        DialerTest::TearDown();
-        pl::ras::SetBackend(std::move(previous));
     }
     static void Store(const char* entry, const char* user, const char* password) {
         dlrSetUsername(entry, user, entry);
         dlrSetPassword(entry, password, entry);
     }
-    // Clicks are posted, so that a modal loop they end wakes up.
-    static void Click(HWND dialog, int id) { PostMessage(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
-
     pl::ras::ScriptedBackend* ras = nullptr;
-    std::unique_ptr<pl::ras::Backend> previous;
 };
 
+// The names and kinds of the listed types.
 std::vector<std::pair<std::string, int>> Types(DLR_INFORMATION information, int slots) {
-    CObArray list;
-    list.SetSize(slots);
-    EXPECT_EQ(information(&list), NETVORA_SUCCESS);
     std::vector<std::pair<std::string, int>> out;
-    for (INT_PTR i = 0; i < list.GetSize(); ++i)
-        if (auto* info = static_cast<CDialerInfo*>(list[i])) {
-            out.push_back({static_cast<LPCSTR>(info->m_strName), info->m_nKind});
-            delete info;
-        }
+    for (const Listed& l : ListTypes(information, slots))
+        out.push_back({l.name, l.kind});
     return out;
 }
 
@@ -102,7 +86,7 @@ TEST_F(DialupTest, FailedDialsFreeThePartialLine) {
 TEST_F(DialupTest, MissingCredentialsAreAskedForAndNotStored) {
     Store("Office", "reader", "");
     // Cancel: nothing is dialled.
-    RunStepsWhileWaiting({[&] { Click(FindWindow(nullptr, "Dialup Connection"), IDCANCEL); }});
+    RunStepsWhileWaiting({[&] { PostClick(FindWindow(nullptr, "Dialup Connection"), IDCANCEL); }});
     EXPECT_EQ(connect(), NETVORA_NOT_CONNECTED);
     EXPECT_TRUE(ras->dialled.empty());
 
@@ -114,7 +98,7 @@ TEST_F(DialupTest, MissingCredentialsAreAskedForAndNotStored) {
         EXPECT_STREQ(user, "reader");
         okAtFirst = IsWindowEnabled(GetDlgItem(prompt, IDOK));
         SetDlgItemText(prompt, 1004, "typed");
-        Click(prompt, IDOK);
+        PostClick(prompt, IDOK);
     }});
     EXPECT_EQ(connect(), NETVORA_SUCCESS);
     EXPECT_FALSE(okAtFirst) << "OK waits for both fields";
@@ -156,7 +140,7 @@ TEST_F(DialupTest, SettingsSaveTheSessionAndItsCredentials) {
         GetDlgItemText(dialog, 1002, user, sizeof user);
         shownUser = user;
         SetDlgItemText(dialog, 1003, "new-secret");
-        Click(dialog, IDOK);
+        PostClick(dialog, IDOK);
     }});
     EXPECT_EQ(configure(), NETVORA_CONFIG_CHANGED);
     EXPECT_TRUE(saveEnabled);
@@ -173,7 +157,7 @@ TEST_F(DialupTest, SettingsSaveTheSessionAndItsCredentials) {
     RunStepsWhileWaiting({[&] {
         HWND dialog = FindWindow(nullptr, "Dial-Up Networking Settings");
         saveEnabled = IsWindowEnabled(GetDlgItem(dialog, IDOK));
-        Click(dialog, IDCANCEL);
+        PostClick(dialog, IDCANCEL);
     }});
     EXPECT_EQ(configure(), NETVORA_CONFIG_UNCHANGED);
     EXPECT_FALSE(saveEnabled);

@@ -17,34 +17,6 @@
 namespace ov::testing {
 namespace {
 
-struct Listed {
-    std::string name, support, dialer;
-    int kind;
-    bool operator==(const Listed& o) const {
-        return name == o.name && support == o.support && dialer == o.dialer && kind == o.kind;
-    }
-};
-std::ostream& operator<<(std::ostream& os, const Listed& l) {
-    return os << l.name << "/" << l.support << "/" << l.dialer << "/" << l.kind;
-}
-
-std::vector<Listed> Information(DLR_INFORMATION information, int slots) {
-    CObArray list;
-    list.SetSize(slots);
-    EXPECT_EQ(information(&list), NETVORA_SUCCESS);
-    std::vector<Listed> out;
-    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-        auto* info = static_cast<CDialerInfo*>(list[i]);
-        if (!info)
-            continue;
-        out.push_back({static_cast<LPCSTR>(info->m_strName),
-                       static_cast<LPCSTR>(info->m_strSupportDll),
-                       static_cast<LPCSTR>(info->m_strDialerDll), info->m_nKind});
-        delete info;
-    }
-    return out;
-}
-
 void ServiceHost(const char* host) {
     CAuthorizationInfo auth("reader", "pw", "realm", host);
     auth.Save();
@@ -69,9 +41,9 @@ TEST_F(DialerTest, GenericAndProviderBuildsOfferTheirTypes) {
         SCOPED_TRACE(b.path);
         Load(b.path);
         EXPECT_EQ(information(nullptr), NETVORA_SUCCESS);
-        EXPECT_EQ(Information(information, 100), b.types);
+        EXPECT_EQ(ListTypes(information, 100), b.types);
         // The slots given are filled; the list is not grown.
-        EXPECT_EQ(Information(information, 1).size(), 1u);
+        EXPECT_EQ(ListTypes(information, 1).size(), 1u);
         EXPECT_EQ(SetType(b.types.back().name.c_str()), NETVORA_SUCCESS);
         EXPECT_EQ(SetType(b.other), NETVORA_NOT_CONFIGURED);
         EXPECT_EQ(connect(), NETVORA_NOT_SUPPORTED);
@@ -132,24 +104,10 @@ TEST_F(DialerTest, BrowserStartsOnlyOnWebAddressesWithItsArgumentsApart) {
     dlrSetUseDefaultBrowser(isp, FALSE);
     dlrSetBrowser(isp, "");
     EXPECT_EQ(Launch("http://example.org/"), NETVORA_NOT_CONFIGURED);
-    const std::string script = fx.programFolder() + "/browser";
-    {
-        std::ofstream out(script);
-        out << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > \"$PWD/args.$$\"\n"
-               "mv \"$PWD/args.$$\" \"$PWD/args.txt\"\n";
-    }
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const std::string args = WriteArgsProgram(fx.programFolder() + "/browser");
     dlrSetBrowser(isp, "C:\\OV01K7MS\\browser");
     dlrSetBrowserParams(isp, "-new-window");
-    const std::string args = fx.programFolder() + "/args.txt";
-    auto readArgs = [&] {
-        for (int i = 0; i < 500 && !std::filesystem::exists(args); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(args);
-        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::filesystem::remove(args);
-        return all;
-    };
+    const auto readArgs = [&] { return ReadArgs(args); };
     EXPECT_EQ(Launch("http://example.org/x;y&z"), NETVORA_SUCCESS);
     EXPECT_EQ(readArgs(), "[http://example.org/x;y&z]\n[-new-window]\n");
     EXPECT_EQ(Launch(""), NETVORA_SUCCESS);

@@ -17,50 +17,17 @@
 namespace ov::testing {
 namespace {
 
-void Click(HWND dialog, int id) {
-    PostMessage(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
-}
-
-// A program that writes its arguments, one per line in brackets, beside itself.
-std::string WriteArgsProgram(const std::string& path) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    {
-        std::ofstream out(path);
-        out << "#!/bin/sh\nd=$(dirname \"$0\")\nfor a in \"$@\"; do echo \"[$a]\"; done > "
-               "\"$d/args.$$\"\nmv \"$d/args.$$\" \"$d/args.txt\"\n";
-    }
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    return (std::filesystem::path(path).parent_path() / "args.txt").string();
-}
-
-std::string ReadArgs(const std::string& file) {
-    for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(file);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
-    return all;
-}
-
 class CompuServeTest : public DialerTest {
 protected:
     void SetUp() override {
         DialerTest::SetUp();
-        auto scripted = std::make_unique<pl::ras::ScriptedBackend>();
-        ras = scripted.get();
-        previous = pl::ras::SetBackend(std::move(scripted));
-        ras->entries = {{"Work", "", "", ""}, {"CS3 Connection", "cs-user", "cs-pw", ""}};
+        ras = UseScriptedRas({{"Work", "", "", ""}, {"CS3 Connection", "cs-user", "cs-pw", ""}});
         Load(QDLCIS_LIBRARY);
         ASSERT_EQ(SetType(kType), NETVORA_SUCCESS);
         dlrSaveISPStrData(kType, "EntryName", "CS3 Connection");
     }
-    void TearDown() override {
-        DialerTest::TearDown();
-        pl::ras::SetBackend(std::move(previous));
-    }
     static constexpr const char* kType = "CompuServe 3.0.1";
     pl::ras::ScriptedBackend* ras = nullptr;
-    std::unique_ptr<pl::ras::Backend> previous;
 };
 
 TEST_F(CompuServeTest, TypesAndTheirNames) {
@@ -106,7 +73,7 @@ TEST_F(CompuServeTest, DialsItsEntryAndHangsUp) {
         char user[64] = {};
         GetDlgItemText(prompt, 1002, user, sizeof user);
         offered = user;
-        Click(prompt, IDOK);
+        PostClick(prompt, IDOK);
     }});
     EXPECT_EQ(connect(), NETVORA_SUCCESS);
     EXPECT_EQ(offered, "cs-user");
@@ -127,23 +94,23 @@ TEST_F(CompuServeTest, SettingsNeedAProgramAndAutoConfigureFindsTheProvidersEntr
     // A box in front of the dialog is answered with its OK button.
     auto answerBox = [&] {
         if (HWND box = GetForegroundWindow(); box && box != dialog)
-            Click(box, IDOK);
+            PostClick(box, IDOK);
     };
     RunStepsWhileWaiting({
         [&] {
             dialog = FindWindow(nullptr, "CompuServe Settings");
             CheckDlgButton(dialog, 1001, BST_CHECKED);
             SetDlgItemText(dialog, IDC_DLR_PROGRAM, "");
-            Click(dialog, IDOK); // refused: no program, box or not
+            PostClick(dialog, IDOK); // refused: no program, box or not
         },
         answerBox,
-        [&] { Click(dialog, IDC_DLR_AUTOCONFIGURE); },
+        [&] { PostClick(dialog, IDC_DLR_AUTOCONFIGURE); },
         answerBox, // when no browser is found
         [&] {
             char text[64] = {};
             GetDlgItemText(dialog, 1002, text, sizeof text);
             session = text;
-            Click(dialog, IDCANCEL);
+            PostClick(dialog, IDCANCEL);
         },
     });
     EXPECT_EQ(configure(), NETVORA_CONFIG_UNCHANGED);
@@ -301,13 +268,13 @@ TEST_F(AolTest, WithoutTheSoftwareTheScreenNamesCannotBeRead) {
     std::string shown;
     RunStepsWhileWaiting({
         // The box about the screen names comes while the dialog opens.
-        [&] { Click(GetForegroundWindow(), IDOK); },
+        [&] { PostClick(GetForegroundWindow(), IDOK); },
         [&] {
             HWND dialog = GetForegroundWindow();
             char text[64] = {};
             GetDlgItemText(dialog, 1002, text, sizeof text);
             shown = text;
-            Click(dialog, IDCANCEL);
+            PostClick(dialog, IDCANCEL);
         },
     });
     EXPECT_EQ(configure(), NETVORA_CONFIG_UNCHANGED);

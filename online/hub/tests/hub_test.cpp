@@ -376,4 +376,52 @@ TEST_F(Hub, TheTrialOfferLinkOpensTheNoticeOnlyWhenReleasedOverIt) {
     EXPECT_TRUE(desk.frame.IsWindowEnabled());
 }
 
+// A press dragged off the link and a quick second click: the second press
+// comes as a double click and opens the notice all the same.
+TEST_F(Hub, AQuickSecondClickOnTheTrialOfferStillOpensTheNotice) {
+    Profile("Enable", "TRUE", "Electric Library");
+    Make();
+    const CRect link = hub->GetLinkRect();
+    ASSERT_FALSE(link.IsRectEmpty());
+    const CPoint in = link.CenterPoint(), out(link.right + 40, link.bottom + 40);
+    auto& screen = desk.Screen();
+    screen.InjectMouseMove(in.x, in.y);
+    screen.InjectMouseButton(in.x, in.y, 0, true);
+    screen.InjectMouseMove(out.x, out.y);
+    screen.InjectMouseButton(out.x, out.y, 0, false);
+    desk.Run();
+    bool noticed = false;
+    RunModalSteps(
+        [&] {
+            screen.InjectMouseMove(in.x, in.y);
+            screen.InjectClick(in.x, in.y);
+            desk.Run();
+            return 0;
+        },
+        {[&] {
+            noticed = !desk.frame.IsWindowEnabled();
+            CWnd::GetActiveWindow()->PostMessage(WM_CLOSE);
+        }});
+    EXPECT_TRUE(noticed);
+}
+
+// The globe in the corner keeps to the bottom right, but never comes up
+// under the descriptions, which reach lower on a narrow page.
+TEST_F(Hub, TheCornerPictureStaysBelowTheDescriptions) {
+    const CSize globe(213, 297);
+    for (const CSize page : {CSize(1000, 620), CSize(780, 490), CSize(630, 370)}) {
+        SCOPED_TRACE(page.cx);
+        Make(page.cx, page.cy);
+        const CRect strandway = Rect(hub->GetEntryButton(COVPlusMainWin::idStrandway));
+        EXPECT_GT(hub->GetTextBottom(), strandway.top) << "the last description's text";
+        const CRect corner = hub->CornerRect(globe);
+        EXPECT_GE(corner.top, hub->GetTextBottom());
+        EXPECT_GE(corner.left, 213);
+        if (page.cy - globe.cy >= hub->GetTextBottom()) {
+            EXPECT_EQ(corner.BottomRight(), CPoint(page.cx, page.cy)) << "room enough";
+        }
+        hub.reset();
+    }
+}
+
 } // namespace

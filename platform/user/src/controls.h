@@ -3,8 +3,12 @@
 #include "platform/user/src/wnd.h"
 #include "platform/user/winuser.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pl::user {
 LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
@@ -61,6 +65,30 @@ bool FontMessage(HWND ctl, UINT msg, WPARAM wp, LPARAM lp, HFONT& font, LRESULT*
 // WM_SETTEXT for a control that draws its window text: store it, repaint all.
 LRESULT SetTextAndRepaint(HWND ctl, WPARAM wp, LPARAM lp);
 std::string WindowTextOf(HWND h);
+// The first line a control that scrolls by whole lines shows after a
+// WM_VSCROLL code (the caller clamps it): a line or a page on, the thumb's
+// place, the top, or bottom for SB_BOTTOM; none for a code it does not act on.
+std::optional<int> ScrolledTopLine(WPARAM wp, int top, int page, int bottom);
+
+// The line of laid-out lines (each with a start) that a position is on: at a
+// wrap, the line that begins there.
+template <class L> int LineAt(const std::vector<L>& lines, int pos) {
+    auto it = std::upper_bound(lines.begin(), lines.end(), pos,
+                               [](int p, const L& l) { return p < l.start; });
+    return it == lines.begin() ? 0 : static_cast<int>(it - lines.begin()) - 1;
+}
+
+// The word a double click at a position selects: the run of characters
+// around it that isWord(i) accepts, in a text of the given length.
+template <class IsWord> std::pair<int, int> WordAround(int at, int length, IsWord isWord) {
+    int a = at, b = at;
+    while (a > 0 && isWord(a - 1))
+        --a;
+    while (b < length && isWord(b))
+        ++b;
+    return {a, b};
+}
+
 // The clipboard as text (clipboard.cpp).
 HGLOBAL GlobalAllocText(const std::string& s);
 std::string ClipboardTextNow();

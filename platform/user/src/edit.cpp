@@ -341,12 +341,9 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         EditState& st = ControlState<EditState>(h);
         int at = HitChar(h, st, GET_X_LPARAM(lp));
         if (msg == WM_LBUTTONDBLCLK) {
-            int a = at, b = at;
-            while (a > 0 && IsWordChar(st.text[static_cast<size_t>(a - 1)]))
-                --a;
-            while (b < static_cast<int>(st.text.size()) &&
-                   IsWordChar(st.text[static_cast<size_t>(b)]))
-                ++b;
+            const auto [a, b] = WordAround(at, static_cast<int>(st.text.size()), [&](int i) {
+                return IsWordChar(st.text[static_cast<size_t>(i)]);
+            });
             st.anchor = a;
             st.caret = b;
             Redraw(h);

@@ -145,9 +145,7 @@ int VisibleLines(HWND h, const MultiState& s) {
 
 // The line a position is on: at a wrap, the line that begins there.
 int LineOf(const MultiState& s, int pos) {
-    auto it = std::upper_bound(s.lines.begin(), s.lines.end(), pos,
-                               [](int p, const Line& l) { return p < l.start; });
-    return it == s.lines.begin() ? 0 : static_cast<int>(it - s.lines.begin()) - 1;
+    return LineAt(s.lines, pos);
 }
 
 int XOf(const MultiState& s, const Line& line, int pos) {
@@ -498,12 +496,8 @@ LRESULT CALLBACK MultiLineEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         MultiState& st = ControlState<MultiState>(h);
         const int at = HitPos(h, st, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         if (msg == WM_LBUTTONDBLCLK) {
-            int a = at, b = at;
-            auto word = [&](int i) { return At(st, i) > ' '; };
-            while (a > 0 && word(a - 1))
-                --a;
-            while (b < static_cast<int>(st.text.size()) && word(b))
-                ++b;
+            const auto [a, b] = WordAround(at, static_cast<int>(st.text.size()),
+                                           [&](int i) { return At(st, i) > ' '; });
             st.anchor = a;
             st.caret = b;
             Redraw(h);
@@ -526,35 +520,9 @@ LRESULT CALLBACK MultiLineEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_VSCROLL: {
         Layout(h, s);
-        const int page = VisibleLines(h, s);
-        int top = s.top;
-        switch (LOWORD(wp)) {
-        case SB_LINEUP:
-            --top;
-            break;
-        case SB_LINEDOWN:
-            ++top;
-            break;
-        case SB_PAGEUP:
-            top -= page;
-            break;
-        case SB_PAGEDOWN:
-            top += page;
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            top = static_cast<short>(HIWORD(wp));
-            break;
-        case SB_TOP:
-            top = 0;
-            break;
-        case SB_BOTTOM:
-            top = static_cast<int>(s.lines.size());
-            break;
-        default:
-            return 0;
-        }
-        ScrollTo(h, s, top);
+        if (const auto top =
+                ScrolledTopLine(wp, s.top, VisibleLines(h, s), static_cast<int>(s.lines.size())))
+            ScrollTo(h, s, *top);
         return 0;
     }
     case WM_KEYDOWN: {

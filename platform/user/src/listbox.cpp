@@ -477,35 +477,11 @@ void OnKeyDown(HWND h, DWORD style, WPARAM vk) {
 }
 
 void OnVScroll(HWND h, ListState& s, WPARAM wp) {
-    int maxTop = MaxTop(h, s);
-    int top = s.top;
-    switch (LOWORD(wp)) {
-    case SB_LINEUP:
-        --top;
-        break;
-    case SB_LINEDOWN:
-        ++top;
-        break;
-    case SB_PAGEUP:
-        top -= PageCount(h, s);
-        break;
-    case SB_PAGEDOWN:
-        top += PageCount(h, s);
-        break;
-    case SB_TOP:
-        top = 0;
-        break;
-    case SB_BOTTOM:
-        top = maxTop;
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        top = static_cast<short>(HIWORD(wp));
-        break;
-    default:
+    const int maxTop = MaxTop(h, s);
+    const std::optional<int> to = ScrolledTopLine(wp, s.top, PageCount(h, s), maxTop);
+    if (!to)
         return;
-    }
-    top = std::clamp(top, 0, maxTop);
+    const int top = std::clamp(*to, 0, maxTop);
     if (top != s.top) {
         s.top = top;
         UpdateScroll(h, s);

@@ -238,9 +238,7 @@ void Layout(HWND h, RichState& s) {
 }
 
 int LineOf(const RichState& s, int pos) {
-    auto it = std::upper_bound(s.lines.begin(), s.lines.end(), pos,
-                               [](int p, const Line& l) { return p < l.start; });
-    return it == s.lines.begin() ? 0 : static_cast<int>(it - s.lines.begin()) - 1;
+    return LineAt(s.lines, pos);
 }
 
 int VisibleLines(HWND h, const RichState& s) {
@@ -720,14 +718,9 @@ LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         RichState& st = ControlState<RichState>(h);
         const int at = HitPos(h, st, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         if (msg == WM_LBUTTONDBLCLK) {
-            int a = at, b = at;
-            auto word = [&](int i) {
+            const auto [a, b] = WordAround(at, Length(st), [&](int i) {
                 return static_cast<unsigned char>(st.doc.text[static_cast<size_t>(i)]) > ' ';
-            };
-            while (a > 0 && word(a - 1))
-                --a;
-            while (b < Length(st) && word(b))
-                ++b;
+            });
             Select(h, st, a, b);
             return 0;
         }
@@ -748,35 +741,9 @@ LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_VSCROLL: {
         Layout(h, s);
-        const int page = VisibleLines(h, s);
-        int top = s.top;
-        switch (LOWORD(wp)) {
-        case SB_LINEUP:
-            --top;
-            break;
-        case SB_LINEDOWN:
-            ++top;
-            break;
-        case SB_PAGEUP:
-            top -= page;
-            break;
-        case SB_PAGEDOWN:
-            top += page;
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            top = static_cast<short>(HIWORD(wp));
-            break;
-        case SB_TOP:
-            top = 0;
-            break;
-        case SB_BOTTOM:
-            top = static_cast<int>(s.lines.size());
-            break;
-        default:
-            return 0;
-        }
-        SetTop(h, s, top);
+        if (const auto top =
+                ScrolledTopLine(wp, s.top, VisibleLines(h, s), static_cast<int>(s.lines.size())))
+            SetTop(h, s, *top);
         return 0;
     }
     case WM_KEYDOWN: {

@@ -1,5 +1,6 @@
 // Window scroll bars: their range, page and position (the SCROLLBAR control keeps its own).
 #include "platform/base/errors.h"
+#include "platform/user/src/controls.h"
 #include "platform/user/src/paint.h"
 #include "platform/user/src/wnd.h"
 
@@ -50,6 +51,28 @@ void GetInfo(const ScrollState& s, SCROLLINFO& si) {
         si.nPos = s.pos;
     if (si.fMask & SIF_TRACKPOS)
         si.nTrackPos = s.trackPos;
+}
+
+std::optional<int> ScrolledTopLine(WPARAM wp, int top, int page, int bottom) {
+    switch (LOWORD(wp)) {
+    case SB_LINEUP:
+        return top - 1;
+    case SB_LINEDOWN:
+        return top + 1;
+    case SB_PAGEUP:
+        return top - page;
+    case SB_PAGEDOWN:
+        return top + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        return static_cast<short>(HIWORD(wp));
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return bottom;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace pl::user

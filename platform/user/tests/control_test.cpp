@@ -4,10 +4,12 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/screen/headless_screen.h"
+#include "platform/user/richedit.h"
 #include "platform/user/tests/msg_log.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace usertest;
 
@@ -340,6 +342,61 @@ TEST_F(ControlTest, SortedListsAndAutoButtons) {
     SendMessage(cb, BM_CLICK, 0, 0);
     EXPECT_EQ(IsDlgButtonChecked(parent, 13), static_cast<UINT>(BST_CHECKED));
     EXPECT_EQ(SendMessage(r2, BM_GETCHECK, 0, 0), BST_CHECKED); // another group
+}
+
+} // namespace
+
+namespace {
+
+// The controls that scroll by whole lines answer the scroll bar's codes
+// alike: a line or a page at a time, the thumb's place, the two ends, and
+// never past them.
+TEST_F(ControlTest, LineScrollingControlsFollowTheScrollBarsCodes) {
+    struct Kind {
+        const char* cls;
+        DWORD style;
+        UINT topMessage;
+    };
+    const Kind kinds[] = {{"EDIT", ES_MULTILINE, EM_GETFIRSTVISIBLELINE},
+                          {RICHEDIT_CLASS, ES_MULTILINE | ES_READONLY, EM_GETFIRSTVISIBLELINE},
+                          {"LISTBOX", 0, LB_GETTOPINDEX}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.cls);
+        HWND w = CreateWindowEx(0, k.cls, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | k.style, 0, 0,
+                                200, 100, parent, reinterpret_cast<HMENU>(7), nullptr, nullptr);
+        ASSERT_NE(w, nullptr);
+        std::string text;
+        for (int i = 0; i < 50; ++i) {
+            if (k.topMessage == LB_GETTOPINDEX)
+                SendMessage(w, LB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
+            else
+                text += (i ? "\r\n" : "") + std::to_string(i);
+        }
+        if (!text.empty())
+            SetWindowText(w, text.c_str());
+        const auto top = [&] { return static_cast<int>(SendMessage(w, k.topMessage, 0, 0)); };
+        const auto scroll = [&](WORD code, short pos = 0) {
+            SendMessage(w, WM_VSCROLL, MAKEWPARAM(code, static_cast<WORD>(pos)), 0);
+            return top();
+        };
+        EXPECT_EQ(scroll(SB_LINEDOWN), 1);
+        const int paged = scroll(SB_PAGEDOWN);
+        EXPECT_GT(paged, 2) << "a page is more than a line";
+        EXPECT_EQ(scroll(SB_PAGEUP), 1);
+        EXPECT_EQ(scroll(SB_LINEUP), 0);
+        EXPECT_EQ(scroll(SB_LINEUP), 0) << "not above the first line";
+        EXPECT_EQ(scroll(SB_THUMBTRACK, 20), 20);
+        EXPECT_EQ(scroll(SB_ENDSCROLL), 20) << "a code that moves nothing";
+        EXPECT_EQ(scroll(SB_THUMBPOSITION, 7), 7);
+        const int bottom = scroll(SB_BOTTOM);
+        EXPECT_GT(bottom, 30);
+        EXPECT_LT(bottom, 50);
+        EXPECT_EQ(scroll(SB_LINEDOWN), bottom) << "not below the last";
+        EXPECT_EQ(scroll(SB_PAGEDOWN), bottom);
+        EXPECT_EQ(scroll(SB_TOP), 0);
+        DestroyWindow(w);
+    }
 }
 
 } // namespace

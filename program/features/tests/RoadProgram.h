@@ -10,15 +10,18 @@
 #include "program/app/OVApp.h"
 #include "program/mainmenu/MainMenu.h"
 #include "program/mainmenu/MainMenuWnd.h"
+#include "testing/drive_fixture.h"
 #include "testing/run_program.h"
+#include "testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ov::testing {
 
@@ -62,27 +65,122 @@ inline void ClickStartScreenButton(CMainMenuWnd* menu, int nRecord) {
     RoadScreen().InjectClick(centre.x, centre.y);
 }
 
-inline std::string ReadHostFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The reader's input, each followed by the program's answer to it.
+inline void RoadRun() {
+    pl::user::RunUntilIdle();
+}
+inline void RoadAdvance(UINT ms) {
+    pl::user::AdvanceTime(ms);
+    RoadRun();
+}
+inline void RoadType(const char* text) {
+    for (const char* p = text; *p; ++p)
+        RoadScreen().InjectChar(static_cast<BYTE>(*p));
+    RoadRun();
+}
+inline void RoadKey(UINT vk) {
+    RoadScreen().InjectKey(vk, true);
+    RoadScreen().InjectKey(vk, false);
+    RoadRun();
+}
+inline void RoadClickAt(CPoint p) {
+    RoadScreen().InjectMouseMove(p.x, p.y);
+    RoadScreen().InjectClick(p.x, p.y);
+    RoadRun();
+}
+inline void RoadClickOn(CWnd* w) {
+    CRect r;
+    w->GetWindowRect(&r);
+    RoadClickAt(r.CenterPoint());
+}
+
+// Saves the desktop as name.png in the folder the environment variable
+// names, when it names one (for looking at).
+inline void RoadShot(const char* variable, const std::string& name) {
+    const char* dir = std::getenv(variable);
+    if (!dir || !*dir)
+        return;
+    GdiFlush();
+    RoadScreen().SavePng(std::string(dir) + "/" + name + ".png");
+}
+
+// Runs a content tool in scratch; the test fails unless it succeeds.
+inline void RunContentTool(const std::string& tool, const std::vector<std::string>& args,
+                           const std::string& scratch) {
+    const ProgramRun r = RunProgram(tool, args, scratch);
+    ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
+}
+
+// A disc made by the tests' suite copied to drive D:, its title links and
+// the resource library named beside the program, as setup leaves them.
+inline void InstallRoadDisc(DriveFixture& drives, const std::string& disc,
+                            const std::string& library) {
+    std::filesystem::copy(disc, drives.discRoot(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(drives.discRoot() + "/INFO_DAT/TITLELNK.DAT",
+                               drives.programFolder() + "/TITLELNK.DAT",
+                               std::filesystem::copy_options::overwrite_existing);
+    drives.File('C', "OV01K7MS/" + library,
+                ReadHostFile(std::string(OV_RESOURCE_DIR) + "/" + library));
 }
 
 #if defined(OV_OVDISC) && defined(OV_OVARTICLES) && defined(OV_OVKEYWORD) && defined(OV_OVSUBJECT)
 // The sample disc as make-sample-disc.sh builds it, into the folder disc;
-// the tools work in scratch.
-inline void BuildSampleDisc(const std::string& disc, const std::string& scratch) {
+// the tools work in scratch. Where records names a folder, media (when
+// given) fills it after the disc is laid out and the articles show its
+// records.
+inline void BuildSampleDisc(const std::string& disc, const std::string& scratch,
+                            const std::string& records, const std::function<void()>& media) {
     std::filesystem::create_directories(disc);
     std::filesystem::create_directories(scratch);
-    auto run = [&](const std::string& tool, std::vector<std::string> args) {
-        const ProgramRun r = RunProgram(tool, args, scratch);
-        ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
-    };
-    run(OV_OVDISC,
-        {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
-    run(OV_OVARTICLES, {"--disc", disc});
-    run(OV_OVKEYWORD, {"--disc", disc});
-    run(OV_OVSUBJECT, {"--disc", disc});
+    RunContentTool(
+        OV_OVDISC,
+        {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"},
+        scratch);
+    std::vector<std::string> articles{"--disc", disc};
+    if (!records.empty()) {
+        std::filesystem::create_directories(records);
+        if (media)
+            media();
+        articles.insert(articles.end(), {"--media", records});
+    }
+    RunContentTool(OV_OVARTICLES, articles, scratch);
+    RunContentTool(OV_OVKEYWORD, {"--disc", disc}, scratch);
+    RunContentTool(OV_OVSUBJECT, {"--disc", disc}, scratch);
 }
+inline void BuildSampleDisc(const std::string& disc, const std::string& scratch) {
+    BuildSampleDisc(disc, scratch, "", nullptr);
+}
+
+#if defined(OV_OVMEDIA) && defined(OV_OVMOVIES)
+// The packaged pictures the media items are made of.
+inline constexpr char kRoadEarth[] = "/usr/share/xplanet/images/earth.jpg";
+inline constexpr char kRoadWallpapers[] = "/usr/share/backgrounds";
+
+// Why the disc's pictures, movies and sounds cannot be made here; "" when they can.
+inline std::string MissingMediaSources() {
+    if (!std::filesystem::exists(kRoadEarth) || !std::filesystem::is_directory(kRoadWallpapers))
+        return "the packaged pictures are missing";
+    if (std::system("command -v ffmpeg >/dev/null && command -v espeak-ng >/dev/null") != 0)
+        return "ffmpeg or espeak-ng is missing";
+    return "";
+}
+
+// The sample disc with its pictures, and the movies, sounds, scenes and
+// bubble views made from them.
+inline void BuildMediaSampleDisc(const std::string& disc, const std::string& scratch) {
+    const std::string records = scratch + "/records";
+    BuildSampleDisc(disc, scratch, records, [&] {
+        RunContentTool(OV_OVMEDIA,
+                       {"--earth", kRoadEarth, "--wallpapers", kRoadWallpapers, "--out", records},
+                       scratch);
+    });
+    RunContentTool(OV_OVMOVIES,
+                   {"--disc", disc, "--earth", kRoadEarth, "--wallpapers", kRoadWallpapers},
+                   scratch);
+}
+#endif
 #endif
 
 } // namespace ov::testing

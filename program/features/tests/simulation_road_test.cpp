@@ -7,44 +7,25 @@
 #include "authoring/dbwriter/MainDatabaseWriter.h"
 #include "core/data/Reference.h"
 #include "media/display/MediaResourceMainWin.h"
-#include "platform/kernel/clock.h"
-#include "platform/mm/wave_out.h"
-#include "platform/screen/headless_screen.h"
-#include "platform/user/desktop.h"
-#include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
 #include "program/features/MediaWindows.h"
 #include "program/features/SearchWindows.h"
+#include "program/features/tests/RoadProgram.h"
 #include "program/frame/BaseWindow.h"
-#include "program/mainmenu/MainMenu.h"
-#include "program/mainmenu/MainMenuWnd.h"
 #include "simulation/velzim/elements/ZimPlayer.h"
 #include "simulation/velzim/stage/ZimStage.h"
 #include "simulation/velzim/stage/ZimStdButton.h"
 #include "testing/drive_fixture.h"
-#include "testing/run_program.h"
 #include "testing/temp_dir.h"
 #include "ui/thumbs/Thumbnail.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-pl::HeadlessScreen& Screen() {
-    return static_cast<pl::HeadlessScreen&>(pl::GetScreen());
-}
+using namespace ov::testing;
 
 class RoadApp : public COVApp {
 public:
@@ -58,11 +39,7 @@ protected:
     void OnStartScreenWaiting() override {
         CMainMenuWnd* menu = GetMainMenu();
         ASSERT_NE(menu, nullptr);
-        const MenuButtonRecord& r = menu->GetRecord(3); // Topics
-        CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        menu->ClientToScreen(&centre);
-        Screen().InjectMouseMove(centre.x, centre.y);
-        Screen().InjectClick(centre.x, centre.y);
+        ClickStartScreenButton(menu, 3); // Topics
     }
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
@@ -73,97 +50,41 @@ protected:
     }
 };
 
-ov::testing::TempDir* g_disc = nullptr;
+TempDir* g_disc = nullptr;
 
 class SimulationRoad : public ::testing::Test {
 protected:
     // The sample disc with its simulations, as make-sample-disc.sh lays it out.
     static void SetUpTestSuite() {
-        g_disc = new ov::testing::TempDir();
-        const std::string disc = g_disc->path() + "/disc", scratch = g_disc->path() + "/scratch";
-        const std::string records = g_disc->path() + "/records";
-        for (const std::string& d : {disc, scratch, records})
-            fs::create_directories(d);
-        auto run = [&](const std::string& tool, std::vector<std::string> args) {
-            const ov::testing::ProgramRun r = ov::testing::RunProgram(tool, args, scratch);
-            ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
-        };
-        run(OV_OVDISC,
-            {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
-        run(OV_OVSIMS,
-            {"--records", records, "--disc", disc, "--modules", OV_SIM_MODULES_1, "--modules",
-             OV_SIM_MODULES_2, "--modules", OV_SIM_MODULES_3, "--modules", OV_SIM_MODULES_4});
-        run(OV_OVARTICLES, {"--disc", disc, "--media", records});
-        run(OV_OVKEYWORD, {"--disc", disc});
-        run(OV_OVSUBJECT, {"--disc", disc});
+        g_disc = new TempDir();
+        const std::string scratch = g_disc->path() + "/scratch";
+        const std::string disc = g_disc->path() + "/disc", records = g_disc->path() + "/records";
+        BuildSampleDisc(disc, scratch, records, [&] {
+            RunContentTool(OV_OVSIMS,
+                           {"--records", records, "--disc", disc, "--modules", OV_SIM_MODULES_1,
+                            "--modules", OV_SIM_MODULES_2, "--modules", OV_SIM_MODULES_3,
+                            "--modules", OV_SIM_MODULES_4},
+                           scratch);
+        });
     }
     static void TearDownTestSuite() {
         delete g_disc;
         g_disc = nullptr;
     }
     void SetUp() override {
-        pl::SetScreen(std::make_unique<pl::HeadlessScreen>(1024, 768));
-        pl::user::Reset();
-        pl::clock::UseVirtual(true);
-        pl::mm::SetAudioSink(pl::mm::MakeRecordingSink());
-        ResetMainMenuState();
-        fs::copy(g_disc->path() + "/disc", drives.discRoot(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy_file(drives.discRoot() + "/INFO_DAT/TITLELNK.DAT",
-                      drives.programFolder() + "/TITLELNK.DAT",
-                      fs::copy_options::overwrite_existing);
-        drives.File('C', "OV01K7MS/ov_res2.dll",
-                    ReadFile(std::string(OV_RESOURCE_DIR) + "/ov_res2.dll"));
+        OpenRoadDesktop(1024, 768);
+        InstallRoadDisc(drives, g_disc->path() + "/disc", "ov_res2.dll");
         ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb",
                                          ov::authoring::GenerateCorpus(20));
     }
     void TearDown() override {
-        pl::user::SetBlockHandler(nullptr);
-        if (app) {
-            if (CWnd* main = app->m_pMainWnd)
-                main->DestroyWindow();
-            app->ExitInstance();
-        }
-        ResetMainMenuState();
+        CloseRoadDesktop(app.get());
         app.reset();
-        CWnd::DeleteTempMap();
-        pl::user::Reset();
-        pl::mm::SetAudioSink(nullptr);
-        pl::clock::UseVirtual(false);
+        FinishRoadDesktop();
     }
-    void Run() { pl::user::RunUntilIdle(); }
-    void Advance(UINT ms) {
-        pl::user::AdvanceTime(ms);
-        Run();
-    }
-    void Type(const char* text) {
-        for (const char* p = text; *p; ++p)
-            Screen().InjectChar(static_cast<BYTE>(*p));
-        Run();
-    }
-    void Key(UINT vk) {
-        Screen().InjectKey(vk, true);
-        Screen().InjectKey(vk, false);
-        Run();
-    }
-    void ClickAt(CPoint p) {
-        Screen().InjectMouseMove(p.x, p.y);
-        Screen().InjectClick(p.x, p.y);
-        Run();
-    }
-    void ClickOn(CWnd* w) {
-        CRect r;
-        w->GetWindowRect(&r);
-        ClickAt(r.CenterPoint());
-    }
-    // Saves the desktop when OV_SIM_ROAD_SHOTS names a folder (for looking at).
-    void Shot(const char* name) {
-        const char* dir = std::getenv("OV_SIM_ROAD_SHOTS");
-        if (!dir || !*dir)
-            return;
-        GdiFlush();
-        Screen().SavePng(std::string(dir) + "/" + name + ".png");
-    }
+    static void Advance(UINT ms) { RoadAdvance(ms); }
+    static void ClickOn(CWnd* w) { RoadClickOn(w); }
+    static void Shot(const char* name) { RoadShot("OV_SIM_ROAD_SHOTS", name); }
     CBaseWindow* Frame() { return app->GetMainWindow(); }
     CArticleMainWin* Article() {
         return dynamic_cast<CArticleMainWin*>(Frame()->GetArticleMainWin());
@@ -202,7 +123,7 @@ protected:
         return n;
     }
 
-    ov::testing::DriveFixture drives;
+    DriveFixture drives;
     std::unique_ptr<RoadApp> app;
 };
 
@@ -210,10 +131,10 @@ TEST_F(SimulationRoad, ThePendulumOpensFromItsArticleAndRuns) {
     app = std::make_unique<RoadApp>();
     app->SetCurrentHandles();
     ASSERT_TRUE(app->InitInstance());
-    Run();
+    RoadRun();
     ASSERT_NE(Frame(), nullptr);
-    Type("earth");
-    Key(VK_RETURN);
+    RoadType("earth");
+    RoadKey(VK_RETURN);
     ASSERT_NE(Article(), nullptr);
     ASSERT_EQ(Article()->GetArticleRin(), 100017) << "the Earth article";
     Shot("sim-road-1-article");

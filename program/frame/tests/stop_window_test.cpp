@@ -1,6 +1,7 @@
 // The stop window over the frame during a long operation: a click on its Stop
 // button stops the operation at its next check, a click elsewhere beeps, and
 // the status bar shows the text, the progress and the activity square.
+#include "platform/kernel/clock.h"
 #include "program/frame/tests/FrameFixture.h"
 #include "program/toolbar/ModalStopWnd.h"
 
@@ -114,6 +115,22 @@ TEST_F(StopWindow, TheStatusBarShowsTextProgressAndTheActivitySquare) {
     // The square walks round: 57 entries, each one of the eight frames.
     EXPECT_EQ(CModalStatusBarWnd::ActivityFrame(57), CModalStatusBarWnd::ActivityFrame(0));
     EXPECT_EQ(CModalStatusBarWnd::ActivityFrame(9), CModalStatusBarWnd::ActivityFrame(1));
+}
+
+// A loop that only waits on a transfer sleeps between its events rather
+// than spinning: with nothing queued a wait lasts the window's interval (on
+// the virtual clock); a message waiting ends it at once.
+TEST_F(StopWindow, WaitingOnEventsSleepsUntilAMessageComes) {
+    CModalStopWnd stop;
+    Run();
+    uint64_t before = pl::clock::NowMs();
+    EXPECT_FALSE(stop.WaitForStop());
+    EXPECT_GE(pl::clock::NowMs() - before, static_cast<uint64_t>(CModalStopWnd::kWaitMs));
+    Run();
+    ::PostMessage(stop.m_hWnd, WM_NULL, 0, 0);
+    before = pl::clock::NowMs();
+    EXPECT_FALSE(stop.WaitForStop());
+    EXPECT_EQ(pl::clock::NowMs(), before) << "no sleep with a message waiting";
 }
 
 } // namespace

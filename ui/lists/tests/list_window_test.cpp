@@ -2,12 +2,15 @@
 // branches, sorted and unsorted top-level items, word-wrapped and indented
 // lines with 16 x 16 icons, and the tree-view notifications to the owner.
 #include "testing/ui_desktop.h"
+#include "ui/lists/ListItemDrawing.h"
 #include "ui/lists/OVListWindow.h"
 
 #include <string>
 #include <vector>
 
 using ov::testing::UiTest;
+
+bool OvRegisterProgramResources();
 
 namespace {
 
@@ -242,6 +245,27 @@ TEST_F(ListWindow, SelectionAndDoubleClicksAreToldToTheOwner) {
     EXPECT_EQ(parent.notes.back().value, 21);
     EXPECT_FALSE(list.SelectItem(reinterpret_cast<HTREEITEM>(0x77)));
     EXPECT_EQ(list.GetCurSel(), LB_ERR);
+}
+
+// Each start of the program registers its resources anew, which frees the
+// ones before: the mark is read from them as they stand, never kept.
+TEST_F(ListWindow, TheNotDownloadedMarkFollowsResourcesRegisteredAgain) {
+    const auto bytes = [](const CDib* dib) {
+        const BYTE* bits = dib->GetBits();
+        return std::vector<BYTE>(bits, bits + dib->GetImageSize());
+    };
+    ASSERT_TRUE(OvRegisterProgramResources());
+    std::vector<BYTE> first[2];
+    for (BOOL selected : {FALSE, TRUE}) {
+        const std::unique_ptr<CDib> mark = OVNotDownloadedMark(selected);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(CSize(mark->GetWidth(), mark->GetHeight()), CSize(18, 14));
+        first[selected] = bytes(mark.get());
+    }
+    EXPECT_NE(first[0], first[1]) << "the selected line's own picture";
+    ASSERT_TRUE(OvRegisterProgramResources());
+    for (BOOL selected : {FALSE, TRUE})
+        EXPECT_EQ(bytes(OVNotDownloadedMark(selected).get()), first[selected]);
 }
 
 } // namespace
