@@ -40,7 +40,8 @@ TEST(ManPageParagraphs, RequestsAndEscapesLeaveThePlainText) {
          "in sequence.\n",
          {"The cat utility reads file u size in sequence."}},
         {"a page that names another has none", ".so man3/other.3\n", {}},
-        {"bytes beyond ASCII read as blanks", "caf\xC3\xA9 and na\xC3\xAFve words here\n",
+        {"bytes beyond ASCII read as blanks",
+         "caf\xC3\xA9 and na\xC3\xAFve words here\n",
          {"caf and na ve words here"}},
     };
     for (const PageCase& c : cases)
