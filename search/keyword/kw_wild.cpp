@@ -142,19 +142,9 @@ uint32_t Flag(const unsigned char* base, uint32_t i) {
     return f;
 }
 
-} // namespace
-
-BOOL kw_wild_match(const char* pattern, const char* keyword) {
-    if (!pattern || !keyword)
-        return FALSE;
-    return Match(pattern, keyword) ? TRUE : FALSE;
-}
-
-bool kw_wild_reverse(const std::string& pattern) {
-    return LiteralStart(Reversed(pattern)) > LiteralStart(pattern);
-}
-
-BOOL kw_wild_scan(const std::string& pattern, const std::function<bool(const kw_entry&)>& take) {
+// The walk itself: take(entry, reversed) for each matching entry as the page
+// holds it (its text spelt backwards when reversed), until take says stop.
+template <class Take> BOOL ScanEach(const std::string& pattern, Take&& take) {
     const bool reverse = kw_wild_reverse(pattern);
     const std::string p = reverse ? Reversed(pattern) : pattern;
     const size_t lit = LiteralStart(p);
@@ -168,7 +158,6 @@ BOOL kw_wild_scan(const std::string& pattern, const std::function<bool(const kw_
     // A literal part with one star after it (the common "*ENDING") matches
     // every keyword that starts with it: no pattern match to run.
     const bool anyRest = p.size() == lit + 1 && p[lit] == '*';
-    kw_entry k; // filled anew for each keyword (its length says how far)
     // Every candidate page, in buffers of at most 61 pages: a pattern whose
     // matches lie far apart still finds them all.
     for (long from = first; from <= last; from += kKwBufferPages) {
@@ -182,8 +171,10 @@ BOOL kw_wild_scan(const std::string& pattern, const std::function<bool(const kw_
                 if (done)
                     return;
                 int len = e[6];
-                int c = std::strncmp(reinterpret_cast<const char*>(e + 7), prefix.c_str(),
-                                     std::min<size_t>(lit, static_cast<size_t>(len) + 1));
+                // As strncmp over the terminated text: a shorter text that
+                // agrees as far as it goes comes before the literal part.
+                const size_t n = std::min<size_t>(lit, static_cast<size_t>(len));
+                int c = std::memcmp(e + 7, prefix.data(), n);
                 if (c < 0 || (c == 0 && static_cast<size_t>(len) < lit))
                     return;
                 if (c > 0) {
@@ -196,10 +187,7 @@ BOOL kw_wild_scan(const std::string& pattern, const std::function<bool(const kw_
                     if (!Match(p.c_str(), text))
                         return;
                 }
-                std::memcpy(k.bytes, e, static_cast<size_t>(len) + 8);
-                if (reverse)
-                    std::reverse(k.bytes + 7, k.bytes + 7 + len);
-                if (!take(k))
+                if (!take(e, reverse))
                     done = true;
             });
         }
@@ -208,6 +196,29 @@ BOOL kw_wild_scan(const std::string& pattern, const std::function<bool(const kw_
             break;
     }
     return TRUE;
+}
+
+} // namespace
+
+BOOL kw_wild_match(const char* pattern, const char* keyword) {
+    if (!pattern || !keyword)
+        return FALSE;
+    return Match(pattern, keyword) ? TRUE : FALSE;
+}
+
+bool kw_wild_reverse(const std::string& pattern) {
+    return LiteralStart(Reversed(pattern)) > LiteralStart(pattern);
+}
+
+BOOL kw_wild_scan(const std::string& pattern, const std::function<bool(const kw_entry&)>& take) {
+    kw_entry k; // filled anew for each keyword (its length says how far)
+    return ScanEach(pattern, [&](const unsigned char* e, bool reversed) {
+        const int len = e[6];
+        std::memcpy(k.bytes, e, static_cast<size_t>(len) + 8);
+        if (reversed)
+            std::reverse(k.bytes + 7, k.bytes + 7 + len);
+        return take(k);
+    });
 }
 
 BOOL kw_make_expansion(KwTerm* t, const std::vector<kw_entry>& entries) {
@@ -244,21 +255,26 @@ BOOL kw_make_expansion(KwTerm* t, const std::vector<const unsigned char*>& entri
 KwTerm* kw_wild_expand(const char* pattern) {
     std::string pat = pattern ? pattern : "";
     const bool reverse = kw_wild_reverse(pat);
-    // The entries end to end as the expansion holds them (8 bytes and the text).
-    std::vector<unsigned char> bytes;
-    std::vector<size_t> at;
-    bytes.reserve(64 * 24);
-    at.reserve(64);
-    if (!kw_wild_scan(pat,
-                      [&](const kw_entry& e) {
-                          at.push_back(bytes.size());
-                          bytes.insert(bytes.end(), e.bytes, e.bytes + e.Length() + 8);
-                          return at.size() < static_cast<size_t>(kKwMaxExpansion);
-                      }) ||
+    // The entries end to end as the expansion holds them (8 bytes and the
+    // text), in buffers kept from one expansion to the next.
+    thread_local std::vector<unsigned char> bytes;
+    thread_local std::vector<size_t> at;
+    thread_local std::vector<const unsigned char*> order;
+    bytes.clear();
+    at.clear();
+    order.clear();
+    if (!ScanEach(pat,
+                  [&](const unsigned char* e, bool reversed) {
+                      const size_t a = bytes.size();
+                      at.push_back(a);
+                      bytes.insert(bytes.end(), e, e + e[6] + 8);
+                      if (reversed)
+                          std::reverse(bytes.begin() + static_cast<long>(a) + 7,
+                                       bytes.begin() + static_cast<long>(a) + 7 + e[6]);
+                      return at.size() < static_cast<size_t>(kKwMaxExpansion);
+                  }) ||
         at.empty())
         return nullptr;
-    std::vector<const unsigned char*> order;
-    order.reserve(at.size());
     if (reverse) {
         // Found by their endings, listed in spelling order: sorted by their
         // first eight bytes as one number (what strcmp would say of them),
@@ -267,14 +283,14 @@ KwTerm* kw_wild_expand(const char* pattern) {
             uint64_t head;
             const unsigned char* entry;
         };
-        std::vector<Key> keys;
-        keys.reserve(at.size());
+        thread_local std::vector<Key> keys;
+        keys.clear();
         bytes.resize(bytes.size() + 8); // room to read eight bytes past the last text
         for (size_t a : at) {
             const unsigned char* e = bytes.data() + a;
-            uint64_t head = 0;
-            for (int i = 0; i < 8; ++i)
-                head = head << 8 | e[7 + i];
+            uint64_t head;
+            std::memcpy(&head, e + 7, 8);
+            head = __builtin_bswap64(head); // the first byte highest
             const int len = e[6];
             if (len < 8)
                 head &= ~uint64_t{0} << (8 * (8 - len));
