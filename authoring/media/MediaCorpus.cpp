@@ -131,12 +131,27 @@ void ReadFile(const std::string& path, std::vector<MediaItemSource>& items) {
         GrfSource& r = it.record;
         std::istringstream v(value);
         if (key == "type") {
-            static const std::pair<const char*, int> kTypes[] = {
-                {"picture", 3}, {"map", 6}, {"video", 2}, {"scene", 7}, {"bubble", 9}};
+            // Each type has its own range of numbers: the program tells an
+            // item's class by its number and opens nothing outside the classes.
+            struct Type {
+                const char* name;
+                int digit;
+                uint32_t first, last;
+            };
+            static const Type kTypes[] = {{"picture", 3, 2000000, 2999999},
+                                          {"map", 6, 3000000, 3999999},
+                                          {"video", 2, 4020000, 4029999},
+                                          {"scene", 7, 4040000, 4049999},
+                                          {"bubble", 9, 4050000, 4059999}};
             it.mediaTypeDigit = 0;
-            for (const auto& [name, digit] : kTypes)
-                if (value == name)
-                    it.mediaTypeDigit = digit;
+            for (const Type& t : kTypes)
+                if (value == t.name) {
+                    it.mediaTypeDigit = t.digit;
+                    if (r.rin < t.first || r.rin > t.last)
+                        Fail(path, number,
+                             "a " + value + " is numbered " + std::to_string(t.first) + " to " +
+                                 std::to_string(t.last));
+                }
             if (!it.mediaTypeDigit)
                 Fail(path, number, "the type is picture, map, video, scene or bubble");
         } else if (key == "speech") {

@@ -16,6 +16,13 @@ struct PL_ORDINAL_ENTRY {
     const char* name;
 };
 
+// How a code library declares a table it carries under a shared name
+// ("pl_ordinal_table", "pl_resource_image"): exported for the loader, which
+// finds it by the library's handle, and bound to the library's own copy. With
+// default visibility the copies of several libraries in one process would be
+// one interposable symbol, and the first loaded would stand for the others.
+#define PL_LIBRARY_TABLE extern "C" __attribute__((visibility("protected")))
+
 // A code library's own resources: a resource-only PE image that it carries
 // under the name "pl_resource_image". The resource calls then find its
 // bitmaps, strings and templates by its module handle.

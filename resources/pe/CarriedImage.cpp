@@ -16,8 +16,9 @@ bool WriteCarriedImageSource(const std::vector<uint8_t>& image, const std::strin
           << "static const BYTE kImage[] = {";
         for (size_t i = 0; i < image.size(); ++i)
             f << (i % 24 == 0 ? "\n    " : "") << static_cast<unsigned>(image[i]) << ",";
-        f << "\n};\n\nextern \"C\" const PL_RESOURCE_IMAGE " << symbol << ";\n"
-          << "extern \"C\" const PL_RESOURCE_IMAGE " << symbol << " = {kImage, sizeof kImage};\n";
+        f << "\n};\n\nPL_LIBRARY_TABLE const PL_RESOURCE_IMAGE " << symbol << ";\n"
+          << "PL_LIBRARY_TABLE const PL_RESOURCE_IMAGE " << symbol
+          << " = {kImage, sizeof kImage};\n";
         if (!f) {
             std::remove(tmp.c_str());
             *error = "cannot write " + tmp;

@@ -62,8 +62,7 @@ DIALER_EXPORT void dlrStatusSetRawStatusCode(CStatus* status, long code);
 
 // Every plug-in's ordinal table: the eight dlr names, then the accessors.
 #define DIALER_ORDINAL_TABLE                                                                       \
-    extern "C" __attribute__((visibility("default")))                                              \
-    const PL_ORDINAL_ENTRY pl_ordinal_table[] = {                                                  \
+    PL_LIBRARY_TABLE const PL_ORDINAL_ENTRY pl_ordinal_table[] = {                                 \
         {DLR_ORD_INFORMATION, "dlrInformation"},                                                   \
         {DLR_ORD_CONNECT, "dlrConnect"},                                                           \
         {DLR_ORD_DISCONNECT, "dlrDisconnect"},                                                     \

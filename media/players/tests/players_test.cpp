@@ -267,7 +267,7 @@ std::string BubbleBytes(const std::string& scratch) {
 }
 
 TEST_F(PlayersTest, ABubbleViewResetsOnItsResetSpotAndTakesItsPalette) {
-    auto ref = Record(4090001, '9');
+    auto ref = Record(4050001, '9');
     CGrfDocument doc;
     ASSERT_TRUE(doc.Open(ref.get(), FALSE));
     const std::string bub = BubbleBytes(folder + "pic.png");

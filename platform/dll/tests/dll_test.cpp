@@ -95,6 +95,36 @@ TEST(CodeLibrary, ProcsByNameAndByOrdinal) {
     EXPECT_TRUE(FreeLibrary(h));
 }
 
+// Each library's table is its own, also beside another of the same name that
+// the system loader put in the process's global scope first (as the
+// simulation library is, when a dialer is loaded); the sanitizer's check of
+// globals defined twice stays quiet.
+TEST(CodeLibrary, TwoLibrariesKeepTheirOwnOrdinalTables) {
+    void* first = dlopen(SAMPLE_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+    ASSERT_NE(first, nullptr);
+    HINSTANCE h = pl::dll::LoadLibraryFromHostPath(SAMPLE_SECOND_LIBRARY);
+    ASSERT_NE(h, nullptr);
+    HINSTANCE g = pl::dll::LoadLibraryFromHostPath(SAMPLE_LIBRARY);
+    ASSERT_NE(g, nullptr);
+    // Each number leads to that library's own function of its table's name.
+    const struct {
+        HINSTANCE lib;
+        int ordinal;
+        const char* name;
+    } kCases[] = {{h, 1, "SampleTwice"},
+                  {h, 7, "SampleAnswer"},
+                  {g, 1, "SampleAnswer"},
+                  {g, 7, "SampleTwice"}};
+    for (const auto& c : kCases) {
+        FARPROC byNumber = GetProcAddress(c.lib, MAKEINTRESOURCE(c.ordinal));
+        ASSERT_NE(byNumber, nullptr) << c.ordinal;
+        EXPECT_EQ(byNumber, GetProcAddress(c.lib, c.name)) << c.ordinal;
+    }
+    EXPECT_TRUE(FreeLibrary(h));
+    EXPECT_TRUE(FreeLibrary(g));
+    dlclose(first);
+}
+
 // A library the system loader opened (as it opens the simulation library
 // with the program) is found by an address in it, hands over its resources
 // and, started as an extension library, is searched after the program.

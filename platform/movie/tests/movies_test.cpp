@@ -1,18 +1,26 @@
 // The movie toolbox on the headless desktop: a movie made by the ffmpeg tool
-// opened, shown and played under its controller, and damaged files refused.
+// opened, shown and played under its controller, and damaged files refused;
+// and played through in a real window under a virtual X server.
+#include "platform/gdi/desktop_size.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/mm/wave_out.h"
 #include "platform/movie/movies.h"
 #include "platform/movie/panorama.h"
 #include "platform/screen/headless_screen.h"
+#include "platform/screen/src/sdl_screen.h"
 #include "platform/user/winuser.h"
 #include "testing/drive_fixture.h"
 #include "testing/media_files.h"
+#include "testing/run_program.h"
+#include "testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,11 +40,9 @@ LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 class Movies : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto s = std::make_unique<pl::HeadlessScreen>(640, 480);
-        screen = s.get();
-        pl::SetScreen(std::move(s));
-        pl::mm::SetAudioSink(nullptr);
-        pl::clock::UseVirtual(true);
+        OpenDesktop();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         ASSERT_EQ(StartMovieClient(0), noErr);
         ASSERT_EQ(EnterMovies(), noErr);
         WNDCLASS wc{};
@@ -49,7 +55,17 @@ protected:
         ASSERT_EQ(AttachMovieWindow(wnd, 0, 0), noErr);
         SetCurrentMoviePort(GetWindowMoviePort(wnd), 0);
     }
+    // The headless desktop on the virtual clock, the recorder for the sound.
+    virtual void OpenDesktop() {
+        auto s = std::make_unique<pl::HeadlessScreen>(640, 480);
+        screen = s.get();
+        pl::SetScreen(std::move(s));
+        pl::mm::SetAudioSink(nullptr);
+        pl::clock::UseVirtual(true);
+    }
     void TearDown() override {
+        if (!wnd)
+            return;
         if (g_mc)
             DisposeMovieController(g_mc);
         g_mc = nullptr;
@@ -176,6 +192,92 @@ TEST_F(Movies, DamagedTruncatedAndMissingFilesAreRefused) {
     long flags = 1;
     ControllerInfoFlags(g_mc, &flags);
     EXPECT_EQ(flags, 0);
+}
+
+// The same toolbox in a real window under a virtual X server, with the sound
+// going to SDL's audio device (its dummy driver) on the real clock. Run in a
+// process of its own, which MovieUnderX starts under the X server.
+class MoviesOnX : public Movies {
+protected:
+    void OpenDesktop() override {
+        if (!std::getenv("DISPLAY") || !std::getenv("OV_MOVIES_ON_X"))
+            GTEST_SKIP() << "runs under the virtual X server that MovieUnderX starts";
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        pl::SetDesktopSize(640, 480);
+        auto s = pl::OpenScreen("sdl");
+        ASSERT_TRUE(s) << "cannot open the SDL screen";
+        pl::SetScreen(std::move(s));
+        pl::mm::SetAudioSink(nullptr);
+        pl::clock::UseVirtual(false);
+    }
+    // What the X server shows of the movie's picture, every fourth pixel.
+    std::vector<uint32_t> Shown() {
+        const pl::Surface shot = pl::ReadSdlWindowPixels(pl::GetScreen());
+        std::vector<uint32_t> out;
+        for (int y = 0; y < 120 && y < shot.Height(); y += 4)
+            for (int x = 0; x < 160 && x < shot.Width(); x += 4)
+                out.push_back(shot.Pixel(x, y));
+        return out;
+    }
+};
+
+TEST_F(MoviesOnX, PlaysThroughInARealWindowWithItsSound) {
+    if (!ov::testing::MakeMovie(drive.discRoot() + "/VD000001.MOV",
+                                {.width = 160, .height = 120, .seconds = 1.5}))
+        GTEST_SKIP() << "no ffmpeg tool";
+    ASSERT_EQ(Load("D:\\vd000001.mov"), noErr);
+    const MovieRect room{0, 0, 136, 160};
+    g_mc = NewMovieController(movie, &room, mcTopLeftMovie | mcScaleMovieToFit);
+    ASSERT_TRUE(g_mc);
+    MCDoAction(g_mc, mcActionPlay, reinterpret_cast<void*>(static_cast<intptr_t>(fixed1)));
+    const uint64_t t0 = pl::clock::NowMs();
+    EXPECT_STREQ(pl::mm::CurrentSink().Name(), "sdl");
+    EXPECT_TRUE(pl::mm::IsPlaying());
+    std::vector<std::vector<uint32_t>> pictures;
+    long flags = mcInfoIsPlaying;
+    uint64_t nextLook = t0 + 100;
+    while (flags == mcInfoIsPlaying && pl::clock::NowMs() < t0 + 6000) {
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&m);
+        if (pl::clock::NowMs() >= nextLook) {
+            pictures.push_back(Shown());
+            nextLook += 250;
+        }
+        ControllerInfoFlags(g_mc, &flags);
+        ::Sleep(5);
+    }
+    const uint64_t took = pl::clock::NowMs() - t0;
+    EXPECT_EQ(flags, 0) << "still playing after " << took << " ms";
+    EXPECT_EQ(ControllerPositionMs(g_mc), ControllerDurationMs(g_mc));
+    // Played at its own pace, neither cut short nor held up.
+    EXPECT_GE(took + 50, ControllerDurationMs(g_mc));
+    EXPECT_LT(took, ControllerDurationMs(g_mc) + 1500u);
+    EXPECT_FALSE(pl::mm::IsPlaying());
+    // The pictures reached the X server and changed as it played.
+    ASSERT_GE(pictures.size(), 3u);
+    ASSERT_FALSE(pictures.front().empty()) << "not an X11 window";
+    EXPECT_NE(pictures.front(), pictures.back());
+    const auto black = std::count(pictures.back().begin(), pictures.back().end(), 0u);
+    EXPECT_LT(black, static_cast<long>(pictures.back().size() / 2));
+}
+
+// Starts the test above in a process of its own under a private X server.
+TEST(MovieUnderX, PlaysThrough) {
+    if (std::getenv("OV_MOVIES_ON_X"))
+        GTEST_SKIP() << "already under the X server";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no xvfb-run: the virtual X server is not installed";
+    ov::testing::TempDir scratch;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    ::setenv("OV_MOVIES_ON_X", "1", 1);
+    const ov::testing::ProgramRun r = ov::testing::RunProgram(
+        OV_XVFB, {self, "--gtest_filter=MoviesOnX.*", "--gtest_brief=0"}, scratch.path());
+    ::unsetenv("OV_MOVIES_ON_X");
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("[       OK ] MoviesOnX.PlaysThroughInARealWindowWithItsSound"),
+              std::string::npos)
+        << r.out << r.err;
 }
 
 TEST(Panorama, LooksWhereItIsTurned) {

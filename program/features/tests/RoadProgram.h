@@ -12,14 +12,13 @@
 #include "program/mainmenu/MainMenuWnd.h"
 #include "testing/drive_fixture.h"
 #include "testing/run_program.h"
+#include "testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,11 +63,6 @@ inline void ClickStartScreenButton(CMainMenuWnd* menu, int nRecord) {
     menu->ClientToScreen(&centre);
     RoadScreen().InjectMouseMove(centre.x, centre.y);
     RoadScreen().InjectClick(centre.x, centre.y);
-}
-
-inline std::string ReadHostFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // The reader's input, each followed by the program's answer to it.
@@ -158,6 +152,35 @@ inline void BuildSampleDisc(const std::string& disc, const std::string& scratch,
 inline void BuildSampleDisc(const std::string& disc, const std::string& scratch) {
     BuildSampleDisc(disc, scratch, "", nullptr);
 }
+
+#if defined(OV_OVMEDIA) && defined(OV_OVMOVIES)
+// The packaged pictures the media items are made of.
+inline constexpr char kRoadEarth[] = "/usr/share/xplanet/images/earth.jpg";
+inline constexpr char kRoadWallpapers[] = "/usr/share/backgrounds";
+
+// Why the disc's pictures, movies and sounds cannot be made here; "" when they can.
+inline std::string MissingMediaSources() {
+    if (!std::filesystem::exists(kRoadEarth) || !std::filesystem::is_directory(kRoadWallpapers))
+        return "the packaged pictures are missing";
+    if (std::system("command -v ffmpeg >/dev/null && command -v espeak-ng >/dev/null") != 0)
+        return "ffmpeg or espeak-ng is missing";
+    return "";
+}
+
+// The sample disc with its pictures, and the movies, sounds, scenes and
+// bubble views made from them.
+inline void BuildMediaSampleDisc(const std::string& disc, const std::string& scratch) {
+    const std::string records = scratch + "/records";
+    BuildSampleDisc(disc, scratch, records, [&] {
+        RunContentTool(OV_OVMEDIA,
+                       {"--earth", kRoadEarth, "--wallpapers", kRoadWallpapers, "--out", records},
+                       scratch);
+    });
+    RunContentTool(OV_OVMOVIES,
+                   {"--disc", disc, "--earth", kRoadEarth, "--wallpapers", kRoadWallpapers},
+                   scratch);
+}
+#endif
 #endif
 
 } // namespace ov::testing

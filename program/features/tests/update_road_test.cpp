@@ -24,14 +24,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-// Every code library offers its functions by number in a table of one
-// name, which each loaded library carries for itself; with the simulation
-// library and a dialer side by side the sanitizer takes the two for one
-// variable defined twice.
-extern "C" const char* __asan_default_options() {
-    return "detect_odr_violation=0";
-}
-
 namespace {
 
 namespace fs = std::filesystem;

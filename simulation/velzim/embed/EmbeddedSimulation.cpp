@@ -8,8 +8,8 @@
 extern "C" {
 
 // GetProcAddress finds the embedding functions by number here.
-extern const PL_ORDINAL_ENTRY pl_ordinal_table[];
-const PL_ORDINAL_ENTRY pl_ordinal_table[] = {
+PL_LIBRARY_TABLE const PL_ORDINAL_ENTRY pl_ordinal_table[];
+PL_LIBRARY_TABLE const PL_ORDINAL_ENTRY pl_ordinal_table[] = {
     {2, "CreateEmbeddedSimulation"},
     {3, "DestroyEmbeddedSimulation"},
     {4, "GetPixelSize"},
