@@ -32,20 +32,6 @@ std::string StyledText(const std::string& text) {
 
 namespace {
 
-// The item classes of each type, as the program tells them apart by their
-// numbers: pictures, maps, videos, scenes and bubble views.
-bool NumberFitsType(uint32_t rin, int typeDigit) {
-    static const struct {
-        int digit;
-        uint32_t first, last;
-    } kClasses[] = {{3, 1000000, 2999999}, {3, 9000000, 9999999}, {6, 3000000, 3999999},
-                    {2, 4020000, 4029999}, {7, 4040000, 4049999}, {9, 4050000, 4059999}};
-    for (const auto& c : kClasses)
-        if (c.digit == typeDigit && rin >= c.first && rin <= c.last)
-            return true;
-    return false;
-}
-
 [[noreturn]] void Fail(const std::string& file, int line, const std::string& what) {
     throw std::runtime_error(file + ":" + std::to_string(line) + ": " + what);
 }
@@ -90,9 +76,6 @@ void ReadFile(const std::string& path, std::vector<MediaItemSource>& items) {
             Fail(it.file, it.line, "an item without a title");
         if (it.sourceKind.empty())
             Fail(it.file, it.line, "an item without a source");
-        if (!NumberFitsType(it.record.rin, it.mediaTypeDigit))
-            Fail(it.file, it.line,
-                 "rin " + std::to_string(it.record.rin) + " is no number of its type's items");
         if (!group.empty()) {
             it.record.overlays.push_back({"GROUP", static_cast<uint32_t>(it.record.lists.size())});
             it.record.lists.push_back(group);

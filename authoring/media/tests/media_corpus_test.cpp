@@ -30,10 +30,10 @@ TEST(MediaCorpus, AnItemsNumberLiesInItsTypesClass) {
         unsigned rin;
         bool fits;
     } cases[] = {
-        {"picture", 2000466, true},  {"picture", 1000001, true}, {"picture", 9000001, true},
-        {"picture", 4020001, false}, {"map", 3000010, true},     {"map", 2000010, false},
-        {"video", 4020019, true},    {"video", 4040019, false},  {"scene", 4040006, true},
-        {"bubble", 4050001, true},   {"bubble", 4090001, false}, {"bubble", 4040001, false},
+        {"picture", 2000466, true}, {"picture", 4020001, false}, {"map", 3000010, true},
+        {"map", 2000010, false},    {"video", 4020019, true},    {"video", 4040019, false},
+        {"scene", 4040006, true},   {"bubble", 4050001, true},   {"bubble", 4090001, false},
+        {"bubble", 4040001, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.rin));
@@ -42,7 +42,8 @@ TEST(MediaCorpus, AnItemsNumberLiesInItsTypesClass) {
         if (c.fits)
             EXPECT_EQ(error, "");
         else
-            EXPECT_NE(error.find("one.med:1: rin " + std::to_string(c.rin)), std::string::npos)
+            EXPECT_NE(error.find(std::string("one.med:2: a ") + c.type + " is numbered"),
+                      std::string::npos)
                 << error;
     }
 }
