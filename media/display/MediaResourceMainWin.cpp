@@ -293,7 +293,7 @@ void CMediaResourceMainWin::LayOut(int cx, int cy) {
                             SWP_NOZORDER | SWP_NOACTIVATE |
                                 (movieSize ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
             const bool hasPane = face.id == ID_MEDIA_BROWSE         ? m_pListTab != nullptr
-                                 : face.id == ID_MEDIA_CAPTION      ? m_pCaption != nullptr
+                                 : face.id == ID_MEDIA_CAPTION      ? m_pCaption && m_pDoc
                                  : face.id == ID_MEDIA_INSTRUCTIONS ? m_pInfo != nullptr
                                  : face.id == ID_MEDIA_OVERLAY
                                      ? m_pOverlayTab != nullptr && m_bHasOverlays
@@ -401,13 +401,19 @@ void CMediaResourceMainWin::OnLButtonUp(UINT nFlags, CPoint point) {
     CPaletteMainWin::OnLButtonUp(nFlags, point);
 }
 
+int CMediaResourceMainWin::TitleLeft() const {
+    const MediaLayout& l = MediaLayout::For(m_nClass);
+    return m_rcMedia.IsRectEmpty() ? l.instructions.left
+                                   : std::max<int>(m_rcMedia.left, l.titleLeft);
+}
+
 void CMediaResourceMainWin::FitTitle(CDC* pDC) {
     if (m_strTitle.IsEmpty())
         return;
     const MediaLayout& l = MediaLayout::For(m_nClass);
     // The band reaches the title's drawing edge, the right of the button row.
-    CRect band(m_rcMedia.IsRectEmpty() ? l.instructions.left : m_rcMedia.left, 2 * l.buttonRow + 10,
-               l.overlay.right, 2 * l.buttonRow + 10 + l.titleBand);
+    CRect band(TitleLeft(), 2 * l.buttonRow + 10, l.overlay.right,
+               2 * l.buttonRow + 10 + l.titleBand);
     auto modeAt = [&](int size) {
         CFont font;
         font.CreatePointFont(size, "Arial", pDC);
@@ -488,7 +494,7 @@ void CMediaResourceMainWin::OnPaint() {
         CFont font;
         font.CreatePointFont(m_nTitleSize, "Times New Roman", &dc);
         CFont* old = dc.SelectObject(&font);
-        const int left = m_nTitleMode == 1 ? 10 : m_rcMedia.left;
+        const int left = m_nTitleMode == 1 ? 10 : TitleLeft();
         CRect r(left, m_rcMedia.top - 2 - l.titleBand, l.overlay.right, m_rcMedia.top - 2);
         const UINT format = m_nTitleMode == 1   ? DT_VCENTER | DT_SINGLELINE | DT_RIGHT
                             : m_nTitleMode == 2 ? DT_WORDBREAK

@@ -153,6 +153,9 @@ private:
     void UpdatePalette();
     void UpdateToolkit();
     void FitTitle(CDC* pDC);
+    // Where the title starts: over the item, but never left of the title
+    // band, where the floating panes would cover it.
+    int TitleLeft() const;
     // The panes' part of creating the window and of showing an item.
     BOOL CreatePanes();
     void ShowItemPanes(long nRin);

@@ -413,10 +413,20 @@ void CGrfPictureWin::PostStatus(CString* pText) {
         delete pText;
 }
 
+int CGrfPictureWin::HotSpotAt(CPoint point) const {
+    // While the window holds the mouse, points off the picture shown (its
+    // scroll bars, the windows around it) reach it too: they hit nothing.
+    CRect client;
+    GetClientRect(&client);
+    if (!m_pDoc || !client.PtInRect(point))
+        return 0;
+    return m_pDoc->HitTestHotSpot(point.x - m_nOriginX, point.y - m_nOriginY);
+}
+
 void CGrfPictureWin::OnMouseMove(UINT, CPoint point) {
     if (m_bSoundPlaying || s_bSoundItem || !m_pDoc)
         return;
-    m_nHotSpot = m_pDoc->HitTestHotSpot(point.x - m_nOriginX, point.y - m_nOriginY);
+    m_nHotSpot = HotSpotAt(point);
     if (m_nHotSpot == 0) {
         if (CWnd::GetCapture() == this)
             ReleaseCapture();
@@ -452,7 +462,7 @@ void CGrfPictureWin::OnLButtonDown(UINT, CPoint point) {
     }
     if (!m_pDoc)
         return;
-    const int n = m_pDoc->HitTestHotSpot(point.x - m_nOriginX, point.y - m_nOriginY);
+    const int n = HotSpotAt(point);
     if (n == 0)
         return;
     const GrfHotSpot* h = m_pDoc->GetHotSpot(n - 1);

@@ -77,6 +77,8 @@ private:
     void MakeScreenCopy();
     void ScrollHorzTo(int nPos);
     void UpdateScrollBars();
+    // The hot spot (from 1) under a client point; 0 for none.
+    int HotSpotAt(CPoint point) const;
     void OpenHotSpot(int n);
     BOOL PlayHotSpotSound(DWORD dwSound);
     void ShowTextPopup(int nSection);

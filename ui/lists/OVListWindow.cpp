@@ -408,6 +408,14 @@ void COVListWindow::SendNotify(UINT, int x, int y, int nCode) {
 }
 
 void COVListWindow::OnLButtonDblClk(UINT, CPoint point) {
+    // A quick double-click can come before the clicked line is painted: the
+    // owner hears of the new selection first, so the double-click is the
+    // clicked line's and not the one selected before.
+    const int selected = GetCurSel();
+    if (selected >= 0 && selected < GetCount() && selected != m_nCurrentLine) {
+        m_nCurrentLine = selected;
+        SendNotify(0, 0, 0, static_cast<int>(TVN_SELCHANGED));
+    }
     if (m_bExpandOnDblClk && m_nCurrentLine >= 0 && m_nCurrentLine < GetCount())
         Expand(LineItem(this, m_nCurrentLine), TVE_TOGGLE);
     SendNotify(0, point.x, point.y, static_cast<int>(NM_DBLCLK));

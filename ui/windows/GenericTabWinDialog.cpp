@@ -25,7 +25,11 @@ void CGenericTabWinDialog::EnableMainWindow() {
     if (CWnd* main = AfxGetMainWnd()) {
         main->EnableWindow(TRUE);
         main->SetActiveWindow();
+        if (m_hOwnerFocus && ::IsChild(main->m_hWnd, m_hOwnerFocus) &&
+            ::IsWindowVisible(m_hOwnerFocus) && ::IsWindowEnabled(m_hOwnerFocus))
+            ::SetFocus(m_hOwnerFocus);
     }
+    m_hOwnerFocus = nullptr;
 }
 
 BOOL CGenericTabWinDialog::Create(LPCTSTR, LPCTSTR lpszWindowName, DWORD, const RECT& rect, CWnd*,
@@ -37,6 +41,7 @@ BOOL CGenericTabWinDialog::Create(LPCTSTR, LPCTSTR lpszWindowName, DWORD, const 
     if (!m_pOwner)
         m_pOwner = AfxGetMainWnd();
     m_bOwnerWasEnabled = !m_pOwner || m_pOwner->IsWindowEnabled();
+    m_hOwnerFocus = ::GetFocus();
     if (m_pOwner)
         m_pOwner->EnableWindow(FALSE);
     const BOOL made = CreateEx(WS_EX_DLGMODALFRAME, name, lpszWindowName, WS_POPUP | WS_CAPTION,

@@ -33,4 +33,7 @@ protected:
     CString m_strTitle;
     CWnd* m_pOwner = nullptr;
     BOOL m_bOwnerWasEnabled = TRUE;
+    // Where the reader was typing in the owner: disabling the owner takes
+    // the focus away, and it goes back there when the dialog ends.
+    HWND m_hOwnerFocus = nullptr;
 };

@@ -165,6 +165,36 @@ TEST_F(PictureWinTest, HotSpotsTellAndOpenTheirItems) {
                                                             {WM_OV_OPEN_MEDIA, idMediaWin}}));
 }
 
+TEST_F(PictureWinTest, PointsOffThePictureShownHitNoHotSpot) {
+    // A window too small for the second hot spot: a point where it would lie
+    // is off the client area (on a scroll bar, or past it while the window
+    // holds the mouse), and it neither tells nor opens anything.
+    CGrfPictureWin win(PALETTERGB(240, 232, 227), PALETTERGB(80, 40, 68));
+    ASSERT_TRUE(win.Create(&desk.frame, CSize(200, 300), &doc, FALSE, TRUE));
+    win.MoveWindow(0, 0, 45, 45);
+    win.ShowWindow(SW_SHOW);
+    CRect client;
+    win.GetClientRect(&client);
+    ASSERT_LT(client.right, 55);
+    desk.frame.userMessages.clear();
+    win.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(15, 15));
+    win.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(60, 60));
+    win.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 60));
+    desk.Run();
+    std::vector<UINT> told;
+    for (auto& [m, w, l] : desk.frame.userMessages)
+        if (m == WM_OV_STATUS_TEXT) {
+            told.push_back(m);
+            delete reinterpret_cast<CString*>(l);
+        } else if (m == WM_OV_OPEN_MEDIA) {
+            told.push_back(m);
+            delete reinterpret_cast<CMediaDisplayRef*>(l);
+        }
+    // The link, then the line cleared; no item opened.
+    EXPECT_EQ(told, (std::vector<UINT>{WM_OV_STATUS_TEXT, WM_OV_STATUS_TEXT}));
+    EXPECT_NE(CWnd::GetCapture(), &win);
+}
+
 TEST_F(PictureWinTest, CopiedCreditsLoseOnlyTheStyleMarks) {
     EXPECT_EQ(CGrfPictureWin::CreditText(doc), "Photo \xE9quipe   Ice field");
     EXPECT_EQ(CGrfPictureWin::PrintableText("\x82Ice\x80 field\r\xE9t\xE9\r"),

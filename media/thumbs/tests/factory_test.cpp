@@ -16,6 +16,8 @@
 #include "ui/thumbs/TimelineThumb.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace ov::authoring;
 
@@ -112,6 +114,19 @@ TEST_F(Factory, EachMediaTypeGetsItsKind) {
         ASSERT_TRUE(t->GetReference());
         EXPECT_EQ(t->GetReference()->GetRin(), c.rin);
     }
+}
+
+std::vector<std::string> g_reports;
+
+TEST_F(Factory, AFurtherReadingItemIsReportedUnsupported) {
+    g_reports.clear();
+    pl::afx::SetErrorReporter([](const char* text, UINT) {
+        g_reports.push_back(text);
+        return IDOK;
+    });
+    EXPECT_FALSE(Make(kArticle, OV_MEDIA_FURTHER));
+    pl::afx::SetErrorReporter(nullptr);
+    EXPECT_EQ(g_reports, std::vector<std::string>{"An unsupported operation was attempted."});
 }
 
 TEST_F(Factory, TextsComeFromTheDatabase) {

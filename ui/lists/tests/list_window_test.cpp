@@ -229,6 +229,15 @@ TEST_F(ListWindow, SelectionAndDoubleClicksAreToldToTheOwner) {
     EXPECT_EQ(dbl.pt.x, client.x);
     EXPECT_EQ(dbl.pt.y, client.y);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"First", "Child", "Second"}));
+    // A quick double-click on another line, before the list repaints, is that line's.
+    p = LineCentre(2);
+    desk.Screen().InjectClick(p.x, p.y);
+    desk.Screen().InjectClick(p.x, p.y);
+    desk.Run();
+    ASSERT_GE(parent.notes.size(), 2u);
+    EXPECT_EQ(parent.notes[parent.notes.size() - 2].code, TVN_SELCHANGED);
+    EXPECT_EQ(parent.notes.back().code, NM_DBLCLK);
+    EXPECT_EQ(parent.notes.back().item, second);
 
     // An emptied list names no selection and a double-click tells nothing.
     list.DeleteAllItems();

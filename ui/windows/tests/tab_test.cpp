@@ -165,6 +165,10 @@ public:
 };
 
 TEST_F(TabWindows, ADialogRunsModallyOverTheMainWindowAndItsCloseButtonCancels) {
+    // The reader was typing in a field of the main window.
+    CEdit field;
+    ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 30), &desk.frame, 300));
+    field.SetFocus();
     TestDialog dlg;
     CRect placed;
     bool mainDisabled = false;
@@ -188,6 +192,7 @@ TEST_F(TabWindows, ADialogRunsModallyOverTheMainWindowAndItsCloseButtonCancels) 
     EXPECT_TRUE(desk.frame.IsWindowEnabled());
     EXPECT_EQ(dlg.m_hWnd, nullptr);
     EXPECT_TRUE(Got(WM_OV_BUTTON_RELEASED, 0, 3));
+    EXPECT_EQ(::GetFocus(), field.m_hWnd) << "the typing goes on where it was";
 }
 
 TEST_F(TabWindows, TheMessageBoxEndsWithOkFromItsButton) {
