@@ -180,7 +180,9 @@ void CMediaResourceMainWin::OnInstructionsButton() {
     }
     if (OVGetFrame())
         OVGetFrame()->CollapseToolkit();
-    m_pInfo->SelectTab(InfoPageFor(m_pDoc ? m_pDoc->GetMediaType() : OV_MEDIA_PICTURE));
+    // The page's own command checks its tab and gives it its text.
+    m_pInfo->SendMessage(WM_COMMAND,
+                         InfoPageFor(m_pDoc ? m_pDoc->GetMediaType() : OV_MEDIA_PICTURE));
     CRect home = PaneHome(), r;
     m_pInfo->GetWindowRect(&r);
     home.bottom = std::min<LONG>(home.bottom, home.top + r.Height());

@@ -153,11 +153,19 @@ bool Decode(const BITMAPINFO* bmi, const void* bits, UINT usage, Dc* dc, UINT st
     UINT end = std::min<UINT>(static_cast<UINT>(ht), start + lines);
     if (start > 0 || end < static_cast<UINT>(ht))
         out.mask.assign(static_cast<size_t>(w) * ht, 0);
+    // The common 32-bit layout (blue, green, red, unused) is the surface's own.
+    const bool plain32 =
+        bpp == 32 && masks[0] == 0x00FF0000u && masks[1] == 0x0000FF00u && masks[2] == 0x000000FFu;
     for (UINT fr = start; fr < end; ++fr) {
         const BYTE* row = src + (fr - start) * stride;
         int r = rowOf(static_cast<int>(fr));
         uint32_t* dst = out.pixels.Row(r);
-        for (int x = 0; x < w; ++x) {
+        if (plain32) {
+            std::memcpy(dst, row, static_cast<size_t>(w) * 4);
+            for (int x = 0; x < w; ++x)
+                dst[x] &= 0x00FFFFFFu;
+        }
+        for (int x = plain32 ? w : 0; x < w; ++x) {
             uint32_t p;
             switch (bpp) {
             case 1:

@@ -52,6 +52,10 @@ struct MovieControllerObject {
     POINT turnFrom{};
     pl::movie::PanoramaView turnStart;
     std::vector<uint8_t> canvas;
+    // What the last paint showed: the picture's time (-1 none) and the
+    // thumb's place on the bar, so that a tick draws only what changed.
+    int64_t drawnPicture = -1;
+    int drawnThumb = -1;
 };
 
 namespace {
@@ -152,7 +156,18 @@ void SeekTo(MovieControllerObject& mc, uint32_t ms) {
     Invalidate(mc, true);
 }
 
-// Ticks while playing: the end stops the movie, a new picture is drawn.
+// The thumb's place on the bar at a position (-1 without a track).
+int ThumbX(const MovieControllerObject& mc, uint32_t pos) {
+    const RECT& b = mc.bar;
+    const int left = b.left + kBarHeight + 6, right = b.right - 6;
+    if (Height(b) <= 0 || right <= left || mc.movie->panorama)
+        return -1;
+    const uint32_t d = std::max<uint32_t>(1, mc.movie->durationMs);
+    return left + static_cast<int>(static_cast<int64_t>(right - left) * pos / d);
+}
+
+// Ticks while playing: the end stops the movie; a picture that has come due
+// and a thumb that has moved are drawn again, nothing else.
 void Tick(MovieControllerObject& mc) {
     if (!mc.playing)
         return;
@@ -162,8 +177,16 @@ void Tick(MovieControllerObject& mc) {
         mc.pos = mc.movie->durationMs;
         mc.soundTag = 0;
         KillTimer(mc.hwnd, kTickTimer);
+        Invalidate(mc, mc.movie->video != nullptr);
+        return;
     }
-    Invalidate(mc, mc.movie->video != nullptr);
+    bool picture = false;
+    if (mc.movie->video) {
+        const pl::mm::VideoFrame* f = mc.movie->video->FrameAt(now);
+        picture = (f ? static_cast<int64_t>(f->timeMs) : -1) != mc.drawnPicture || !f;
+    }
+    if (picture || ThumbX(mc, now) != mc.drawnThumb)
+        Invalidate(mc, picture);
 }
 
 void DrawPixels(HDC dc, const RECT& to, const uint8_t* bgra, int w, int h) {
@@ -184,7 +207,7 @@ void Fill(HDC dc, const RECT& r, COLORREF c) {
     DeleteObject(b);
 }
 
-void DrawBar(HDC dc, const MovieControllerObject& mc) {
+void DrawBar(HDC dc, MovieControllerObject& mc) {
     const RECT& b = mc.bar;
     if (Height(b) <= 0)
         return;
@@ -206,11 +229,10 @@ void DrawBar(HDC dc, const MovieControllerObject& mc) {
     }
     // The track and the thumb at the position.
     const RECT track{button.right + 6, cy - 1, b.right - 6, cy + 1};
-    if (Width(track) > 0 && !mc.movie->panorama) {
+    mc.drawnThumb = ThumbX(mc, CurrentPos(mc));
+    if (mc.drawnThumb >= 0) {
         Fill(dc, track, RGB(96, 96, 96));
-        const uint32_t d = std::max<uint32_t>(1, mc.movie->durationMs);
-        const int x =
-            track.left + static_cast<int>(static_cast<int64_t>(Width(track)) * CurrentPos(mc) / d);
+        const int x = mc.drawnThumb;
         Fill(dc, RECT{x - 3, b.top + 3, x + 3, b.bottom - 3}, RGB(40, 40, 40));
     }
 }
@@ -222,18 +244,24 @@ void Paint(MovieControllerObject& mc) {
         return;
     MovieObject& m = *mc.movie;
     const RECT& a = mc.movieArea;
-    if (m.panorama && Width(a) > 0 && Height(a) > 0) {
-        mc.canvas.resize(static_cast<size_t>(Width(a)) * Height(a) * 4);
-        pl::movie::RenderPanorama(m.panoPixels.data(), m.width, m.height, mc.view, mc.canvas.data(),
-                                  Width(a), Height(a));
-        DrawPixels(dc, a, mc.canvas.data(), Width(a), Height(a));
-    } else if (m.video && Width(a) > 0 && Height(a) > 0) {
-        if (const pl::mm::VideoFrame* f = m.video->FrameAt(CurrentPos(mc)))
-            DrawPixels(dc, a, f->bgra.data(), f->width, f->height);
-        else
+    // A paint of the bar alone leaves the picture be.
+    RECT due{};
+    if (IntersectRect(&due, &ps.rcPaint, &a) && Width(a) > 0 && Height(a) > 0) {
+        if (m.panorama) {
+            mc.canvas.resize(static_cast<size_t>(Width(a)) * Height(a) * 4);
+            pl::movie::RenderPanorama(m.panoPixels.data(), m.width, m.height, mc.view,
+                                      mc.canvas.data(), Width(a), Height(a));
+            DrawPixels(dc, a, mc.canvas.data(), Width(a), Height(a));
+        } else if (m.video) {
+            const pl::mm::VideoFrame* f = m.video->FrameAt(CurrentPos(mc));
+            mc.drawnPicture = f ? static_cast<int64_t>(f->timeMs) : -1;
+            if (f)
+                DrawPixels(dc, a, f->bgra.data(), f->width, f->height);
+            else
+                Fill(dc, a, RGB(0, 0, 0));
+        } else {
             Fill(dc, a, RGB(0, 0, 0));
-    } else if (Width(a) > 0 && Height(a) > 0) {
-        Fill(dc, a, RGB(0, 0, 0));
+        }
     }
     DrawBar(dc, mc);
     EndPaint(mc.hwnd, &ps);

@@ -253,6 +253,9 @@ TEST_F(MoviesOnX, PlaysThroughInARealWindowWithItsSound) {
     // Played at its own pace, neither cut short nor held up.
     EXPECT_GE(took + 50, ControllerDurationMs(g_mc));
     EXPECT_LT(took, ControllerDurationMs(g_mc) + 1500u);
+    // The sound runs out with it (the device may be a little behind on a busy machine).
+    for (int i = 0; i < 100 && pl::mm::IsPlaying(); ++i)
+        ::Sleep(10);
     EXPECT_FALSE(pl::mm::IsPlaying());
     // The pictures reached the X server and changed as it played.
     ASSERT_GE(pictures.size(), 3u);

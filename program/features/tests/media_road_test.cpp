@@ -334,6 +334,9 @@ TEST_P(MediaRoad, APictureFromItsArticleHotSpotsGroupOverlayBackAndPrint) {
     pl::user::SetBlockHandler(nullptr);
     Wait(500);
     ASSERT_TRUE(fs::exists(pdf));
+    if (const char* dir = std::getenv("OV_MEDIA_SHOTS"); dir && *dir)
+        fs::copy_file(pdf, std::string(dir) + "/" + std::to_string(GetParam().cx) + "-picture.pdf",
+                      fs::copy_options::overwrite_existing);
     const std::string out = drives.dir() / "picture";
     ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + out + ".txt'").c_str()), 0);
     const std::string printed = ov::testing::ReadHostFile(out + ".txt");
@@ -505,8 +508,14 @@ TEST_P(MediaRoad, AboutThumbnailsCaptionSliderAndTheBrowseMediaList) {
 
     // Instructions shows its pane, and Goto Article the picture's article.
     ClickOn(media->GetButton(ID_MEDIA_INSTRUCTIONS));
-    ASSERT_NE(media->GetInfoPane(), nullptr);
-    EXPECT_TRUE(media->GetInfoPane()->IsWindowVisible());
+    CInfoWnd* info = media->GetInfoPane();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->IsWindowVisible());
+    // On the pictures' page, as the item shown is a picture.
+    const CString page = CInfoWnd::HelpText(CInfoWnd::IDC_PICTURES);
+    EXPECT_GT(page.GetLength(), 20);
+    EXPECT_EQ(info->GetCurrentText(), page);
+    EXPECT_TRUE(info->GetTab(CInfoWnd::kPictures)->IsChecked());
     Shot("thumbs-7-instructions");
     ClickOn(media->GetButton(ID_MEDIA_GOTO_ARTICLE));
     Wait(500);

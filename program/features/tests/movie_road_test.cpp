@@ -13,6 +13,7 @@
 #include "media/display/MediaResourceMainWin.h"
 #include "media/players/PhotoWin.h"
 #include "media/players/QTWin.h"
+#include "media/thumbs/MiniArtThumb.h"
 #include "platform/movie/movies.h"
 #include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
@@ -253,6 +254,14 @@ TEST_F(MovieRoad, ASoundInTheTextPlaysWhenClicked) {
     const uint64_t ms =
         log[0].samples.size() * 1000u / log[0].format.FrameBytes() / log[0].format.rate;
     EXPECT_GT(ms, 500u) << "the spoken caption";
+    // Its caption comes up under it, as the sound's own record has it.
+    auto* caption = dynamic_cast<CMiniArtThumb*>(pane->GetCaptionView());
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->IsWindowVisible());
+    std::string words; // a word keeps the blank after it
+    for (const MiniArtWord& w : caption->GetWords())
+        words += std::string(w.text);
+    EXPECT_EQ(words, "The rumble of an eruption");
 
     // Played to its end: the recorder closes it, the pane knows it stopped.
     Wait(static_cast<UINT>(ms) + 500);
