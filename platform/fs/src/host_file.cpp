@@ -97,13 +97,15 @@ static void RemoveStaleTemporaries(const std::string& folder, const std::string&
     }
 }
 
-// Each target is swept once per process, on its first replacement.
+// Each target is swept once per process, on its first replacement. The
+// record is never destroyed: files are still replaced by exit handlers that
+// run after the function statics made later than them are gone.
 static void SweepOnce(const std::string& folder, const std::string& path) {
-    static std::mutex mutex;
-    static std::set<std::string> swept;
+    static auto* mutex = new std::mutex;
+    static auto* swept = new std::set<std::string>;
     {
-        std::lock_guard lock(mutex);
-        if (!swept.insert(path).second)
+        std::lock_guard lock(*mutex);
+        if (!swept->insert(path).second)
             return;
     }
     const size_t slash = path.rfind('/');

@@ -1,47 +1,49 @@
-// Highlights and sticky notes by input alone on the headless desktop, over
-// the sample disc: an article found from the start screen, a passage marked
-// with the ToolKit's highlighter, a note written with its Sticky Note
-// button; the program closed and started again, the same article shows both.
+// Highlights, sticky notes and printing by input alone on the headless
+// desktop, over the sample disc: an article found from the start screen, a
+// passage marked with the ToolKit's highlighter, a note written with its
+// Sticky Note button; the program closed, or killed, and started again, the
+// same article shows both. A note dragged to another gap, listed and deleted;
+// the glossary printed to a PDF whose text reads back whole.
 #include "articles/notes/HiliteRecordSet.h"
 #include "articles/notes/StickyNoteWnd.h"
+#include "articles/notes/StickyRecordSet.h"
+#include "articles/notes/UserDataFile.h"
 #include "articles/textpane/ArticleTextPane.h"
 #include "articles/window/ArticleMainWin.h"
 #include "authoring/dbwriter/MainDatabaseWriter.h"
-#include "platform/kernel/clock.h"
-#include "platform/mm/wave_out.h"
-#include "platform/screen/headless_screen.h"
-#include "platform/user/desktop.h"
-#include "program/app/OVApp.h"
+#include "platform/afx/mem_file.h"
+#include "platform/print/print.h"
 #include "program/features/ArticleWindows.h"
 #include "program/features/SearchWindows.h"
+#include "program/features/tests/RoadProgram.h"
 #include "program/frame/BaseWindow.h"
-#include "program/mainmenu/MainMenu.h"
-#include "program/mainmenu/MainMenuWnd.h"
+#include "program/frame/MenuCommands.h"
 #include "program/toolbar/OVToolbar.h"
 #include "search/engine/SearchEngine.h"
 #include "testing/drive_fixture.h"
 #include "testing/input_script.h"
-#include "testing/run_program.h"
+#include "ui/controls/DibButton.h"
+#include "ui/lists/OVListWindow.h"
+#include "ui/printsel/PrintSelectionWnd.h"
 #include "ui/toolkit/Toolkit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-pl::HeadlessScreen& Screen() {
-    return static_cast<pl::HeadlessScreen&>(pl::GetScreen());
-}
+using ov::testing::RoadScreen;
 
 // The program as main.cpp makes it; the reader starts with Topics.
 class RoadApp : public COVApp {
@@ -54,13 +56,8 @@ public:
 
 protected:
     void OnStartScreenWaiting() override {
-        CMainMenuWnd* menu = GetMainMenu();
-        ASSERT_NE(menu, nullptr);
-        const MenuButtonRecord& r = menu->GetRecord(3); // Topics
-        CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        menu->ClientToScreen(&centre);
-        Screen().InjectMouseMove(centre.x, centre.y);
-        Screen().InjectClick(centre.x, centre.y);
+        ASSERT_NE(GetMainMenu(), nullptr);
+        ov::testing::ClickStartScreenButton(GetMainMenu(), 3); // Topics
     }
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
@@ -70,52 +67,67 @@ protected:
     }
 };
 
+// An article paragraph of the corpus as plain text: emphasis marks and link
+// targets dropped, no blanks at all (the printed lines break anywhere).
+std::string Squeezed(const std::string& line) {
+    std::string out;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line.compare(i, 2, "[[") == 0) {
+            const size_t bar = line.find('|', i), end = line.find("]]", i);
+            if (bar != std::string::npos && end != std::string::npos && bar < end) {
+                out += Squeezed(line.substr(bar + 1, end - bar - 1));
+                i = end + 1;
+                continue;
+            }
+        }
+        if (line[i] == '*' || std::isspace(static_cast<unsigned char>(line[i])))
+            continue;
+        out += line[i];
+    }
+    return out;
+}
+
+// Set for the run of this program that the kill test starts: the file it
+// writes once the reader's work is done, and the folder of the drives it uses.
+constexpr char kKilledRunReady[] = "OV_NOTES_KILLED_RUN_READY";
+constexpr char kKilledRunDrives[] = "OV_NOTES_KILLED_RUN_DRIVES";
+
 class NotesRoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        pl::SetScreen(std::make_unique<pl::HeadlessScreen>(1024, 768));
-        pl::user::Reset();
-        pl::clock::UseVirtual(true);
-        pl::mm::SetAudioSink(pl::mm::MakeRecordingSink());
-        ResetMainMenuState();
+        ov::testing::OpenRoadDesktop(1024, 768);
+        if (const char* other = std::getenv(kKilledRunDrives)) {
+            // The killed run works on the drives of the run that kills it.
+            pl::DriveTable& table = drives.table();
+            for (pl::DriveEntry entry : table.drives)
+                if (entry.letter == 'C' || entry.letter == 'D') {
+                    entry.hostRoot = std::string(other) + (entry.letter == 'C' ? "/c" : "/d");
+                    table.Set(entry);
+                }
+            drives.Apply();
+            return;
+        }
         const std::string disc = drives.discRoot();
-        const std::string scratch = drives.dir() / "scratch";
-        fs::create_directories(scratch);
-        auto run = [&](const std::string& tool, std::vector<std::string> args) {
-            const ov::testing::ProgramRun r = ov::testing::RunProgram(tool, args, scratch);
-            ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
-        };
-        run(OV_OVDISC,
-            {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
-        run(OV_OVARTICLES, {"--disc", disc});
-        run(OV_OVKEYWORD, {"--disc", disc});
-        run(OV_OVSUBJECT, {"--disc", disc});
+        ov::testing::BuildSampleDisc(disc, drives.dir() / "scratch");
         fs::copy_file(disc + "/INFO_DAT/TITLELNK.DAT", drives.programFolder() + "/TITLELNK.DAT",
                       fs::copy_options::overwrite_existing);
         drives.File('C', "OV01K7MS/ov_res2.dll",
-                    ReadFile(std::string(OV_RESOURCE_DIR) + "/ov_res2.dll"));
+                    ov::testing::ReadHostFile(std::string(OV_RESOURCE_DIR) + "/ov_res2.dll"));
         ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb",
                                          ov::authoring::GenerateCorpus(20));
     }
     void TearDown() override {
         Close();
-        pl::user::Reset();
-        pl::mm::SetAudioSink(nullptr);
-        pl::clock::UseVirtual(false);
+        ov::testing::FinishRoadDesktop();
     }
     // The program ends as the reader ends it: the frame's close.
     void Close() {
         pl::user::SetBlockHandler(nullptr);
-        if (app) {
-            if (CWnd* main = app->m_pMainWnd) {
-                main->SendMessage(WM_CLOSE);
-                Run();
-                if (app->m_pMainWnd && ::IsWindow(main->m_hWnd))
-                    main->DestroyWindow();
-            }
-            app->ExitInstance();
+        if (app && app->m_pMainWnd) {
+            app->m_pMainWnd->SendMessage(WM_CLOSE);
+            Run();
         }
-        ResetMainMenuState();
+        ov::testing::CloseRoadDesktop(app.get());
         app.reset();
         CWnd::DeleteTempMap();
     }
@@ -127,9 +139,9 @@ protected:
     }
     void ClickAt(CPoint p) {
         Pause();
-        Screen().InjectMouseMove(p.x, p.y);
+        RoadScreen().InjectMouseMove(p.x, p.y);
         Run();
-        Screen().InjectClick(p.x, p.y);
+        RoadScreen().InjectClick(p.x, p.y);
         Run();
     }
     void ClickOn(CWnd* w) {
@@ -137,14 +149,28 @@ protected:
         w->GetWindowRect(&r);
         ClickAt(r.CenterPoint());
     }
+    // The left button pressed at one point, moved over the way and let go at the last.
+    void Drag(const std::vector<CPoint>& way) {
+        Pause();
+        RoadScreen().InjectMouseMove(way.front().x, way.front().y);
+        Run();
+        RoadScreen().InjectMouseButton(way.front().x, way.front().y, 0, true);
+        Run();
+        for (size_t i = 1; i < way.size(); ++i) {
+            RoadScreen().InjectMouseMove(way[i].x, way[i].y);
+            Run();
+        }
+        RoadScreen().InjectMouseButton(way.back().x, way.back().y, 0, false);
+        Run();
+    }
     void Type(const char* text) {
         for (const char* p = text; *p; ++p)
-            Screen().InjectChar(static_cast<BYTE>(*p));
+            RoadScreen().InjectChar(static_cast<BYTE>(*p));
         Run();
     }
     void Key(UINT vk) {
-        Screen().InjectKey(vk, true);
-        Screen().InjectKey(vk, false);
+        RoadScreen().InjectKey(vk, true);
+        RoadScreen().InjectKey(vk, false);
         Run();
     }
     void Shot(const char* name) {
@@ -152,7 +178,7 @@ protected:
         if (!dir || !*dir)
             return;
         GdiFlush();
-        Screen().SavePng(std::string(dir) + "/" + name + ".png");
+        RoadScreen().SavePng(std::string(dir) + "/" + name + ".png");
     }
     CBaseWindow* Frame() { return app->GetMainWindow(); }
     CArticleMainWin* Article() {
@@ -161,19 +187,20 @@ protected:
     CArticleTextPane* Pane() { return Article()->GetTextPane(); }
     CToolkit* Kit() { return Frame()->GetToolbar()->GetToolkit(); }
 
-    // The program started afresh, with the article found from the start screen.
-    void StartAndOpenObsidian() {
+    // The program started afresh, with an article found from the start screen.
+    void StartAndOpen(const char* title, long rin) {
         app = std::make_unique<RoadApp>();
         app->SetCurrentHandles();
         ASSERT_TRUE(app->InitInstance());
         Run();
         ASSERT_NE(Frame(), nullptr);
         ASSERT_NE(Article(), nullptr);
-        Type("obsidian");
+        Type(title);
         Key(VK_RETURN);
-        ASSERT_EQ(Article()->GetArticleRin(), 100003);
+        ASSERT_EQ(Article()->GetArticleRin(), rin);
         ASSERT_NE(Pane(), nullptr);
     }
+    void StartAndOpenObsidian() { StartAndOpen("obsidian", 100003); }
     // The ToolKit rolled down under its button, then one of its buttons pressed.
     void PressKitButton(UINT id) {
         if (!Kit() || Kit()->GetState() != CFilmStripScrollWnd::kOpen) {
@@ -204,10 +231,91 @@ protected:
         ADD_FAILURE() << "no x for offset " << offset;
         return CPoint(0, 0);
     }
+    // A highlighter drag from one character to another of the first section.
+    void DragOverText(long from, long to) {
+        const CPoint a = CharPoint(from), b = CharPoint(to);
+        Drag({a, CPoint(a.x + 1, a.y), CPoint((a.x + b.x) / 2, a.y), b});
+    }
     // The marks the store holds for the article shown.
     unsigned Marks() {
         CHiliteList* list = Pane()->GetHiliteStore()->GetHilites(100003);
         return list ? list->GetCount() : 0;
+    }
+    // Sticky Note: the note window comes up, the reader types and places it.
+    // Whether the window came up.
+    bool WriteNote(const char* text) {
+        bool windowUp = false;
+        ov::testing::RunStepsWhileWaiting(
+            {[&] {
+                 auto* w = dynamic_cast<CStickyNoteWnd*>(CWnd::GetActiveWindow());
+                 windowUp = w != nullptr;
+                 if (!w)
+                     return;
+                 ClickOn(w->GetDlgItem(CStickyNoteWnd::IDC_SN_TEXT));
+                 for (const char* p = text; *p; ++p)
+                     RoadScreen().InjectChar(static_cast<BYTE>(*p));
+             },
+             [&] {
+                 Shot("notes-2-writing");
+                 if (auto* w = dynamic_cast<CStickyNoteWnd*>(CWnd::GetActiveWindow()))
+                     ClickOn(w->GetDlgItem(CStickyNoteWnd::IDC_SN_PLACE));
+             }});
+        PressKitButton(CToolkit::idStickyNote);
+        Run();
+        pl::user::SetBlockHandler(nullptr);
+        return windowUp;
+    }
+    // The notes sticky.nte holds now (the file, not the program's store).
+    struct SavedNote {
+        CString text;
+        DWORD rin = 0;
+        std::array<WORD, 4> position{};
+    };
+    std::vector<SavedNote> NotesOnDisc() {
+        std::string bytes = ov::testing::ReadHostFile(drives.programFolder() + "/sticky.nte");
+        CMemFile file(reinterpret_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+        CObArray arr;
+        EXPECT_TRUE(ReadUserDataArchive(file, arr, RUNTIME_CLASS(CStickyNote)));
+        std::vector<SavedNote> notes;
+        for (INT_PTR i = 0; i < arr.GetSize(); ++i) {
+            auto* n = static_cast<CStickyNote*>(arr.GetAt(i));
+            notes.push_back({n->m_strText, n->m_dwRin, n->m_wPosition});
+            delete n;
+        }
+        return notes;
+    }
+    // The desktop point in the middle of a line of the pane, at x in it.
+    CPoint LinePoint(int line, int x) {
+        CPoint p(x, (line - Pane()->GetTopLine()) * Pane()->GetLineHeight() +
+                        Pane()->GetLineHeight() / 2);
+        Pane()->ClientToScreen(&p);
+        return p;
+    }
+    // The last line of the first gap on screen after `line` that belongs to
+    // another paragraph; -1 when there is none.
+    int NextGapAfter(int line) {
+        CRect client;
+        Pane()->GetClientRect(&client);
+        const int last = Pane()->GetTopLine() + client.Height() / Pane()->GetLineHeight() - 1;
+        const TextLineRecord& from = Pane()->GetLine(line);
+        for (int l = line + 1; l < last && l + 1 < Pane()->GetLineCount(); ++l) {
+            const TextLineRecord& r = Pane()->GetLine(l);
+            const bool gap = r.length == 0 && !r.IsItem();
+            if (!gap || (r.section == from.section && r.paragraph == from.paragraph))
+                continue;
+            while (l + 1 < last && Pane()->GetLine(l + 1).length == 0 &&
+                   !Pane()->GetLine(l + 1).IsItem())
+                ++l;
+            return l;
+        }
+        return -1;
+    }
+    // The line an icon stands on.
+    int IconLine(int i) {
+        CRect r;
+        Pane()->GetStickyButton(i)->GetWindowRect(&r);
+        Pane()->ScreenToClient(&r);
+        return Pane()->GetTopLine() + r.top / Pane()->GetLineHeight();
     }
 
     ov::testing::DriveFixture drives;
@@ -222,44 +330,12 @@ TEST_F(NotesRoad, AMarkAndANoteOutliveTheProgram) {
     // The highlighter on, a drag over a few words marks them.
     PressKitButton(CToolkit::idHighlighter);
     ASSERT_TRUE(Pane()->IsHighlighterOn());
-    const CPoint from = CharPoint(2), to = CharPoint(20);
-    Pause();
-    Screen().InjectMouseMove(from.x, from.y);
-    Run();
-    Screen().InjectMouseButton(from.x, from.y, 0, true);
-    Run();
-    for (const CPoint p : {CPoint(from.x + 1, from.y), CPoint((from.x + to.x) / 2, from.y), to}) {
-        Screen().InjectMouseMove(p.x, p.y);
-        Run();
-    }
-    Screen().InjectMouseButton(to.x, to.y, 0, false);
-    Run();
+    DragOverText(2, 20);
     EXPECT_EQ(Marks(), 1u);
     EXPECT_TRUE(Pane()->HasHighlights());
     Shot("notes-1-marked");
 
-    // Sticky Note: the note window comes up, the reader types and places it.
-    bool windowUp = false;
-    ov::testing::RunStepsWhileWaiting(
-        {[&] {
-             auto* w = dynamic_cast<CStickyNoteWnd*>(CWnd::GetActiveWindow());
-             windowUp = w != nullptr;
-             if (!w)
-                 return;
-             ClickOn(w->GetDlgItem(CStickyNoteWnd::IDC_SN_TEXT));
-             for (const char* p = "See the glass"; *p; ++p)
-                 Screen().InjectChar(static_cast<BYTE>(*p));
-         },
-         [&] {
-             Shot("notes-2-writing");
-             auto* w = dynamic_cast<CStickyNoteWnd*>(CWnd::GetActiveWindow());
-             if (w)
-                 ClickOn(w->GetDlgItem(CStickyNoteWnd::IDC_SN_PLACE));
-         }});
-    PressKitButton(CToolkit::idStickyNote);
-    Run();
-    pl::user::SetBlockHandler(nullptr);
-    EXPECT_TRUE(windowUp);
+    EXPECT_TRUE(WriteNote("See the glass"));
     EXPECT_EQ(Pane()->GetStickyIconCount(), 1);
     Shot("notes-3-placed");
     EXPECT_TRUE(app->messages.empty()) << app->messages.front();
@@ -273,6 +349,231 @@ TEST_F(NotesRoad, AMarkAndANoteOutliveTheProgram) {
     ASSERT_EQ(Pane()->GetStickyIconCount(), 1);
     EXPECT_TRUE(Pane()->GetStickyButton(0)->IsWindowVisible());
     Shot("notes-4-again");
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+}
+
+TEST_F(NotesRoad, ANoteDraggedToAnotherGapIsListedAndDeleted) {
+    StartAndOpenObsidian();
+    ASSERT_TRUE(WriteNote("See the glass"));
+    ASSERT_EQ(Pane()->GetStickyIconCount(), 1);
+    const int from = IconLine(0);
+    const int to = NextGapAfter(from);
+    ASSERT_GT(to, from);
+    const TextLineRecord target = Pane()->GetLine(to);
+
+    // The icon dragged down and let go on the other gap.
+    CRect icon;
+    Pane()->GetStickyButton(0)->GetWindowRect(&icon);
+    const CPoint drop = LinePoint(to, 13);
+    Drag({icon.CenterPoint(), CPoint(icon.CenterPoint().x + 2, icon.CenterPoint().y + 4),
+          CPoint(drop.x, (icon.CenterPoint().y + drop.y) / 2), drop});
+    Shot("notes-5-dragged");
+    ASSERT_EQ(Pane()->GetStickyIconCount(), 1);
+    const CStickyPosition& moved = Pane()->GetStickyPosition(0);
+    EXPECT_EQ(moved.GetWord(0), static_cast<WORD>(target.section));
+    EXPECT_EQ(moved.GetWord(1), static_cast<WORD>(target.paragraph));
+    EXPECT_EQ(moved.GetWord(2), 0);
+    EXPECT_EQ(moved.GetWord(3), static_cast<WORD>(target.offset & 0xFFFF));
+    EXPECT_EQ(IconLine(0), to);
+    EXPECT_TRUE(Pane()->GetStickyButton(0)->IsWindowVisible());
+    // The new place is saved at once.
+    std::vector<SavedNote> saved = NotesOnDisc();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].text, "See the glass");
+    EXPECT_EQ(saved[0].position[0], moved.GetWord(0));
+    EXPECT_EQ(saved[0].position[1], moved.GetWord(1));
+    EXPECT_EQ(saved[0].position[3], moved.GetWord(3));
+
+    // A click on the icon opens the note; "SN List" lists it; its line
+    // chosen and "SN Delete" deletes it.
+    CString shown;
+    int lines = -1;
+    ov::testing::RunStepsWhileWaiting(
+        {[&] {
+             auto* w = dynamic_cast<CStickyNoteWnd*>(CWnd::GetActiveWindow());
+             if (!w)
+                 return;
+             w->GetDlgItem(CStickyNoteWnd::IDC_SN_TEXT)->GetWindowText(shown);
+             ClickOn(w->GetDlgItem(CStickyNoteWnd::IDC_SN_LIST));
+         },
+         [&] {
+             auto* w = dynamic_cast<CStickyNoteWnd*>(CWnd::GetActiveWindow());
+             if (!w)
+                 return;
+             lines = w->GetList()->GetCount();
+             CRect line;
+             w->GetList()->GetItemRect(0, &line);
+             w->GetList()->ClientToScreen(&line);
+             ClickAt(line.CenterPoint());
+             Shot("notes-6-listed");
+         },
+         [&] {
+             if (auto* w = dynamic_cast<CStickyNoteWnd*>(CWnd::GetActiveWindow()))
+                 ClickOn(w->GetDlgItem(CStickyNoteWnd::IDC_SN_DELETE));
+         }});
+    Pane()->GetStickyButton(0)->GetWindowRect(&icon);
+    ClickAt(icon.CenterPoint());
+    Run();
+    pl::user::SetBlockHandler(nullptr);
+    EXPECT_EQ(shown, "See the glass");
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(Pane()->GetStickyIconCount(), 0);
+    EXPECT_TRUE(NotesOnDisc().empty());
+    Shot("notes-7-deleted");
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+}
+
+TEST_F(NotesRoad, AKilledProgramStartsAgainWithEveryNoteAndMark) {
+    if (const char* ready = std::getenv(kKilledRunReady)) {
+        // The run that is killed: the reader's work, then nothing but waiting.
+        StartAndOpenObsidian();
+        if (!HasFailure()) {
+            PressKitButton(CToolkit::idHighlighter);
+            DragOverText(2, 60);
+            DragOverText(23, 28); // begun on the mark: erases its middle
+        }
+        const bool worked = !HasFailure() && Marks() == 2 && WriteNote("Killed after this") &&
+                            Pane()->GetStickyIconCount() == 1;
+        Shot("notes-8-before-kill");
+        std::ofstream(std::string(ready) + ".part") << (worked ? "y" : "n");
+        fs::rename(std::string(ready) + ".part", ready);
+        // Waits to be killed; ends by itself only when the killer is gone.
+        const pid_t killer = ::getppid();
+        while (worked && ::getppid() == killer)
+            ::usleep(100000);
+        if (worked)
+            std::_Exit(3);
+        FAIL() << "the reader's work went wrong";
+    }
+    // This test program again, on the same drives: no close, no destructor,
+    // nothing but what was saved as the reader went.
+    const std::string ready = drives.dir() / "ready";
+    const std::string tmp = drives.dir() / "killed-tmp";
+    fs::create_directories(tmp);
+    const ::testing::TestInfo* me = ::testing::UnitTest::GetInstance()->current_test_info();
+    ::setenv(kKilledRunReady, ready.c_str(), 1);
+    ::setenv(kKilledRunDrives, drives.dir().path().c_str(), 1);
+    ::setenv("TMPDIR", tmp.c_str(), 1); // what the killed run leaves stays in ours
+    const pid_t child = ov::testing::StartProgram(
+        fs::read_symlink("/proc/self/exe").string(),
+        {std::string("--gtest_filter=") + me->test_suite_name() + "." + me->name()},
+        drives.dir() / "killed.out", drives.dir() / "killed.err");
+    ::unsetenv(kKilledRunReady);
+    ::unsetenv(kKilledRunDrives);
+    ::unsetenv("TMPDIR");
+    ASSERT_GT(child, 0);
+    int status = 0;
+    bool exited = false;
+    for (int i = 0; i < 1800 && !fs::exists(ready) && !exited; ++i) {
+        ::usleep(100000);
+        exited = ::waitpid(child, &status, WNOHANG) == child;
+    }
+    const std::string said = ov::testing::ReadHostFile(ready);
+    if (!exited) {
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+    ASSERT_EQ(said, "y") << ov::testing::ReadHostFile(drives.dir() / "killed.out")
+                         << ov::testing::ReadHostFile(drives.dir() / "killed.err");
+
+    StartAndOpenObsidian();
+    EXPECT_EQ(Marks(), 2u);
+    ASSERT_EQ(Pane()->GetStickyIconCount(), 1);
+    EXPECT_TRUE(Pane()->GetStickyButton(0)->IsWindowVisible());
+    std::vector<SavedNote> saved = NotesOnDisc();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].text, "Killed after this");
+    Shot("notes-9-after-kill");
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+}
+
+TEST_F(NotesRoad, ThePrintedGlossaryReadsBackWhole) {
+    // The glossary has 200 sections; File, Print..., PRINT with the entire
+    // article chosen, and the print dialog sends it to a file.
+    StartAndOpen("geology", 100035);
+    ov::testing::TempDir scratch;
+    const std::string pdf = scratch / "glossary.pdf";
+    pl::print::PrintDialogAnswer answer;
+    answer.printer = pl::print::kFilePrinterName;
+    answer.file = pdf;
+    pl::print::AnswerNextPrintDialog(answer);
+    // Alt+F opens the File menu, P chooses Print...; the menu's own loop
+    // takes the keys, so no message is pumped while it runs.
+    auto press = [](UINT vk, char c) {
+        RoadScreen().InjectKey(vk, true);
+        if (c)
+            RoadScreen().InjectChar(static_cast<BYTE>(c));
+        RoadScreen().InjectKey(vk, false);
+    };
+    bool chosen = false, menuOpen = false;
+    ov::testing::RunStepsWhileWaiting(
+        {[&] {
+             menuOpen = ::FindWindow(MAKEINTRESOURCE(32768), nullptr) != nullptr;
+             Shot("notes-10-file-menu");
+             press('P', 'p');
+         },
+         [&] {
+             auto* w = dynamic_cast<CPrintSelectionWnd*>(CWnd::GetActiveWindow());
+             if (!w)
+                 return;
+             Shot("notes-11-print-choice");
+             chosen = (w->GetPrintFlags() & CPrintSelectionWnd::kEntireArticle) != 0;
+             ClickOn(w->GetPrintButton());
+         }});
+    Pause();
+    RoadScreen().InjectKey(VK_MENU, true);
+    press('F', 'f');
+    RoadScreen().InjectKey(VK_MENU, false);
+    Run();
+    pl::user::SetBlockHandler(nullptr);
+    EXPECT_TRUE(menuOpen);
+    EXPECT_TRUE(chosen);
+    ASSERT_TRUE(ov::testing::HostFileExists(pdf));
+    const ov::testing::ProgramRun text =
+        ov::testing::RunProgram(OV_PDFTOTEXT, {pdf, "-"}, scratch.path());
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_NE(text.out.find("Page 2"), std::string::npos);
+    // Every paragraph of the article's source is there whole, in order, once
+    // the furniture of each page is taken out.
+    std::string body;
+    std::istringstream pages(text.out);
+    int pageCount = 0;
+    std::string last;
+    for (std::string l; std::getline(pages, l); last = l.empty() ? last : l) {
+        if (!l.empty() && l[0] == '\f') // pdftotext's page break
+            l.erase(0, 1);
+        const bool title = l == "GEOLOGY, GLOSSARY OF" && last == "Printed from Orvalen";
+        pageCount += l == "Printed from Orvalen" ? 1 : 0;
+        if (!title && l != "Printed from Orvalen" && l != "From Orvalen" && l.rfind("Page ", 0))
+            body += l + "\n";
+    }
+    EXPECT_GE(pageCount, 4);
+    const std::string printed = Squeezed(body);
+    std::ifstream source(std::string(OV_ARTICLE_CORPUS) + "/100035.art");
+    std::string line;
+    size_t at = 0;
+    int paragraphs = 0;
+    while (std::getline(source, line)) {
+        const size_t colon = line.find(": ");
+        const bool directive =
+            colon != std::string::npos &&
+            std::all_of(line.begin(), line.begin() + static_cast<long>(colon),
+                        [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+        if (line.empty() || directive)
+            continue;
+        const std::string want = Squeezed(line);
+        const size_t found = printed.find(want, at);
+        ASSERT_NE(found, std::string::npos) << "lost: " << line;
+        at = found + want.size();
+        ++paragraphs;
+    }
+    EXPECT_GE(paragraphs, 200);
+    if (const char* dir = std::getenv("OV_NOTES_SHOTS"); dir && *dir)
+        ov::testing::RunProgram(
+            OV_PDFTOPPM,
+            {"-r", "60", "-png", "-f", "1", "-l", "2", pdf, std::string(dir) + "/notes-12-printed"},
+            scratch.path());
     EXPECT_TRUE(app->messages.empty()) << app->messages.front();
 }
 
