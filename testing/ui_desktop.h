@@ -51,6 +51,11 @@ public:
     std::function<IFilmStrip*()> makeFilmStrip;
     IMediaRecordReader* GetMediaRecordReader() override { return mediaRecords; }
     IMediaRecordReader* mediaRecords = nullptr;
+    // The article window's What's Online tab, when a test supplies one.
+    IOnlineExtrasTab* MakeOnlineExtrasTab() override {
+        return makeOnlineExtrasTab ? makeOnlineExtrasTab() : nullptr;
+    }
+    std::function<IOnlineExtrasTab*()> makeOnlineExtrasTab;
     // The sticky-note store, when a test supplies one.
     CStickyRecordSet* GetStickyStore() override { return stickyStore; }
     CStickyRecordSet* stickyStore = nullptr;

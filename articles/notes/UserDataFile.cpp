@@ -55,7 +55,10 @@ BOOL ReadUserDataArchive(CFile& file, CObArray& arr, const CRuntimeClass* pClass
 }
 
 void WriteUserDataArchive(CFile& file, const CObArray& arr) {
-    CArchive ar(&file, CArchive::store, 4096);
+    // A store of thousands of records goes out in few writes, and its map
+    // of written objects is sized once instead of growing record by record.
+    CArchive ar(&file, CArchive::store, 64 * 1024);
+    ar.SetStoreParams(static_cast<UINT>(arr.GetSize()) + 16);
     try {
         ar.WriteCount(static_cast<DWORD>(arr.GetSize()));
         for (INT_PTR i = 0; i < arr.GetSize(); ++i)

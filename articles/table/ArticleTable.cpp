@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "articles/data/ArticleRecord.h"
@@ -53,40 +54,61 @@ BOOL LooksNumeric(const char* t, int length) {
 class CArticleTable::StyleWidths {
 public:
     StyleWidths(ITableMeasure& m, int nStyle)
-        : m_measure(m), m_nStyle(nStyle), m_pTable(m.CharWidths(nStyle)) {}
+        : m_measure(&m), m_nStyle(nStyle), m_pTable(m.CharWidths(nStyle)) {}
+    int Style() const { return m_nStyle; }
     // The width of n characters; with a table, summing may stop once it
     // passes limit (any width above limit serves the caller as well).
     int Of(const char* t, int n, int limit = INT_MAX) const {
         if (!m_pTable)
-            return m_measure.TextWidth(m_nStyle, t, n);
-        // Eight characters between looks at the limit.
+            return m_measure->TextWidth(m_nStyle, t, n);
+        // Small enough to inline into the layout loop; four characters
+        // between looks at the limit.
         const auto* u = reinterpret_cast<const unsigned char*>(t);
         int w = 0, k = 0;
-        for (; k + 8 <= n && w <= limit; k += 8)
-            w += m_pTable[u[k]] + m_pTable[u[k + 1]] + m_pTable[u[k + 2]] + m_pTable[u[k + 3]] +
-                 m_pTable[u[k + 4]] + m_pTable[u[k + 5]] + m_pTable[u[k + 6]] + m_pTable[u[k + 7]];
+        for (; k + 4 <= n && w <= limit; k += 4)
+            w += m_pTable[u[k]] + m_pTable[u[k + 1]] + m_pTable[u[k + 2]] + m_pTable[u[k + 3]];
         for (; k < n && w <= limit; ++k)
             w += m_pTable[u[k]];
         return w;
     }
+    // With a width table, how far a line starting at s reaches within W.
+    BOOL HasTable() const { return m_pTable != nullptr; }
+    Reach Walk(const char* t, int rest, int s, int W) const {
+        const auto* u = reinterpret_cast<const unsigned char*>(t);
+        Reach r{0, s};
+        // Four characters at once while all four fit (no width is negative).
+        for (; r.k + 4 <= rest; r.k += 4) {
+            const int four = m_pTable[u[r.k]] + m_pTable[u[r.k + 1]] + m_pTable[u[r.k + 2]] +
+                             m_pTable[u[r.k + 3]];
+            if (r.w + four > W)
+                break;
+            r.w += four;
+        }
+        while (r.k < rest && r.w + m_pTable[u[r.k]] <= W)
+            r.w += m_pTable[u[r.k++]];
+        return r;
+    }
     // Where a line of the rest starting at s breaks in a room of W: FALSE when
-    // the whole rest fits (s + its width <= W); else n is the largest prefix
-    // below rest with s + width(n) < W (0 when none).
-    BOOL Break(const char* t, int rest, int s, int W, int& n) const {
+    // the whole rest fits (s + its width <= W), n then its width; else n is
+    // the largest prefix below rest with s + width(n) < W (0 when none).
+    // reach: the walk of this line when the caller has made it already.
+    BOOL Break(const char* t, int rest, int s, int W, int& n, const Reach* reach = nullptr) const {
         if (m_pTable) {
             // One walk: as far as the line may reach, then back off the
             // characters that end exactly at W.
-            int w = s, k = 0;
-            while (k < rest && w + m_pTable[static_cast<unsigned char>(t[k])] <= W)
-                w += m_pTable[static_cast<unsigned char>(t[k++])];
-            if (k == rest)
+            const Reach r = reach ? *reach : Walk(t, rest, s, W);
+            int w = r.w, k = r.k;
+            if (k == rest) {
+                n = w - s;
                 return FALSE;
+            }
             while (k > 0 && w >= W)
                 w -= m_pTable[static_cast<unsigned char>(t[--k])];
             n = k;
             return TRUE;
         }
         const int restWidth = Of(t, rest);
+        n = restWidth;
         if (s + restWidth <= W)
             return FALSE;
         n = 0;
@@ -108,7 +130,7 @@ public:
     }
 
 private:
-    ITableMeasure& m_measure;
+    ITableMeasure* m_measure;
     int m_nStyle;
     const int* m_pTable;
 };
@@ -214,13 +236,21 @@ void CArticleTable::Build(BYTE* pTables, DWORD nLength, short nTable, const CHit
     // The layouts start empty: the screen's is made below, the printer's
     // when the table is printed.
 
-    // Terminators but the last read as tabs.
-    if (m_nTextLength > 1) {
-        BYTE* const end = m_pText + m_nTextLength - 1;
-        for (BYTE* p = m_pText;
-             (p = static_cast<BYTE*>(std::memchr(p, 0, static_cast<size_t>(end - p))));)
-            *p++ = '\t';
+    // Terminators but the last read as tabs. There is one an item, too many
+    // for a search per terminator: eight bytes at a time, each zero byte
+    // found by its own high bit and turned into a tab.
+    BYTE* p = m_pText;
+    BYTE* const end = m_pText + std::max(m_nTextLength - 1, 0);
+    for (; end - p >= 8; p += 8) {
+        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        const uint64_t zero = ~(((v & kLow7) + kLow7) | v | kLow7); // 0x80 where a byte is 0
+        v |= (zero >> 7) * '\t';
+        std::memcpy(p, &v, 8);
     }
+    for (; p < end; ++p)
+        *p = *p ? *p : static_cast<BYTE>('\t');
 
     if (pPositions) {
         for (int k = 0; k < pPositions->GetSize() && m_nHighlights < kTableMaxHighlights; ++k) {
@@ -235,14 +265,6 @@ void CArticleTable::Build(BYTE* pTables, DWORD nLength, short nTable, const CHit
         }
     }
     LayOut();
-}
-
-int CArticleTable::RowCellEnd(int nRow) const {
-    return nRow + 1 < m_nRows ? m_pRows[nRow + 1].firstCell : m_nCells;
-}
-
-int CArticleTable::CellItemEnd(int nCell) const {
-    return nCell + 1 < m_nCells ? m_pCells[nCell + 1].firstItem : m_nItems;
 }
 
 void CArticleTable::RowItems(int nRow, int& first, int& end) const {
@@ -374,57 +396,72 @@ int CArticleTable::Run(ITableMeasure& m, const Grid& grid, BOOL bScreen,
     const int w0 = m.TextWidth(1, "0 ", 2);
     const int probe = m.TextWidth(0, "5,555,555,555", 13);
     res = TableLayoutResults{};
-    out.assign(static_cast<size_t>(m_nItems), TableItemLayout{});
+    out.clear();
+    out.resize(static_cast<size_t>(m_nItems));
     int L = 0, M = 0, saved = 0;
     BOOL foot = FALSE;
     int numeric[kTableMaxCells] = {};
     int unfixed = 0; // every item before it has a fixed-row flag
     const BOOL fixedFirstColumn = m_pHeader->style == 3 || m_pHeader->style == 5;
+    // The widths of the last style asked for: items mostly share one.
+    StyleWidths widths(m, 0);
     const int nHighlightOffset =
         bScreen && m_nHighlights > 0 ? static_cast<int>((m_highlights[0] >> 8) & 0x1FFFF) : -1;
+    // What the loops read is copied out first: the layout's byte-sized
+    // stores could otherwise alias every entry and field, reread after each.
+    const TableItem* const items = m_pItems;
+    const char* const text = reinterpret_cast<const char*>(m_pText);
+    TableItemLayout* const lays = out.data();
+    int headingLines = 0, fixedEdge = 0, tableWidth = 0, pitch = 0;
 
     for (int r = 0; r < m_nRows; ++r) {
-        const TableRowEntry& row = m_pRows[r];
-        if (row.kind == 6 && !foot) {
+        const int kind = m_pRows[r].kind, heading = m_pRows[r].heading;
+        if (kind == 6 && !foot) {
             saved = L;
             L = M = 0;
             foot = TRUE;
-        } else if (row.kind != 6 && foot) {
+        } else if (kind != 6 && foot) {
             res.footnoteLines = L - 1;
             L = M = saved;
             foot = FALSE;
         }
-        const int c0 = row.firstCell, c1 = RowCellEnd(r);
+        const int c0 = m_pRows[r].firstCell, c1 = RowCellEnd(r);
         const int c = c1 - c0;
         if (c < 1)
             continue;
         // The grid goes to 20 cells; cells beyond it get no lines.
         const int cg = std::min(c, kTableMaxCells);
-        res.tableWidth = std::max(res.tableWidth, grid.tableWidth[cg]);
-        res.pitch = grid.pitch[cg];
+        tableWidth = std::max(tableWidth, grid.tableWidth[cg]);
+        pitch = grid.pitch[cg];
         const int W = grid.textWidth[cg];
         for (int j = 0; j < c; ++j) {
-            const TableCellEntry& cell = m_pCells[c0 + j];
+            const TableCellEntry cell = m_pCells[c0 + j];
+            const BOOL inGrid = j < kTableMaxCells;
             int l = L, x = 0;
-            if (row.kind == 2 && j < kTableMaxCells)
+            if (kind == 2 && inGrid)
                 numeric[j] = cell.numeric;
-            const int colX = j < kTableMaxCells ? grid.columnX[cg][j] : 0;
+            const int colX = inGrid ? grid.columnX[cg][j] : 0;
             const int i0 = cell.firstItem, i1 = CellItemEnd(c0 + j);
+            const BOOL centred = kind == 0 || ((kind == 3 || kind == 7) && cell.span >= c - 1);
+            const BOOL numbers = inGrid && numeric[j] == 1 && i1 - i0 < 2 && kind != 2;
+            const BOOL fixedColumn = fixedFirstColumn && c >= 3 && j == 0;
+            const BOOL noLines = cell.skip || !inGrid;
             for (int i = i0; i < i1; ++i) {
-                TableItemLayout& lay = out[static_cast<size_t>(i)];
-                const TableItem& item = m_pItems[i];
-                if (row.heading == 1) {
-                    lay.fixedRow = 1;
-                    res.headingLines = std::max(res.headingLines, l + 1);
+                const TableItem item = items[i];
+                const BOOL afterPrevious = i > 0 && items[i - 1].MarksAfter();
+                TableItemLayout& lay = lays[i];
+                int fixedRow = 0, fixedCol = 0;
+                if (heading == 1) {
+                    fixedRow = 1;
+                    headingLines = std::max(headingLines, l + 1);
                     for (; unfixed < i; ++unfixed)
-                        if (out[static_cast<size_t>(unfixed)].fixedRow == 0) {
-                            out[static_cast<size_t>(unfixed)].fixedRow = 2;
-                            out[static_cast<size_t>(unfixed)].fixedColumn = 2;
+                        if (lays[unfixed].fixedRow == 0) {
+                            lays[unfixed].fixedRow = 2;
+                            lays[unfixed].fixedColumn = 2;
                         }
                 }
-                lay.firstLine = static_cast<WORD>(l);
+                const int firstLine = l;
                 const BOOL marksBefore = item.MarkCount() != 0 && !item.MarksAfter();
-                const BOOL afterPrevious = i > 0 && m_pItems[i - 1].MarksAfter();
                 if (!foot) {
                     if (marksBefore)
                         x += 10;
@@ -433,57 +470,72 @@ int CArticleTable::Run(ITableMeasure& m, const Grid& grid, BOOL bScreen,
                 } else if (item.MarkCount() != 0 && l == L) {
                     x += w0;
                 }
-                lay.xFirst = static_cast<short>(x + colX);
-                lay.xNext = static_cast<short>(colX);
-                if (fixedFirstColumn && c >= 3 && j == 0) {
-                    lay.fixedColumn = 1;
-                    res.fixedEdge = std::max(res.fixedEdge, colX + res.pitch - 1);
+                int xFirst = x + colX;
+                if (fixedColumn) {
+                    fixedCol = 1;
+                    fixedEdge = std::max(fixedEdge, colX + pitch - 1);
                 }
-                if (row.kind == 0) {
-                    lay.fixedRow = 2;
-                    lay.fixedColumn = 2;
-                }
-                lay.lineStart[0] = 0;
+                if (kind == 0)
+                    fixedRow = fixedCol = 2;
                 M = std::max(M, l);
-                if (cell.skip || j >= kTableMaxCells) {
+                lay.firstLine = static_cast<WORD>(firstLine);
+                lay.xNext = static_cast<short>(colX);
+                lay.lineStart[0] = 0;
+                if (noLines) {
+                    lay.xFirst = static_cast<short>(xFirst);
+                    lay.fixedRow = static_cast<BYTE>(fixedRow);
+                    lay.fixedColumn = static_cast<BYTE>(fixedCol);
                     lay.lineCount = 0;
                     continue;
                 }
-                lay.lineCount = 1;
-                const char* t = ItemText(i);
-                const StyleWidths widths(m, item.style);
+                const char* t = text + item.offset;
+                if (widths.Style() != item.style)
+                    widths = StyleWidths(m, item.style);
+                // A plain wrapping cell walks its first line once, for its
+                // width when it fits and for its break when not.
+                Reach reach;
+                const BOOL walked = widths.HasTable() && kind != 0 && !centred && !numbers;
+                if (walked)
+                    reach = widths.Walk(t, item.length + 1, x, W);
                 // A wrapping row needs the width exactly only while it fits.
-                const int w = widths.Of(t, item.length + 1, row.kind != 0 ? W : INT_MAX);
-                if (row.kind == 0 || ((row.kind == 3 || row.kind == 7) && cell.span >= c - 1)) {
+                const int w = walked ? (reach.k == item.length + 1 ? reach.w - x : W + 1)
+                                     : widths.Of(t, item.length + 1, kind != 0 ? W : INT_MAX);
+                if (centred) {
                     if (bScreen) {
                         x = std::max(0, (W - w) / 2) + (marksBefore ? 10 : 0) +
                             (afterPrevious ? 10 : 0);
-                        lay.fixedColumn = 1;
+                        fixedCol = 1;
                     } else {
                         x = std::max(10, (W - w) / 2);
                     }
-                    lay.xFirst = static_cast<short>(x + colX);
-                } else if (j < kTableMaxCells && numeric[j] == 1 && i1 - i0 < 2 && w < W &&
-                           item.length > 0 && LooksNumeric(t, item.length) && row.kind != 2) {
+                    xFirst = x + colX;
+                } else if (numbers && w < W && item.length > 0 && LooksNumeric(t, item.length)) {
                     // A column narrower than the probe ends its numbers at
                     // its own edge, so that they do not wrap away.
                     x = std::max(0, std::min(probe, W) - w);
-                    lay.xFirst = static_cast<short>(x + colX);
+                    xFirst = x + colX;
                 }
-                if (nHighlightOffset >= 0 && nHighlightOffset >= static_cast<int>(item.offset) &&
+                if (nHighlightOffset >= static_cast<int>(item.offset) &&
                     nHighlightOffset <= static_cast<int>(item.offset) + item.length) {
-                    m_nFirstHighlightLine = lay.firstLine;
-                    m_nFirstHighlightX = lay.xFirst;
+                    m_nFirstHighlightLine = firstLine;
+                    m_nFirstHighlightX = xFirst;
                 }
+                lay.xFirst = static_cast<short>(xFirst);
+                lay.fixedRow = static_cast<BYTE>(fixedRow);
+                lay.fixedColumn = static_cast<BYTE>(fixedCol);
+                lay.lineCount = 1;
                 int s = x;
                 x += w;
-                if (x > W && row.kind != 0) {
-                    Wrap(widths, i, W, colX, s, l, M, lay);
+                if (x > W && kind != 0) {
+                    const int last =
+                        Wrap(widths, i, W, colX, s, l, M, lay, walked ? &reach : nullptr);
                     const int d = lay.lineCount - 1;
-                    x = s + widths.Of(t + lay.lineStart[d], item.length + 1 - lay.lineStart[d]);
+                    x = s + (last >= 0 ? last
+                                       : widths.Of(t + lay.lineStart[d],
+                                                   item.length + 1 - lay.lineStart[d]));
                 }
-                if (lay.fixedRow != 0)
-                    res.headingLines = std::max(res.headingLines, M + 1);
+                if (fixedRow != 0)
+                    headingLines = std::max(headingLines, M + 1);
             }
         }
         M = M + 1;
@@ -512,12 +564,16 @@ int CArticleTable::Run(ITableMeasure& m, const Grid& grid, BOOL bScreen,
         res.footnoteLines = L - 1;
         L = saved;
     }
+    res.headingLines = headingLines;
+    res.fixedEdge = fixedEdge;
+    res.tableWidth = tableWidth;
+    res.pitch = pitch;
     res.totalLines = L;
     return L;
 }
 
-void CArticleTable::Wrap(const StyleWidths& widths, int i, int W, int colX, int& s, int& l, int& M,
-                         TableItemLayout& lay) {
+int CArticleTable::Wrap(const StyleWidths& widths, int i, int W, int colX, int& s, int& l, int& M,
+                        TableItemLayout& lay, const Reach* first) {
     const TableItem& item = m_pItems[i];
     const char* t = ItemText(i);
     const int all = item.length + 1; // with the terminator
@@ -527,10 +583,10 @@ void CArticleTable::Wrap(const StyleWidths& widths, int i, int W, int colX, int&
         const int from = lay.lineStart[d];
         const int rest = all - from;
         if (d >= kTableMaxLines - 1)
-            break;
+            return -1;
         int n = 0;
-        if (!widths.Break(t + from, rest, s, W, n))
-            break;
+        if (!widths.Break(t + from, rest, s, W, n, d == 0 && !moved ? first : nullptr))
+            return n;
         const BOOL fitted = n > 0;
         while (n > 0 && !IsBreak(t[from + n - 1]))
             --n;
@@ -546,7 +602,7 @@ void CArticleTable::Wrap(const StyleWidths& widths, int i, int W, int colX, int&
                 continue;
             }
             lay.lineStart[d + 1] = static_cast<WORD>(item.length);
-            break;
+            return -1;
         }
         lay.lineStart[d + 1] = static_cast<WORD>(from + n);
         ++l;

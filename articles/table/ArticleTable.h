@@ -72,12 +72,15 @@ inline constexpr int kTableMaxHighlights = 100;
 inline constexpr int kTableMaxCells = 20;
 
 struct TableItemLayout {
+    // The line starts past lineCount are left unset: a table of thousands of
+    // items would clear them for nothing at every layout.
+    TableItemLayout() {}
     short xFirst = 0; // x of the first line: column x plus the indent
     short xNext = 0;  // x of the following lines: the column x
     WORD firstLine = 0;
     BYTE link = 0; // 2 for an item of a link entry (screen only)
     BYTE lineCount = 0;
-    WORD lineStart[30] = {};
+    WORD lineStart[30]; // the first lineCount are set
     BYTE fixedRow = 0;
     BYTE fixedColumn = 0;
     int firstLinkArea = -1;
@@ -95,9 +98,9 @@ class ITableMeasure {
 public:
     virtual ~ITableMeasure() = default;
     virtual int TextWidth(int nStyle, const char* text, int nLength) = 0;
-    // The widths of the style's 256 characters, when a text's width is the sum
-    // of its characters' widths; the layout then adds them up itself instead
-    // of asking for every candidate line. Null measures each text.
+    // The widths of the style's 256 characters (none negative), when a text's
+    // width is the sum of its characters' widths; the layout then adds them up
+    // itself instead of asking for every candidate line. Null measures each text.
     virtual const int* CharWidths(int) { return nullptr; }
 };
 
@@ -193,11 +196,19 @@ public:
         return reinterpret_cast<const char*>(m_pText) + m_pItems[i].offset;
     }
     // The cells of a row, end excluded.
-    int RowCellEnd(int nRow) const;
-    int CellItemEnd(int nCell) const;
+    int RowCellEnd(int nRow) const {
+        return nRow + 1 < m_nRows ? m_pRows[nRow + 1].firstCell : m_nCells;
+    }
+    int CellItemEnd(int nCell) const {
+        return nCell + 1 < m_nCells ? m_pCells[nCell + 1].firstItem : m_nItems;
+    }
 
 private:
     class StyleWidths;
+    // How far a line reaches within its room: k characters, ending at x = w.
+    struct Reach {
+        int k = 0, w = 0;
+    };
     struct Grid {
         int columnX[kTableMaxCells + 1][kTableMaxCells] = {};
         int textWidth[kTableMaxCells + 1] = {};
@@ -209,8 +220,9 @@ private:
     BOOL Locate(BYTE* pTables, DWORD nLength, short nTable);
     int Run(ITableMeasure& m, const Grid& grid, BOOL bScreen, std::vector<TableItemLayout>& out,
             TableLayoutResults& results);
-    void Wrap(const StyleWidths& widths, int i, int W, int colX, int& s, int& l, int& M,
-              TableItemLayout& lay);
+    // The width of the last line when the wrapping found it, else -1.
+    int Wrap(const StyleWidths& widths, int i, int W, int colX, int& s, int& l, int& M,
+             TableItemLayout& lay, const Reach* first);
     void MakeLinkAreas();
 
     CArticleDocument* m_pDocument = nullptr;

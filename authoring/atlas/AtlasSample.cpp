@@ -46,7 +46,8 @@ ListRecord Fitted(ListLayout layout, ListRecord r) {
     r.title = r.title.substr(0, kMaxListTitle);
     for (;;) {
         ListRecord probe = r;
-        probe.title = "x";
+        // Not `= "x"`: GCC 12 at -O2 warns falsely of overlapping copies there.
+        probe.title.assign(1, 'x');
         const size_t room = kLineRoom - (FormatListLine(layout, probe).size() - 1);
         if (r.title.size() <= room)
             return r;

@@ -4,6 +4,7 @@
 #include "authoring/flagfile/FlagFileWriter.h"
 #include "authoring/onlineservice/ServiceText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -26,9 +27,13 @@ std::string MonthInBriefFileText(const std::string& pictureName,
                                  const std::string& comment) {
     std::vector<std::string> lines{"; " + comment, Field(pictureName, "picture name")};
     for (const BriefEntry& e : entries) {
-        if (e.day < 1 || e.day > 31)
-            throw std::invalid_argument("Month In Brief: day " + std::to_string(e.day));
-        lines.push_back(std::to_string(e.day) + "|" + Field(e.rtf, "entry"));
+        const std::string day = e.dayField.empty() ? std::to_string(e.day) : e.dayField;
+        const bool digits = day.size() <= 2 && std::all_of(day.begin(), day.end(), [](char c) {
+                                return c >= '0' && c <= '9';
+                            });
+        if (!digits || std::stoi(day) < 1 || std::stoi(day) > 31)
+            throw std::invalid_argument("Month In Brief: day " + day);
+        lines.push_back(day + "|" + Field(e.rtf, "entry"));
     }
     return WithChecksum(CrlfLines(lines));
 }

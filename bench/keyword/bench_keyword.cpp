@@ -1,12 +1,15 @@
-// Keyword search beside two peers on the same generated documents, at 20,000
-// and at 60,000 documents: Xapian's matcher (Enquire with boolean weights),
-// and Xapian's posting lists walked directly (PostingIterator with skip_to for
-// AND and NOT, a merge for OR, position lists for proximity and phrases).
+// Keyword search beside two peers on the same documents, at 20,000 and at
+// 60,000 documents, of generated text and of real English (the installed
+// manual pages, three paragraphs a document, converted here): Xapian's
+// matcher (Enquire with boolean weights), and Xapian's posting lists walked
+// directly (PostingIterator with skip_to for AND and NOT, a merge for OR,
+// position lists for proximity and phrases).
 // p50 and p99 latency over the queries (each by the median of its ten passes)
 // of single terms, AND, OR, NOT, proximity and phrase queries, and the time to
 // build each index. Every query is answered in full
 // (every matching document; ours also every hit position) and from a cold
-// term cache, so no side answers from a cache of results.
+// term cache, so no side answers from a cache of results; the documents each
+// side finds are compared query by query.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,9 +25,12 @@
 
 #include "authoring/keyword/KeywordCorpus.h"
 #include "authoring/keyword/KeywordIndexBuilder.h"
+#include "authoring/keyword/ManPageText.h"
 #include "bench/latencies.h"
 #include "search/keyword/keyword.h"
 #include "search/keyword/keyword_index.h"
+#include "search/keyword/kw_list.h"
+#include "search/keyword/kw_text.h"
 #include "search/keyword/vmem.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeLocator.h"
@@ -38,7 +44,15 @@ namespace {
 enum QueryClass { Single, And, Or, Not, Near, Phrase, kClasses };
 const char* const kClassName[kClasses] = {"single", "and", "or", "not", "proximity", "phrase"};
 const int kSizes[] = {20000, 60000};
-constexpr int kSizeCount = 2;
+// Generated text at both sizes, then the manual pages at both.
+constexpr int kCorpusCount = 4;
+bool RealText(int corpus) {
+    return corpus >= 2;
+}
+int SizeOf(int corpus) {
+    return kSizes[corpus % 2];
+}
+const char* const kManPages = "/usr/share/man";
 enum Side { Ours, Matcher, Direct, kSides };
 const char* const kSideName[kSides] = {"ours", "xapian", "direct"};
 
@@ -49,16 +63,21 @@ struct BenchQuery {
 };
 
 struct Corpus {
+    bool built = false;
     int documents = 0;
     std::vector<BenchQuery> queries[kClasses];
     double ourBuild = 0, peerBuild = 0;
     std::unique_ptr<Xapian::Database> peer;
+    size_t overfull = 0; // keywords that reach the format's limit of occurrences
+    // The documents each side found for each query (the first pass), and
+    // how many queries the sides disagree on.
+    std::vector<size_t> found[kSides][kClasses];
 };
 
 struct World {
     ov::testing::DriveFixture drives; // the indexes on C:, the swap file in its TEMP
     ov::testing::TempDir dir;
-    Corpus corpora[kSizeCount];
+    Corpus corpora[kCorpusCount];
     int loaded = -1; // the corpus whose index the engine has open
     long pool = kVmReserveCeiling;
 };
@@ -66,7 +85,7 @@ struct World {
 // Owned here so its temporary folders (indexes, peer databases, swap) go at exit.
 std::unique_ptr<World> g_world;
 
-Latencies g_results[kSizeCount][kSides][kClasses];
+Latencies g_results[kCorpusCount][kSides][kClasses];
 
 std::string Word(std::mt19937& rng) {
     // Mostly ordinary words, now and then one of the most frequent.
@@ -94,36 +113,126 @@ std::pair<std::string, std::string> Pair(const std::vector<KeywordDocument>& doc
     }
 }
 
-std::string IndexFolder(int size) {
-    return "C:\\INDEX" + std::to_string(kSizes[size]) + "\\";
+std::string IndexFolder(int corpus) {
+    return "C:\\INDEX" + std::to_string(corpus) + "\\";
+}
+
+// The operator words of a query, which a query word must not be.
+bool IsOperatorWord(const std::string& w) {
+    static const char* const ops[] = {"AND",      "ANDW",     "ANDS",     "ANDP",     "ANDH",
+                                      "ANDA",     "NEAR",     "NEARW",    "NEARS",    "NEARP",
+                                      "NEARH",    "NEARA",    "OR",       "NOT",      "NOTW",
+                                      "NOTS",     "NOTP",     "NOTH",     "NOTA",     "WITHOUT",
+                                      "WITHOUTW", "WITHOUTS", "WITHOUTP", "WITHOUTH", "WITHOUTA"};
+    for (const char* op : ops)
+        if (w == op)
+            return true;
+    return false;
+}
+
+bool PlainWord(const std::string& w) {
+    if (w.size() < 3 || IsOperatorWord(w))
+        return false;
+    for (char c : w)
+        if (c < 'A' || c > 'Z')
+            return false;
+    return true;
+}
+
+// Real text: the stored words of plain letters by their number of
+// documents, most first, as the generated vocabulary is ranked.
+std::vector<std::string>
+RankedWords(const std::map<std::string, std::vector<KeywordOccurrence>>& postings) {
+    std::vector<std::pair<size_t, std::string>> by;
+    for (const auto& [word, list] : postings) {
+        if (!PlainWord(word))
+            continue;
+        size_t docs = 0;
+        for (size_t k = 0; k < list.size(); ++k)
+            docs += k == 0 || list[k].doc != list[k - 1].doc;
+        by.push_back({docs, word});
+    }
+    std::sort(by.begin(), by.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    std::vector<std::string> out;
+    for (auto& [n, w] : by)
+        out.push_back(w);
+    return out;
+}
+
+// Two stored words side by side in one sentence of real text, as the builder
+// reads the words.
+std::pair<std::string, std::string> RealPair(const std::vector<KeywordDocument>& docs,
+                                             const std::vector<std::string>& stop,
+                                             std::mt19937& rng) {
+    auto stored = [&](const std::string& w) {
+        return PlainWord(w) && w.size() > 3 && !std::binary_search(stop.begin(), stop.end(), w);
+    };
+    for (;;) {
+        const KeywordDocument& d = docs[rng() % docs.size()];
+        const auto& ps = d.sections[0].paragraphs;
+        const std::string& text = ps[rng() % ps.size()];
+        std::string last;
+        size_t lastEnd = 0, i = 0;
+        std::vector<std::pair<std::string, std::string>> pairs;
+        while (i < text.size()) {
+            size_t len = 0;
+            if (!kw_text_term_length(text.c_str(), i, len)) {
+                ++i;
+                continue;
+            }
+            const std::string raw = text.substr(i, len);
+            const std::string key = kw_normalise_word(kw_upper(raw));
+            const bool between = text.find_first_not_of(' ', lastEnd) == i;
+            if (!last.empty() && between && stored(key) && key != last)
+                pairs.push_back({last, key});
+            last = stored(key) && raw.find_first_of(".!?") == std::string::npos ? key : "";
+            i += len;
+            lastEnd = i;
+        }
+        if (!pairs.empty())
+            return pairs[rng() % pairs.size()];
+    }
 }
 
 // Builds both indexes of one corpus and its queries, the first time it is
 // asked for (so a benchmark filter builds only what it runs).
-Corpus& Built(int size) {
+Corpus& Built(int corpus) {
     World& w = *g_world;
-    Corpus& c = w.corpora[size];
-    if (c.documents)
+    Corpus& c = w.corpora[corpus];
+    if (c.built)
         return c;
-    c.documents = kSizes[size];
-    auto docs = GenerateKeywordCorpus({c.documents, 8000, 42});
+    c.built = true;
+    std::vector<KeywordDocument> docs;
+    if (!RealText(corpus)) {
+        docs = GenerateKeywordCorpus({SizeOf(corpus), 8000, 42});
+    } else {
+        std::string error;
+        if (!ReadManPageCorpus(kManPages, SizeOf(corpus), 3, docs, &error)) {
+            std::fprintf(stderr, "bench_keyword: %s\n", error.c_str());
+            return c;
+        }
+    }
+    c.documents = static_cast<int>(docs.size());
 
     auto t0 = Clock::now();
     KeywordIndexBuilder builder;
     for (const auto& d : docs)
         builder.Add(d);
     std::string error;
-    ov::testing::WriteHostFile(w.drives.cRoot() + "/INDEX" + std::to_string(c.documents) + "/.keep",
-                               "");
-    if (!builder.Write(IndexFolder(size), &error)) {
+    ov::testing::WriteHostFile(w.drives.cRoot() + "/INDEX" + std::to_string(corpus) + "/.keep", "");
+    if (!builder.Write(IndexFolder(corpus), &error)) {
         std::fprintf(stderr, "bench_keyword: %s\n", error.c_str());
         std::exit(1);
     }
     c.ourBuild = std::chrono::duration<double>(Clock::now() - t0).count();
 
-    // The peer indexes the same words at the same positions.
+    // The peer indexes the same words at the same positions (a keyword's
+    // occurrences past the format's limit are lost to both).
+    c.overfull = builder.OverfullKeywords();
     auto postings = builder.Postings();
-    std::string peerFolder = w.dir / ("xapian" + std::to_string(c.documents));
+    std::string peerFolder = w.dir / ("xapian" + std::to_string(corpus));
     t0 = Clock::now();
     if (!std::getenv("OV_BENCH_NO_PEER")) { // for profiling our side alone
         std::vector<Xapian::Document> xdocs(docs.size() + 1);
@@ -139,9 +248,17 @@ Corpus& Built(int size) {
     c.peerBuild = std::chrono::duration<double>(Clock::now() - t0).count();
 
     std::mt19937 rng(7);
+    const std::vector<std::string> ranked =
+        RealText(corpus) ? RankedWords(postings) : std::vector<std::string>{};
+    auto word = [&]() {
+        if (!RealText(corpus))
+            return Word(rng);
+        const size_t rank = rng() % 5 == 0 ? rng() % 30 : 30 + rng() % 1500;
+        return ranked[std::min(rank, ranked.size() - 1)];
+    };
     for (int i = 0; i < 300; ++i) {
-        std::string a = Word(rng), b = Word(rng);
-        auto [p, q] = Pair(docs, rng);
+        std::string a = word(), b = word();
+        auto [p, q] = RealText(corpus) ? RealPair(docs, builder.StopWords(), rng) : Pair(docs, rng);
         Xapian::Query xa(a), xb(b);
         c.queries[Single].push_back({a, xa, a, ""});
         c.queries[And].push_back(
@@ -171,29 +288,41 @@ Corpus& Built(int size) {
 }
 
 // Opens the engine on a corpus's index.
-void Load(int size) {
+void Load(int corpus) {
     World& w = *g_world;
-    Built(size);
-    if (w.loaded == size)
+    Built(corpus);
+    if (w.loaded == corpus)
         return;
     if (w.loaded >= 0)
         kw_end();
     // The engine's messages go to stderr: no message box is in force.
     static ov::testing::FakeLocator locator;
-    locator.everyKind = IndexFolder(size);
+    locator.everyKind = IndexFolder(corpus);
     kw_set_pool_ceiling(w.pool);
     // Every list read into swap memory, as before the file was viewed (for comparing).
     kw_set_occurrence_view(!std::getenv("OV_BENCH_NO_VIEW"));
     if (!kw_init())
         std::exit(1);
-    w.loaded = size;
+    w.loaded = corpus;
+}
+
+// The documents found for the query of a pass, kept from the first pass.
+void Found(Corpus& c, int side, int cls, size_t i, size_t docs) {
+    std::vector<size_t>& f = c.found[side][cls];
+    if (i < c.queries[cls].size() && f.size() == i)
+        f.push_back(docs);
 }
 
 void BM_Ours(benchmark::State& state) {
-    int size = int(state.range(0)), cls = int(state.range(1));
-    Load(size);
-    auto& qs = Built(size).queries[cls];
-    Latencies& lat = g_results[size][Ours][cls];
+    int corpus = int(state.range(0)), cls = int(state.range(1));
+    Corpus& c = Built(corpus);
+    if (!c.documents) {
+        state.SkipWithError("no documents");
+        return;
+    }
+    Load(corpus);
+    auto& qs = c.queries[cls];
+    Latencies& lat = g_results[corpus][Ours][cls];
     lat.queries = qs.size();
     size_t i = 0, hits = 0;
     for (auto _ : state) {
@@ -202,26 +331,30 @@ void BM_Ours(benchmark::State& state) {
         KwTerm* t = kw_search(qs[i++ % qs.size()].ours.c_str());
         // Walk every hit as a caller turning the result into references does:
         // the cursor's address of a page's first record, then 10 bytes on.
-        uint32_t n = t ? t->count : 0, sum = 0;
+        uint32_t n = t ? t->count : 0, sum = 0, docs = 0, last = 0;
         const unsigned char* r = nullptr;
         for (uint32_t k = 0; k < n; ++k, r += 10) {
             if (k % kKwPageRecords == 0)
                 r = kw_record_a(t, k);
-            sum += r[0];
+            const uint32_t doc = kw_doc(r);
+            docs += k == 0 || doc != last;
+            last = doc;
         }
+        sum = docs;
         kw_release_a();
         benchmark::DoNotOptimize(sum);
         lat.us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        Found(c, Ours, cls, i - 1, docs);
         hits += n;
     }
     state.counters["hits/query"] = double(hits) / double(std::max<size_t>(i, 1));
 }
 
 void BM_Xapian(benchmark::State& state) {
-    int size = int(state.range(0)), cls = int(state.range(1));
-    Corpus& c = Built(size);
+    int corpus = int(state.range(0)), cls = int(state.range(1));
+    Corpus& c = Built(corpus);
     auto& qs = c.queries[cls];
-    Latencies& lat = g_results[size][Matcher][cls];
+    Latencies& lat = g_results[corpus][Matcher][cls];
     lat.queries = qs.size();
     if (!c.peer) {
         state.SkipWithError("no peer");
@@ -238,6 +371,7 @@ void BM_Xapian(benchmark::State& state) {
         Xapian::doccount n = m.size();
         benchmark::DoNotOptimize(n);
         lat.us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        Found(c, Matcher, cls, i - 1, n);
         docs += n;
     }
     state.counters["docs/query"] = double(docs) / double(std::max<size_t>(i, 1));
@@ -313,10 +447,10 @@ size_t DirectDocs(const Xapian::Database& db, int cls, const BenchQuery& q) {
 }
 
 void BM_Direct(benchmark::State& state) {
-    int size = int(state.range(0)), cls = int(state.range(1));
-    Corpus& c = Built(size);
+    int corpus = int(state.range(0)), cls = int(state.range(1));
+    Corpus& c = Built(corpus);
     auto& qs = c.queries[cls];
-    Latencies& lat = g_results[size][Direct][cls];
+    Latencies& lat = g_results[corpus][Direct][cls];
     lat.queries = qs.size();
     if (!c.peer) {
         state.SkipWithError("no peer");
@@ -328,6 +462,7 @@ void BM_Direct(benchmark::State& state) {
         size_t n = DirectDocs(*c.peer, cls, qs[i++ % qs.size()]);
         benchmark::DoNotOptimize(n);
         lat.us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        Found(c, Direct, cls, i - 1, n);
         docs += n;
     }
     state.counters["docs/query"] = double(docs) / double(std::max<size_t>(i, 1));
@@ -345,7 +480,7 @@ int main(int argc, char** argv) {
     int iterations = kIterations;
     if (const char* n = std::getenv("OV_BENCH_ITERATIONS")) // for profiling
         iterations = std::max(1, std::atoi(n));
-    for (int s = 0; s < kSizeCount; ++s)
+    for (int s = 0; s < kCorpusCount; ++s)
         for (int c = 0; c < kClasses; ++c)
             for (auto [name, fn] :
                  {std::pair<const char*, void (*)(benchmark::State&)>{"BM_Ours", BM_Ours},
@@ -365,12 +500,18 @@ int main(int argc, char** argv) {
     std::printf("\nswap-memory pool: %ld bytes; %ld page-outs, %ld page-ins, %ld swap writes, %ld "
                 "compactions\n",
                 vs.poolTotal, vs.pageOuts, vs.pageIns, vs.swapWrites, vs.compactions);
-    for (int s = 0; s < kSizeCount; ++s) {
+    for (int s = 0; s < kCorpusCount; ++s) {
         const Corpus& c = g_world->corpora[s];
         if (!c.documents)
             continue;
-        std::printf("\n%d documents; index build: ours %.2f s, xapian %.2f s\n", c.documents,
-                    c.ourBuild, c.peerBuild);
+        std::printf("\n%d documents of %s; index build: ours %.2f s, xapian %.2f s\n", c.documents,
+                    RealText(s) ? "manual pages" : "generated text", c.ourBuild, c.peerBuild);
+        if (c.overfull)
+            std::printf("%zu keywords reach the limit of 65,535 occurrences: both sides keep only "
+                        "their first 65,535\n",
+                        c.overfull);
+        if (c.documents < SizeOf(s))
+            std::printf("the pages ran out before %d documents\n", SizeOf(s));
         std::printf("%-10s %9s %9s %9s %9s %9s %9s | %7s %7s %7s %7s\n", "class", "ours p50",
                     "xap p50", "dir p50", "ours p99", "xap p99", "dir p99", "/xap50", "/dir50",
                     "/xap99", "/dir99");
@@ -381,15 +522,28 @@ int main(int argc, char** argv) {
                 p99[side] = g_results[s][side][k].Percentile(0.99);
             }
             auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
-            std::printf("%-10s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f | %7.2f %7.2f %7.2f %7.2f\n",
+            // The result check: queries on which a side found other documents.
+            size_t differ = 0, compared = 0;
+            const auto& o = c.found[Ours][k];
+            for (size_t q = 0; q < o.size(); ++q)
+                for (int side : {Matcher, Direct})
+                    if (q < c.found[side][k].size()) {
+                        ++compared;
+                        differ += c.found[side][k][q] != o[q];
+                    }
+            std::printf("%-10s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f | %7.2f %7.2f %7.2f %7.2f%s\n",
                         kClassName[k], p50[Ours], p50[Matcher], p50[Direct], p99[Ours],
                         p99[Matcher], p99[Direct], ratio(p50[Ours], p50[Matcher]),
                         ratio(p50[Ours], p50[Direct]), ratio(p99[Ours], p99[Matcher]),
-                        ratio(p99[Ours], p99[Direct]));
+                        ratio(p99[Ours], p99[Direct]),
+                        differ ? ("  (" + std::to_string(differ) + " of " +
+                                  std::to_string(compared) + " answers differ)")
+                                     .c_str()
+                               : "");
         }
     }
     if (std::getenv("OV_BENCH_SLOWEST")) // the slowest queries of each cell, ours beside the peer
-        for (int s = 0; s < kSizeCount; ++s)
+        for (int s = 0; s < kCorpusCount; ++s)
             for (int k = 0; k < kClasses; ++k) {
                 const Latencies& o = g_results[s][Ours][k];
                 const Latencies& d = g_results[s][Direct][k];
@@ -400,11 +554,12 @@ int main(int argc, char** argv) {
                     by.push_back({o.Median(q), q});
                 std::sort(by.rbegin(), by.rend());
                 for (size_t i = 0; i < std::min<size_t>(by.size(), 6); ++i)
-                    std::printf("%d %-9s %8.1f %8.1f  %s\n", kSizes[s], kClassName[k], by[i].first,
+                    std::printf("%d %-9s %8.1f %8.1f  %s\n", s, kClassName[k], by[i].first,
                                 d.Median(by[i].second),
                                 g_world->corpora[s].queries[k][by[i].second].ours.c_str());
             }
-    std::printf("\nhow the cost grows from %d to %d documents (p50, p99):\n", kSizes[0], kSizes[1]);
+    std::printf("\nhow the cost grows from %d to %d documents of generated text (p50, p99):\n",
+                kSizes[0], kSizes[1]);
     for (int k = 0; k < kClasses; ++k) {
         double a50 = g_results[0][Ours][k].Percentile(0.5),
                b50 = g_results[1][Ours][k].Percentile(0.5),

@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include <memory>
@@ -112,6 +114,53 @@ void BM_RawReplaceWithFlush(benchmark::State& state) {
         }
 }
 BENCHMARK(BM_RawReplaceWithFlush)->Unit(benchmark::kMillisecond);
+
+// Our save and the raw replace in turn in one loop, each timed on its own,
+// so that the shared disk's slow moments weigh on both alike: medians, and
+// the ratio of ours to the floor.
+void BM_PairedSaveWithRawReplace(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Stores s;
+    if (!s.notes->Save() || !s.marks->Save()) {
+        state.SkipWithError("save failed");
+        return;
+    }
+    const std::string folder = s.drives.programFolder();
+    // The floor writes the same bytes beside the stores, under names of its own.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {folder + "/raw-sticky.nte", ov::testing::ReadHostFile(folder + "/sticky.nte")},
+        {folder + "/raw-hilite.dat", ov::testing::ReadHostFile(folder + "/hilite.dat")}};
+    std::vector<double> ours, raw;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (!s.notes->Save() || !s.marks->Save()) {
+            state.SkipWithError("save failed");
+            return;
+        }
+        const auto t1 = Clock::now();
+        for (const auto& [path, bytes] : files) {
+            const std::string temp = path + ".tmp";
+            const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != (ssize_t)bytes.size() ||
+                ::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(temp.c_str(), path.c_str())) {
+                state.SkipWithError("write failed");
+                return;
+            }
+        }
+        const auto t2 = Clock::now();
+        ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        raw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double o = median(ours), r = median(raw);
+    state.counters["ours_ms"] = o;
+    state.counters["raw_ms"] = r;
+    state.counters["ratio"] = r > 0 ? o / r : 0;
+}
+BENCHMARK(BM_PairedSaveWithRawReplace)->Unit(benchmark::kMillisecond);
 
 // A plain host with the article: the pane prints on the recording printer.
 class Host : public CWnd, public IArticlePaneHost {

@@ -1,10 +1,9 @@
 // ov01k7ms from exec to the start screen's first complete paint (the program
-// says when, and how long its fades took), and the CPU the program uses while
+// says when, and how long its fades took), the CPU the program uses while
 // the start screen waits for the reader (and how often it wakes) over 30
-// seconds. Beside the last, in this process:
-// the start screen's wait as the original runs it (asking for messages again
-// and again for its second) and as this program runs it (asleep until a
-// message comes).
+// seconds, and the memory it holds then, headless and on an SDL window. Beside the last, in this
+// process: the start screen's wait as the original runs it (asking for messages again and again for
+// its second) and as this program runs it (asleep until a message comes).
 #include "platform/kernel/clock.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
@@ -52,9 +51,11 @@ struct Run {
     int err = -1; // the read end of its stderr
 };
 
-Run Start() {
+// sdl: on an SDL window under a private virtual X server (the wrapper's
+// child is then the program).
+Run Start(bool sdl = false) {
     const Installation& inst = Install();
-    std::vector<std::string> env = {"OV_SCREEN=headless",
+    std::vector<std::string> env = {sdl ? "OV_SCREEN=sdl" : "OV_SCREEN=headless",
                                     "OV_SCREEN_SIZE=1024x768",
                                     "OV_TRACE=1",
                                     "XDG_CONFIG_HOME=" + inst.ConfigHome(),
@@ -79,9 +80,11 @@ Run Start() {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, p[1], 2);
-    std::string prog = OV_PROGRAM;
+    std::string prog = OV_PROGRAM, wrapper = OV_XVFB;
     char* argv[] = {prog.data(), nullptr};
-    if (posix_spawn(&r.pid, OV_PROGRAM, &fa, nullptr, argv, envp.data()) != 0)
+    char* wrapped[] = {wrapper.data(), prog.data(), nullptr};
+    if (posix_spawn(&r.pid, sdl ? OV_XVFB : OV_PROGRAM, &fa, nullptr, sdl ? wrapped : argv,
+                    envp.data()) != 0)
         r.pid = -1;
     posix_spawn_file_actions_destroy(&fa);
     ::close(p[1]);
@@ -155,6 +158,100 @@ long long Wakeups(pid_t pid) {
         ::closedir(d);
     }
     return n;
+}
+
+// The program's process at or below pid (the wrapper runs it as a child).
+pid_t ProgramOf(pid_t pid) {
+    auto parentOf = [](pid_t p) {
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(p));
+        FILE* f = std::fopen(path, "r");
+        if (!f)
+            return -1;
+        char buf[512] = {};
+        const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+        std::fclose(f);
+        const char* close = std::strrchr(buf, ')');
+        int ppid = -1;
+        if (n > 0 && close)
+            std::sscanf(close + 1, " %*c %d", &ppid);
+        return ppid;
+    };
+    auto isProgram = [](pid_t p) {
+        char path[64], exe[4096] = {};
+        std::snprintf(path, sizeof path, "/proc/%d/exe", static_cast<int>(p));
+        const ssize_t n = ::readlink(path, exe, sizeof exe - 1);
+        return n > 0 && std::strcmp(exe, OV_PROGRAM) == 0;
+    };
+    if (isProgram(pid))
+        return pid;
+    DIR* d = ::opendir("/proc");
+    pid_t found = -1;
+    while (dirent* e = d ? ::readdir(d) : nullptr) {
+        const pid_t p = static_cast<pid_t>(std::atoi(e->d_name));
+        if (p <= 0 || !isProgram(p))
+            continue;
+        for (pid_t a = parentOf(p); a > 1; a = parentOf(a))
+            if (a == pid) {
+                found = p;
+                break;
+            }
+        if (found > 0)
+            break;
+    }
+    if (d)
+        ::closedir(d);
+    return found;
+}
+
+// A field of /proc/PID/status or smaps_rollup in KiB ("VmRSS:"), or -1.
+double KiB(pid_t pid, const char* file, const char* field) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/%s", static_cast<int>(pid), file);
+    FILE* f = std::fopen(path, "r");
+    if (!f)
+        return -1;
+    char line[256];
+    double kib = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, std::strlen(field)) == 0)
+            kib = std::atof(line + std::strlen(field));
+    std::fclose(f);
+    return kib;
+}
+
+// The program's memory once the start screen waits: resident (and its peak),
+// and its proportional share of what it shares with other processes.
+void BM_StartScreenMemory(benchmark::State& state) {
+    const bool sdl = state.range(0) != 0;
+    if (sdl && ::access(OV_XVFB, X_OK) != 0) {
+        state.SkipWithError("no virtual X server");
+        return;
+    }
+    Install();
+    for (auto _ : state) {
+        Run r = Start(sdl);
+        if (WaitForStartScreen(r) < 0) {
+            Stop(r);
+            state.SkipWithError("the start screen did not come up");
+            return;
+        }
+        ::usleep(500 * 1000);
+        const pid_t program = ProgramOf(r.pid);
+        const double rss = KiB(program, "status", "VmRSS:"),
+                     peak = KiB(program, "status", "VmHWM:"),
+                     pss = KiB(program, "smaps_rollup", "Pss:");
+        if (program > 0 && program != r.pid)
+            ::kill(program, SIGTERM);
+        Stop(r);
+        if (rss < 0) {
+            state.SkipWithError("the program's memory could not be read");
+            return;
+        }
+        state.counters["rss_mib"] = rss / 1024;
+        state.counters["peak_rss_mib"] = peak / 1024;
+        state.counters["pss_mib"] = pss / 1024;
+    }
 }
 
 void BM_ExecToStartScreen(benchmark::State& state) {
@@ -236,6 +333,12 @@ void BM_StartScreenWaitSlice(benchmark::State& state) {
 
 BENCHMARK(BM_ExecToStartScreen)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleCpuWhileTheStartScreenWaits)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartScreenMemory)
+    ->ArgName("sdl")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartScreenWaitSlice)
     ->ArgName("busy_poll")
     ->Arg(1)

@@ -7,6 +7,8 @@
 // Counters give text-extent calls per cell.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -185,32 +187,43 @@ int FitWidthTable(DcMeasure&, const std::vector<int>* widths, const char* t, int
     return n;
 }
 
-void Wrap(benchmark::State& state, Fit fit, const std::vector<uint8_t>& block) {
-    DcMeasure m;
+// Every item of a laid-out table wrapped into the 90-pixel columns; the lines.
+long long WrapAll(DcMeasure& m, const std::vector<int>& widths, const CArticleTable& t, Fit fit) {
+    long long lines = 0;
+    for (int i = 0; i < t.m_nItems; ++i) {
+        const char* s = t.ItemText(i);
+        int from = 0;
+        const int all = t.m_pItems[i].length + 1;
+        for (int d = 0; d < 28 && all - from > 1; ++d, ++lines) {
+            int n = fit(m, &widths, s + from, all - from, 90);
+            while (n > 0 && !std::strchr(" .;:-!?\n", s[from + n - 1]))
+                --n;
+            if (n == 0)
+                break;
+            from += n;
+        }
+    }
+    return lines;
+}
+
+std::vector<int> WidthTable(DcMeasure& m) {
     std::vector<int> widths(256);
     for (int c = 0; c < 256; ++c) {
         const char ch = static_cast<char>(c);
         widths[static_cast<size_t>(c)] = m.dc.GetTextExtent(&ch, 1).cx;
     }
+    return widths;
+}
+
+void Wrap(benchmark::State& state, Fit fit, const std::vector<uint8_t>& block) {
+    DcMeasure m;
+    const std::vector<int> widths = WidthTable(m);
     std::vector<uint8_t> bytes = block;
     CArticleTable t(bytes.data(), static_cast<DWORD>(bytes.size()), 0, nullptr, m);
     long long lines = 0;
     m.calls = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < t.m_nItems; ++i) {
-            const char* s = t.ItemText(i);
-            int from = 0;
-            const int all = t.m_pItems[i].length + 1;
-            for (int d = 0; d < 28 && all - from > 1; ++d, ++lines) {
-                int n = fit(m, &widths, s + from, all - from, 90);
-                while (n > 0 && !std::strchr(" .;:-!?\n", s[from + n - 1]))
-                    --n;
-                if (n == 0)
-                    break;
-                from += n;
-            }
-        }
-    }
+    for (auto _ : state)
+        lines += WrapAll(m, widths, t, fit);
     state.counters["extents_per_cell"] =
         static_cast<double>(m.calls) / (static_cast<double>(state.iterations()) * t.m_nCells);
     state.counters["lines"] = static_cast<double>(lines) / static_cast<double>(state.iterations());
@@ -229,6 +242,41 @@ void BM_WrapWidthTable(benchmark::State& state) {
 void BM_WrapWidthTable20x200(benchmark::State& state) {
     Wrap(state, FitWidthTable, WideLongBlock());
 }
+// Ours with width tables and the width-table wrapping in turn in one loop,
+// each timed on its own, so that a busy machine slows both alike: the
+// counter is the ratio of their medians.
+void BM_PairedLayOutWithWidthTableWrap(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::vector<uint8_t> block = WideLongBlock();
+    DcMeasure ours(true), peer;
+    const std::vector<int> widths = WidthTable(peer);
+    std::vector<uint8_t> laid = block;
+    const CArticleTable prebuilt(laid.data(), static_cast<DWORD>(laid.size()), 0, nullptr, peer);
+    std::vector<double> a, b;
+    for (auto _ : state) {
+        std::vector<uint8_t> bytes = block;
+        const auto t0 = Clock::now();
+        {
+            CArticleTable t(bytes.data(), static_cast<DWORD>(bytes.size()), 0, nullptr, ours);
+            benchmark::DoNotOptimize(t.m_screenResults.totalLines);
+        }
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(WrapAll(peer, widths, prebuilt, FitWidthTable));
+        const auto t2 = Clock::now();
+        a.push_back(std::chrono::duration<double>(t1 - t0).count());
+        b.push_back(std::chrono::duration<double>(t2 - t1).count());
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double o = median(a), p = median(b);
+    state.counters["ours_ms"] = o * 1e3;
+    state.counters["width_table_ms"] = p * 1e3;
+    state.counters["ratio"] = p > 0 ? o / p : 0;
+}
+BENCHMARK(BM_PairedLayOutWithWidthTableWrap)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_WrapEstimate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WrapCountDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WrapWidthTable)->Unit(benchmark::kMillisecond);

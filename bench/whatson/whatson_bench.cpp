@@ -5,19 +5,31 @@
 // flag rows from the database, the update files, the tree filled). "Cached"
 // keeps the files that did not change since the last open; "Uncached" checks
 // and reads every file on every open, as the tab did before the cache.
+// "Open" is what the tab adds to an article open: the program's frame opens
+// corpus articles in its article window, to the first paint of the window and
+// its panes, without the tab ("NoTab"), with it hidden ("TabHidden") and with
+// it open beside the text ("TabShown").
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "articles/data/ArticleServices.h"
+#include "articles/window/ArticleMainWin.h"
+#include "authoring/articles/ArticleDisc.h"
+#include "authoring/articles/CorpusReader.h"
 #include "authoring/articleupdate/ArticleUpdateWriter.h"
 #include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "core/data/Reference.h"
 #include "core/data/ReferenceList.h"
 #include "core/data/XDatabase.h"
+#include "core/mainwin/Messages.h"
 #include "online/cloud/OnlineMessages.h"
 #include "online/whatson/ArticleUpdateLists.h"
 #include "online/whatson/OnlineExtrasWin.h"
+#include "program/features/ArticleWindows.h"
+#include "program/frame/BaseWindow.h"
 #include "testing/drive_fixture.h"
 #include "testing/fakes/FakeDataServices.h"
 #include "testing/ui_desktop.h"
@@ -53,6 +65,7 @@ struct Folder {
     ov::testing::DriveFixture drives;
     ov::testing::FakeDataServices services;
     COVDatabase database;
+    bool discWritten = false;
 };
 
 // The folder of the benchmarks running now; gone before the desktop's
@@ -100,6 +113,104 @@ void Tab(benchmark::State& state, BOOL cache) {
     state.counters["items"] = items;
 }
 
+enum TabUse { kNoTab, kTabHidden, kTabShown };
+
+// The frame with its article window over the corpus written as disc 1, in
+// the folder's desktop; its tab as the program makes it, or none.
+struct ArticleScene {
+    ArticleScene(Folder& f, TabUse use) : folder(f) {
+        if (!f.discWritten) {
+            f.services.folders[1] = "D:\\INFO_DAT\\";
+            f.services.folders[11] = "D:\\INFO_DAT\\";
+            const ArticleDiscResult disc =
+                WriteArticleDisc(ReadCorpus(OV_ARTICLE_CORPUS), f.drives.discRoot() + "/INFO_DAT");
+            for (const auto& e : disc.links)
+                f.services.AddRomLink(e.rin, "1001", static_cast<DWORD>(e.location),
+                                      static_cast<DWORD>(e.blockCount));
+            f.discWritten = true;
+        }
+        ov::articles::Services().log = [](const std::string&) {};
+        f.desk.app->makeOnlineExtrasTab = [use]() -> IOnlineExtrasTab* {
+            return use == kNoTab ? nullptr : new COnlineExtrasWin;
+        };
+        frame = new CBaseWindow;
+        RegisterArticleWindows(*frame);
+        f.desk.app->m_pMainWnd = frame;
+        ok = frame->CreateFrame() != FALSE;
+        if (!ok)
+            return;
+        frame->ShowWindow(SW_SHOWMAXIMIZED);
+        Open(kArticles[0]);
+        ok = Win() && Win()->GetArticleRin() == kArticles[0] &&
+             (use == kNoTab) == (Win()->GetOnlineTab() == nullptr);
+        if (ok && use == kTabShown) {
+            Win()->ToggleOnline();
+            Settle();
+            ok = Win()->GetTabPane(CArticleMainWin::kTabOnline)->IsWindowVisible();
+        }
+    }
+    ~ArticleScene() {
+        folder.desk.Run();
+        if (frame && frame->m_hWnd)
+            frame->DestroyWindow();
+        folder.desk.app->m_pMainWnd = &folder.desk.frame;
+        folder.desk.app->makeOnlineExtrasTab = nullptr;
+        DocumentServices() = {};
+        ov::articles::Services() = {};
+    }
+    CArticleMainWin* Win() const {
+        return frame ? dynamic_cast<CArticleMainWin*>(frame->GetArticleMainWin()) : nullptr;
+    }
+    // Asked of the frame as a search hit asks, up to the first paint.
+    void Open(long rin) {
+        frame->PostMessage(WM_OV_OPEN_REFERENCE, CArticleMainWin::kWindowId,
+                           reinterpret_cast<LPARAM>(new CReference(rin, "")));
+        folder.desk.Run();
+    }
+    // The rest of the article laid out in idle time, outside the clock.
+    void Settle() {
+        folder.desk.Run();
+        for (LONG n = 0; Win() && Win()->OnIdle(n) && n < 1000; ++n) {
+        }
+        folder.desk.Run();
+    }
+
+    // Two articles that every update file updates, opened in turn.
+    static constexpr long kArticles[2] = {100020, 100021};
+    Folder& folder;
+    CBaseWindow* frame = nullptr;
+    bool ok = false;
+};
+
+void Open(benchmark::State& state, TabUse use) {
+    Folder& f = FolderOf(static_cast<int>(state.range(0)));
+    ArticleScene scene(f, use);
+    if (!scene.ok)
+        return state.SkipWithError("the article window did not open the article");
+    int n = 0;
+    for (auto _ : state) {
+        const long rin = ArticleScene::kArticles[++n % 2];
+        scene.Open(rin);
+        state.PauseTiming();
+        if (scene.Win()->GetArticleRin() != rin)
+            return state.SkipWithError("the article did not open");
+        scene.Settle();
+        state.ResumeTiming();
+    }
+    auto* tab = dynamic_cast<COnlineExtrasWin*>(scene.Win()->GetOnlineTab());
+    state.counters["items"] = tab ? tab->GetTree().GetItemCount() : 0;
+}
+
+void OpenNoTab(benchmark::State& state) {
+    Open(state, kNoTab);
+}
+void OpenTabHidden(benchmark::State& state) {
+    Open(state, kTabHidden);
+}
+void OpenTabShown(benchmark::State& state) {
+    Open(state, kTabShown);
+}
+
 void UpdatesCached(benchmark::State& state) {
     Updates(state, TRUE);
 }
@@ -120,10 +231,16 @@ BENCHMARK(UpdatesCached)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(UpdatesUncached)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(TabCached)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(TabUncached)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenNoTab)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenTabHidden)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenTabShown)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(UpdatesCached)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(UpdatesUncached)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(TabCached)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(TabUncached)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenNoTab)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenTabHidden)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenTabShown)->Arg(60)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -136,6 +136,9 @@ HTREEITEM COnlineExtrasWin::Insert(HTREEITEM hParent, const CString& text, int n
 int COnlineExtrasWin::FillTree(CReferenceList* pList) {
     if (pList)
         pList->DeleteAll();
+    // One paint and one scroll bar for the whole tree, not one per line, nor
+    // the bar hidden with the old lines and shown again with the new.
+    COVListWindow::CRedrawHold hold(m_tree);
     if (m_tree.m_hWnd)
         m_tree.DeleteAllItems();
     m_nRows = 0;

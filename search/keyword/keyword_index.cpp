@@ -29,7 +29,7 @@ bool g_viewOccurrences = true;
 
 VMHANDLE g_buffer = 0;
 long g_bufferFirst = 0, g_bufferPages = 0;
-unsigned char* g_bufferAddress = nullptr;
+const unsigned char* g_bufferAddress = nullptr;
 int g_bufferList = 0;
 
 // Rebuilds the front-coded keys and checks that they make sense: the first
@@ -163,7 +163,7 @@ BOOL kw_open_index() {
     static const char* const openMsg[2] = {">>> Error opening keyword list file",
                                            ">>> Error opening reverse keyword list file"};
     for (int i = 0; i < 2; ++i) {
-        if (!g_list[i].Open(kw_data_path(*lists, names[i]))) {
+        if (!g_list[i].Open(kw_data_path(*lists, names[i]), g_viewOccurrences)) {
             kw_show_error(openMsg[i]);
             ok = false;
         } else if (g_master[i].handle &&
@@ -216,6 +216,15 @@ BOOL kw_load_pages(BOOL reverse, long first, long last) {
     long pages = last - first + 1;
     if (pages <= 0)
         return FALSE;
+    const KwFile& f = g_list[reverse ? 1 : 0];
+    // A viewed list is read where it lies: no buffer, no copy, no call.
+    if (f.View() && first >= 0 && static_cast<uint64_t>(last + 1) * kKwPageSize <= f.Size()) {
+        g_bufferFirst = first;
+        g_bufferPages = pages;
+        g_bufferAddress = f.View() + static_cast<uint64_t>(first) * kKwPageSize;
+        g_bufferList = reverse ? 1 : 0;
+        return TRUE;
+    }
     VMHANDLE h = VM_alloc(static_cast<unsigned>(pages * kKwPageSize), 1);
     auto* p = h ? static_cast<unsigned char*>(VM_deref(h, 1, 1)) : nullptr;
     if (!p) {
@@ -226,7 +235,6 @@ BOOL kw_load_pages(BOOL reverse, long first, long last) {
         kw_show_error(msg);
         return FALSE;
     }
-    const KwFile& f = g_list[reverse ? 1 : 0];
     if (f.IsOpen())
         f.ReadAt(
             static_cast<uint64_t>(first) * kKwPageSize, p,

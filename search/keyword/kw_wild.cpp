@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <queue>
+#include <string_view>
 
 #include "search/keyword/kw_list.h"
 #include "search/keyword/kw_message.h"
@@ -141,19 +142,9 @@ uint32_t Flag(const unsigned char* base, uint32_t i) {
     return f;
 }
 
-} // namespace
-
-BOOL kw_wild_match(const char* pattern, const char* keyword) {
-    if (!pattern || !keyword)
-        return FALSE;
-    return Match(pattern, keyword) ? TRUE : FALSE;
-}
-
-bool kw_wild_reverse(const std::string& pattern) {
-    return LiteralStart(Reversed(pattern)) > LiteralStart(pattern);
-}
-
-BOOL kw_wild_scan(const std::string& pattern, const std::function<bool(const kw_entry&)>& take) {
+// The walk itself: take(entry, reversed) for each matching entry as the page
+// holds it (its text spelt backwards when reversed), until take says stop.
+template <class Take> BOOL ScanEach(const std::string& pattern, Take&& take) {
     const bool reverse = kw_wild_reverse(pattern);
     const std::string p = reverse ? Reversed(pattern) : pattern;
     const size_t lit = LiteralStart(p);
@@ -164,6 +155,9 @@ BOOL kw_wild_scan(const std::string& pattern, const std::function<bool(const kw_
     if (!kw_find_pages(prefix.c_str(), reverse ? TRUE : FALSE, static_cast<int>(lit), first, last))
         return FALSE;
     char text[kKwMaxKeyword + 1];
+    // A literal part with one star after it (the common "*ENDING") matches
+    // every keyword that starts with it: no pattern match to run.
+    const bool anyRest = p.size() == lit + 1 && p[lit] == '*';
     // Every candidate page, in buffers of at most 61 pages: a pattern whose
     // matches lie far apart still finds them all.
     for (long from = first; from <= last; from += kKwBufferPages) {
@@ -177,23 +171,23 @@ BOOL kw_wild_scan(const std::string& pattern, const std::function<bool(const kw_
                 if (done)
                     return;
                 int len = e[6];
-                int c = std::strncmp(reinterpret_cast<const char*>(e + 7), prefix.c_str(),
-                                     std::min<size_t>(lit, static_cast<size_t>(len) + 1));
+                // As strncmp over the terminated text: a shorter text that
+                // agrees as far as it goes comes before the literal part.
+                const size_t n = std::min<size_t>(lit, static_cast<size_t>(len));
+                int c = std::memcmp(e + 7, prefix.data(), n);
                 if (c < 0 || (c == 0 && static_cast<size_t>(len) < lit))
                     return;
                 if (c > 0) {
                     done = true; // past every keyword that starts with the literal part
                     return;
                 }
-                std::memcpy(text, e + 7, static_cast<size_t>(len));
-                text[len] = 0;
-                if (!Match(p.c_str(), text))
-                    return;
-                kw_entry k;
-                std::memcpy(k.bytes, e, static_cast<size_t>(len) + 8);
-                if (reverse)
-                    std::reverse(k.bytes + 7, k.bytes + 7 + len);
-                if (!take(k))
+                if (!anyRest) {
+                    std::memcpy(text, e + 7, static_cast<size_t>(len));
+                    text[len] = 0;
+                    if (!Match(p.c_str(), text))
+                        return;
+                }
+                if (!take(e, reverse))
                     done = true;
             });
         }
@@ -204,10 +198,41 @@ BOOL kw_wild_scan(const std::string& pattern, const std::function<bool(const kw_
     return TRUE;
 }
 
+} // namespace
+
+BOOL kw_wild_match(const char* pattern, const char* keyword) {
+    if (!pattern || !keyword)
+        return FALSE;
+    return Match(pattern, keyword) ? TRUE : FALSE;
+}
+
+bool kw_wild_reverse(const std::string& pattern) {
+    return LiteralStart(Reversed(pattern)) > LiteralStart(pattern);
+}
+
+BOOL kw_wild_scan(const std::string& pattern, const std::function<bool(const kw_entry&)>& take) {
+    kw_entry k; // filled anew for each keyword (its length says how far)
+    return ScanEach(pattern, [&](const unsigned char* e, bool reversed) {
+        const int len = e[6];
+        std::memcpy(k.bytes, e, static_cast<size_t>(len) + 8);
+        if (reversed)
+            std::reverse(k.bytes + 7, k.bytes + 7 + len);
+        return take(k);
+    });
+}
+
 BOOL kw_make_expansion(KwTerm* t, const std::vector<kw_entry>& entries) {
-    size_t size = 8 + entries.size() * 4;
+    std::vector<const unsigned char*> in;
+    in.reserve(entries.size());
     for (const kw_entry& e : entries)
-        size += static_cast<size_t>(e.Length()) + 8;
+        in.push_back(e.bytes);
+    return kw_make_expansion(t, in);
+}
+
+BOOL kw_make_expansion(KwTerm* t, const std::vector<const unsigned char*>& entries) {
+    size_t size = 8 + entries.size() * 4;
+    for (const unsigned char* e : entries)
+        size += static_cast<size_t>(e[6]) + 8;
     VMHANDLE h = size <= kVmLargestObject ? VM_alloc(static_cast<unsigned>(size), 1) : 0;
     auto* p = h ? static_cast<unsigned char*>(VM_deref(h, 1, 0)) : nullptr;
     if (!p) {
@@ -216,9 +241,9 @@ BOOL kw_make_expansion(KwTerm* t, const std::vector<kw_entry>& entries) {
     }
     std::memset(p, 0, size);
     size_t off = entries.size() * 4;
-    for (const kw_entry& e : entries) {
-        std::memcpy(p + off, e.bytes, static_cast<size_t>(e.Length()) + 8);
-        off += static_cast<size_t>(e.Length()) + 8;
+    for (const unsigned char* e : entries) {
+        std::memcpy(p + off, e, static_cast<size_t>(e[6]) + 8);
+        off += static_cast<size_t>(e[6]) + 8;
     }
     VM_free(t->expansion);
     t->expansion = h;
@@ -230,21 +255,62 @@ BOOL kw_make_expansion(KwTerm* t, const std::vector<kw_entry>& entries) {
 KwTerm* kw_wild_expand(const char* pattern) {
     std::string pat = pattern ? pattern : "";
     const bool reverse = kw_wild_reverse(pat);
-    std::vector<kw_entry> found;
-    if (!kw_wild_scan(pat,
-                      [&](const kw_entry& e) {
-                          found.push_back(e);
-                          return found.size() < static_cast<size_t>(kKwMaxExpansion);
-                      }) ||
-        found.empty())
+    // The entries end to end as the expansion holds them (8 bytes and the
+    // text), in buffers kept from one expansion to the next.
+    thread_local std::vector<unsigned char> bytes;
+    thread_local std::vector<size_t> at;
+    thread_local std::vector<const unsigned char*> order;
+    bytes.clear();
+    at.clear();
+    order.clear();
+    if (!ScanEach(pat,
+                  [&](const unsigned char* e, bool reversed) {
+                      const size_t a = bytes.size();
+                      at.push_back(a);
+                      bytes.insert(bytes.end(), e, e + e[6] + 8);
+                      if (reversed)
+                          std::reverse(bytes.begin() + static_cast<long>(a) + 7,
+                                       bytes.begin() + static_cast<long>(a) + 7 + e[6]);
+                      return at.size() < static_cast<size_t>(kKwMaxExpansion);
+                  }) ||
+        at.empty())
         return nullptr;
-    if (reverse)
-        std::sort(found.begin(), found.end(), [](const kw_entry& a, const kw_entry& b) {
-            return std::strcmp(reinterpret_cast<const char*>(a.bytes + 7),
-                               reinterpret_cast<const char*>(b.bytes + 7)) < 0;
+    if (reverse) {
+        // Found by their endings, listed in spelling order: sorted by their
+        // first eight bytes as one number (what strcmp would say of them),
+        // the rest compared only where those agree.
+        struct Key {
+            uint64_t head;
+            const unsigned char* entry;
+        };
+        thread_local std::vector<Key> keys;
+        keys.clear();
+        bytes.resize(bytes.size() + 8); // room to read eight bytes past the last text
+        for (size_t a : at) {
+            const unsigned char* e = bytes.data() + a;
+            uint64_t head;
+            std::memcpy(&head, e + 7, 8);
+            head = __builtin_bswap64(head); // the first byte highest
+            const int len = e[6];
+            if (len < 8)
+                head &= ~uint64_t{0} << (8 * (8 - len));
+            keys.push_back({head, e});
+        }
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            if (a.head != b.head)
+                return a.head < b.head;
+            const std::string_view x(reinterpret_cast<const char*>(a.entry + 7), a.entry[6]),
+                y(reinterpret_cast<const char*>(b.entry + 7), b.entry[6]);
+            return x < y;
         });
+        for (const Key& k : keys)
+            order.push_back(k.entry);
+    } else {
+        for (size_t a : at)
+            order.push_back(bytes.data() + a);
+    }
     KwTerm* t = kw_new_term(pat.c_str());
-    if (!kw_make_expansion(t, found)) {
+    if (!kw_make_expansion(t, order)) {
         kw_show_error(kOutOfMemory);
         kw_free_term(t);
         return nullptr;

@@ -20,3 +20,5 @@ BOOL kw_wild_scan(const std::string& pattern, const std::function<bool(const kw_
 // Makes the expansion object of a term from entries (flags cleared); FALSE
 // when it cannot be had.
 BOOL kw_make_expansion(KwTerm* term, const std::vector<kw_entry>& entries);
+// The same from entries in place (8 bytes and the text each).
+BOOL kw_make_expansion(KwTerm* term, const std::vector<const unsigned char*>& entries);

@@ -52,11 +52,19 @@ void COVListWindow::AddLine(HTREEITEM hItem) {
 }
 
 int COVListWindow::FindLine(HTREEITEM hItem) {
-    if (!m_hWnd)
+    if (!m_hWnd || !hItem)
         return -1;
-    for (int line = GetCount() - 1; line >= 0; --line)
-        if (LineItem(this, line) == hItem)
+    const int count = GetCount();
+    // Filling asks for the same parent's line once per child: the line found
+    // last is tried first, and still checked, since lines come and go.
+    if (hItem == m_hFoundItem && m_nFoundLine < count && LineItem(this, m_nFoundLine) == hItem)
+        return m_nFoundLine;
+    for (int line = count - 1; line >= 0; --line)
+        if (LineItem(this, line) == hItem) {
+            m_hFoundItem = hItem;
+            m_nFoundLine = line;
             return line;
+        }
     return -1;
 }
 
@@ -131,8 +139,18 @@ BOOL COVListWindow::DeleteItem(HTREEITEM hItem) {
     return TRUE;
 }
 
+void COVListWindow::HoldRedraw() {
+    if (m_nRedrawHolds++ == 0 && m_hWnd)
+        SetRedraw(FALSE);
+}
+
+void COVListWindow::ReleaseRedraw() {
+    if (m_nRedrawHolds > 0 && --m_nRedrawHolds == 0 && m_hWnd)
+        SetRedraw(TRUE);
+}
+
 void COVListWindow::DeleteAllItems() {
-    SetRedraw(FALSE);
+    CRedrawHold hold(*this);
     {
         UpdatingScope updating(m_bUpdating);
         if (m_hWnd)
@@ -142,7 +160,6 @@ void COVListWindow::DeleteAllItems() {
         // The next first selection is a change, also of line 0.
         m_nCurrentLine = -1;
     }
-    SetRedraw(TRUE);
 }
 
 BOOL COVListWindow::Expand(HTREEITEM hItem, UINT nCode) {
@@ -182,12 +199,11 @@ void COVListWindow::Refresh() {
     UpdatingScope updating(m_bUpdating);
     const int top = GetTopIndex();
     const int selection = GetCurSel();
-    SetRedraw(FALSE);
+    CRedrawHold hold(*this);
     ResetContent();
     m_root.AddVisibleLines(this);
     SetTopIndex(top);
     SetCurSel(selection);
-    SetRedraw(TRUE);
 }
 
 BOOL COVListWindow::SelectItem(HTREEITEM hItem) {

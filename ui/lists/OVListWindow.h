@@ -54,6 +54,21 @@ public:
     // A line for an item, at the end (CTitleItem::AddVisibleLines).
     void AddLine(HTREEITEM hItem);
 
+    // Drawing held off while lines change, so that a refill shows the list
+    // and its scroll bar once, when the last hold ends. Holds nest.
+    void HoldRedraw();
+    void ReleaseRedraw();
+    class CRedrawHold {
+    public:
+        explicit CRedrawHold(COVListWindow& list) : m_list(list) { m_list.HoldRedraw(); }
+        ~CRedrawHold() { m_list.ReleaseRedraw(); }
+        CRedrawHold(const CRedrawHold&) = delete;
+        CRedrawHold& operator=(const CRedrawHold&) = delete;
+
+    private:
+        COVListWindow& m_list;
+    };
+
 protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
@@ -81,4 +96,7 @@ private:
     CFont m_font, m_boldFont;
     CDC m_measureDC;
     int m_nFontMade = 0;
+    HTREEITEM m_hFoundItem = nullptr;
+    int m_nFoundLine = 0;
+    int m_nRedrawHolds = 0;
 };

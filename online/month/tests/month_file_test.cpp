@@ -1,13 +1,14 @@
 // Month In Brief files: records and their day headings, the month's
 // document, which file a month is read from, the newest month, and the
 // picture names that may be opened.
+#include "authoring/onlineservice/MonthInBriefFile.h"
 #include "online/month/MonthBriefFile.h"
 #include "platform/fs/path.h"
 
 #include "testing/temp_dir.h"
 #include "testing/ui_desktop.h"
 #include <optional>
-
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,33 @@ TEST(MonthFile, PictureNamesArePlainFileNames) {
     for (const char* bad : {"", ".", "..", "..\\ov01k7ms.ini", "C:\\autoexec.bat", "/etc/passwd",
                             "sub/pic.gif", "sub\\pic.gif", "D:pic.gif", "pic?.gif", "a\x01.gif"})
         EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+}
+
+// The service's writer and the reader agree: what it writes is read back
+// record for record, and what the reader would misread is refused.
+TEST(MonthFile, TheServiceWriterWritesWhatTheReaderReads) {
+    using ov::authoring::BriefEntry;
+    const std::string text = ov::authoring::MonthInBriefFileText(
+        "mp199903.gif", {{5, "{\\b Alpha}"}, {"05", "Beta"}, {31, ""}}, "March");
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    CMonthFileParser p;
+    for (const std::string& l : lines)
+        if (!p.AddLine(l.c_str()))
+            break;
+    EXPECT_STREQ(p.GetPictureName(), "mp199903.gif");
+    ASSERT_EQ(p.GetRecords().size(), 3u);
+    EXPECT_STREQ(p.GetRecords()[0].text, "{\\b Alpha}");
+    EXPECT_STREQ(p.GetRecords()[1].day, "05");
+    EXPECT_NE(lines.back().find("CHECKSUM:"), std::string::npos);
+
+    const std::vector<BriefEntry> bad = {{0, "x"},    {32, "x"},  {"5a", "x"},  {"123", "x"},
+                                         {"00", "x"}, {5, "a|b"}, {5, "a\r\nb"}};
+    for (const BriefEntry& e : bad)
+        EXPECT_THROW(ov::authoring::MonthInBriefFileText("", {e}, "bad"), std::invalid_argument)
+            << e.day << " " << e.dayField << " " << e.rtf;
+    EXPECT_THROW(ov::authoring::MonthInBriefFileText("a|b.gif", {}, "bad"), std::invalid_argument);
 }
 
 class MonthFolder : public UiTest {

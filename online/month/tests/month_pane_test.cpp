@@ -3,7 +3,7 @@
 // months without a file (text or update prompt), a corrupted file, hostile
 // names and rich text, the Edit commands, and printing.
 #include "authoring/articles/GifWriter.h"
-#include "authoring/flagfile/FlagFileWriter.h"
+#include "authoring/onlineservice/MonthInBriefFile.h"
 #include "core/mainwin/FeatureWindowId.h"
 #include "core/mainwin/Messages.h"
 #include "online/month/MonthInBriefWnd.h"
@@ -37,12 +37,15 @@ std::string Gif(int w, int h) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// A month file: a comment, the picture line and the records.
+// A month file as the service writes it: a comment, the picture line and
+// the records, each "day|entry".
 std::string MonthFile(const std::string& picture, const std::vector<std::string>& records) {
-    std::string body = "; Month In Brief\r\n" + picture + "\r\n";
-    for (const std::string& r : records)
-        body += r + "\r\n";
-    return ov::authoring::WithChecksum(body);
+    std::vector<ov::authoring::BriefEntry> entries;
+    for (const std::string& r : records) {
+        const size_t bar = r.find('|');
+        entries.emplace_back(r.substr(0, bar), r.substr(bar + 1));
+    }
+    return ov::authoring::MonthInBriefFileText(picture, entries, "Month In Brief");
 }
 
 class MonthPane : public UiTest {

@@ -7,6 +7,7 @@
 #include "platform/user/src/screen_link.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace pl::user {
 
@@ -173,16 +174,22 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
                        newWindow.top - oldWindow.top);
         }
     }
-    if (!(flags & SWP_NOZORDER) && w->parent)
+    // A window already where it is asked to go uncovers nothing: it is not
+    // drawn again for that.
+    bool restacked = false;
+    if (!(flags & SWP_NOZORDER) && w->parent) {
+        const std::vector<Window*> before = w->parent->children;
+        const DWORD exStyle = w->exStyle;
         Relink(w, wp.hwndInsertAfter);
+        restacked = w->parent->children != before || w->exStyle != exStyle;
+    }
     if (flags & SWP_SHOWWINDOW)
         w->style |= WS_VISIBLE;
     else if (flags & SWP_HIDEWINDOW)
         w->style &= ~static_cast<DWORD>(WS_VISIBLE);
 
     bool changedLook = sized || moved ||
-                       (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)) ||
-                       !(flags & SWP_NOZORDER);
+                       (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)) || restacked;
     if (changedLook && !(flags & SWP_NOREDRAW))
         InvalidateAfterMove(w, oldScreen, wasVisible, sized || (flags & SWP_FRAMECHANGED));
     RefreshDCs();

@@ -69,6 +69,24 @@ inline void ClickStartScreenButton(CMainMenuWnd* menu, int nRecord) {
 inline void RoadRun() {
     pl::user::RunUntilIdle();
 }
+// As RoadRun, each message first offered to the application's
+// pre-translation, as the program's own loop offers it (Enter in a panel of
+// boxes, the keys a window takes before its child sees them).
+inline void RoadRunThroughApp() {
+    MSG m;
+    while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        CWinThread* thread = AfxGetThread();
+        if (!thread || !thread->PreTranslateMessage(&m)) {
+            ::TranslateMessage(&m);
+            ::DispatchMessage(&m);
+        }
+    }
+    RoadRun();
+}
 inline void RoadAdvance(UINT ms) {
     pl::user::AdvanceTime(ms);
     RoadRun();

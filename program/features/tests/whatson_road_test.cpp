@@ -2,14 +2,19 @@
 // disc: Topics, "obsidian" typed and Enter, the article window's tab button
 // clicked, its tree with the article's special report and its updates from
 // the download folder, a double click on an update showing it in the update
-// pane below the tree; then the hub from the toolbar, its Special Reports,
-// Olden Days and Article Updates panes, and an update of the last opening
-// its article with the update shown.
+// pane below the tree; then the hub from the toolbar, its Special Reports
+// and Olden Days panes, Month In Brief with the month before the newest
+// chosen in its calendar and a day picked, Web Sites with a word typed and
+// Enter, the Article Updates pane, and an update of the last opening its
+// article with the update shown.
 #include "articles/panes/ArticleUpdateWin.h"
 #include "articles/window/ArticleMainWin.h"
 #include "authoring/articleupdate/ArticleUpdateWriter.h"
 #include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "authoring/onlineservice/MonthInBriefFile.h"
 #include "online/hub/PlusMainWin.h"
+#include "online/month/MonthInBriefWnd.h"
+#include "online/month/WebSitesWnd.h"
 #include "online/whatson/ArticleUpdatesWnd.h"
 #include "online/whatson/EldertideWnd.h"
 #include "online/whatson/OnlineExtrasWin.h"
@@ -28,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 namespace {
@@ -71,34 +77,38 @@ protected:
         // Obsidian (100003) has a special report and two updates.
         ov::authoring::DbCorpus db = ov::authoring::GenerateCorpus(20);
         auto& flags = db["Flag File"];
-        std::vector<std::string> row(flags.columns.size());
-        for (size_t i = 0; i < flags.columns.size(); ++i) {
-            const std::string& c = flags.columns[i];
-            row[i] = c == "RIT"        ? "sy000777"
-                     : c == "Type"     ? "OL"
-                     : c == "Title"    ? "Volcanic Glass Through the Ages"
-                     : c == "Year"     ? "2001"
-                     : c == "Category" ? "PHY"
-                                       : "";
-        }
-        flags.rows.push_back(row);
+        // A flag row of the columns given, the others empty.
+        auto addFlag = [&flags](const std::map<std::string, std::string>& values) {
+            std::vector<std::string> row;
+            for (const std::string& c : flags.columns)
+                row.push_back(values.count(c) ? values.at(c) : "");
+            flags.rows.push_back(row);
+        };
+        addFlag({{"RIT", "sy000777"},
+                 {"Type", "OL"},
+                 {"Title", "Volcanic Glass Through the Ages"},
+                 {"Year", "2001"},
+                 {"Category", "PHY"}});
         db["Flag File MTL"].rows.push_back({"100003", "sy000777"});
         // Olden Days on one topic.
-        for (const char* title : {"Eruptions (1980)", "Eruptions (1991)"}) {
-            for (size_t i = 0; i < flags.columns.size(); ++i) {
-                const std::string& c = flags.columns[i];
-                row[i] = c == "RIT"           ? (title[13] == '8' ? "sy000778" : "sy000779")
-                         : c == "Type"        ? "ET"
-                         : c == "Title"       ? title
-                         : c == "Year"        ? "2001"
-                         : c == "Category"    ? "HIS"
-                         : c == "Description" ? "The year's great eruptions, looked back on."
-                                              : "";
-            }
-            flags.rows.push_back(row);
-        }
+        for (const char* title : {"Eruptions (1980)", "Eruptions (1991)"})
+            addFlag({{"RIT", title[13] == '8' ? "sy000778" : "sy000779"},
+                     {"Type", "ET"},
+                     {"Title", title},
+                     {"Year", "2001"},
+                     {"Category", "HIS"},
+                     {"Description", "The year's great eruptions, looked back on."}});
         db["Eldertide List"].columns = {"Item"};
         db["Eldertide List"].rows = {{"Eruptions"}};
+        // A web site found by its keyword.
+        addFlag({{"RIT", "ws000900"},
+                 {"Type", "WS"},
+                 {"Title", "The Knappers' Obsidian Guild"},
+                 {"URL", "http://example.org/knappers"},
+                 {"Year", "2001"},
+                 {"Description", "Stone tools worked by hand, with lessons."},
+                 {"Category", "HUM"}});
+        db["Flag File Keyword"].rows.push_back({"ws000900", "obsidian"});
         ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb", db);
         ov::authoring::ArticleUpdateSource s;
         s.articles = {{"Obsidian", "100003", {"up000101", "up000102"}}};
@@ -107,6 +117,20 @@ protected:
                       "were traced to a volcano two hundred kilometres away.<P>"},
                      {"up000102", "A revised date", "<P>The eruption is now dated later.<P>"}};
         drives.File('C', "OV01K7MS/download/up200101.001", ov::authoring::ArticleUpdateText(s));
+        // Two months in brief, the newer with its picture.
+        using ov::authoring::MonthInBriefFileName;
+        std::vector<ov::authoring::BriefEntry> january = {
+            {3, "Glass beads found at a {\\b lakeside} dig."}};
+        for (int day = 5; day <= 29; day += 4)
+            january.push_back({day, "Day " + std::to_string(day) +
+                                        ": a survey of the old quarries goes on, field by field."});
+        drives.File('C', "OV01K7MS/download/" + MonthInBriefFileName(2001, 1),
+                    ov::authoring::MonthInBriefFileText("", january, "Month In Brief 200101"));
+        const std::string picture = ov::authoring::MonthInBriefPictureName(2001, 2);
+        drives.File('C', "OV01K7MS/download/" + picture, ov::authoring::MonthInBriefPicture());
+        drives.File('C', "OV01K7MS/download/" + MonthInBriefFileName(2001, 2),
+                    ov::authoring::MonthInBriefFileText(picture, {{9, "A volcano wakes."}},
+                                                        "Month In Brief 200102"));
     }
     void TearDown() override {
         ov::testing::CloseRoadDesktop(app.get());
@@ -125,6 +149,10 @@ protected:
             RoadScreen().InjectClick(x, y);
             Run();
         }
+    }
+    void ClickIn(CWnd& w, CPoint at) {
+        w.ClientToScreen(&at);
+        Click(at.x, at.y);
     }
     void ClickOn(CWnd* w) {
         CRect r;
@@ -226,11 +254,53 @@ TEST_F(WhatsOnRoad, TheTabAndEachPaneOfTheHubShowWhatIsOnline) {
     EXPECT_EQ(olden->GetPanel().GetCombo().GetCount(), 1);
     Shot("whatson-4-olden-days");
     Back();
+
+    // Month In Brief: the newest month with its picture; the month before
+    // chosen in the calendar, and a day of it picked.
+    auto* month = dynamic_cast<CMonthInBriefWnd*>(OpenPane(COVPlusMainWin::idMonthInBrief));
+    ASSERT_NE(month, nullptr);
+    CCalandarWin& calendar = month->GetCalendar();
+    EXPECT_EQ(calendar.GetShownMonth(), 2);
+    EXPECT_EQ(calendar.GetShownYear(), 2001);
+    EXPECT_NE(month->GetPicture(), nullptr);
+    CString text;
+    month->GetTextBox().GetWindowText(text);
+    EXPECT_GE(text.Find("FEBRUARY 9"), 0) << static_cast<LPCSTR>(text);
+    ClickIn(calendar, calendar.GetPrevRect().CenterPoint());
+    EXPECT_EQ(calendar.GetShownMonth(), 1);
+    month->GetTextBox().GetWindowText(text);
+    EXPECT_GE(text.Find("JANUARY 3"), 0) << static_cast<LPCSTR>(text);
+    EXPECT_GE(text.Find("Glass beads found at a lakeside dig."), 0);
+    EXPECT_TRUE(month->GetTextBox().IsWindowVisible());
+    EXPECT_EQ(month->GetPicture(), nullptr) << "January has no picture";
+    ClickIn(calendar, calendar.DayCell(17).CenterPoint());
+    EXPECT_EQ(calendar.GetSelectedDay(), 17);
+    char first[64] = {};
+    month->GetTextBox().GetLine(month->GetTextBox().GetFirstVisibleLine(), first, 60);
+    EXPECT_EQ(std::string(first).rfind("JANUARY 17", 0), 0u) << first;
+    Shot("whatson-5-month-in-brief");
+    Back();
+
+    // Web Sites: a word typed in the first box and Enter.
+    auto* sites = dynamic_cast<CWebSitesWnd*>(OpenPane(COVPlusMainWin::idWebSites));
+    ASSERT_NE(sites, nullptr);
+    CWebSearchPanel& panel = sites->GetPanel();
+    ClickIn(panel.GetWord(0), CPoint(5, 5));
+    for (const char* p = "obsidian"; *p; ++p)
+        RoadScreen().InjectChar(static_cast<BYTE>(*p));
+    RoadScreen().InjectKey(VK_RETURN, true);
+    RoadScreen().InjectKey(VK_RETURN, false);
+    ov::testing::RoadRunThroughApp();
+    Shot("whatson-6-web-sites");
+    EXPECT_FALSE(panel.IsCollapsed());
+    ASSERT_EQ(panel.GetList().GetCount(), 1);
+    EXPECT_STREQ(panel.GetList().GetItem(0).title, "The Knappers' Obsidian Guild");
+    Back();
     auto* updates = dynamic_cast<CArticleUpdatesWnd*>(OpenPane(COVPlusMainWin::idArticleUpdates));
     ASSERT_NE(updates, nullptr);
     COnlineTextListBox& list = updates->GetList();
     ASSERT_EQ(list.GetCount(), 3); // Obsidian and its two updates
-    Shot("whatson-5-article-updates");
+    Shot("whatson-7-article-updates");
 
     // The second update, double-clicked: its article opens with the update shown.
     list.GetItemRect(2, &line);
@@ -245,7 +315,7 @@ TEST_F(WhatsOnRoad, TheTabAndEachPaneOfTheHubShowWhatIsOnline) {
     EXPECT_TRUE(pane->IsWindowVisible());
     EXPECT_EQ(article->GetShownUpdate(), 1);
     EXPECT_EQ(article->GetOpenTab(), static_cast<int>(CArticleMainWin::kTabOnline));
-    Shot("whatson-6-update-opened");
+    Shot("whatson-8-update-opened");
     EXPECT_TRUE(app->messages.empty()) << app->messages.front();
 }
 
