@@ -149,6 +149,13 @@ void CArticleTextPane::TakeFocus() {
         host->Refresh(TRUE);
 }
 
+// The window's title is drawn dark while the text has the focus.
+void CArticleTextPane::OnSetFocus(CWnd* pOldWnd) {
+    COVScrollWnd::OnSetFocus(pOldWnd);
+    if (IArticlePaneHost* host = Host(); host && !m_bInPaint)
+        host->Refresh(TRUE);
+}
+
 void CArticleTextPane::OnKillFocus(CWnd* pNewWnd) {
     COVScrollWnd::OnKillFocus(pNewWnd);
     if (IArticlePaneHost* host = Host(); host && !m_bInPaint)

@@ -24,6 +24,7 @@ IMPLEMENT_DYNAMIC(CArticleMainWin, COVMainWin)
 BEGIN_MESSAGE_MAP(CArticleMainWin, COVMainWin)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_WM_SETFOCUS()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_DESTROY()
@@ -308,6 +309,12 @@ void CArticleMainWin::ComputeRects(int cx, int cy, BOOL bButtons) {
         m_rcRelatedButton.SetRectEmpty();
         m_rcOnlineButton.SetRectEmpty();
     }
+}
+
+void CArticleMainWin::OnSetFocus(CWnd* pOldWnd) {
+    COVMainWin::OnSetFocus(pOldWnd);
+    if (m_pTextPane && m_pTextPane->m_hWnd && m_pTextPane->IsWindowVisible())
+        m_pTextPane->TakeFocus();
 }
 
 void CArticleMainWin::OnSize(UINT, int cx, int cy) {

@@ -135,6 +135,8 @@ protected:
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnSize(UINT nType, int cx, int cy);
+    // The focus given to the window goes on to its text.
+    void OnSetFocus(CWnd* pOldWnd);
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnDestroy();

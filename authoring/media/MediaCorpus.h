@@ -53,7 +53,8 @@ struct MediaItemSource {
 std::string StyledText(const std::string& text);
 
 // Reads every *.med file of a folder; throws std::runtime_error naming the
-// file and line of a mistake.
+// file and line of a mistake, among them a number outside the item class of
+// the item's type (which the program would show without its icon).
 std::vector<MediaItemSource> ReadMediaCorpus(const std::string& folder);
 
 // Where the photographs come from.

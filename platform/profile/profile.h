@@ -33,8 +33,8 @@ BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString);
 namespace pl::profile {
 // A number that stays the same between two calls only while the profile file
 // (named as for GetPrivateProfileString) has not changed. A caller that keeps
-// values read from the file asks it to know when they may be stale. Our own
-// writes show at once; a change by another program within 20 ms, since an
-// answer is reused that long. 0 when the name has no host path.
+// values read from the file asks it to know when they may be stale. It costs
+// one stat() of the file, so a change by this program or another shows at the
+// next call. 0 when the name has no host path.
 unsigned long long ProfileFileGeneration(LPCSTR lpFileName);
 } // namespace pl::profile

@@ -241,8 +241,13 @@ void CGenericTabWin::OnLButtonDown(UINT, CPoint) {
 
 void CGenericTabWin::OnShowWindow(BOOL bShow, UINT) {
     m_bClosePressed = FALSE;
-    if (bShow)
-        if (IFeatureFrame* frame = OVGetFrame())
-            frame->CollapseToolkit();
+    IFeatureFrame* frame = OVGetFrame();
+    if (bShow && frame)
+        frame->CollapseToolkit();
+    // A tab that goes with the focus hands it to the feature window under it,
+    // which would otherwise draw as though another window had it.
+    if (!bShow && frame && HasFocusInside())
+        if (CWnd* main = frame->GetCurrentMainWin(); main && main->IsWindowVisible())
+            main->SetFocus();
     Default();
 }

@@ -189,8 +189,8 @@ TEST(OvKeyword, RecordsReadBackGiveTheDocumentsOfTheirSources) {
 
 // Killed at random moments while it replaces one set with another: the
 // folder holds the old set or the new one, whole; a kill while the files
-// were being moved in leaves a set the engine refuses and that the next run
-// finishes.
+// were being moved in leaves a committed set that the engine finishes before
+// it reads, so it starts on the new set.
 TEST(OvKeyword, KilledAtRandomTheFolderHoldsOneWholeSet) {
     ov::testing::TempDir dir;
     std::string oldSet = dir / "old", newSet = dir / "new", out = dir / "out";
@@ -247,24 +247,14 @@ TEST(OvKeyword, KilledAtRandomTheFolderHoldsOneWholeSet) {
             f.Drives().table().Set({'O', out, pl::DriveKind::Fixed, "", ""});
             f.Drives().Apply();
             ov::testing::FakeLocator locator("O:\\");
-            EXPECT_FALSE(f.Start()) << round;
-            // Refused: by the stamp check, or by the size check of each list of the other build
-            // that is already in beside its master.
-            ASSERT_FALSE(f.messages.empty()) << round;
-            EXPECT_LE(f.messages.size(), 2u) << round;
-            for (const std::string& m : f.messages) {
-                EXPECT_THAT(
-                    m, testing::AnyOf(">>> The keyword index files do not belong together",
-                                      ">>> The keyword list file does not match its master index",
-                                      ">>> The reverse keyword list file does not match its master "
-                                      "index"))
-                    << round;
-            }
+            EXPECT_TRUE(f.Start()) << round;
+            EXPECT_TRUE(f.messages.empty()) << round << ": " << f.messages.front();
             kw_end();
+            EXPECT_EQ(bytesOf(out), newBytes) << round;
+            EXPECT_FALSE(fs::exists(stage)) << round;
             IndexSetFiles runtime;
             std::string error;
-            ASSERT_TRUE(FinishIndexSet("O:\\", runtime, &error)) << error;
-            EXPECT_EQ(bytesOf(out), newBytes) << round;
+            EXPECT_TRUE(FinishIndexSet("O:\\", runtime, &error)) << error << " (nothing left)";
             ++sawMixed;
         }
         // The next run clears what a stopped one left.
@@ -273,6 +263,45 @@ TEST(OvKeyword, KilledAtRandomTheFolderHoldsOneWholeSet) {
         EXPECT_FALSE(fs::exists(stage)) << round;
     }
     EXPECT_EQ(sawOld + sawNew + sawMixed, 8);
+}
+
+// The state a kill while moving in leaves, however far it had come: the
+// commit mark set and some of the new files already over the old ones. The
+// engine finishes the set before it reads and starts on the new one.
+TEST(OvKeyword, ASetStoppedWhileMovingInIsFinishedByTheEngine) {
+    ov::testing::TempDir dir;
+    const std::string oldSet = dir / "old", newSet = dir / "new";
+    for (const std::string& d : {oldSet, newSet})
+        fs::create_directories(d);
+    ASSERT_EQ(RunTool(dir, {"--out", oldSet, "--generate", "200", "--seed", "1"}).code, 0);
+    ASSERT_EQ(RunTool(dir, {"--out", newSet, "--generate", "200", "--seed", "2"}).code, 0);
+    for (size_t moved : {size_t(0), size_t(3), std::size(kSetFiles) - 1}) {
+        SCOPED_TRACE(moved);
+        const std::string out = dir / ("out" + std::to_string(moved));
+        const std::string stage = out + "/" + kIndexStagingFolder;
+        fs::create_directories(stage);
+        std::string mark;
+        for (size_t i = 0; i < std::size(kSetFiles); ++i) {
+            const std::string name = kSetFiles[i];
+            fs::copy_file(oldSet + "/" + name, out + "/" + name);
+            fs::copy_file(newSet + "/" + name, i < moved ? out + "/" + name : stage + "/" + name,
+                          fs::copy_options::overwrite_existing);
+            mark += name + "\n";
+        }
+        ov::testing::WriteHostFile(stage + "/COMMIT", mark);
+        KwFixture f;
+        f.Drives().table().Set({'O', out, pl::DriveKind::Fixed, "", ""});
+        f.Drives().Apply();
+        ov::testing::FakeLocator locator("O:\\");
+        EXPECT_TRUE(f.Start());
+        EXPECT_TRUE(f.messages.empty()) << f.messages.front();
+        kw_end();
+        for (const char* name : kSetFiles)
+            EXPECT_EQ(ov::testing::ReadHostFile(out + "/" + name),
+                      ov::testing::ReadHostFile(newSet + "/" + name))
+                << name;
+        EXPECT_FALSE(fs::exists(stage));
+    }
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // drive, the drive cache and the prompts.
 #include "core/app/tests/AppFixture.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using Locator = AppFixture;
@@ -42,6 +45,19 @@ TEST_F(Locator, SettingsChangedOutsideTheProgramAreSeenAtTheNextLookup) {
     EXPECT_EQ(Locate(kindArticleStore), "D:\\info_dat\\");
     ov::testing::WriteHostFile(ini, "[Files]\r\nCD1Label=ELSEWHERE\r\n");
     EXPECT_EQ(Locate(kindArticleStore), "(none)");
+}
+
+// The same once the settings file has settled (the profile then trusts its
+// copy while the file's times and size stand): an edit by another program
+// right after a lookup is seen by the next one.
+TEST_F(Locator, AnEditOfSettledSettingsIsSeenAtTheNextLookup) {
+    const std::string ini = drives->programFolder() + "/ov01k7ms.ini";
+    ov::testing::WriteHostFile(ini, "[Files]\r\nDataDir=C:\\copy\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(Locate(kindArticleStore), "C:\\copy\\");
+    EXPECT_EQ(Locate(kindArticleStore), "C:\\copy\\");
+    ov::testing::WriteHostFile(ini, "[Files]\r\nDataDir=C:\\next\r\n");
+    EXPECT_EQ(Locate(kindArticleStore), "C:\\next\\");
 }
 
 TEST_F(Locator, WizardsAndMillenniumWithoutADataFolderStillNeedNoDisc) {

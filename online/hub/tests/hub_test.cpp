@@ -340,69 +340,48 @@ TEST_F(Hub, PrintGoesToAVisiblePaneThatPrintsElseItSaysSo) {
     EXPECT_EQ(desk.app->messages.size(), 1u);
 }
 
+// The second press comes a second later, or at once, when it reaches the
+// hub as a double click and counts as a press all the same.
 TEST_F(Hub, TheTrialOfferLinkOpensTheNoticeOnlyWhenReleasedOverIt) {
-    Profile("Enable", "TRUE", "Electric Library");
-    Make();
-    const CRect link = hub->GetLinkRect();
-    ASSERT_FALSE(link.IsRectEmpty());
-    const CPoint in = link.CenterPoint(), out(link.right + 40, link.bottom + 40);
-    auto& screen = desk.Screen();
+    for (const bool quick : {false, true}) {
+        SCOPED_TRACE(quick ? "at once" : "a second later");
+        Profile("Enable", "TRUE", "Electric Library");
+        Make();
+        const CRect link = hub->GetLinkRect();
+        ASSERT_FALSE(link.IsRectEmpty());
+        const CPoint in = link.CenterPoint(), out(link.right + 40, link.bottom + 40);
+        auto& screen = desk.Screen();
 
-    // Pressed, moved out and released outside: nothing opens.
-    screen.InjectMouseMove(in.x, in.y);
-    screen.InjectMouseButton(in.x, in.y, 0, true);
-    screen.InjectMouseMove(out.x, out.y);
-    screen.InjectMouseButton(out.x, out.y, 0, false);
-    desk.Run();
-    EXPECT_TRUE(desk.frame.IsWindowEnabled());
-    desk.Advance(1000); // the next press is no double click
+        // Pressed, moved out and released outside: nothing opens.
+        screen.InjectMouseMove(in.x, in.y);
+        screen.InjectMouseButton(in.x, in.y, 0, true);
+        screen.InjectMouseMove(out.x, out.y);
+        screen.InjectMouseButton(out.x, out.y, 0, false);
+        desk.Run();
+        EXPECT_TRUE(desk.frame.IsWindowEnabled());
+        if (!quick)
+            desk.Advance(1000); // the next press is no double click
 
-    // Moved back in before the release: the leave notice comes up.
-    bool noticed = false;
-    RunModalSteps(
-        [&] {
-            screen.InjectMouseButton(in.x, in.y, 0, true);
-            screen.InjectMouseMove(out.x, out.y);
-            screen.InjectMouseMove(in.x, in.y);
-            screen.InjectMouseButton(in.x, in.y, 0, false);
-            desk.Run();
-            return 0;
-        },
-        {[&] {
-            noticed = !desk.frame.IsWindowEnabled();
-            CWnd::GetActiveWindow()->PostMessage(WM_CLOSE);
-        }});
-    EXPECT_TRUE(noticed);
-    EXPECT_TRUE(desk.frame.IsWindowEnabled());
-}
-
-// A press dragged off the link and a quick second click: the second press
-// comes as a double click and opens the notice all the same.
-TEST_F(Hub, AQuickSecondClickOnTheTrialOfferStillOpensTheNotice) {
-    Profile("Enable", "TRUE", "Electric Library");
-    Make();
-    const CRect link = hub->GetLinkRect();
-    ASSERT_FALSE(link.IsRectEmpty());
-    const CPoint in = link.CenterPoint(), out(link.right + 40, link.bottom + 40);
-    auto& screen = desk.Screen();
-    screen.InjectMouseMove(in.x, in.y);
-    screen.InjectMouseButton(in.x, in.y, 0, true);
-    screen.InjectMouseMove(out.x, out.y);
-    screen.InjectMouseButton(out.x, out.y, 0, false);
-    desk.Run();
-    bool noticed = false;
-    RunModalSteps(
-        [&] {
-            screen.InjectMouseMove(in.x, in.y);
-            screen.InjectClick(in.x, in.y);
-            desk.Run();
-            return 0;
-        },
-        {[&] {
-            noticed = !desk.frame.IsWindowEnabled();
-            CWnd::GetActiveWindow()->PostMessage(WM_CLOSE);
-        }});
-    EXPECT_TRUE(noticed);
+        // Moved back in before the release: the leave notice comes up.
+        bool noticed = false;
+        RunModalSteps(
+            [&] {
+                screen.InjectMouseButton(in.x, in.y, 0, true);
+                screen.InjectMouseMove(out.x, out.y);
+                screen.InjectMouseMove(in.x, in.y);
+                screen.InjectMouseButton(in.x, in.y, 0, false);
+                desk.Run();
+                return 0;
+            },
+            {[&] {
+                noticed = !desk.frame.IsWindowEnabled();
+                CWnd::GetActiveWindow()->PostMessage(WM_CLOSE);
+            }});
+        EXPECT_TRUE(noticed);
+        EXPECT_TRUE(desk.frame.IsWindowEnabled());
+        hub.reset();
+        desk.Advance(1000);
+    }
 }
 
 // The globe in the corner keeps to the bottom right, but never comes up

@@ -6,8 +6,6 @@
 #include "platform/fs/src/host_file.h"
 #include "platform/profile/src/profile_cache.h"
 
-#include <ctime>
-
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -216,30 +214,12 @@ BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString) {
 
 namespace pl::profile {
 unsigned long long ProfileFileGeneration(LPCSTR lpFileName) {
-    // Callers ask before every use of what they keep (the locator, before each article), so
-    // an answer is reused for a few milliseconds while this process has written nothing: an
-    // edit by another program is seen that much later, and back-to-back calls cost no stat().
-    constexpr long long kReuseNs = 20'000'000;
-    struct Probe {
-        std::string name;
-        unsigned long long counter = 0, generation = 0;
-        long long at = 0;
-    };
-    thread_local Probe last;
+    // Asked before each use of what a caller keeps (the locator, before each article): one
+    // stat() of a settled file, so an edit by another program is seen at the next call.
     auto name = WindowsNameOf(lpFileName);
     if (!name)
         return 0;
-    timespec t{};
-    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-    const long long now = static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
-    const unsigned long long counter = GenerationCounter();
-    if (last.generation && last.name == *name && last.counter == counter &&
-        now - last.at < kReuseNs)
-        return last.generation;
     auto read = ReadProfileFile(*name);
-    if (!read)
-        return 0;
-    last = Probe{*name, GenerationCounter(), read->generation, now};
-    return read->generation;
+    return read ? read->generation : 0;
 }
 } // namespace pl::profile

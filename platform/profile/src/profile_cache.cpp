@@ -208,8 +208,4 @@ bool WriteProfileFile(const std::string& hostPath, const IniText& ini, mode_t mo
     return true;
 }
 
-unsigned long long GenerationCounter() {
-    return g_generation.load();
-}
-
 } // namespace pl::profile

@@ -34,7 +34,4 @@ std::optional<ProfileRead> ReadProfileFile(const std::string& windowsPath);
 // parsed copy; false with errno set when the write failed (the copy is then dropped).
 bool WriteProfileFile(const std::string& hostPath, const IniText& ini, mode_t mode);
 
-// Moves whenever this process makes a new copy or writes a profile file.
-unsigned long long GenerationCounter();
-
 } // namespace pl::profile

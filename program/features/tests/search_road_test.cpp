@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -157,6 +158,42 @@ TEST_F(SearchRoad, ATopicTypedOpensItsBestArticle) {
     EXPECT_FALSE(Tab()->IsWordMode());
     EXPECT_EQ(Tab()->GetTopicQuery(), "lava");
     EXPECT_EQ(Article()->GetArticleRin(), 100005);
+}
+
+// The article's title is black while its text has the focus and grey while
+// the search tab has it; closed with its button, the tab hands the focus
+// back and the title turns black again.
+TEST_F(SearchRoad, TheArticleTitleDarkensAgainWhenTheTabCloses) {
+    OpenTopics();
+    ASSERT_TRUE(::IsChild(Tab()->m_hWnd, ::GetFocus())) << "the reader types into the tab";
+    // The darkest pixel of the title's band.
+    const auto darkest = [&] {
+        GdiFlush();
+        CRect band(330, 4, 700, 38);
+        Article()->ClientToScreen(&band);
+        int least = 255;
+        for (int y = band.top; y < band.bottom; ++y)
+            for (int x = band.left; x < band.right; ++x) {
+                const uint32_t c = RoadScreen().Pixel(x, y); // 0x00RRGGBB
+                least = std::min({least, int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255)});
+            }
+        return least;
+    };
+    EXPECT_GE(darkest(), 100) << "grey while the tab has the focus";
+    CRect close = Tab()->GetCloseRect();
+    CRect tab;
+    Tab()->GetWindowRect(&tab);
+    close.OffsetRect(tab.TopLeft());
+    RoadScreen().InjectMouseMove(close.CenterPoint().x, close.CenterPoint().y);
+    RoadScreen().InjectClick(close.CenterPoint().x, close.CenterPoint().y);
+    Run();
+    Shot("road-closed-tab");
+    ASSERT_FALSE(Tab()->IsWindowVisible());
+    const HWND focus = ::GetFocus();
+    EXPECT_TRUE(focus && (focus == Article()->GetTextPane()->m_hWnd ||
+                          ::IsChild(Article()->GetTextPane()->m_hWnd, focus)))
+        << "the article's text has the focus";
+    EXPECT_LT(darkest(), 40) << "and its title is black";
 }
 
 // The dialog of type T that the modal loop is waiting in, or null.
