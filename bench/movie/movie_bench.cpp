@@ -6,7 +6,7 @@
 //   - CPU time per second of playback, ours and ffplay's, over ten seconds;
 //   - time from opening the file to its first picture on the desktop;
 //   - how far the movie's position and the sound the device has taken drift
-//     apart over sixty seconds.
+//     apart over sixty seconds, and how far the program's clock does.
 // The movie is made by the ffmpeg tool at the start; without it, or without
 // ffplay, the figures that need them are skipped.
 #include "platform/kernel/clock.h"
@@ -16,19 +16,16 @@
 #include "platform/user/winuser.h"
 #include "testing/drive_fixture.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -159,83 +156,6 @@ pl::HeadlessScreen& Screen() {
     return static_cast<pl::HeadlessScreen&>(pl::GetScreen());
 }
 
-// An SDL audio device like the program's, which also counts what the device
-// has taken: the sound's own clock.
-class CountingSink : public pl::mm::AudioSink {
-public:
-    ~CountingSink() override {
-        if (m_device)
-            SDL_CloseAudioDevice(m_device);
-    }
-    const char* Name() const override { return "sdl, counted"; }
-    void Start(std::shared_ptr<const pl::mm::Sound> sound) override {
-        const pl::mm::PcmFormat& f = sound->wave.format;
-        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return;
-        if (!m_device || !(f == m_format)) {
-            if (m_device)
-                SDL_CloseAudioDevice(m_device);
-            SDL_AudioSpec want{}, have{};
-            want.freq = static_cast<int>(f.rate);
-            want.format = f.bits == 8 ? AUDIO_U8 : AUDIO_S16SYS;
-            want.channels = static_cast<Uint8>(f.channels);
-            want.samples = 1024;
-            want.callback = &CountingSink::Fill;
-            want.userdata = this;
-            m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            m_format = f;
-        }
-        if (!m_device)
-            return;
-        SDL_LockAudioDevice(m_device);
-        m_sound = std::move(sound);
-        m_taken = 0;
-        m_active = true;
-        SDL_UnlockAudioDevice(m_device);
-        SDL_PauseAudioDevice(m_device, 0);
-    }
-    void Stop() override {
-        if (!m_device)
-            return;
-        SDL_LockAudioDevice(m_device);
-        m_active = false;
-        SDL_UnlockAudioDevice(m_device);
-    }
-    bool Playing() override { return m_active; }
-    bool Open() const { return m_device != 0; }
-    // Milliseconds of sound the device has taken since the sound started.
-    double TakenMs() {
-        SDL_LockAudioDevice(m_device);
-        const double ms = m_format.FrameBytes() && m_format.rate
-                              ? m_taken * 1000.0 / m_format.FrameBytes() / m_format.rate
-                              : 0.0;
-        SDL_UnlockAudioDevice(m_device);
-        return ms;
-    }
-
-private:
-    static void SDLCALL Fill(void* self, Uint8* out, int len) {
-        auto* s = static_cast<CountingSink*>(self);
-        size_t done = 0;
-        if (s->m_active && s->m_sound) {
-            const auto& samples = s->m_sound->wave.samples;
-            const size_t n = std::min(static_cast<size_t>(len), samples.size() - s->m_taken);
-            std::memcpy(out, samples.data() + s->m_taken, n);
-            s->m_taken += n;
-            done = n;
-            if (s->m_taken == samples.size())
-                s->m_active = false;
-        }
-        std::memset(out + done, 0, static_cast<size_t>(len) - done);
-    }
-
-    SDL_AudioDeviceID m_device = 0;
-    pl::mm::PcmFormat m_format;
-    std::shared_ptr<const pl::mm::Sound> m_sound;
-    size_t m_taken = 0;
-    std::atomic<bool> m_active{false};
-};
-
 // Opens the movie and draws its first picture; false, the benchmark skipped,
 // when it cannot.
 bool OpenShown(benchmark::State& state, Player& player) {
@@ -299,33 +219,37 @@ void BM_FfplayPlaying(benchmark::State& state) {
 }
 BENCHMARK(BM_FfplayPlaying)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The movie's position against the sound the device has taken, every 100 ms.
+// Every 100 ms over a minute: the movie's position against the sound the
+// device has taken (the pictures keep to the sound), and the time the
+// program's clock has run against it (how far pictures timed by that clock
+// would have drifted).
 void BM_DriftOverAMinute(benchmark::State& state) {
-    auto owned = std::make_unique<CountingSink>();
-    CountingSink* sink = owned.get();
-    pl::mm::SetAudioSink(std::move(owned));
+    pl::mm::SetAudioSink(pl::mm::MakeSdlSink());
     Player player;
     for (auto _ : state) {
         if (!OpenShown(state, player))
             return;
         player.Play();
-        if (!sink->Open()) {
+        const uint64_t t0 = pl::clock::NowMs();
+        double worst = 0, clockWorst = 0, clockEnd = 0;
+        int samples = 0;
+        player.RunFor(kDriftSeconds * 1000, [&] {
+            const auto taken = pl::mm::CurrentSink().TakenMs();
+            if (!taken)
+                return;
+            ++samples;
+            const double sound = static_cast<double>(*taken);
+            worst = std::max(worst, std::fabs(ControllerPositionMs(g_mc) - sound));
+            clockEnd = static_cast<double>(pl::clock::NowMs() - t0) - sound;
+            clockWorst = std::max(clockWorst, std::fabs(clockEnd));
+        });
+        if (!samples) {
             state.SkipWithError("no SDL audio device");
             return;
         }
-        double worst = 0, first = 0, last = 0;
-        bool sampled = false;
-        player.RunFor(kDriftSeconds * 1000, [&] {
-            const double d = ControllerPositionMs(g_mc) - sink->TakenMs();
-            if (!sampled)
-                first = d;
-            sampled = true;
-            last = d;
-            worst = std::max(worst, std::fabs(d));
-        });
         state.counters["drift_max_ms"] = worst;
-        state.counters["drift_start_ms"] = first;
-        state.counters["drift_end_ms"] = last;
+        state.counters["clock_drift_max_ms"] = clockWorst;
+        state.counters["clock_drift_end_ms"] = clockEnd;
         player.Close();
     }
 }

@@ -27,6 +27,10 @@ public:
     virtual void Stop() = 0;
     // Whether a sound is still audible (a sound played once ends by itself).
     virtual bool Playing() = 0;
+    // How far into the sound playing now the device has taken it, in the
+    // sound's milliseconds: the sound's own clock. Empty when nothing plays or
+    // the sink keeps no such clock (the recorder's sounds run on the program's).
+    virtual std::optional<uint64_t> TakenMs() { return std::nullopt; }
 };
 
 std::unique_ptr<AudioSink> MakeRecordingSink();
@@ -47,6 +51,9 @@ bool IsPlaying();
 // the sound last started.
 uint64_t PlayTagged(std::shared_ptr<const Sound> sound);
 void StopIfCurrent(uint64_t tag);
+// The sink's clock (TakenMs) for the sound of that number while it is the
+// one last started; empty otherwise.
+std::optional<uint64_t> TakenMsIfCurrent(uint64_t tag);
 
 // What the recording sink heard, oldest first. endMs is empty while a sound
 // still plays; a sound played once ends after its duration unless stopped before.

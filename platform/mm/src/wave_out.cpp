@@ -107,6 +107,12 @@ void StopIfCurrent(uint64_t tag) {
         StopPlaying();
 }
 
+std::optional<uint64_t> TakenMsIfCurrent(uint64_t tag) {
+    if (!tag || tag != LastTag())
+        return std::nullopt;
+    return CurrentSink().TakenMs();
+}
+
 bool IsPlaying() {
     return CurrentSink().Playing();
 }

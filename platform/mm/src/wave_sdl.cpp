@@ -54,6 +54,17 @@ public:
         SDL_UnlockAudioDevice(device_);
         return on;
     }
+    std::optional<uint64_t> TakenMs() override {
+        if (!device_ || !format_.FrameBytes() || !format_.rate)
+            return std::nullopt;
+        SDL_LockAudioDevice(device_);
+        const bool on = active_;
+        const size_t taken = pos_;
+        SDL_UnlockAudioDevice(device_);
+        if (!on)
+            return std::nullopt;
+        return static_cast<uint64_t>(taken / format_.FrameBytes()) * 1000u / format_.rate;
+    }
 
 private:
     bool Open(const PcmFormat& f) {

@@ -51,6 +51,39 @@ TEST_F(SdlSound, TheDiskDriverReceivesTheSamplesOfTheWave) {
         << written.size() << " bytes written, " << samples.size() << " expected in them";
 }
 
+// The device's clock: how much of the sound it has taken, growing as it
+// plays, for the sound last started only, and gone when the sound ends.
+TEST_F(SdlSound, TheDeviceTellsHowMuchOfTheSoundItHasTaken) {
+    ov::testing::TempDir dir;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir / "device.raw").c_str(), 1);
+    pl::mm::SetAudioSink(pl::mm::MakeSdlSink());
+    auto sound = std::make_shared<pl::mm::Sound>();
+    sound->wave.format = {22050, 1, 16};
+    sound->wave.samples.assign(22050 * 2 / 2, 0); // half a second
+    const uint64_t tag = pl::mm::PlayTagged(sound);
+    std::optional<uint64_t> first, later;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+        const auto taken = pl::mm::TakenMsIfCurrent(tag);
+        if (!taken)
+            break;
+        if (!first && *taken > 0)
+            first = taken;
+        if (first)
+            later = taken;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(first && later);
+    EXPECT_GT(*later, *first);
+    EXPECT_LE(*later, 500u);
+    EXPECT_FALSE(pl::mm::IsPlaying());
+    EXPECT_FALSE(pl::mm::TakenMsIfCurrent(tag));
+    // Another sound's number is not the current one.
+    pl::mm::PlayTagged(sound);
+    EXPECT_FALSE(pl::mm::TakenMsIfCurrent(tag));
+}
+
 TEST_F(SdlSound, WithoutADeviceTheProgramRunsSilentAndSaysSoOnce) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ::testing::internal::CaptureStderr();

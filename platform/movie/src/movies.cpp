@@ -91,7 +91,11 @@ int Height(const RECT& r) {
 uint32_t CurrentPos(const MovieControllerObject& mc) {
     if (!mc.playing)
         return mc.pos;
-    const uint64_t ran = pl::clock::NowMs() - mc.startClock;
+    // While its sound plays, the sound device sets the pace; without one (or
+    // once it has run out) the program's clock does.
+    uint64_t ran = pl::clock::NowMs() - mc.startClock;
+    if (const auto taken = pl::mm::TakenMsIfCurrent(mc.soundTag))
+        ran = *taken;
     return static_cast<uint32_t>(std::min<uint64_t>(mc.startPos + ran, mc.movie->durationMs));
 }
 

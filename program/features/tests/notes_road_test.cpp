@@ -488,6 +488,55 @@ TEST_F(NotesRoad, AKilledProgramStartsAgainWithEveryNoteAndMark) {
     EXPECT_TRUE(app->messages.empty()) << app->messages.front();
 }
 
+TEST_F(NotesRoad, PrintChosenWithTheMouseLeavesTheMenuClosed) {
+    // File pointed at on the bar, Print... clicked in its pop-up, PRINT in the
+    // print window: once printed, no menu is left open and the loop ends.
+    StartAndOpen("geology", 100035);
+    ov::testing::TempDir scratch;
+    const std::string pdf = scratch / "glossary.pdf";
+    pl::print::PrintDialogAnswer answer;
+    answer.printer = pl::print::kFilePrinterName;
+    answer.file = pdf;
+    pl::print::AnswerNextPrintDialog(answer);
+    HWND frame = Frame()->GetSafeHwnd();
+    HMENU bar = ::GetMenu(frame), file = ::GetSubMenu(bar, 0);
+    UINT printAt = 0;
+    while (printAt < static_cast<UINT>(::GetMenuItemCount(file)) &&
+           ::GetMenuItemID(file, static_cast<int>(printAt)) != ID_OV_FILE_PRINT)
+        ++printAt;
+    auto centre = [frame](HMENU m, UINT item) {
+        RECT r{};
+        EXPECT_TRUE(::GetMenuItemRect(frame, m, item, &r)) << item;
+        return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    bool printed = false;
+    ov::testing::RunStepsWhileWaiting(
+        // The menu's own loop takes the mouse: nothing is pumped from here.
+        {[&] {
+             const CPoint at = centre(file, printAt);
+             RoadScreen().InjectMouseMove(at.x, at.y);
+             RoadScreen().InjectClick(at.x, at.y);
+         },
+         [&] {
+             auto* w = dynamic_cast<CPrintSelectionWnd*>(CWnd::GetActiveWindow());
+             if (!w)
+                 return;
+             ClickOn(w->GetPrintButton());
+             printed = true;
+         }});
+    // Pointing at File is enough: the frame drops its menu under the pointer.
+    Pause();
+    const CPoint fileAt = centre(bar, 0);
+    RoadScreen().InjectMouseMove(fileAt.x, fileAt.y);
+    Run();
+    pl::user::SetBlockHandler(nullptr);
+    Shot("notes-13-after-mouse-print");
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(ov::testing::HostFileExists(pdf));
+    EXPECT_EQ(::FindWindow(MAKEINTRESOURCE(32768), nullptr), nullptr);
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+}
+
 TEST_F(NotesRoad, ThePrintedGlossaryReadsBackWhole) {
     // The glossary has 200 sections; File, Print..., PRINT with the entire
     // article chosen, and the print dialog sends it to a file.
