@@ -65,6 +65,27 @@ inline void ClickStartScreenButton(CMainMenuWnd* menu, int nRecord) {
     RoadScreen().InjectClick(centre.x, centre.y);
 }
 
+// The program as a road starts it: every message box noted and answered OK,
+// and one start-screen button pressed once the start screen waits. A road
+// registers the feature windows it needs on the frame.
+class RoadAppBase : public COVApp {
+public:
+    explicit RoadAppBase(int startButton = 3) : button(startButton) {} // Topics
+    int DoMessageBox(LPCSTR prompt, UINT, UINT) override {
+        messages.push_back(prompt ? prompt : "");
+        return IDOK;
+    }
+    std::vector<std::string> messages;
+    int button;
+
+protected:
+    void OnStartScreenWaiting() override {
+        CMainMenuWnd* menu = GetMainMenu();
+        ASSERT_NE(menu, nullptr);
+        ClickStartScreenButton(menu, button);
+    }
+};
+
 // The reader's input, each followed by the program's answer to it.
 inline void RoadRun() {
     pl::user::RunUntilIdle();

@@ -19,6 +19,7 @@
 #include "program/app/OVApp.h"
 #include "program/features/ArticleWindows.h"
 #include "program/features/ErascopeWindows.h"
+#include "program/features/tests/RoadProgram.h"
 #include "program/frame/BaseWindow.h"
 #include "program/mainmenu/MainMenu.h"
 #include "program/mainmenu/MainMenuWnd.h"
@@ -52,24 +53,11 @@ pl::HeadlessScreen& Screen() {
     return static_cast<pl::HeadlessScreen&>(pl::GetScreen());
 }
 
-class RoadApp : public COVApp {
+class RoadApp : public ov::testing::RoadAppBase {
 public:
-    int DoMessageBox(LPCSTR prompt, UINT, UINT) override {
-        messages.push_back(prompt ? prompt : "");
-        return IDOK;
-    }
-    std::vector<std::string> messages;
+    RoadApp() : RoadAppBase(6) {}
 
 protected:
-    void OnStartScreenWaiting() override {
-        CMainMenuWnd* menu = GetMainMenu();
-        ASSERT_NE(menu, nullptr);
-        const MenuButtonRecord& r = menu->GetRecord(6); // Search Erascope
-        CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        menu->ClientToScreen(&centre);
-        Screen().InjectMouseMove(centre.x, centre.y);
-        Screen().InjectClick(centre.x, centre.y);
-    }
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
         RegisterArticleWindows(*frame);

@@ -57,20 +57,8 @@ namespace {
 namespace fs = std::filesystem;
 using ov::testing::RoadScreen;
 
-class RoadApp : public COVApp {
-public:
-    int DoMessageBox(LPCSTR prompt, UINT, UINT) override {
-        messages.push_back(prompt ? prompt : "");
-        return IDOK;
-    }
-    std::vector<std::string> messages;
-    int button = 3; // Topics; 1 is Browse Media
-
+class RoadApp : public ov::testing::RoadAppBase {
 protected:
-    void OnStartScreenWaiting() override {
-        ASSERT_NE(GetMainMenu(), nullptr);
-        ov::testing::ClickStartScreenButton(GetMainMenu(), button);
-    }
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
         RegisterArticleWindows(*frame);

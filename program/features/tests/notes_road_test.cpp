@@ -46,19 +46,8 @@ namespace fs = std::filesystem;
 using ov::testing::RoadScreen;
 
 // The program as main.cpp makes it; the reader starts with Topics.
-class RoadApp : public COVApp {
-public:
-    int DoMessageBox(LPCSTR prompt, UINT, UINT) override {
-        messages.push_back(prompt ? prompt : "");
-        return IDOK;
-    }
-    std::vector<std::string> messages;
-
+class RoadApp : public ov::testing::RoadAppBase {
 protected:
-    void OnStartScreenWaiting() override {
-        ASSERT_NE(GetMainMenu(), nullptr);
-        ov::testing::ClickStartScreenButton(GetMainMenu(), 3); // Topics
-    }
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
         RegisterArticleWindows(*frame);

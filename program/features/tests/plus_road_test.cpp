@@ -29,21 +29,11 @@ constexpr int kTopics = 3, kWhatsOnline = 7;
 
 ov::testing::TempDir* g_disc = nullptr;
 
-class RoadApp : public COVApp {
+class RoadApp : public ov::testing::RoadAppBase {
 public:
-    int DoMessageBox(LPCSTR prompt, UINT, UINT) override {
-        messages.push_back(prompt ? prompt : "");
-        return IDOK;
-    }
-    std::vector<std::string> messages;
-    int button = kWhatsOnline;
+    RoadApp() : RoadAppBase(kWhatsOnline) {}
 
 protected:
-    void OnStartScreenWaiting() override {
-        CMainMenuWnd* menu = GetMainMenu();
-        ASSERT_NE(menu, nullptr);
-        ov::testing::ClickStartScreenButton(menu, button);
-    }
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
         RegisterArticleWindows(*frame);

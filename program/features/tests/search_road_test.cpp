@@ -41,21 +41,8 @@ using ov::testing::ReadHostFile;
 using ov::testing::RoadScreen;
 
 // The program as main.cpp makes it; the reader's first choice is a click.
-class RoadApp : public COVApp {
-public:
-    int DoMessageBox(LPCSTR prompt, UINT, UINT) override {
-        messages.push_back(prompt ? prompt : "");
-        return IDOK;
-    }
-    std::vector<std::string> messages;
-    int button = 3; // Topics
-
+class RoadApp : public ov::testing::RoadAppBase {
 protected:
-    void OnStartScreenWaiting() override {
-        CMainMenuWnd* menu = GetMainMenu();
-        ASSERT_NE(menu, nullptr);
-        ov::testing::ClickStartScreenButton(menu, button);
-    }
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
         RegisterArticleWindows(*frame);

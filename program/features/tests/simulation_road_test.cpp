@@ -27,20 +27,8 @@ namespace {
 
 using namespace ov::testing;
 
-class RoadApp : public COVApp {
-public:
-    int DoMessageBox(LPCSTR prompt, UINT, UINT) override {
-        messages.push_back(prompt ? prompt : "");
-        return IDOK;
-    }
-    std::vector<std::string> messages;
-
+class RoadApp : public ov::testing::RoadAppBase {
 protected:
-    void OnStartScreenWaiting() override {
-        CMainMenuWnd* menu = GetMainMenu();
-        ASSERT_NE(menu, nullptr);
-        ClickStartScreenButton(menu, 3); // Topics
-    }
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
         RegisterArticleWindows(*frame);

@@ -68,23 +68,13 @@ void CALLBACK LookAtStopWindow(HWND, UINT, UINT_PTR, DWORD) {
     }
 }
 
-class RoadApp : public COVApp {
+class RoadApp : public ov::testing::RoadAppBase {
 public:
     RoadApp(std::string dialer, std::string http)
-        : components(std::move(dialer), std::move(http)) {}
-    int DoMessageBox(LPCSTR prompt, UINT, UINT) override {
-        messages.push_back(prompt ? prompt : "");
-        return IDOK;
-    }
-    std::vector<std::string> messages;
+        : RoadAppBase(kUpdateNow), components(std::move(dialer), std::move(http)) {}
     ov::testing::BuiltComponents components;
 
 protected:
-    void OnStartScreenWaiting() override {
-        CMainMenuWnd* menu = GetMainMenu();
-        ASSERT_NE(menu, nullptr);
-        ov::testing::ClickStartScreenButton(menu, kUpdateNow);
-    }
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
         RegisterPlusWindows(

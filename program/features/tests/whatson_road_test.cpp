@@ -41,19 +41,8 @@ namespace {
 namespace fs = std::filesystem;
 using ov::testing::RoadScreen;
 
-class RoadApp : public COVApp {
-public:
-    int DoMessageBox(LPCSTR prompt, UINT, UINT) override {
-        messages.push_back(prompt ? prompt : "");
-        return IDOK;
-    }
-    std::vector<std::string> messages;
-
+class RoadApp : public ov::testing::RoadAppBase {
 protected:
-    void OnStartScreenWaiting() override {
-        ASSERT_NE(GetMainMenu(), nullptr);
-        ov::testing::ClickStartScreenButton(GetMainMenu(), 3); // Topics
-    }
     CBaseWindow* MakeFrame() override {
         CBaseWindow* frame = COVApp::MakeFrame();
         RegisterArticleWindows(*frame);
