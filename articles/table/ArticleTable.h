@@ -72,15 +72,16 @@ inline constexpr int kTableMaxHighlights = 100;
 inline constexpr int kTableMaxCells = 20;
 
 struct TableItemLayout {
-    // The line starts past lineCount are left unset: a table of thousands of
-    // items would clear them for nothing at every layout.
-    TableItemLayout() {}
+    // The line starts past the first are left unset: a table of thousands of
+    // items would clear them for nothing at every layout. The first is 0 so
+    // that an item the layout skips reads as empty.
+    TableItemLayout() { lineStart[0] = 0; }
     short xFirst = 0; // x of the first line: column x plus the indent
     short xNext = 0;  // x of the following lines: the column x
     WORD firstLine = 0;
     BYTE link = 0; // 2 for an item of a link entry (screen only)
     BYTE lineCount = 0;
-    WORD lineStart[30]; // the first lineCount are set
+    WORD lineStart[30]; // the first max(lineCount, 1) are set
     BYTE fixedRow = 0;
     BYTE fixedColumn = 0;
     int firstLinkArea = -1;
