@@ -89,6 +89,18 @@ void BM_OverwriteInPlace(benchmark::State& state) {
 }
 BENCHMARK(BM_OverwriteInPlace)->Unit(benchmark::kMillisecond);
 
+// Each file through a temporary one, flushed and renamed over the old.
+bool RawReplace(const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& [path, bytes] : files) {
+        const std::string temp = path + ".tmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != (ssize_t)bytes.size() ||
+            ::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(temp.c_str(), path.c_str()))
+            return false;
+    }
+    return true;
+}
+
 // The floor of a save that survives a crash: the same bytes written with the
 // host's calls into a temporary file, flushed to the disk and renamed over the
 // old one, for both stores. On a shared disk the flush is most of the time.
@@ -103,14 +115,9 @@ void BM_RawReplaceWithFlush(benchmark::State& state) {
     for (const char* name : {"/sticky.nte", "/hilite.dat"})
         files.push_back({folder + name, ov::testing::ReadHostFile(folder + name)});
     for (auto _ : state)
-        for (const auto& [path, bytes] : files) {
-            const std::string temp = path + ".tmp";
-            const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != (ssize_t)bytes.size() ||
-                ::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(temp.c_str(), path.c_str())) {
-                state.SkipWithError("write failed");
-                return;
-            }
+        if (!RawReplace(files)) {
+            state.SkipWithError("write failed");
+            return;
         }
 }
 BENCHMARK(BM_RawReplaceWithFlush)->Unit(benchmark::kMillisecond);
@@ -138,14 +145,9 @@ void BM_PairedSaveWithRawReplace(benchmark::State& state) {
             return;
         }
         const auto t1 = Clock::now();
-        for (const auto& [path, bytes] : files) {
-            const std::string temp = path + ".tmp";
-            const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != (ssize_t)bytes.size() ||
-                ::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(temp.c_str(), path.c_str())) {
-                state.SkipWithError("write failed");
-                return;
-            }
+        if (!RawReplace(files)) {
+            state.SkipWithError("write failed");
+            return;
         }
         const auto t2 = Clock::now();
         ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
