@@ -466,7 +466,12 @@ void CArticleMainWin::OnActivateMainWin(BOOL bActivate) {
 }
 
 BOOL CArticleMainWin::OnIdle(LONG lCount) {
-    return m_pTextPane && m_pTextPane->m_hWnd ? m_pTextPane->OnIdle(lCount) : FALSE;
+    const BOOL more = m_pTextPane && m_pTextPane->m_hWnd ? m_pTextPane->OnIdle(lCount) : FALSE;
+    // Once the article is laid out: the list on the disk within moments of
+    // the open, not inside it.
+    if (!more)
+        m_recent.Flush(OVGetAppServices());
+    return more;
 }
 
 void CArticleMainWin::StopActivity() {
@@ -565,6 +570,7 @@ void CArticleMainWin::DestroyPane(CWnd*& pPane) {
 }
 
 void CArticleMainWin::OnDestroy() {
+    m_recent.Flush(OVGetAppServices());
     for (CWnd** pane : {&m_pFilmStrip, &m_pOutline, &m_pRelated, &m_pOnline, &m_pUpdate})
         DestroyPane(*pane);
     if (m_pTextPane && m_pTextPane->m_hWnd)

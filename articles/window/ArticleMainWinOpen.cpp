@@ -348,7 +348,7 @@ void CArticleMainWin::RestoreLayout(UINT nId, int nKind) {
 BOOL CArticleMainWin::UpdateRecentArticles() {
     if (!m_pDocument || !m_pDocument->GetReference())
         return FALSE;
-    return m_recent.Update(m_pDocument->GetReference(), OVGetAppServices());
+    return m_recent.Update(m_pDocument->GetReference());
 }
 
 CStringArray* CArticleMainWin::GetRecentTitles() const {

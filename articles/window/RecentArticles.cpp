@@ -19,11 +19,14 @@ CString Key(int n) {
 
 void CRecentArticles::Read(const COVAppServices* pApp) {
     m_entries.clear();
+    m_written.fill(std::nullopt);
+    m_bDirty = FALSE;
     if (!pApp)
         return;
     for (int n = kMaxEntries; n >= 1; --n) {
         CString value;
         pApp->GetProfileString(&value, kSection, Key(n), "");
+        m_written[static_cast<size_t>(n - 1)] = value;
         const int space = value.Find(' ');
         // A value without a space names no article.
         if (value.IsEmpty() || space < 0)
@@ -37,7 +40,7 @@ void CRecentArticles::Read(const COVAppServices* pApp) {
     }
 }
 
-BOOL CRecentArticles::Update(const CReference* pRef, COVAppServices* pApp) {
+BOOL CRecentArticles::Update(const CReference* pRef) {
     if (!pRef)
         return FALSE;
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
@@ -48,23 +51,31 @@ BOOL CRecentArticles::Update(const CReference* pRef, COVAppServices* pApp) {
     if (m_entries.size() >= kMaxEntries)
         m_entries.erase(m_entries.begin());
     m_entries.emplace_back(pRef->Clone());
-    Write(pApp);
+    m_bDirty = TRUE;
     return TRUE;
 }
 
-void CRecentArticles::Write(COVAppServices* pApp) const {
-    if (!pApp)
+void CRecentArticles::Flush(COVAppServices* pApp) {
+    if (!m_bDirty || !pApp)
         return;
-    int key = 1;
+    std::array<CString, kMaxEntries> values;
+    size_t key = 0;
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
         if ((*it)->GetRin() >= kLocalRinLimit)
             continue;
-        CString value;
-        value.Format("%ld %s", (*it)->GetRin(), static_cast<LPCTSTR>((*it)->GetTitle()));
-        pApp->WriteProfileString(kSection, Key(key++), value);
+        values[key++].Format("%ld %s", (*it)->GetRin(), static_cast<LPCTSTR>((*it)->GetTitle()));
     }
-    for (; key <= kMaxEntries; ++key)
-        pApp->WriteProfileString(kSection, Key(key), "");
+    BOOL failed = FALSE;
+    for (size_t n = 0; n < values.size(); ++n) {
+        if (m_written[n] && *m_written[n] == values[n])
+            continue;
+        if (pApp->WriteProfileString(kSection, Key(static_cast<int>(n) + 1), values[n]))
+            m_written[n] = values[n];
+        else
+            failed = TRUE;
+    }
+    // A refused write is tried again at the next calm moment.
+    m_bDirty = failed;
 }
 
 CStringArray* CRecentArticles::GetTitles() const {

@@ -1,5 +1,7 @@
 #include "online/whatson/ArticleUpdateFile.h"
 
+#include <algorithm>
+
 #include "core/app/TextFile.h"
 #include "core/data/Rin.h"
 
@@ -92,4 +94,20 @@ const std::vector<int>* CArticleUpdateFile::FindArticle(long nRin) const {
 const std::vector<int>* CArticleUpdateFile::FindUpdates(const CString& strCode) const {
     auto it = m_byCode.find(UpperKey(strCode));
     return it == m_byCode.end() ? nullptr : &it->second;
+}
+
+const std::vector<int>* CArticleUpdateFile::FindArticleUpdates(long nRin) const {
+    if (auto done = m_updatesOf.find(nRin); done != m_updatesOf.end())
+        return &done->second;
+    const std::vector<int>* lines = FindArticle(nRin);
+    if (!lines)
+        return nullptr;
+    std::vector<int> updates;
+    for (int a : *lines)
+        for (const CString& code : m_articles[static_cast<size_t>(a)].updateCodes)
+            if (const std::vector<int>* found = FindUpdates(code))
+                updates.insert(updates.end(), found->begin(), found->end());
+    std::sort(updates.begin(), updates.end());
+    updates.erase(std::unique(updates.begin(), updates.end()), updates.end());
+    return &m_updatesOf.emplace(nRin, std::move(updates)).first->second;
 }

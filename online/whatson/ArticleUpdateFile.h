@@ -43,6 +43,11 @@ public:
     // The update lines whose code equals the given one without regard to
     // case, in file order.
     const std::vector<int>* FindUpdates(const CString& strCode) const;
+    // The update lines of the article: those whose code one of its article
+    // lines names, in file order, each once; null when no line names the
+    // article. Worked out once per article, since the window asks on every
+    // open while the file stays the same.
+    const std::vector<int>* FindArticleUpdates(long nRin) const;
 
 private:
     void AddArticleLine(const CString& line);
@@ -53,6 +58,7 @@ private:
     std::vector<ArticleUpdateLine> m_updates;
     std::unordered_map<long, std::vector<int>> m_byArticle;
     std::unordered_map<std::string, std::vector<int>> m_byCode;
+    mutable std::unordered_map<long, std::vector<int>> m_updatesOf;
     int m_nFirstBad = -1;
 };
 

@@ -22,17 +22,10 @@ void CollectArticleUpdates(const CArticleUpdateFolder& folder, long nArticleRin,
         // The reader meets every article line before the updates.
         if (file->GetFirstBadArticle() >= 0)
             throw new CRinException(CRinException::noClassForCode);
-        const std::vector<int>* lines = file->FindArticle(nArticleRin);
-        if (!lines)
+        const std::vector<int>* updates = file->FindArticleUpdates(nArticleRin);
+        if (!updates)
             continue;
-        std::vector<int> updates;
-        for (int a : *lines)
-            for (const CString& code : file->GetArticles()[a].updateCodes)
-                if (const std::vector<int>* found = file->FindUpdates(code))
-                    updates.insert(updates.end(), found->begin(), found->end());
-        std::sort(updates.begin(), updates.end());
-        updates.erase(std::unique(updates.begin(), updates.end()), updates.end());
-        for (int u : updates) {
+        for (int u : *updates) {
             const ArticleUpdateLine& line = file->GetUpdates()[u];
             items.push_back({line.code, line.title, line.text});
         }

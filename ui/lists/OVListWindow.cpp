@@ -1,5 +1,7 @@
 #include "ui/lists/OVListWindow.h"
 
+#include <algorithm>
+
 #include "ui/lists/ListCompare.h"
 #include "ui/lists/ListItemDrawing.h"
 
@@ -8,6 +10,7 @@ IMPLEMENT_DYNCREATE(COVListWindow, COVListCtrl)
 BEGIN_MESSAGE_MAP(COVListWindow, COVListCtrl)
 ON_WM_SIZE()
 ON_WM_LBUTTONDBLCLK()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 namespace {
@@ -78,6 +81,10 @@ HTREEITEM COVListWindow::InsertItem(TV_INSERTSTRUCT* pInsert) {
         return nullptr;
     const HTREEITEM h = parent->InsertChild(pInsert);
     ++m_nItemCount;
+    CTitleList* siblings = parent->GetChildList();
+    // Measuring the new line needs the item, found here without a search.
+    m_hInserted = h;
+    m_pInserted = &siblings->GetAt(CTitleList::PositionOf(h));
     // A line at once, where a rebuild would put it: only when the parent's
     // children show, which needs the parent itself shown.
     const BOOL parentShown = parent == &m_root || FindLine(parent->GetHandle()) >= 0;
@@ -85,11 +92,14 @@ HTREEITEM COVListWindow::InsertItem(TV_INSERTSTRUCT* pInsert) {
         UpdatingScope updating(m_bUpdating);
         // Before the line of the next item in tree order that is not below the
         // new one: its next sibling, else its parent's, and so on up.
-        // A last child of the top level is last in tree order: no search.
-        const BOOL lastAtTop = parent == &m_root && m_root.GetChildList()->GetTailPosition() ==
-                                                        CTitleList::PositionOf(h);
+        // The last child of the top level, or of its last item, is last in
+        // tree order: no search.
+        const CTitleList* top = m_root.GetChildList();
+        const BOOL last = siblings->GetTailPosition() == CTitleList::PositionOf(h) &&
+                          (parent == &m_root ||
+                           top->GetTailPosition() == CTitleList::PositionOf(parent->GetHandle()));
         int at = -1;
-        for (HTREEITEM walk = lastAtTop ? nullptr : h; walk && walk != OV_ROOT_HANDLE && at < 0;) {
+        for (HTREEITEM walk = last ? nullptr : h; walk && walk != OV_ROOT_HANDLE && at < 0;) {
             const HTREEITEM next = m_root.FindRelated(this, walk, TVGN_NEXT);
             if (next)
                 at = FindLine(next);
@@ -98,6 +108,8 @@ HTREEITEM COVListWindow::InsertItem(TV_INSERTSTRUCT* pInsert) {
         }
         InsertString(at, reinterpret_cast<LPCSTR>(h));
     }
+    m_hInserted = nullptr;
+    m_pInserted = nullptr;
     return h;
 }
 
@@ -298,6 +310,21 @@ void COVListWindow::OnSize(UINT nType, int cx, int cy) {
     m_nLastHeight = r.Height();
 }
 
+BOOL COVListWindow::OnEraseBkgnd(CDC* pDC) {
+    // Every line fills its whole width as it is drawn: only the room below
+    // the last line in view is the background's.
+    CRect r;
+    GetClientRect(&r);
+    const int count = GetCount();
+    for (int line = std::max(GetTopIndex(), 0); line < count && r.top < r.bottom; ++line)
+        r.top += std::max(GetItemHeight(line), 0);
+    if (r.top < r.bottom) {
+        CBrush brush(GetBkColor());
+        pDC->FillRect(&r, &brush);
+    }
+    return TRUE;
+}
+
 CRect COVListWindow::ItemBounds() {
     CRect r;
     GetClientRect(&r);
@@ -320,12 +347,38 @@ CFont* COVListWindow::ItemFont(CDC* pDC, BOOL bBold) {
 void COVListWindow::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) {
     CRect r = ItemBounds();
     lpMIS->itemWidth = static_cast<UINT>(r.Width());
+    const auto hItem = reinterpret_cast<HTREEITEM>(lpMIS->itemData);
+    CTitleItem* item = hItem == m_hInserted && hItem      ? m_pInserted
+                       : hItem && hItem != OV_ROOT_HANDLE ? m_root.FindItem(hItem)
+                                                          : nullptr;
+    std::string key;
+    if (item) {
+        if (m_nHeightsFont != m_nFontSize || m_heights.size() > 4096) {
+            m_heights.clear();
+            m_nHeightsFont = m_nFontSize;
+        }
+        int icon = 0;
+        const int indent = TextIndent(*item, &icon);
+        const BOOL bold = (item->GetState() & TVIS_BOLD) != 0;
+        const BOOL mark = item->HasDownloadState() && !item->IsDownloaded();
+        const CString& text = item->GetText();
+        key.reserve(static_cast<size_t>(text.GetLength()) + 24);
+        key += std::to_string(r.Width()) + ' ' + std::to_string(indent) + (bold ? 'b' : 'n') +
+               (mark ? 'm' : 'n');
+        key.append(text.GetString(), static_cast<size_t>(text.GetLength()));
+        if (auto found = m_heights.find(key); found != m_heights.end()) {
+            lpMIS->itemHeight = static_cast<UINT>(found->second);
+            return;
+        }
+    }
     // A memory DC measures as the window's does, without working out the
     // window's visible part (and its repaint) for every line measured.
     if (!m_measureDC.GetSafeHdc())
         m_measureDC.CreateCompatibleDC(nullptr);
-    DrawTreeItem(&m_measureDC, reinterpret_cast<HTREEITEM>(lpMIS->itemData), &r, FALSE, FALSE);
+    DrawTreeItem(&m_measureDC, hItem, &r, FALSE, FALSE);
     lpMIS->itemHeight = static_cast<UINT>(r.Height() > 0 ? r.Height() : 1);
+    if (item)
+        m_heights.emplace(std::move(key), static_cast<int>(lpMIS->itemHeight));
 }
 
 void COVListWindow::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
@@ -355,6 +408,21 @@ void COVListWindow::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     }
 }
 
+int COVListWindow::TextIndent(const CTitleItem& item, int* pIcon) const {
+    const CString& text = item.GetText();
+    int spaces = 0;
+    while (spaces < text.GetLength() && text[spaces] == ' ')
+        ++spaces;
+    int steps = item.GetLevel() + spaces / 2;
+    int icon = item.GetImage();
+    if (icon == 138 && item.IsExpanded())
+        icon = 322;
+    if (icon == 323 && steps > 0)
+        --steps;
+    *pIcon = icon;
+    return steps * m_nIndent + (icon ? 17 : 0);
+}
+
 void COVListWindow::DrawTreeItem(CDC* pDC, HTREEITEM hItem, RECT* pRect, BOOL bDraw,
                                  BOOL bSelected) {
     if (!hItem || hItem == OV_ROOT_HANDLE)
@@ -370,26 +438,16 @@ void COVListWindow::DrawTreeItem(CDC* pDC, HTREEITEM hItem, RECT* pRect, BOOL bD
     pRect->right -= 1;
 
     const CString& text = item->GetText();
-    int spaces = 0;
-    while (spaces < text.GetLength() && text[spaces] == ' ')
-        ++spaces;
-    int steps = item->GetLevel() + spaces / 2;
-    int icon = item->GetImage();
-    if (icon == 138 && item->IsExpanded())
-        icon = 322;
-    if (icon == 323 && steps > 0)
-        --steps;
-    pRect->left += steps * m_nIndent;
-    if (icon) {
-        if (bDraw) {
-            if (HICON h = OVLoadListIcon(static_cast<UINT>(icon), FALSE)) {
-                ::DrawIconEx(pDC->GetSafeHdc(), pRect->left, pRect->top, h, 16, 16, 0, nullptr,
-                             DI_NORMAL);
-                ::DestroyIcon(h);
-            }
+    int icon = 0;
+    const int indent = TextIndent(*item, &icon);
+    if (icon && bDraw) {
+        if (HICON h = OVLoadListIcon(static_cast<UINT>(icon), FALSE)) {
+            ::DrawIconEx(pDC->GetSafeHdc(), pRect->left + indent - 17, pRect->top, h, 16, 16, 0,
+                         nullptr, DI_NORMAL);
+            ::DestroyIcon(h);
         }
-        pRect->left += 17;
     }
+    pRect->left += indent;
     const BOOL mark = item->HasDownloadState() && !item->IsDownloaded();
     const std::unique_ptr<CDib> picture = mark ? OVNotDownloadedMark(bSelected) : nullptr;
     OVDrawWrappedText(pDC, text, pRect, bDraw, picture.get(), 2, FALSE);

@@ -5,6 +5,9 @@
 // (TVN_SELCHANGED, NM_DBLCLK) at the owner; each visible item is a line,
 // word-wrapped, indented by its level, with a small icon. Every line's item
 // data is the handle of the item it shows; the list box holds no strings.
+#include <string>
+#include <unordered_map>
+
 #include "ui/lists/OVListCtrl.h"
 #include "ui/lists/TitleItem.h"
 
@@ -72,6 +75,7 @@ public:
 protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
+    BOOL OnEraseBkgnd(CDC* pDC);
     DECLARE_MESSAGE_MAP()
 
     // The line that shows an item, searched from the last; -1 when none.
@@ -80,6 +84,9 @@ protected:
     // the list box may add.
     CRect ItemBounds();
     CFont* ItemFont(CDC* pDC, BOOL bBold);
+    // The indent of an item's text from the line's left edge, and its icon
+    // (0 for none) as drawn.
+    int TextIndent(const CTitleItem& item, int* pIcon) const;
 
     CTitleItem m_root;
     BOOL m_bExpandOnDblClk = TRUE;
@@ -99,4 +106,11 @@ private:
     HTREEITEM m_hFoundItem = nullptr;
     int m_nFoundLine = 0;
     int m_nRedrawHolds = 0;
+    // Line heights already measured, by what they depend on (the width, the
+    // indent, the font, the mark and the text), for the font size made: a
+    // refill with the same titles measures none of them again.
+    std::unordered_map<std::string, int> m_heights;
+    int m_nHeightsFont = 0;
+    HTREEITEM m_hInserted = nullptr;
+    CTitleItem* m_pInserted = nullptr;
 };

@@ -123,12 +123,34 @@ void CGenericTabWin::DrawCloseButton(CDC* pDC, int x, int y, BOOL bPressed) {
 }
 
 void CGenericTabWin::OnNcPaint() {
+    m_bCaptionShown = FALSE;
     RedrawCaption();
+}
+
+CGenericTabWin::CaptionState CGenericTabWin::CurrentCaption() {
+    CaptionState s;
+    CRect wr;
+    GetWindowRect(&wr);
+    s.cx = wr.Width();
+    s.cy = wr.Height();
+    GetWindowText(s.title);
+    s.focused = HasFocusInside();
+    s.pressed = m_bClosePressed;
+    s.fill = GetCaptionColor();
+    s.text = s.focused ? GetCaptionTextColor() : GetInactiveCaptionTextColor();
+    return s;
 }
 
 void CGenericTabWin::RedrawCaption() {
     if (!m_hWnd)
         return;
+    // The owners ask again on every refresh; drawing the frame costs more
+    // than the rest of the pane's paint.
+    CaptionState state = CurrentCaption();
+    if (m_bCaptionShown && state == m_shownCaption)
+        return;
+    m_shownCaption = std::move(state);
+    m_bCaptionShown = TRUE;
     const int cx = ::GetSystemMetrics(SM_CXEDGE), cy = ::GetSystemMetrics(SM_CYEDGE);
     CWindowDC dc(this);
     CAppPaletteSelector sel(&dc, FALSE);
@@ -160,7 +182,7 @@ void CGenericTabWin::RedrawCaption() {
     {
         CAppPaletteSelector memSel(&mem, FALSE);
         const CRect all(0, 0, c.Width(), c.Height());
-        CBrush fill(GetCaptionColor());
+        CBrush fill(m_shownCaption.fill);
         mem.FillRect(&all, &fill);
         CPen black(PS_SOLID, 1, PALETTERGB(0, 0, 0));
         CPen* oldPen = mem.SelectObject(&black);
@@ -181,11 +203,9 @@ void CGenericTabWin::RedrawCaption() {
         CFont font;
         font.CreatePointFont(100, "Arial Bold");
         CFont* oldFont = mem.SelectObject(&font);
-        mem.SetTextColor(HasFocusInside() ? GetCaptionTextColor() : GetInactiveCaptionTextColor());
+        mem.SetTextColor(m_shownCaption.text);
         mem.SetBkMode(TRANSPARENT);
-        CString title;
-        GetWindowText(title);
-        const CString shown = FitTitle(&mem, title, x, m_rectClose.left - c.left);
+        const CString shown = FitTitle(&mem, m_shownCaption.title, x, m_rectClose.left - c.left);
         mem.TextOut(x, 5, shown);
         mem.SelectObject(oldFont);
         DrawCloseButton(&mem, m_rectClose.left - c.left, m_rectClose.top - c.top, m_bClosePressed);
@@ -211,6 +231,7 @@ void CGenericTabWin::OnNcLButtonDown(UINT, CPoint point) {
         CWindowDC dc(this);
         CAppPaletteSelector sel(&dc, FALSE);
         DrawCloseButton(&dc, m_rectClose.left, m_rectClose.top, TRUE);
+        m_shownCaption.pressed = TRUE;
         return;
     }
     Default();
@@ -241,6 +262,7 @@ void CGenericTabWin::OnLButtonDown(UINT, CPoint) {
 
 void CGenericTabWin::OnShowWindow(BOOL bShow, UINT) {
     m_bClosePressed = FALSE;
+    m_bCaptionShown = FALSE;
     IFeatureFrame* frame = OVGetFrame();
     if (bShow && frame)
         frame->CollapseToolkit();

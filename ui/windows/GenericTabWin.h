@@ -18,7 +18,8 @@ public:
     virtual COLORREF GetInactiveCaptionTextColor() { return GetCaptionTextColor(); }
     virtual COLORREF GetSecondaryColor() { return PALETTEINDEX(21); }
 
-    // Paints the non-client area now.
+    // Paints the non-client area now, unless it shows this state already and
+    // nothing has drawn over it since (the system's WM_NCPAINT says so).
     void RedrawCaption();
     // The close button in window coordinates, and whether it is held down.
     CRect GetCloseRect() const { return m_rectClose; }
@@ -52,4 +53,17 @@ protected:
     UINT m_nIconID = 0;
     UINT m_nCloseID = 7556;
     UINT m_nClosePressedID = 7557;
+
+private:
+    // What the caption on screen was drawn from.
+    struct CaptionState {
+        int cx = -1, cy = -1;
+        CString title;
+        BOOL focused = FALSE, pressed = FALSE;
+        COLORREF fill = 0, text = 0;
+        bool operator==(const CaptionState&) const = default;
+    };
+    CaptionState CurrentCaption();
+    CaptionState m_shownCaption;
+    BOOL m_bCaptionShown = FALSE;
 };

@@ -298,6 +298,25 @@ TEST_F(PanesTest, SoundsCanBeDisabled) {
     desk.app->COVAppServices::WriteProfileString("Orvalen 2001", "DSC", nullptr);
 }
 
+TEST_F(PanesTest, TheRecentListIsWrittenAtIdleOrOnClosing) {
+    auto key1 = [this] {
+        CString value;
+        desk.app->COVAppServices::GetProfileString(&value, "ARTICLES", "1", "");
+        return std::string(value);
+    };
+    OpenThroughFrame(100001);
+    EXPECT_EQ(key1(), "100001 Basalt");
+    // Opened with no idle time before the window closes.
+    frame->PostMessage(WM_OV_OPEN_REFERENCE, CArticleMainWin::kWindowId,
+                       reinterpret_cast<LPARAM>(Ref(100005)));
+    desk.Run();
+    ASSERT_EQ(Win()->GetArticleRin(), 100005);
+    EXPECT_EQ(key1(), "100001 Basalt");
+    frame->DestroyWindow();
+    frame = nullptr;
+    EXPECT_EQ(key1(), "100005 Lava");
+}
+
 TEST_F(PanesTest, TheFileMenuListsTheRecentTitlesNewestFirst) {
     for (long rin : {100001L, 100003L, 100005L})
         OpenThroughFrame(rin);

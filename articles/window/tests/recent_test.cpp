@@ -70,8 +70,9 @@ TEST_F(RecentTest, TheProfileHoldsTheFiveNewestArticles) {
         for (long rin : c.opened) {
             CReference ref(rin, "");
             ref.SetTitle(("A" + std::to_string(rin)).c_str());
-            EXPECT_TRUE(recent.Update(&ref, desk.app.get()));
+            EXPECT_TRUE(recent.Update(&ref));
         }
+        recent.Flush(desk.app.get());
         EXPECT_EQ(Keys(), c.keys);
         std::unique_ptr<CStringArray> titles(recent.GetTitles());
         std::vector<std::string> got;
@@ -96,7 +97,34 @@ TEST_F(RecentTest, ReadingSkipsValuesThatNameNoArticle) {
     EXPECT_EQ(std::string(recent.GetRecent(0)->GetTitle()), "Basalt");
     EXPECT_EQ(recent.GetRecent(1)->GetTitle().GetLength(), 127);
     EXPECT_EQ(recent.GetRecent(2), nullptr);
-    EXPECT_FALSE(recent.Update(nullptr, desk.app.get()));
+    EXPECT_FALSE(recent.Update(nullptr));
+}
+
+TEST_F(RecentTest, OnlyAChangedListIsWritten) {
+    CRecentArticles recent;
+    recent.Read(desk.app.get());
+    CReference basalt(100001, ""), granite(100002, "");
+    basalt.SetTitle("Basalt");
+    granite.SetTitle("Granite");
+    recent.Update(&basalt);
+    EXPECT_EQ(Keys()[0], "") << "an open alone writes nothing";
+    recent.Flush(desk.app.get());
+    EXPECT_EQ(Keys()[0], "100001 Basalt");
+    // A value the list would write shows whether it wrote.
+    desk.app->COVAppServices::WriteProfileString("ARTICLES", "5", "100009 Pumice");
+    recent.Update(&basalt);
+    recent.Flush(desk.app.get());
+    EXPECT_EQ(Keys()[4], "100009 Pumice") << "the newest opened again writes nothing";
+    recent.Update(&granite);
+    recent.Flush(desk.app.get());
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"100002 Granite", "100001 Basalt", "", "",
+                                                "100009 Pumice"}))
+        << "only the changed keys";
+    // What the next run reads.
+    CRecentArticles next;
+    next.Read(desk.app.get());
+    ASSERT_EQ(next.GetCount(), 3);
+    EXPECT_EQ(next.GetRecent(0)->GetRin(), 100002);
 }
 
 } // namespace
