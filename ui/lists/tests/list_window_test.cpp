@@ -187,6 +187,36 @@ TEST_F(ListWindow, LinesWrapIndentAndShowSixteenPixelIcons) {
     list.SetWindowPos(nullptr, 0, 0, 180, 200, SWP_NOMOVE | SWP_NOZORDER);
     list.GetItemRect(2, &wrapped);
     EXPECT_GT(wrapped.Height(), before);
+    // The heights kept for a width and a font hold for them only.
+    list.SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    list.GetItemRect(2, &wrapped);
+    EXPECT_EQ(wrapped.Height(), before);
+    list.SetFontPointSize(180);
+    list.Refresh();
+    CRect big;
+    list.GetItemRect(1, &big);
+    EXPECT_GT(big.Height(), one.Height());
+}
+
+TEST_F(ListWindow, ARefillLeavesNothingBelowItsLastLine) {
+    Make();
+    for (int i = 0; i < 30; ++i)
+        Add(TVI_ROOT, "A line of the first fill, long enough to wrap once in this list", 323);
+    desk.Run();
+    list.DeleteAllItems();
+    Add(TVI_ROOT, "The only line", 323);
+    desk.Run();
+    CRect line, client;
+    list.GetItemRect(0, &line);
+    list.GetClientRect(&client);
+    CPoint origin(0, 0);
+    list.ClientToScreen(&origin);
+    int ink = 0;
+    for (int y = line.bottom; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            if (desk.Pixel(origin.x + x, origin.y + y) != RGB(255, 255, 255))
+                ++ink;
+    EXPECT_EQ(ink, 0);
 }
 
 TEST_F(ListWindow, SelectionAndDoubleClicksAreToldToTheOwner) {

@@ -1,6 +1,8 @@
 // Tab windows and their dialog form on the headless desktop: the border and
 // caption sizes, the title shortened to fit, the close button, showing and
 // the modal run; the message box; pictures of each at the three screen sizes.
+#include <vector>
+
 #include "core/mainwin/Messages.h"
 #include "platform/user/desktop.h"
 #include "testing/ui_desktop.h"
@@ -107,6 +109,35 @@ TEST_F(TabWindows, ATitleThatDoesNotFitEndsInDotsTwoPixelsBeforeTheButton) {
     EXPECT_GT(10 + dc.GetTextExtent(upper.Left(n + 1) + "...").cx + 2, 150);
     EXPECT_EQ(CGenericTabWin::FitTitle(&dc, title, 10, 12), "DI...");
     EXPECT_EQ(CGenericTabWin::FitTitle(&dc, "Ab", 10, 12), "AB");
+}
+
+TEST_F(TabWindows, TheCaptionShowsWhatChangedAndWhatTheSystemAsksFor) {
+    Pane p;
+    ASSERT_TRUE(MakePane(p, "Search", CRect(10, 10, 310, 210)));
+    desk.Run();
+    auto caption = [&] {
+        CRect wr;
+        p.GetWindowRect(&wr);
+        std::vector<COLORREF> px;
+        for (int y = wr.top + 5; y < wr.top + 32; ++y)
+            for (int x = wr.left + 5; x < wr.right - 5; ++x)
+                px.push_back(desk.Pixel(x, y));
+        return px;
+    };
+    const auto search = caption();
+    p.SetWindowText("Dictionary");
+    p.RedrawCaption();
+    desk.Run();
+    const auto dictionary = caption();
+    EXPECT_NE(dictionary, search) << "a new title";
+    // Drawn over behind the pane's back, then asked for by the system.
+    {
+        CWindowDC dc(&p);
+        dc.FillSolidRect(CRect(0, 0, 300, 40), RGB(255, 0, 0));
+    }
+    p.RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    desk.Run();
+    EXPECT_EQ(caption(), dictionary);
 }
 
 TEST_F(TabWindows, TheCloseButtonHidesThePaneOnlyWhenReleasedOnIt) {
