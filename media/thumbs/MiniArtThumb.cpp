@@ -1,6 +1,7 @@
 #include "media/thumbs/MiniArtThumb.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -210,14 +211,6 @@ const CMiniArtThumb::WidthTable& CMiniArtThumb::Widths() {
     return table;
 }
 
-int CMiniArtThumb::TextWidth(const char* pszText, int nFont) {
-    const auto& row = Widths()[nFont];
-    int width = 0;
-    for (const char* p = pszText; *p; ++p)
-        width += row[static_cast<unsigned char>(*p)];
-    return width;
-}
-
 void CMiniArtThumb::ApplyAttributes(CDC* pDC, DWORD a) {
     if (a & kMiniBoldOn)
         pDC->SelectObject(BoldFont());
@@ -269,7 +262,9 @@ int CMiniArtThumb::LayoutWords(int, int cy, BOOL bResize, CDC* pDC) {
     pDC->GetTextMetrics(&tm);
     m_nLineHeight = std::max(1, static_cast<int>(tm.tmHeight + tm.tmExternalLeading));
     const int lh = m_nLineHeight;
-    const double avail = m_layout.cx;
+    // A line's right end, x + width > avail * factor, in whole pixels.
+    const int limit = static_cast<int>(std::floor(m_layout.cx * factor));
+    const WidthTable& widths = Widths();
     int x = kLeftMargin, y = 0, lineStart = 0, font = 0;
     const int count = static_cast<int>(m_words.size());
     for (int i = 0; i < count; ++i) {
@@ -285,9 +280,12 @@ int CMiniArtThumb::LayoutWords(int, int cy, BOOL bResize, CDC* pDC) {
             w.brk = MiniArtWord::kGoesOn;
         if (!many && (w.opened || w.closed))
             font = FontAfter(w.attributes, font);
-        const int width = TextWidth(text, font);
+        const int* row = widths[font];
+        int width = 0;
+        for (const char* p = text; *p; ++p)
+            width += row[static_cast<unsigned char>(*p)];
         // A word that starts its line stays on it, however wide.
-        if (avail * factor < x + width && i > lineStart) {
+        if (x + width > limit && i > lineStart) {
             m_words[static_cast<size_t>(i - 1)].brk = MiniArtWord::kWrap;
             m_lines.emplace_back(lineStart, i - 1);
             lineStart = i;

@@ -80,9 +80,8 @@ protected:
     BOOL Parse();
     void ApplyAttributes(CDC* pDC, DWORD dwAttributes);
     // The font (0 normal, 1 bold, 2 italic, 3 underlined) after a word's
-    // attributes, and a text's width in one.
+    // attributes.
     static int FontAfter(DWORD dwAttributes, int nFont);
-    static int TextWidth(const char* pszText, int nFont);
     using WidthTable = int[4][256];
     static const WidthTable& Widths();
     void StartSelection(CPoint point);
