@@ -19,6 +19,10 @@ bool IsDelimiter(char c) {
     return c != '\0' && std::strchr(" ;:!?\n)", c) != nullptr;
 }
 
+bool IsLayoutSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 bool IsBoundary(char c) {
     return c != '\0' && std::strchr(" .;:!?\n", c) != nullptr;
 }
@@ -126,6 +130,17 @@ BOOL CMiniArtThumb::Parse() {
         GetParent()->GetClientRect(&r);
     m_layout = r.Size();
     m_words = ParseMiniArtMarkup(m_strText);
+    // A word is laid out and kept without leading white space, unless that
+    // leaves nothing.
+    for (MiniArtWord& w : m_words) {
+        const char* text = w.text;
+        if (!IsLayoutSpace(*text))
+            continue;
+        while (IsLayoutSpace(*text))
+            ++text;
+        if (*text)
+            w.text = CString(text);
+    }
     m_bParsed = TRUE;
     return TRUE;
 }
@@ -255,8 +270,6 @@ int CMiniArtThumb::LayoutWords(int, int cy, BOOL bResize, CDC* pDC) {
         if (!client.IsRectEmpty())
             m_layout = client.Size();
     }
-    m_lines.clear();
-    m_lines.reserve(m_words.size() / 4 + 1);
     CFont* old = pDC->SelectObject(NormalFont());
     TEXTMETRIC tm{};
     pDC->GetTextMetrics(&tm);
@@ -267,47 +280,45 @@ int CMiniArtThumb::LayoutWords(int, int cy, BOOL bResize, CDC* pDC) {
     const WidthTable& widths = Widths();
     int x = kLeftMargin, y = 0, lineStart = 0, font = 0;
     const int count = static_cast<int>(m_words.size());
+    // A line holds a word at least: the loop only writes.
+    m_lines.resize(m_words.size());
+    std::pair<int, int>* const lines = m_lines.data();
+    int nLines = 0;
+    MiniArtWord* const words = m_words.data();
     for (int i = 0; i < count; ++i) {
-        MiniArtWord& w = m_words[static_cast<size_t>(i)];
-        // The word without leading white space, as stored when that leaves nothing.
-        const char* text = w.text;
-        const char* start = text;
-        while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n')
-            ++text;
-        if (!*text)
-            text = start;
-        if (w.brk != MiniArtWord::kParagraph)
+        MiniArtWord& w = words[i];
+        // Only a wrap is undone: a paragraph's end stays.
+        if (w.brk == MiniArtWord::kWrap)
             w.brk = MiniArtWord::kGoesOn;
         if (!many && (w.opened || w.closed))
             font = FontAfter(w.attributes, font);
         const int* row = widths[font];
         int width = 0;
-        for (const char* p = text; *p; ++p)
+        for (const char* p = w.text; *p; ++p)
             width += row[static_cast<unsigned char>(*p)];
         // A word that starts its line stays on it, however wide.
         if (x + width > limit && i > lineStart) {
-            m_words[static_cast<size_t>(i - 1)].brk = MiniArtWord::kWrap;
-            m_lines.emplace_back(lineStart, i - 1);
+            words[i - 1].brk = MiniArtWord::kWrap;
+            lines[nLines++] = {lineStart, i - 1};
             lineStart = i;
             x = kLeftMargin;
             y += lh;
         }
         w.box.SetRect(x, y, x + std::max(width - 1, 0), y + lh);
-        if (text != start)
-            w.text = CString(text);
         if (w.brk == MiniArtWord::kGoesOn) {
             x += width;
         } else {
-            m_lines.emplace_back(lineStart, i);
+            lines[nLines++] = {lineStart, i};
             lineStart = i + 1;
             x = kLeftMargin;
             y += lh;
         }
     }
     if (lineStart < count)
-        m_lines.emplace_back(lineStart, count - 1);
+        lines[nLines++] = {lineStart, count - 1};
     else
         y -= lh;
+    m_lines.resize(static_cast<size_t>(nLines));
     m_nLines = static_cast<int>(m_lines.size());
     pDC->SelectObject(old);
     m_nFirstVisible = 0;
