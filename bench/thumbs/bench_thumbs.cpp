@@ -91,7 +91,8 @@ bool SameLines(const CMiniArtThumb& view, const std::vector<MiniArtWord>& words,
                 return false;
         }
         next = last + 1;
-        if (next < static_cast<int>(words.size()) && !(limit < x + width[static_cast<size_t>(next)]))
+        if (next < static_cast<int>(words.size()) &&
+            !(limit < x + width[static_cast<size_t>(next)]))
             return false;
     }
     return next == static_cast<int>(words.size());

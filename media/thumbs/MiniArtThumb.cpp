@@ -226,6 +226,49 @@ const CMiniArtThumb::WidthTable& CMiniArtThumb::Widths() {
     return table;
 }
 
+template <bool kStyled>
+int CMiniArtThumb::BreakWords(MiniArtWord* words, int count, const WidthTable& widths, int limit,
+                              int lh, std::pair<int, int>* lines, int& yLast) {
+    int x = kLeftMargin, y = 0, lineStart = 0, font = 0, nLines = 0;
+    for (int i = 0; i < count; ++i) {
+        MiniArtWord& w = words[i];
+        if constexpr (kStyled) {
+            if (w.opened || w.closed)
+                font = FontAfter(w.attributes, font);
+        }
+        const int* row = widths[font];
+        int width = 0;
+        for (const char* p = w.text; *p; ++p)
+            width += row[static_cast<unsigned char>(*p)];
+        // A word that starts its line stays on it, however wide.
+        if (x + width > limit && i > lineStart) {
+            words[i - 1].brk = MiniArtWord::kWrap;
+            lines[nLines++] = {lineStart, i - 1};
+            lineStart = i;
+            x = kLeftMargin;
+            y += lh;
+        }
+        w.box.SetRect(x, y, x + std::max(width - 1, 0), y + lh);
+        // Only a paragraph's end stays from the last layout.
+        const bool paragraph = w.brk == MiniArtWord::kParagraph;
+        w.brk = paragraph ? MiniArtWord::kParagraph : MiniArtWord::kGoesOn;
+        if (!paragraph) {
+            x += width;
+        } else {
+            lines[nLines++] = {lineStart, i};
+            lineStart = i + 1;
+            x = kLeftMargin;
+            y += lh;
+        }
+    }
+    if (lineStart < count)
+        lines[nLines++] = {lineStart, count - 1};
+    else
+        y -= lh;
+    yLast = y;
+    return nLines;
+}
+
 void CMiniArtThumb::ApplyAttributes(CDC* pDC, DWORD a) {
     if (a & kMiniBoldOn)
         pDC->SelectObject(BoldFont());
@@ -278,46 +321,13 @@ int CMiniArtThumb::LayoutWords(int, int cy, BOOL bResize, CDC* pDC) {
     // A line's right end, x + width > avail * factor, in whole pixels.
     const int limit = static_cast<int>(std::floor(m_layout.cx * factor));
     const WidthTable& widths = Widths();
-    int x = kLeftMargin, y = 0, lineStart = 0, font = 0;
     const int count = static_cast<int>(m_words.size());
     // A line holds a word at least: the loop only writes.
     m_lines.resize(m_words.size());
-    std::pair<int, int>* const lines = m_lines.data();
-    int nLines = 0;
-    MiniArtWord* const words = m_words.data();
-    for (int i = 0; i < count; ++i) {
-        MiniArtWord& w = words[i];
-        // Only a wrap is undone: a paragraph's end stays.
-        if (w.brk == MiniArtWord::kWrap)
-            w.brk = MiniArtWord::kGoesOn;
-        if (!many && (w.opened || w.closed))
-            font = FontAfter(w.attributes, font);
-        const int* row = widths[font];
-        int width = 0;
-        for (const char* p = w.text; *p; ++p)
-            width += row[static_cast<unsigned char>(*p)];
-        // A word that starts its line stays on it, however wide.
-        if (x + width > limit && i > lineStart) {
-            words[i - 1].brk = MiniArtWord::kWrap;
-            lines[nLines++] = {lineStart, i - 1};
-            lineStart = i;
-            x = kLeftMargin;
-            y += lh;
-        }
-        w.box.SetRect(x, y, x + std::max(width - 1, 0), y + lh);
-        if (w.brk == MiniArtWord::kGoesOn) {
-            x += width;
-        } else {
-            lines[nLines++] = {lineStart, i};
-            lineStart = i + 1;
-            x = kLeftMargin;
-            y += lh;
-        }
-    }
-    if (lineStart < count)
-        lines[nLines++] = {lineStart, count - 1};
-    else
-        y -= lh;
+    int y = 0;
+    const int nLines =
+        many ? BreakWords<false>(m_words.data(), count, widths, limit, lh, m_lines.data(), y)
+             : BreakWords<true>(m_words.data(), count, widths, limit, lh, m_lines.data(), y);
     m_lines.resize(static_cast<size_t>(nLines));
     m_nLines = static_cast<int>(m_lines.size());
     pDC->SelectObject(old);
