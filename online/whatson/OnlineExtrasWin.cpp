@@ -101,7 +101,7 @@ void COnlineExtrasWin::OnPaint() {
         return;
     // In the tree's own fonts and the caption's colour, where the tree would be.
     CString heading, text;
-    EmptyNotice(GetMonthsSinceLastUpdate(), GetDaysSinceLastUpdate(), heading, text);
+    EmptyNotice(m_bDownloaded, GetMonthsSinceLastUpdate(), GetDaysSinceLastUpdate(), heading, text);
     CFont bold, plain;
     bold.CreatePointFont(109, "Arial Bold", &dc);
     plain.CreatePointFont(110, "Arial", &dc);
@@ -120,8 +120,9 @@ void COnlineExtrasWin::OnPaint() {
     dc.SelectObject(old);
 }
 
-void COnlineExtrasWin::EmptyNotice(int nMonths, int nDays, CString& strHeading, CString& strText) {
-    if (nMonths < 0) {
+void COnlineExtrasWin::EmptyNotice(BOOL bDownloaded, int nMonths, int nDays, CString& strHeading,
+                                   CString& strText) {
+    if (!bDownloaded) {
         strHeading = "No online information yet";
         strText = "No online information has been downloaded for this article. To get it, "
                   "press Update Now on the What's Online screen.";
@@ -276,8 +277,10 @@ void COnlineExtrasWin::FillExtras(const CString& strCode, int& nItems) {
 
 void COnlineExtrasWin::FillUpdates(CReferenceList* pList, int& nItems) {
     COVAppServices* app = OVGetAppServices();
+    m_bDownloaded = FALSE;
     if (!app || !m_updates.Scan(app->GetDownloadFolder()))
         return;
+    m_bDownloaded = TRUE;
     std::vector<ArticleUpdateItem> found;
     CException* failed = nullptr;
     try {

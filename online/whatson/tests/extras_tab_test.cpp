@@ -229,20 +229,22 @@ TEST_F(ExtrasTab, OnlineChangesRebuildTheTreeAndLeaveTheListAlone) {
 TEST_F(ExtrasTab, AnEmptyTabSaysWhyAndHowToGetMore) {
     const struct {
         const char* name;
+        BOOL downloaded;
         int months, days;
         const char* heading;
         const char* ending;
     } cases[] = {
-        {"never updated", -1, -1, "No online information yet", "on the What's Online screen."},
-        {"updated today", 0, 0, "No online information for this article", "get the newest."},
-        {"days ago", 0, 16, "No online information for this article",
+        {"nothing downloaded", FALSE, 0, 3, "No online information yet",
+         "on the What's Online screen."},
+        {"updated today", TRUE, 0, 0, "No online information for this article", "get the newest."},
+        {"days ago", TRUE, 0, 16, "No online information for this article",
          "You have not updated in 16 days."},
-        {"months ago", 3, 95, "No online information for this article",
+        {"months ago", TRUE, 3, 95, "No online information for this article",
          "You have not updated in 3 months."},
     };
     for (const auto& c : cases) {
         CString heading, text;
-        COnlineExtrasWin::EmptyNotice(c.months, c.days, heading, text);
+        COnlineExtrasWin::EmptyNotice(c.downloaded, c.months, c.days, heading, text);
         EXPECT_STREQ(heading, c.heading) << c.name;
         const std::string t(text);
         EXPECT_NE(t.find("Update Now"), std::string::npos) << c.name;
