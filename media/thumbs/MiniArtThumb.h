@@ -87,8 +87,8 @@ protected:
     // Breaks the words into lines of at most limit, from the top, and
     // answers the top of the last.
     template <bool kStyled>
-    static int BreakWords(MiniArtWord* words, int count, const WidthTable& widths, int limit, int lh,
-                          std::vector<std::pair<int, int>>& lines);
+    static int BreakWords(MiniArtWord* words, int count, const WidthTable& widths, int limit,
+                          int lh, std::vector<std::pair<int, int>>& lines);
     void StartSelection(CPoint point);
     void FinishSelection();
     void HandleDrop();
