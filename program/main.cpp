@@ -90,7 +90,8 @@ protected:
         RegisterBrowseWindows(*frame, [this] { return ThumbnailFactory(); });
         RegisterPlusWindows(
             *frame, [this] { return GetCloud(); },
-            [this](CWnd* pHub, BOOL* pbNotice) { return RunUpdateNow(pHub, pbNotice); });
+            [this](CWnd* pHub, BOOL* pbNotice) { return RunUpdateNow(pHub, pbNotice); },
+            GetArticleUpdateCache());
         return frame;
     }
     void OnSplashShown() override {

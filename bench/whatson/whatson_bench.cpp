@@ -4,7 +4,9 @@
 // "Tab" is the whole tab's load for the article on the headless desktop (its
 // flag rows from the database, the update files, the tree filled). "Cached"
 // keeps the files that did not change since the last open; "Uncached" checks
-// and reads every file on every open, as the tab did before the cache.
+// and reads every file on every open, as the tab did before the cache;
+// "Shared" is the first scan of a second reader (the hub's Article Updates
+// pane after the tab, or the other way round) that shares the cache.
 // "Open" is what the tab adds to an article open: the program's frame opens
 // corpus articles in its article window, to the first paint of the window and
 // its panes, without the tab ("NoTab"), with it hidden ("TabHidden") and with
@@ -92,6 +94,23 @@ void Updates(benchmark::State& state, BOOL cache) {
         std::vector<ArticleUpdateItem> items;
         if (folder.Scan(kFolder))
             CollectArticleUpdates(folder, kArticle, items);
+        found = items.size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["updates"] = static_cast<double>(found);
+}
+
+void UpdatesShared(benchmark::State& state) {
+    FolderOf(static_cast<int>(state.range(0)));
+    auto shared = std::make_shared<CArticleUpdateCache>();
+    CArticleUpdateFolder first(TRUE, shared);
+    first.Scan(kFolder);
+    size_t found = 0;
+    for (auto _ : state) {
+        CArticleUpdateFolder second(TRUE, shared);
+        std::vector<ArticleUpdateItem> items;
+        if (second.Scan(kFolder))
+            CollectArticleUpdates(second, kArticle, items);
         found = items.size();
         benchmark::DoNotOptimize(found);
     }
@@ -229,6 +248,7 @@ void TabUncached(benchmark::State& state) {
 // Grouped by folder so that each is written once.
 BENCHMARK(UpdatesCached)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(UpdatesUncached)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(UpdatesShared)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(TabCached)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(TabUncached)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenNoTab)->Arg(24)->Unit(benchmark::kMillisecond);
@@ -236,6 +256,7 @@ BENCHMARK(OpenTabHidden)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenTabShown)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(UpdatesCached)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(UpdatesUncached)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(UpdatesShared)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(TabCached)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(TabUncached)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenNoTab)->Arg(60)->Unit(benchmark::kMillisecond);

@@ -19,19 +19,33 @@ bool SameFile(const WIN32_FIND_DATA& found, DWORD sizeLow, DWORD sizeHigh, const
 
 } // namespace
 
+std::map<std::string, CArticleUpdateCache::Entry>&
+CArticleUpdateCache::Folder(const CString& strFolder) {
+    // One download folder, however its name is spelt.
+    CString key = strFolder;
+    key.MakeUpper();
+    return m_folders[Key(key)];
+}
+
+CArticleUpdateFolder::CArticleUpdateFolder(BOOL bCache,
+                                           std::shared_ptr<CArticleUpdateCache> pShared)
+    : m_bCache(bCache),
+      m_pCache(bCache && pShared ? std::move(pShared) : std::make_shared<CArticleUpdateCache>()) {}
+
 BOOL CArticleUpdateFolder::Scan(const CString& strFolder) {
     m_files.clear();
     m_names.clear();
-    m_partial.clear();
+    m_held.clear();
     m_nRead = 0;
     if (!m_bCache)
-        m_entries.clear();
+        m_pCache->Clear();
+    std::map<std::string, Entry>& entries = m_pCache->Folder(strFolder);
 
     std::vector<WIN32_FIND_DATA> listed;
     WIN32_FIND_DATA found;
     HANDLE h = ::FindFirstFile(strFolder + "up*.*", &found);
     if (h == INVALID_HANDLE_VALUE) {
-        m_entries.clear();
+        entries.clear();
         return FALSE;
     }
     do {
@@ -49,9 +63,9 @@ BOOL CArticleUpdateFolder::Scan(const CString& strFolder) {
     for (const WIN32_FIND_DATA& f : listed) {
         const CString name = f.cFileName;
         const CString path = strFolder + name;
-        auto old = m_entries.find(Key(name));
+        auto old = entries.find(Key(name));
         Entry e;
-        if (old != m_entries.end() &&
+        if (old != entries.end() &&
             SameFile(f, old->second.sizeLow, old->second.sizeHigh, old->second.written)) {
             e = old->second;
         } else {
@@ -82,12 +96,12 @@ BOOL CArticleUpdateFolder::Scan(const CString& strFolder) {
         if (pick.name.IsEmpty() || pick.version.Compare(version) < 0)
             pick = {name, version};
     }
-    m_entries.swap(kept);
+    entries.swap(kept);
 
     // std::map orders the capitalised keys, which is their order without
     // regard to case.
     for (auto& [key, pick] : best) {
-        Entry& e = m_entries[Key(pick.name)];
+        Entry& e = entries[Key(pick.name)];
         if (!e.file) {
             auto file = std::make_shared<CArticleUpdateFile>();
             ++m_nRead;
@@ -97,15 +111,12 @@ BOOL CArticleUpdateFolder::Scan(const CString& strFolder) {
             } catch (CFileException* ex) {
                 // What was read stays for this scan; the next reads it again.
                 ex->Delete();
-                m_partial.push_back(file);
             }
-            if (!e.file) {
-                m_files.push_back(file.get());
-                m_names.push_back(pick.name);
-                continue;
-            }
+            m_held.push_back(std::move(file));
+        } else {
+            m_held.push_back(e.file);
         }
-        m_files.push_back(e.file.get());
+        m_files.push_back(m_held.back().get());
         m_names.push_back(pick.name);
     }
     return TRUE;

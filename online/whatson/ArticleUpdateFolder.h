@@ -7,8 +7,10 @@
 //
 // Checking and reading a file costs far more than listing the folder, and the
 // article window asks on every article it opens; so the files are kept as read
-// while their name, size and time of last write stay the same. Without the
-// cache every scan checks and reads every file again.
+// while their name, size and time of last write stay the same. The article
+// window's tab and the hub's Article Updates pane share one such cache, so
+// that whichever reads second finds the files read. Without the cache every
+// scan checks and reads every file again.
 #include <map>
 #include <memory>
 #include <string>
@@ -17,9 +19,30 @@
 #include "online/whatson/ArticleUpdateFile.h"
 #include "platform/afx/afx.h"
 
+// The files as checked and read, by folder and name.
+class CArticleUpdateCache {
+public:
+    struct Entry {
+        DWORD sizeLow = 0, sizeHigh = 0;
+        FILETIME written{};
+        BOOL valid = FALSE;
+        // Set once the file was read to its end.
+        std::shared_ptr<CArticleUpdateFile> file;
+    };
+    // The entries of one folder (ending in a backslash), by file name.
+    std::map<std::string, Entry>& Folder(const CString& strFolder);
+    void Clear() { m_folders.clear(); }
+
+private:
+    std::map<std::string, std::map<std::string, Entry>> m_folders;
+};
+
 class CArticleUpdateFolder {
 public:
-    explicit CArticleUpdateFolder(BOOL bCache = TRUE) : m_bCache(bCache) {}
+    // pShared: the cache this folder shares with other readers; with none
+    // (or without bCache) the folder keeps its own.
+    explicit CArticleUpdateFolder(BOOL bCache = TRUE,
+                                  std::shared_ptr<CArticleUpdateCache> pShared = nullptr);
 
     // Lists the folder (ending in a backslash) and brings the kept files up to
     // date. FALSE when it holds no up*.* file. A file error other than a
@@ -34,19 +57,14 @@ public:
     int GetFilesRead() const { return m_nRead; }
 
 private:
-    struct Entry {
-        DWORD sizeLow = 0, sizeHigh = 0;
-        FILETIME written{};
-        BOOL valid = FALSE;
-        // Set once the file was read to its end.
-        std::shared_ptr<CArticleUpdateFile> file;
-    };
+    using Entry = CArticleUpdateCache::Entry;
 
     BOOL m_bCache;
-    std::map<std::string, Entry> m_entries;
+    std::shared_ptr<CArticleUpdateCache> m_pCache;
+    // The files of the last scan live while this folder shows them, even when
+    // another reader's scan drops them from the cache.
+    std::vector<std::shared_ptr<CArticleUpdateFile>> m_held;
     std::vector<const CArticleUpdateFile*> m_files;
     std::vector<CString> m_names;
-    // Files read in part (an error stopped the read) live until the next scan.
-    std::vector<std::shared_ptr<CArticleUpdateFile>> m_partial;
     int m_nRead = 0;
 };

@@ -12,6 +12,10 @@ class CArticleUpdatesWnd : public COnlinePaneWnd {
 public:
     enum { kPaneId = 9, kListId = 1, kBackground = 222, kTitle = 575 };
 
+    // pUpdates: the update files' cache shared with the other readers, or none.
+    explicit CArticleUpdatesWnd(std::shared_ptr<CArticleUpdateCache> pUpdates = nullptr)
+        : m_updates(TRUE, std::move(pUpdates)) {}
+
     BOOL Create(const RECT& rect, CWnd* pParent, UINT nID) {
         return COnlinePaneWnd::Create("What's Online -- Article Updates", rect, pParent, nID);
     }
@@ -23,6 +27,7 @@ public:
     void DrawContents(CDC* pDC, const CRect& rect) override;
 
     COnlineTextListBox& GetList() { return m_list; }
+    const CArticleUpdateFolder& GetUpdateFolder() const { return m_updates; }
     LRESULT OnLoadData(WPARAM wParam, LPARAM lParam);
     void OnArticleDblClk();
 

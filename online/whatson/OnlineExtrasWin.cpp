@@ -55,8 +55,9 @@ BOOL OpenFlagRow(CFlagSet& set, const CString& strRit) {
 
 } // namespace
 
-COnlineExtrasWin::COnlineExtrasWin(IWebSiteOpener* pOpener, BOOL bCache)
-    : m_pOpener(pOpener), m_updates(bCache) {}
+COnlineExtrasWin::COnlineExtrasWin(IWebSiteOpener* pOpener, BOOL bCache,
+                                   std::shared_ptr<CArticleUpdateCache> pUpdates)
+    : m_pOpener(pOpener), m_updates(bCache, std::move(pUpdates)) {}
 
 COnlineExtrasWin::~COnlineExtrasWin() {
     if (m_hWnd)

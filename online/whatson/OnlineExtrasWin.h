@@ -35,8 +35,10 @@ public:
         int kind; // 1 a heading, else the item's image
     };
 
-    // The opener may be NULL: web sites then do not open.
-    explicit COnlineExtrasWin(IWebSiteOpener* pOpener = nullptr, BOOL bCache = TRUE);
+    // The opener may be NULL: web sites then do not open. pUpdates: the
+    // update files' cache shared with the other readers, or none.
+    explicit COnlineExtrasWin(IWebSiteOpener* pOpener = nullptr, BOOL bCache = TRUE,
+                              std::shared_ptr<CArticleUpdateCache> pUpdates = nullptr);
     ~COnlineExtrasWin() override;
 
     COLORREF GetCaptionColor() override { return PALETTERGB(74, 74, 148); }

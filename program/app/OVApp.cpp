@@ -147,7 +147,13 @@ IFilmStrip* COVApp::MakeFilmStrip() {
 IOnlineExtrasTab* COVApp::MakeOnlineExtrasTab() {
     if (!m_pSiteOpener)
         m_pSiteOpener = std::make_unique<CCloudWebSiteOpener>([this] { return m_pCloud.get(); });
-    return new COnlineExtrasWin(m_pSiteOpener.get());
+    return new COnlineExtrasWin(m_pSiteOpener.get(), TRUE, GetArticleUpdateCache());
+}
+
+const std::shared_ptr<CArticleUpdateCache>& COVApp::GetArticleUpdateCache() {
+    if (!m_pUpdateCache)
+        m_pUpdateCache = std::make_shared<CArticleUpdateCache>();
+    return m_pUpdateCache;
 }
 
 IMediaRecordReader* COVApp::GetMediaRecordReader() {

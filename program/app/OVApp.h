@@ -22,6 +22,7 @@
 #include "platform/afx/win/afxwin.h"
 #include "program/frame/BaseWindow.h"
 
+class CArticleUpdateCache;
 class CAudio;
 class CCloud;
 class CUpdateProcess;
@@ -53,6 +54,9 @@ public:
     CBaseWindow* GetMainWindow() const;
     // The online manager: NULL before start-up made it and after shutdown.
     CCloud* GetCloud() const { return m_pCloud.get(); }
+    // The update files as read, shared by the article window's What's Online
+    // tab and the hub's Article Updates pane.
+    const std::shared_ptr<CArticleUpdateCache>& GetArticleUpdateCache();
     // Update Now, over the online manager; NULL when there is no manager.
     IUpdateNow* GetUpdateNow() const;
     // Runs one Update Now for the hub; FALSE when there is no update process.
@@ -128,6 +132,7 @@ private:
     // Opens the web sites of the What's Online tab through the manager.
     std::unique_ptr<IWebSiteOpener> m_pSiteOpener;
     std::unique_ptr<COnlineCommands> m_pOnlineCommands;
+    std::shared_ptr<CArticleUpdateCache> m_pUpdateCache;
     CReferenceFactory* m_pReferenceFactory = nullptr;
     CSearchEngine* m_pSearchEngine = nullptr;
     CDictionarySearch* m_pDictionarySearch = nullptr;

@@ -6,10 +6,15 @@
 
 #include <functional>
 
+#include <memory>
+
+class CArticleUpdateCache;
 class CBaseWindow;
 class CCloud;
 
 // update: runs one whole update for the hub (its flag: the update notice
 // first); FALSE, or no function, while the program has no update process.
+// updates: the update files' cache the article window's tab also reads.
 void RegisterPlusWindows(CBaseWindow& frame, std::function<CCloud*()> cloud,
-                         std::function<BOOL(CWnd* pHub, BOOL* pbNotice)> update);
+                         std::function<BOOL(CWnd* pHub, BOOL* pbNotice)> update,
+                         std::shared_ptr<CArticleUpdateCache> updates = nullptr);

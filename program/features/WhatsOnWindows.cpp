@@ -17,10 +17,15 @@ template <class Pane> COnlinePaneWnd* Make(int nPane, CWnd* pHub) {
 
 } // namespace
 
-COnlinePaneWnd* MakeWhatsOnPane(int nPane, CWnd* pHub) {
+COnlinePaneWnd* MakeWhatsOnPane(int nPane, CWnd* pHub,
+                                std::shared_ptr<CArticleUpdateCache> updates) {
     switch (nPane) {
-    case CArticleUpdatesWnd::kPaneId:
-        return Make<CArticleUpdatesWnd>(nPane, pHub);
+    case CArticleUpdatesWnd::kPaneId: {
+        auto pane = std::make_unique<CArticleUpdatesWnd>(std::move(updates));
+        if (!pane->Create(CRect(0, 0, 0, 0), pHub, static_cast<UINT>(nPane)))
+            return nullptr;
+        return pane.release();
+    }
     case CEldertideWnd::kPaneId:
         return Make<CEldertideWnd>(nPane, pHub);
     case COnlineLibraryWnd::kPaneId:

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,10 @@ protected:
     bool Exists(const std::string& name) {
         return HostFileExists(drives.programFolder() + "/download/" + name);
     }
-    std::vector<std::string> Titles(long rin) {
+    std::vector<std::string> Titles(long rin) { return Titles(folder, rin); }
+    static std::vector<std::string> Titles(const CArticleUpdateFolder& from, long rin) {
         std::vector<ArticleUpdateItem> items;
-        CollectArticleUpdates(folder, rin, items);
+        CollectArticleUpdates(from, rin, items);
         std::vector<std::string> out;
         for (const ArticleUpdateItem& i : items)
             out.push_back(std::string(i.title) + "=" + std::string(i.text));
@@ -176,6 +178,35 @@ TEST_F(ArticleUpdates, UnchangedFilesAreNotReadAgain) {
     ASSERT_TRUE(uncached.Scan(kFolder));
     ASSERT_TRUE(uncached.Scan(kFolder));
     EXPECT_EQ(uncached.GetFilesRead(), 4);
+}
+
+TEST_F(ArticleUpdates, ReadersSharingACacheReadEachFileOnce) {
+    Put("up200101.001", One("Comets", "000123", {"up000001"}, "one"));
+    Put("up200102.001", One("Comets", "000123", {"up000002"}, "two"));
+    auto shared = std::make_shared<CArticleUpdateCache>();
+    CArticleUpdateFolder tab(TRUE, shared), pane(TRUE, shared);
+    ASSERT_TRUE(tab.Scan(kFolder));
+    EXPECT_EQ(tab.GetFilesRead(), 4);
+    // However the other reader spells the folder.
+    ASSERT_TRUE(pane.Scan("c:\\ov01k7ms\\DOWNLOAD\\"));
+    EXPECT_EQ(pane.GetFilesRead(), 0);
+
+    // A changed file is read by whichever reader comes first.
+    Put("up200102.001", One("Comets", "000123", {"up000002"}, "changed"));
+    ASSERT_TRUE(pane.Scan(kFolder));
+    EXPECT_EQ(pane.GetFilesRead(), 2);
+    ASSERT_TRUE(tab.Scan(kFolder));
+    EXPECT_EQ(tab.GetFilesRead(), 0);
+    EXPECT_EQ(Titles(tab, 123), (std::vector<std::string>{"one up000001=text of up000001",
+                                                          "changed up000002=text of up000002"}));
+
+    // A file gone for one reader stays whole for the other until it scans.
+    RemoveTree(drives.programFolder() + "/download/up200101.001");
+    ASSERT_TRUE(pane.Scan(kFolder));
+    EXPECT_EQ(Titles(pane, 123).size(), 1u);
+    EXPECT_EQ(Titles(tab, 123).size(), 2u);
+    ASSERT_TRUE(tab.Scan(kFolder));
+    EXPECT_EQ(Titles(tab, 123), Titles(pane, 123));
 }
 
 } // namespace
