@@ -245,16 +245,23 @@ TEST_F(GdiTest, DibsOfEveryDepthDrawTheSameColours) {
     }
 }
 
-// Unstretched 8-bit copies take a path of their own; what they draw is what
-// the decoding path (SetDIBitsToDevice) draws, at the edges and clips too.
-TEST_F(GdiTest, UnstretchedEightBitCopiesDrawAsTheDecodingPathDoes) {
+// Unstretched 8-bit and 32-bit copies take a path of their own; what they
+// draw is what the decoding path (SetDIBitsToDevice) draws, at the edges and
+// clips too, and 32-bit pictures lose their unused byte.
+TEST_F(GdiTest, UnstretchedCopiesDrawAsTheDecodingPathDoes) {
     std::vector<uint32_t> table;
     for (int i = 0; i < 200; ++i)
         table.push_back(static_cast<uint32_t>(i * 0x010307 + 0x20));
-    std::vector<uint8_t> bits;
+    std::vector<uint8_t> bits8, bits32;
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 12; ++x) // rows of 11 pixels padded to 12
-            bits.push_back(static_cast<uint8_t>(x < 11 ? (y * 11 + x) % 200 : 0));
+            bits8.push_back(static_cast<uint8_t>(x < 11 ? (y * 11 + x) % 200 : 0));
+    for (int i = 0; i < 11 * 9; ++i) {
+        const uint32_t c = table[static_cast<size_t>(i) * 2 % 200];
+        const uint8_t q[4] = {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
+                              static_cast<uint8_t>(c >> 16), 0xAB};
+        bits32.insert(bits32.end(), q, q + 4);
+    }
     struct Case {
         const char* name;
         bool topDown;
@@ -270,28 +277,30 @@ TEST_F(GdiTest, UnstretchedEightBitCopiesDrawAsTheDecodingPathDoes) {
         {"wider than the picture", false, 2, 2, 20, 15, 3, 2, {0, 0, kW, kH}},
         {"clipped", false, 3, 4, 11, 9, 0, 0, {6, 5, 10, 20}},
     };
-    for (const Case& c : cases) {
-        Dib d(11, c.topDown ? -9 : 9, 8, BI_RGB, table, bits);
-        HRGN clip = CreateRectRgnIndirect(&c.clip);
-        SelectClipRgn(dc, clip);
-        surface.Fill(surface.Bounds(), 0x123456);
-        StretchDIBits(dc, c.x, c.y, c.w, c.h, c.sx, c.sy, c.w, c.h, d.bits.data(), d.Info(),
-                      DIB_RGB_COLORS, SRCCOPY);
-        const pl::Surface fast = surface;
-        surface.Fill(surface.Bounds(), 0x123456);
-        SetDIBitsToDevice(dc, c.x, c.y, static_cast<DWORD>(c.w), static_cast<DWORD>(c.h), c.sx,
-                          c.sy, 0, 9, d.bits.data(), d.Info(), DIB_RGB_COLORS);
-        SelectClipRgn(dc, nullptr);
-        DeleteObject(clip);
-        int differ = 0, drawn = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                differ += fast.Pixel(x, y) != Px(x, y);
-                drawn += Px(x, y) != 0x123456u;
-            }
-        EXPECT_EQ(differ, 0) << c.name;
-        EXPECT_GT(drawn, 0) << c.name;
-    }
+    for (const int bpp : {8, 32})
+        for (const Case& c : cases) {
+            Dib d(11, c.topDown ? -9 : 9, bpp, BI_RGB, bpp == 8 ? table : std::vector<uint32_t>{},
+                  bpp == 8 ? bits8 : bits32);
+            HRGN clip = CreateRectRgnIndirect(&c.clip);
+            SelectClipRgn(dc, clip);
+            surface.Fill(surface.Bounds(), 0x123456);
+            StretchDIBits(dc, c.x, c.y, c.w, c.h, c.sx, c.sy, c.w, c.h, d.bits.data(), d.Info(),
+                          DIB_RGB_COLORS, SRCCOPY);
+            const pl::Surface fast = surface;
+            surface.Fill(surface.Bounds(), 0x123456);
+            SetDIBitsToDevice(dc, c.x, c.y, static_cast<DWORD>(c.w), static_cast<DWORD>(c.h), c.sx,
+                              c.sy, 0, 9, d.bits.data(), d.Info(), DIB_RGB_COLORS);
+            SelectClipRgn(dc, nullptr);
+            DeleteObject(clip);
+            int differ = 0, drawn = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    differ += fast.Pixel(x, y) != Px(x, y);
+                    drawn += Px(x, y) != 0x123456u;
+                }
+            EXPECT_EQ(differ, 0) << c.name << ", " << bpp << " bits";
+            EXPECT_GT(drawn, 0) << c.name << ", " << bpp << " bits";
+        }
 }
 
 TEST_F(GdiTest, RunLengthPicturesHonourTheirEscapes) {
