@@ -61,6 +61,9 @@ public:
     // The picture showing at timeMs (the last one not after it); the first
     // picture for times before it. NULL when no picture could be decoded.
     virtual const VideoFrame* FrameAt(uint32_t timeMs) = 0;
+    // When the picture after the one FrameAt gave comes due, if it is known
+    // yet; nothing at the end.
+    virtual std::optional<uint32_t> NextFrameMs() const = 0;
     // Whether decoding met damage (the pictures after it are missing).
     virtual bool Damaged() const = 0;
 };

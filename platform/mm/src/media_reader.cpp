@@ -323,6 +323,11 @@ public:
     int Height() const override { return shown_.height; }
     uint32_t DurationMs() const override { return duration_; }
     bool Damaged() const override { return damaged_; }
+    std::optional<uint32_t> NextFrameMs() const override {
+        if (!nextReady_)
+            return std::nullopt;
+        return nextMs_;
+    }
 
     const VideoFrame* FrameAt(uint32_t ms) override {
         if (have_ && ms < shown_.timeMs && !firstShown_)

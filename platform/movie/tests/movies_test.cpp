@@ -29,7 +29,12 @@ namespace {
 LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l);
 MovieController g_mc = nullptr;
 
+// Where the movie stood at each tick the host window got.
+std::vector<uint32_t> g_ticks;
+
 LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_TIMER && g_mc)
+        g_ticks.push_back(ControllerPositionMs(g_mc));
     MSG msg{h, m, w, l, 0, {}};
     MovieEvent e;
     if (g_mc && MessageToMovieEvent(&msg, &e) && ControllerHandleEvent(g_mc, &e))
@@ -170,6 +175,38 @@ TEST_F(Movies, PlaysUnderItsControllerWithItsSound) {
     ControllerInfoFlags(g_mc, &flags);
     EXPECT_EQ(flags, mcInfoIsPlaying);
     EXPECT_LT(ControllerPositionMs(g_mc), 50u);
+}
+
+TEST_F(Movies, TicksComeWhenAPictureOrTheThumbIsDue) {
+    // Ten pictures a second for two seconds; the bar's 12-pixel track has its
+    // thumb step every 167 ms.
+    if (!ov::testing::MakeMovie(drive.discRoot() + "/VD000003.MOV", {.fps = 10, .seconds = 2}))
+        GTEST_SKIP() << "no ffmpeg tool";
+    ASSERT_EQ(Load("D:\\vd000003.mov"), noErr);
+    const MovieRect room{0, 0, 46, 40};
+    g_mc = NewMovieController(movie, &room, mcTopLeftMovie | mcScaleMovieToFit);
+    ASSERT_TRUE(g_mc);
+    g_ticks.clear();
+    MCDoAction(g_mc, mcActionPlay, reinterpret_cast<void*>(static_cast<intptr_t>(fixed1)));
+    const uint32_t duration = ControllerDurationMs(g_mc);
+    for (uint32_t t = 0; t < duration + 20; ++t) {
+        pl::clock::Advance(1);
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&m);
+    }
+    long flags = 1;
+    ControllerInfoFlags(g_mc, &flags);
+    EXPECT_EQ(flags, 0);
+    // Every picture is drawn within a tick of its time, and the window is
+    // not woken much more often than there is something to draw.
+    for (uint32_t due = 100; due < duration; due += 100) {
+        const bool ticked = std::any_of(g_ticks.begin(), g_ticks.end(),
+                                        [&](uint32_t at) { return at >= due && at <= due + 10; });
+        EXPECT_TRUE(ticked) << "no tick for the picture at " << due << " ms";
+    }
+    EXPECT_LE(g_ticks.size(), 40u);
+    EXPECT_GE(g_ticks.back(), duration);
 }
 
 TEST_F(Movies, DamagedTruncatedAndMissingFilesAreRefused) {
