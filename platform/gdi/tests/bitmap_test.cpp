@@ -1,6 +1,7 @@
 #include "gdi_fixture.h"
 
 #include "platform/base/macros.h"
+#include "platform/gdi/dc_pixels.h"
 
 #include <cstring>
 #include <vector>
@@ -516,4 +517,45 @@ TEST_F(GdiTest, PatternBrushesTileFromTheBrushOrigin) {
     }
     SelectObject(picture.dc, picture.bm);
     DeleteObject(mono);
+}
+
+// Pictures made a frame at a time may be written straight into the surface,
+// but only where all of their rectangle shows.
+TEST_F(GdiTest, VisiblePixelsAreGivenOnlyWhereAllOfTheRectangleShows) {
+    struct Case {
+        const char* name;
+        RECT r, clip; // logical; device
+        POINT org;
+        bool given;
+    } cases[] = {
+        {"inside", {4, 5, 20, 15}, {0, 0, kW, kH}, {0, 0}, true},
+        {"moved by the viewport", {4, 5, 20, 15}, {0, 0, kW, kH}, {3, 2}, true},
+        {"the clip just around it", {4, 5, 20, 15}, {4, 5, 20, 15}, {0, 0}, true},
+        {"partly clipped", {4, 5, 20, 15}, {10, 0, kW, kH}, {0, 0}, false},
+        {"past the right edge", {50, 5, 70, 15}, {0, 0, kW, kH}, {0, 0}, false},
+        {"above the top", {4, -1, 20, 15}, {0, 0, kW, kH}, {0, 0}, false},
+        {"empty", {4, 5, 4, 15}, {0, 0, kW, kH}, {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SetViewportOrgEx(dc, c.org.x, c.org.y, nullptr);
+        HRGN clip = CreateRectRgnIndirect(&c.clip);
+        SelectClipRgn(dc, clip);
+        const auto px = pl::gdi::VisiblePixels(dc, c.r);
+        SelectClipRgn(dc, nullptr);
+        DeleteObject(clip);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        ASSERT_EQ(px.has_value(), c.given) << c.name;
+        if (!px)
+            continue;
+        EXPECT_EQ(px->topLeft, surface.Row(c.r.top + c.org.y) + c.r.left + c.org.x) << c.name;
+        EXPECT_EQ(px->stride, surface.Stride()) << c.name;
+    }
+    // A memory DC gives its colour bitmap's pixels, and none of a mono one.
+    MemDc colour(dc, 8, 8, kWhite), mono(dc, 8, 8, kWhite, true);
+    const RECT all{0, 0, 8, 8};
+    EXPECT_FALSE(pl::gdi::VisiblePixels(mono.dc, all));
+    const auto px = pl::gdi::VisiblePixels(colour.dc, all);
+    ASSERT_TRUE(px);
+    px->topLeft[2 * px->stride + 3] = kRed;
+    EXPECT_EQ(colour.Px(3, 2), kRed);
 }

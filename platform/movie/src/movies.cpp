@@ -4,6 +4,7 @@
 #include "platform/movie/movies.h"
 
 #include "platform/fs/path.h"
+#include "platform/gdi/dc_pixels.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/mm/media_reader.h"
@@ -227,18 +228,19 @@ void Tick(MovieControllerObject& mc) {
     }
     bool picture = false;
     if (mc.movie->video) {
-        const pl::mm::VideoFrame* f = mc.movie->video->FrameAt(now);
-        picture = (f ? static_cast<int64_t>(f->timeMs) : -1) != mc.drawnPicture || !f;
+        const auto at = mc.movie->video->PictureAt(now);
+        picture = !at || static_cast<int64_t>(*at) != mc.drawnPicture;
     }
     if (picture || ThumbX(mc, now) != mc.drawnThumb)
         Invalidate(mc, picture);
     ScheduleTick(mc, now);
 }
 
-void DrawPixels(HDC dc, const RECT& to, const uint8_t* bgra, int w, int h) {
+// Draws w x h pixels whose rows are stride pixels apart.
+void DrawPixels(HDC dc, const RECT& to, const uint8_t* bgra, int w, int h, int stride) {
     BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = w;
+    bmi.bmiHeader.biWidth = stride;
     bmi.bmiHeader.biHeight = -h;
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 32;
@@ -297,14 +299,23 @@ void Paint(MovieControllerObject& mc) {
             mc.canvas.resize(static_cast<size_t>(Width(a)) * Height(a) * 4);
             pl::movie::RenderPanorama(m.panoPixels.data(), m.width, m.height, mc.view,
                                       mc.canvas.data(), Width(a), Height(a));
-            DrawPixels(dc, a, mc.canvas.data(), Width(a), Height(a));
+            DrawPixels(dc, a, mc.canvas.data(), Width(a), Height(a), Width(a));
         } else if (m.video) {
-            const pl::mm::VideoFrame* f = m.video->FrameAt(CurrentPos(mc));
-            mc.drawnPicture = f ? static_cast<int64_t>(f->timeMs) : -1;
-            if (f)
-                DrawPixels(dc, a, f->bgra.data(), f->width, f->height);
-            else
-                Fill(dc, a, RGB(0, 0, 0));
+            const uint32_t pos = CurrentPos(mc);
+            const auto at = m.video->PictureAt(pos);
+            mc.drawnPicture = at ? static_cast<int64_t>(*at) : -1;
+            // A picture of the area's size, all of it showing, is made
+            // straight into the window's pixels; any other goes through the DC.
+            bool drawn = false;
+            if (at && Width(a) == m.video->Width() && Height(a) == m.video->Height())
+                if (const auto px = pl::gdi::VisiblePixels(dc, a))
+                    drawn = m.video->DrawShown(px->topLeft, px->stride);
+            if (!drawn) {
+                if (const pl::mm::VideoFrame* f = at ? m.video->FrameAt(pos) : nullptr)
+                    DrawPixels(dc, a, f->bgra.data(), f->width, f->height, f->stride);
+                else
+                    Fill(dc, a, RGB(0, 0, 0));
+            }
         } else {
             Fill(dc, a, RGB(0, 0, 0));
         }
@@ -435,7 +446,11 @@ OSErr NewMovieFromFile(Movie* movie, short refNum, short*, unsigned char*, short
         m->width = first->width;
         m->height = first->height;
         if (m->panorama) {
-            m->panoPixels = first->bgra;
+            const size_t row = static_cast<size_t>(first->width) * 4;
+            m->panoPixels.resize(row * first->height);
+            for (int y = 0; y < first->height; ++y)
+                std::memcpy(m->panoPixels.data() + y * row,
+                            first->bgra.data() + static_cast<size_t>(y) * first->stride * 4, row);
             m->video.reset();
         }
     } else {

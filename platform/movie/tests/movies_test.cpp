@@ -4,6 +4,7 @@
 #include "platform/gdi/desktop_size.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/kernel/clock.h"
+#include "platform/mm/media_reader.h"
 #include "platform/mm/wave_out.h"
 #include "platform/movie/movies.h"
 #include "platform/movie/panorama.h"
@@ -207,6 +208,62 @@ TEST_F(Movies, TicksComeWhenAPictureOrTheThumbIsDue) {
     }
     EXPECT_LE(g_ticks.size(), 40u);
     EXPECT_GE(g_ticks.back(), duration);
+}
+
+// Pictures are made into the rows a window shows, a band of rows at a time
+// for 4:2:0 colour, through a buffer of our own for widths the converter
+// does not step through evenly: the same pixels as the ffmpeg tool's for the
+// first picture, the unused byte clear, nothing past a row's end touched; and
+// the same as the picture the reader keeps, going forward and back.
+TEST_F(Movies, APictureMadeStraightIntoRowsIsTheToolsPicture) {
+    for (const auto& [w0, h0] : {std::pair{36, 38}, std::pair{64, 48}}) {
+        SCOPED_TRACE(w0);
+        const std::string path = drive.discRoot() + "/VD" + std::to_string(w0) + ".MOV";
+        if (!ov::testing::MakeMovie(path, {.width = w0, .height = h0, .halvedColour = true}))
+            GTEST_SKIP() << "no ffmpeg tool";
+        ov::testing::TempDir scratch;
+        const std::string raw = scratch.path() + "/first.raw";
+        ASSERT_EQ(
+            ov::testing::RunProgram("/usr/bin/env",
+                                    {"ffmpeg", "-loglevel", "error", "-y", "-i", path, "-frames:v",
+                                     "1", "-f", "rawvideo", "-pix_fmt", "bgr0", raw},
+                                    scratch.path())
+                .code,
+            0);
+        const std::string tool = ov::testing::ReadHostFile(raw);
+        auto reader = pl::mm::VideoReader::Open(path);
+        ASSERT_TRUE(reader);
+        const int w = reader->Width(), h = reader->Height(), stride = w + 5;
+        ASSERT_EQ(tool.size(), static_cast<size_t>(w) * h * 4);
+        for (const uint32_t ms : {0u, 750u, 300u}) { // forward, then back
+            const auto at = reader->PictureAt(ms);
+            ASSERT_TRUE(at);
+            std::vector<uint32_t> rows(static_cast<size_t>(stride) * h, 0xABABABABu);
+            ASSERT_TRUE(reader->DrawShown(rows.data(), stride));
+            const pl::mm::VideoFrame* f = reader->FrameAt(ms);
+            ASSERT_TRUE(f);
+            EXPECT_EQ(f->timeMs, *at);
+            int differ = 0, fromTool = 0, unusedSet = 0, padTouched = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < stride; ++x) {
+                    const uint32_t p = rows[static_cast<size_t>(y) * stride + x];
+                    if (x >= w) {
+                        padTouched += p != 0xABABABABu;
+                        continue;
+                    }
+                    uint32_t q, t;
+                    std::memcpy(&q, &f->bgra[(static_cast<size_t>(y) * f->stride + x) * 4], 4);
+                    std::memcpy(&t, &tool[(static_cast<size_t>(y) * w + x) * 4], 4);
+                    differ += p != q;
+                    fromTool += ms == 0 && p != (t & 0x00FFFFFFu);
+                    unusedSet += (p >> 24) != 0;
+                }
+            EXPECT_EQ(differ, 0) << ms;
+            EXPECT_EQ(fromTool, 0) << ms;
+            EXPECT_EQ(unusedSet, 0) << ms;
+            EXPECT_EQ(padTouched, 0) << ms;
+        }
+    }
 }
 
 TEST_F(Movies, DamagedTruncatedAndMissingFilesAreRefused) {
