@@ -48,7 +48,7 @@ protected:
         RegisterArticleWindows(*frame);
         RegisterSearchWindows(*frame, GetSearchEngine());
         RegisterPlusWindows(
-            *frame, [this] { return GetCloud(); }, nullptr);
+            *frame, [this] { return GetCloud(); }, nullptr, GetArticleUpdateCache());
         return frame;
     }
 };
@@ -289,6 +289,7 @@ TEST_F(WhatsOnRoad, TheTabAndEachPaneOfTheHubShowWhatIsOnline) {
     ASSERT_NE(updates, nullptr);
     COnlineTextListBox& list = updates->GetList();
     ASSERT_EQ(list.GetCount(), 3); // Obsidian and its two updates
+    EXPECT_EQ(updates->GetUpdateFolder().GetFilesRead(), 0) << "the tab read the files before";
     Shot("whatson-7-article-updates");
 
     // The second update, double-clicked: its article opens with the update shown.
