@@ -109,4 +109,25 @@ TEST(SdlScreen, WindowShowsTheHeadlessPixels) {
                 wrong += shown.Pixel(x * 3 / 2, y * 3 / 2) != headless.Pixel(x, y);
     }
     EXPECT_EQ(wrong, 0);
+
+    // Back at the desktop's size the window shows it one to one again, and a
+    // change shows once the part it is in is presented.
+    ASSERT_TRUE(pl::ResizeSdlWindow(*sdl, 640, 480));
+    for (int i = 0; i < 50; ++i) {
+        pollfd q{sdl->WaitDescriptor(), POLLIN, 0};
+        poll(&q, 1, 100);
+        pl::InputEvent e;
+        while (sdl->PollEvent(e)) {
+        }
+        sdl->Present(sdl->Desktop().Bounds());
+        shown = pl::ReadSdlWindowPixels(*sdl);
+        if (shown.SamePixels(headless.Desktop()))
+            break;
+    }
+    EXPECT_TRUE(shown.SamePixels(headless.Desktop()));
+    const RECT part{250, 100, 330, 170};
+    for (pl::Surface* desk : {&headless.Desktop(), &sdl->Desktop()})
+        desk->Fill(part, 0xC03010);
+    sdl->Present(part);
+    EXPECT_TRUE(pl::ReadSdlWindowPixels(*sdl).SamePixels(headless.Desktop()));
 }
