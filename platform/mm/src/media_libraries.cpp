@@ -1,6 +1,5 @@
-// Each decoder function the reader calls is defined here and looks up the
-// library's own on its first call. These definitions are hidden, so the
-// libraries' calls among themselves never come back through them.
+// The decoder functions the reader calls, each looking up FFmpeg's own on
+// its first call.
 #include "platform/mm/src/media_libraries.h"
 
 #pragma GCC visibility push(hidden)
@@ -15,75 +14,41 @@ extern "C" {
 }
 #pragma GCC visibility pop
 
-#include <dlfcn.h>
-
-#include <cstdio>
-#include <cstdlib>
+#include "platform/base/on_demand.h"
 
 namespace pl::mm {
 
 namespace {
 
 #define OV_SONAME(lib, major) "lib" lib ".so." AV_STRINGIFY(major)
-// The versions the reader was built against, dependencies first.
-const char* const kLibraries[] = {
-    OV_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR),
-    OV_SONAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR),
-    OV_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR),
-    OV_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR),
-    OV_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR),
-};
+pl::OnDemandLibraries& Libraries() {
+    // The versions the reader was built against.
+    static pl::OnDemandLibraries libraries({
+        OV_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR),
+        OV_SONAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR),
+        OV_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR),
+        OV_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR),
+        OV_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR),
+    });
+    return libraries;
+}
 #undef OV_SONAME
-constexpr size_t kCount = sizeof kLibraries / sizeof kLibraries[0];
-
-struct Opened {
-    void* handles[kCount] = {};
-    std::string error; // empty when every one opened
-};
-
-const Opened& Libraries() {
-    static const Opened opened = [] {
-        Opened o;
-        for (size_t i = 0; i < kCount && o.error.empty(); ++i) {
-            o.handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
-            if (!o.handles[i]) {
-                const char* why = dlerror();
-                o.error = std::string("the decoders cannot be loaded: ") +
-                          (why ? why : kLibraries[i]);
-            }
-        }
-        return o;
-    }();
-    return opened;
-}
-
-// Only reached after OpenMediaLibraries succeeded; a function missing from
-// the libraries is an installation the program was not built for.
-void* Resolve(const char* name) {
-    const Opened& o = Libraries();
-    for (void* h : o.handles)
-        if (void* f = h ? dlsym(h, name) : nullptr)
-            return f;
-    std::fprintf(stderr, "media: %s is missing from the decoders' libraries\n", name);
-    std::abort();
-}
 
 } // namespace
 
 bool OpenMediaLibraries(std::string* error) {
-    const Opened& o = Libraries();
-    if (!o.error.empty() && error)
-        *error = o.error;
-    return o.error.empty();
+    std::string why;
+    if (Libraries().Open(&why))
+        return true;
+    if (error)
+        *error = "the decoders cannot be loaded: " + why;
+    return false;
 }
 
 } // namespace pl::mm
 
 #define OV_FORWARD(ret, name, params, args)                                                        \
-    extern "C" ret name params {                                                                   \
-        static const auto real = reinterpret_cast<decltype(&name)>(pl::mm::Resolve(#name));       \
-        return real args;                                                                          \
-    }
+    OV_ON_DEMAND(pl::mm::Libraries(), ret, name, params, args)
 
 OV_FORWARD(void, av_log_set_level, (int level), (level))
 OV_FORWARD(int, av_strerror, (int errnum, char* buf, size_t size), (errnum, buf, size))
