@@ -18,6 +18,7 @@
 #include "core/mainwin/PaletteSelector.h"
 #include "online/cloud/OnlineMessages.h"
 #include "online/cloud/OnlineReference.h"
+#include "online/update/OnlineUpdater.h"
 #include "online/whatson/ArticleUpdateLists.h"
 #include "platform/user/commctrl.h"
 #include "ui/dib/Dib.h"
@@ -96,6 +97,51 @@ void COnlineExtrasWin::OnPaint() {
     CRect client;
     GetClientRect(&client);
     dc.FillSolidRect(&client, PALETTERGB(255, 255, 255));
+    if (!m_bEmpty)
+        return;
+    // In the tree's own fonts and the caption's colour, where the tree would be.
+    CString heading, text;
+    EmptyNotice(m_bDownloaded, GetMonthsSinceLastUpdate(), GetDaysSinceLastUpdate(), heading, text);
+    CFont bold, plain;
+    bold.CreatePointFont(109, "Arial Bold", &dc);
+    plain.CreatePointFont(110, "Arial", &dc);
+    CFont* old = dc.SelectObject(&bold);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(GetCaptionColor());
+    CRect r = client;
+    r.DeflateRect(8, 8);
+    CRect measured = r;
+    dc.DrawText(heading, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    dc.DrawText(heading, &r, DT_WORDBREAK | DT_NOPREFIX);
+    r.top += measured.Height() + 6;
+    dc.SelectObject(&plain);
+    dc.SetTextColor(PALETTERGB(0, 0, 0));
+    dc.DrawText(text, &r, DT_WORDBREAK | DT_NOPREFIX);
+    dc.SelectObject(old);
+}
+
+void COnlineExtrasWin::EmptyNotice(BOOL bDownloaded, int nMonths, int nDays, CString& strHeading,
+                                   CString& strText) {
+    if (!bDownloaded) {
+        strHeading = "No online information yet";
+        strText = "No online information has been downloaded for this article. To get it, "
+                  "press Update Now on the What's Online screen.";
+        return;
+    }
+    strHeading = "No online information for this article";
+    strText = "The updates downloaded so far have nothing for this article. Press Update Now on "
+              "the What's Online screen to get the newest.";
+    if (nMonths > 0 || nDays > 0)
+        strText += " " + LastUpdateNotice(nMonths, nMonths == 0 ? nDays : -1);
+}
+
+void COnlineExtrasWin::ShowEmptyNotice(BOOL bEmpty) {
+    m_bEmpty = bEmpty;
+    if (!m_hWnd)
+        return;
+    if (m_tree.m_hWnd)
+        m_tree.ShowWindow(bEmpty ? SW_HIDE : SW_SHOW);
+    Invalidate(TRUE);
 }
 
 void COnlineExtrasWin::OnClose() {
@@ -159,6 +205,7 @@ int COnlineExtrasWin::FillTree(CReferenceList* pList) {
             "An unexpected error occurred.  Unable to populate 'Related Info: Online' list.",
             MB_ICONEXCLAMATION);
     }
+    ShowEmptyNotice(m_tree.m_hWnd && m_tree.GetItemCount() == 0);
     return items;
 }
 
@@ -230,8 +277,10 @@ void COnlineExtrasWin::FillExtras(const CString& strCode, int& nItems) {
 
 void COnlineExtrasWin::FillUpdates(CReferenceList* pList, int& nItems) {
     COVAppServices* app = OVGetAppServices();
+    m_bDownloaded = FALSE;
     if (!app || !m_updates.Scan(app->GetDownloadFolder()))
         return;
+    m_bDownloaded = TRUE;
     std::vector<ArticleUpdateItem> found;
     CException* failed = nullptr;
     try {

@@ -56,6 +56,12 @@ public:
     // The first line of a row: the text, or what comes before one of its
     // blanks, that fits in nWidth; empty when not even the first word fits.
     static CString FitFirstLine(CDC* pDC, const CString& text, int nWidth);
+    // What an empty tab says instead: a heading and a paragraph, from
+    // whether any update files were downloaded and how long ago the last
+    // update was.
+    static void EmptyNotice(BOOL bDownloaded, int nMonths, int nDays, CString& strHeading,
+                            CString& strText);
+    BOOL IsShowingEmptyNotice() const { return m_bEmpty; }
     const std::vector<PrintRow>& GetPrintRows() const { return m_rows; }
     int GetRowCount() const { return m_nRows; }
 
@@ -79,10 +85,13 @@ private:
     void FillUpdates(CReferenceList* pList, int& nItems);
     HTREEITEM Insert(HTREEITEM hParent, const CString& text, int nImage, long nData, BOOL bBold);
     void OpenExtra(long nRin);
+    void ShowEmptyNotice(BOOL bEmpty);
 
     COVListWindow m_tree;
     long m_nArticleRin = 0;
     int m_nRows = 0;
+    BOOL m_bEmpty = FALSE;
+    BOOL m_bDownloaded = FALSE; // the last fill found update files
     std::vector<PrintRow> m_rows;
     IWebSiteOpener* m_pOpener;
     CArticleUpdateFolder m_updates;

@@ -27,6 +27,17 @@ const TabRow kTabs[] = {
 constexpr UINT kCtlColorButton = WM_CTLCOLORBTN - WM_CTLCOLORMSGBOX;
 constexpr UINT kCtlColorStatic = WM_CTLCOLORSTATIC - WM_CTLCOLORMSGBOX;
 
+constexpr int kTabButton = 13;  // the round button's picture
+constexpr int kCaptionGap = 4;  // from a button to its caption
+constexpr int kColumnGap = 8;   // from a caption to the next column's button
+constexpr int kCaptionEdge = 4; // kept clear at the client's right
+
+void MakeCaptionFont(CFont& font, int nHeight) {
+    font.CreateFont(nHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_SWISS, "Arial");
+}
+
 int SizeClass() {
     COVAppServices* app = OVGetAppServices();
     return app ? app->GetScreenSizeClass() : 0;
@@ -149,13 +160,31 @@ int CInfoWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     CRect c;
     GetClientRect(&c);
+    const int sizeClass = SizeClass();
+    const int x1 = sizeClass == 2 ? 10 : 8;
+    int x2 = sizeClass == 0 ? 108 : sizeClass == 1 ? 110 : sizeClass == 2 ? 131 : 115;
+    int captionHeight = 14;
+    BOOL widened = FALSE;
+    {
+        // The pane widens to its captions where even the smallest font does
+        // not fit them.
+        CClientDC dc(this);
+        const CaptionFit fit = FitCaptions(&dc, x1, x2, c.Width());
+        captionHeight = fit.height;
+        x2 = fit.x2;
+        if (fit.width > c.Width()) {
+            CRect w;
+            GetWindowRect(&w);
+            SetWindowPos(nullptr, 0, 0, w.Width() + fit.width - c.Width(), w.Height(),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            GetClientRect(&c);
+            widened = TRUE;
+        }
+    }
     m_rectText = c;
     m_rectText.DeflateRect(10, 10);
     m_rectText.top = 80;
     m_strCurrent = Text(114);
-    const int sizeClass = SizeClass();
-    const int x1 = sizeClass == 2 ? 10 : 8;
-    const int x2 = sizeClass == 0 ? 108 : sizeClass == 1 ? 110 : sizeClass == 2 ? 131 : 115;
     try {
         IFeatureApp* app = OVGetFeatureApp();
         m_pPane = app ? app->MakeMiniArticleView(TRUE) : nullptr;
@@ -172,11 +201,9 @@ int CInfoWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         }
         for (const TabRow& t : kTabs)
             m_pTabs[t.tab] = new CDibButton;
-        m_rectTabs.SetRect(0, 0, WindowWidth(sizeClass), 80);
+        m_rectTabs.SetRect(0, 0, c.Width(), 80);
         m_pCaptionFont = new CFont;
-        m_pCaptionFont->CreateFont(14, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                   DEFAULT_PITCH | FF_SWISS, "Arial");
+        MakeCaptionFont(*m_pCaptionFont, captionHeight);
         for (const TabRow& t : kTabs) {
             CDibButton* tab = m_pTabs[t.tab];
             const CRect r(t.second ? x2 : x1, t.top, t.right, t.bottom);
@@ -192,6 +219,11 @@ int CInfoWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         e->Delete();
         DeleteParts();
         AfxMessageBox("Unable to create Instruction Window", MB_OK | MB_ICONEXCLAMATION);
+    }
+    // The widening's WM_SIZE came before the parts it places were made.
+    if (widened) {
+        m_sizeLast = CSize(0, 0);
+        OnSize(SIZE_RESTORED, c.Width(), c.Height());
     }
     return 0;
 }
@@ -219,19 +251,53 @@ void CInfoWnd::OnPaint() {
     CFont* old = m_pCaptionFont ? dc.SelectObject(m_pCaptionFont) : nullptr;
     dc.SetBkMode(TRANSPARENT);
     for (const TabRow& t : kTabs) {
-        CDibButton* tab = m_pTabs[t.tab];
-        if (!tab || !tab->m_hWnd)
-            continue;
-        CRect b;
-        tab->GetWindowRect(&b);
-        ScreenToClient(&b);
-        CRect r(b.right + 4, b.top, b.right + 4, b.top);
-        dc.DrawText(t.caption, &r, DT_CALCRECT | DT_SINGLELINE);
-        r.bottom = std::max(r.bottom, b.bottom);
-        dc.DrawText(t.caption, &r, DT_VCENTER | DT_SINGLELINE);
+        CRect r = GetCaptionRect(t.tab);
+        if (!r.IsRectEmpty())
+            dc.DrawText(t.caption, &r, DT_VCENTER | DT_SINGLELINE);
     }
     if (old)
         dc.SelectObject(old);
+}
+
+CRect CInfoWnd::GetCaptionRect(Tab t) {
+    CDibButton* tab = m_pTabs[t];
+    const TabRow* row = nullptr;
+    for (const TabRow& k : kTabs)
+        if (k.tab == t)
+            row = &k;
+    if (!row || !tab || !tab->m_hWnd)
+        return CRect();
+    CRect b;
+    tab->GetWindowRect(&b);
+    ScreenToClient(&b);
+    CClientDC dc(this);
+    CFont* old = m_pCaptionFont ? dc.SelectObject(m_pCaptionFont) : nullptr;
+    CRect r(b.right + kCaptionGap, b.top, b.right + kCaptionGap, b.top);
+    dc.DrawText(row->caption, &r, DT_CALCRECT | DT_SINGLELINE);
+    r.bottom = std::max(r.bottom, b.bottom);
+    if (old)
+        dc.SelectObject(old);
+    return r;
+}
+
+CInfoWnd::CaptionFit CInfoWnd::FitCaptions(CDC* pDC, int x1, int x2, int nClientWidth) {
+    CaptionFit fit{};
+    for (int height = 14; height >= 12; --height) {
+        CFont font;
+        MakeCaptionFont(font, height);
+        CFont* old = pDC->SelectObject(&font);
+        int widest[2] = {0, 0};
+        for (const TabRow& t : kTabs)
+            widest[t.second] =
+                std::max(widest[t.second], static_cast<int>(pDC->GetTextExtent(t.caption).cx));
+        pDC->SelectObject(old);
+        fit.height = height;
+        fit.x2 = std::max(x2, x1 + kTabButton + kCaptionGap + widest[0] + kColumnGap);
+        fit.width = fit.x2 + kTabButton + kCaptionGap + widest[1] + kCaptionEdge;
+        if (fit.width <= nClientWidth)
+            break;
+    }
+    return fit;
 }
 
 HBRUSH CInfoWnd::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor) {

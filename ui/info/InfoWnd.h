@@ -38,6 +38,17 @@ public:
     // The video help the program holds itself.
     static CString VideoText();
 
+    // The tabs' captions: bold Arial of 14 pixels, down to 12 where the
+    // width is short, and the second column after the first's captions.
+    struct CaptionFit {
+        int height; // of the font
+        int x2;     // the second column's buttons
+        int width;  // the client width the captions need
+    };
+    static CaptionFit FitCaptions(CDC* pDC, int x1, int x2, int nClientWidth);
+    // Where a tab's caption is drawn, in client coordinates.
+    CRect GetCaptionRect(Tab t);
+
     CDibButton* GetTab(Tab t) const { return m_pTabs[t]; }
     IMiniArticleView* GetPane() const { return m_pPane; }
     const CString& GetCurrentText() const { return m_strCurrent; }

@@ -226,6 +226,52 @@ TEST_F(ExtrasTab, OnlineChangesRebuildTheTreeAndLeaveTheListAlone) {
     EXPECT_EQ(refs.GetCount(), 2);
 }
 
+TEST_F(ExtrasTab, AnEmptyTabSaysWhyAndHowToGetMore) {
+    const struct {
+        const char* name;
+        BOOL downloaded;
+        int months, days;
+        const char* heading;
+        const char* ending;
+    } cases[] = {
+        {"nothing downloaded", FALSE, 0, 3, "No online information yet",
+         "on the What's Online screen."},
+        {"updated today", TRUE, 0, 0, "No online information for this article", "get the newest."},
+        {"days ago", TRUE, 0, 16, "No online information for this article",
+         "You have not updated in 16 days."},
+        {"months ago", TRUE, 3, 95, "No online information for this article",
+         "You have not updated in 3 months."},
+    };
+    for (const auto& c : cases) {
+        CString heading, text;
+        COnlineExtrasWin::EmptyNotice(c.downloaded, c.months, c.days, heading, text);
+        EXPECT_STREQ(heading, c.heading) << c.name;
+        const std::string t(text);
+        EXPECT_NE(t.find("Update Now"), std::string::npos) << c.name;
+        EXPECT_EQ(t.substr(t.size() - std::string(c.ending).size()), c.ending) << c.name;
+    }
+
+    // The notice stands where the tree would, and goes when items come.
+    auto inked = [&] {
+        desk.Run();
+        CRect r;
+        tab->GetClientRect(&r);
+        tab->ClientToScreen(&r);
+        int n = 0;
+        for (int y = r.top; y < r.top + 60; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += desk.Pixel(x, y) != RGB(255, 255, 255);
+        return n;
+    };
+    tab->LoadForArticle(125, &refs);
+    EXPECT_TRUE(tab->IsShowingEmptyNotice());
+    EXPECT_FALSE(tab->GetTree().IsWindowVisible());
+    EXPECT_GT(inked(), 100);
+    tab->LoadForArticle(123, &refs);
+    EXPECT_FALSE(tab->IsShowingEmptyNotice());
+    EXPECT_TRUE(tab->GetTree().IsWindowVisible());
+}
+
 class ExtrasPrint : public ExtrasTab {
 protected:
     void TearDown() override {

@@ -308,4 +308,38 @@ TEST_F(WhatsOnRoad, TheTabAndEachPaneOfTheHubShowWhatIsOnline) {
     EXPECT_TRUE(app->messages.empty()) << app->messages.front();
 }
 
+TEST_F(WhatsOnRoad, AnArticleWithNothingOnlineSaysHowToGetIt) {
+    // As on a fresh install: nothing downloaded yet.
+    fs::remove_all(drives.programFolder() + "/download");
+    app = std::make_unique<RoadApp>();
+    app->SetCurrentHandles();
+    ASSERT_TRUE(app->InitInstance());
+    Run();
+    for (const char* p = "granite"; *p; ++p)
+        RoadScreen().InjectChar(static_cast<BYTE>(*p));
+    RoadScreen().InjectKey(VK_RETURN, true);
+    RoadScreen().InjectKey(VK_RETURN, false);
+    Run();
+    CArticleMainWin* article = Article();
+    ASSERT_NE(article, nullptr);
+    ASSERT_EQ(article->GetArticleRin(), 100002);
+    ClickOn(article->GetTabButton(CArticleMainWin::kTabOnline));
+    auto* tab = dynamic_cast<COnlineExtrasWin*>(article->GetTabPane(CArticleMainWin::kTabOnline));
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(tab->IsWindowVisible());
+    // The notice in place of an empty tree.
+    EXPECT_TRUE(tab->IsShowingEmptyNotice());
+    EXPECT_FALSE(tab->GetTree().IsWindowVisible());
+    CRect r;
+    tab->GetClientRect(&r);
+    tab->ClientToScreen(&r);
+    int ink = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            ink += (RoadScreen().Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(ink, 200);
+    Shot("whatson-9-empty-tab");
+    EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "ui/controls/RadioButton.h"
 #include "ui/info/InfoWnd.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -116,23 +117,45 @@ TEST_P(Info, SizeAndTabPlacesFollowTheScreenClass) {
     const int k = SizeClass();
     I info;
     ASSERT_TRUE(info.Create("INSTRUCTIONS", 20, 20, &feature, 15009));
+    info.ShowWindow(SW_SHOW);
+    desk.Run();
     CRect r;
     info.GetWindowRect(&r);
-    EXPECT_EQ(r, CRect(20, 20, 20 + width[k], 20 + height[k]));
+    // At least the class's width: wider only as far as the captions need.
+    EXPECT_EQ(r.TopLeft(), CPoint(20, 20));
+    EXPECT_EQ(r.Height(), height[k]);
+    EXPECT_GE(r.Width(), width[k]);
+    EXPECT_LE(r.Width(), 230);
+    CRect client;
+    info.GetClientRect(&client);
+    const CRect bubble = info.GetCaptionRect(I::kBubbleViews);
+    const CRect sounds = info.GetCaptionRect(I::kSounds);
+    CRect video;
+    info.GetTab(I::kVideo)->GetWindowRect(&video);
+    info.ScreenToClient(&video);
+    // The second column stands where the class puts it, or after the first's captions.
+    const int second = std::max<int>(x2[k], std::max(bubble.right, sounds.right) + 8);
     struct {
         I::Tab tab;
         int x, y;
         UINT id;
     } const tabs[] = {{I::kBubbleViews, x1[k], 5, I::IDC_BUBBLE_VIEWS},
                       {I::kSounds, x1[k], 25, I::IDC_SOUNDS},
-                      {I::kVideo, x2[k], 5, I::IDC_VIDEO},
-                      {I::kPictures, x2[k], 25, I::IDC_PICTURES}};
+                      {I::kVideo, second, 5, I::IDC_VIDEO},
+                      {I::kPictures, second, 25, I::IDC_PICTURES}};
     for (const auto& t : tabs) {
         CRect b;
         info.GetTab(t.tab)->GetWindowRect(&b);
         info.ScreenToClient(&b);
         EXPECT_EQ(b, CRect(t.x, t.y, t.x + 13, t.y + 13)) << t.id;
         EXPECT_EQ(static_cast<UINT>(info.GetTab(t.tab)->GetDlgCtrlID()), t.id);
+        // Each caption whole: inside the client, clear of the next column.
+        const CRect caption = info.GetCaptionRect(t.tab);
+        EXPECT_GT(caption.Width(), 20) << t.id;
+        EXPECT_LE(caption.right, client.right - 2) << t.id;
+        if (t.x == x1[k]) {
+            EXPECT_LT(caption.right, video.left) << t.id;
+        }
     }
     EXPECT_EQ(info.GetTab(I::kSimulations), nullptr);
     EXPECT_EQ(info.GetTab(I::kAnimations), nullptr);
@@ -149,7 +172,7 @@ TEST_P(Info, TheBottomStaysTwelvePixelsAboveTheParents) {
     info.GetWindowRect(&r);
     parent.ScreenToClient(&r);
     EXPECT_EQ(r.bottom, 188);
-    EXPECT_EQ(r.Width(), SizeClass() == 2 ? 218 : 174);
+    EXPECT_GE(r.Width(), SizeClass() == 2 ? 218 : 174);
     info.DestroyWindow();
     parent.DestroyWindow();
 }
