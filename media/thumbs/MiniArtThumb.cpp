@@ -228,8 +228,8 @@ const CMiniArtThumb::WidthTable& CMiniArtThumb::Widths() {
 
 template <bool kStyled>
 int CMiniArtThumb::BreakWords(MiniArtWord* words, int count, const WidthTable& widths, int limit,
-                              int lh, std::pair<int, int>* lines, int& yLast) {
-    int x = kLeftMargin, y = 0, lineStart = 0, font = 0, nLines = 0;
+                              int lh, std::vector<std::pair<int, int>>& lines) {
+    int x = kLeftMargin, y = 0, lineStart = 0, font = 0;
     for (int i = 0; i < count; ++i) {
         MiniArtWord& w = words[i];
         if constexpr (kStyled) {
@@ -243,7 +243,7 @@ int CMiniArtThumb::BreakWords(MiniArtWord* words, int count, const WidthTable& w
         // A word that starts its line stays on it, however wide.
         if (x + width > limit && i > lineStart) {
             words[i - 1].brk = MiniArtWord::kWrap;
-            lines[nLines++] = {lineStart, i - 1};
+            lines.emplace_back(lineStart, i - 1);
             lineStart = i;
             x = kLeftMargin;
             y += lh;
@@ -255,18 +255,17 @@ int CMiniArtThumb::BreakWords(MiniArtWord* words, int count, const WidthTable& w
         if (!paragraph) {
             x += width;
         } else {
-            lines[nLines++] = {lineStart, i};
+            lines.emplace_back(lineStart, i);
             lineStart = i + 1;
             x = kLeftMargin;
             y += lh;
         }
     }
     if (lineStart < count)
-        lines[nLines++] = {lineStart, count - 1};
+        lines.emplace_back(lineStart, count - 1);
     else
         y -= lh;
-    yLast = y;
-    return nLines;
+    return y;
 }
 
 void CMiniArtThumb::ApplyAttributes(CDC* pDC, DWORD a) {
@@ -322,13 +321,11 @@ int CMiniArtThumb::LayoutWords(int, int cy, BOOL bResize, CDC* pDC) {
     const int limit = static_cast<int>(std::floor(m_layout.cx * factor));
     const WidthTable& widths = Widths();
     const int count = static_cast<int>(m_words.size());
-    // A line holds a word at least: the loop only writes.
-    m_lines.resize(m_words.size());
-    int y = 0;
-    const int nLines =
-        many ? BreakWords<false>(m_words.data(), count, widths, limit, lh, m_lines.data(), y)
-             : BreakWords<true>(m_words.data(), count, widths, limit, lh, m_lines.data(), y);
-    m_lines.resize(static_cast<size_t>(nLines));
+    // A line holds a word at least: the lines never grow in the loop.
+    m_lines.clear();
+    m_lines.reserve(m_words.size());
+    const int y = many ? BreakWords<false>(m_words.data(), count, widths, limit, lh, m_lines)
+                       : BreakWords<true>(m_words.data(), count, widths, limit, lh, m_lines);
     m_nLines = static_cast<int>(m_lines.size());
     pDC->SelectObject(old);
     m_nFirstVisible = 0;

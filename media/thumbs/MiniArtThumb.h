@@ -84,11 +84,11 @@ protected:
     static int FontAfter(DWORD dwAttributes, int nFont);
     using WidthTable = int[4][256];
     static const WidthTable& Widths();
-    // Breaks the words into lines of at most limit, from the top; the lines'
-    // count, and in yLast the top of the last.
+    // Breaks the words into lines of at most limit, from the top, and
+    // answers the top of the last.
     template <bool kStyled>
     static int BreakWords(MiniArtWord* words, int count, const WidthTable& widths, int limit,
-                          int lh, std::pair<int, int>* lines, int& yLast);
+                          int lh, std::vector<std::pair<int, int>>& lines);
     void StartSelection(CPoint point);
     void FinishSelection();
     void HandleDrop();
