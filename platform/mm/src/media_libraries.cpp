@@ -60,6 +60,7 @@ OV_FORWARD(void, av_channel_layout_default, (AVChannelLayout * layout, int chann
 OV_FORWARD(AVFrame*, av_frame_alloc, (void), ())
 OV_FORWARD(void, av_frame_free, (AVFrame * *frame), (frame))
 OV_FORWARD(void, av_frame_unref, (AVFrame * frame), (frame))
+OV_FORWARD(void, av_frame_move_ref, (AVFrame * dst, AVFrame* src), (dst, src))
 OV_FORWARD(int64_t, av_rescale_q, (int64_t a, AVRational bq, AVRational cq), (a, bq, cq))
 
 OV_FORWARD(AVPacket*, av_packet_alloc, (void), ())
