@@ -323,6 +323,18 @@ TEST_P(MediaRoad, APictureFromItsArticleHotSpotsGroupOverlayBackAndPrint) {
     ::CloseClipboard();
     EXPECT_EQ(copied.bmWidth, 1024);
     EXPECT_GT(copied.bmHeight, 512) << "the credit's band under the picture";
+    // Ctrl+C is Edit > Copy, also where the window with the focus (here the
+    // overlay list) has no copy of its own.
+    ASSERT_TRUE(::OpenClipboard(media->m_hWnd));
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    ASSERT_TRUE(::GetFocus() == list->m_hWnd || ::IsChild(list->m_hWnd, ::GetFocus()));
+    RoadScreen().InjectKey(VK_CONTROL, true);
+    RoadScreen().InjectKey('C', true);
+    RoadScreen().InjectKey('C', false);
+    RoadScreen().InjectKey(VK_CONTROL, false);
+    ov::testing::RoadRunThroughApp();
+    EXPECT_TRUE(::IsClipboardFormatAvailable(CF_BITMAP));
 
     // File > Print to a PDF: the page has the title and the picture.
     const std::string pdf = drives.dir() / "picture.pdf";
