@@ -61,6 +61,43 @@ void MiniArticleLayout(benchmark::State& state) {
     state.counters["lines"] = s.view->GetLineCount();
 }
 
+// Whether the view's lines are the ones the width table gives: each word
+// after a line's first fits after the words before it, and a line's next
+// word would not have fitted.
+bool SameLines(const CMiniArtThumb& view, const std::vector<MiniArtWord>& words,
+               const int (&widths)[4][256], double limit, int lines) {
+    if (view.GetLineCount() != lines)
+        return false;
+    const bool many = words.size() >= CMiniArtThumb::kManyWords;
+    std::vector<int> width;
+    int font = 0;
+    for (const MiniArtWord& w : words) {
+        if (!many && (w.opened || w.closed))
+            font = (w.attributes & kMiniItalicOn) ? 2 : (w.attributes & kMiniBoldOn) ? 1 : 0;
+        int sum = 0;
+        for (const char* p = w.text; *p; ++p)
+            sum += widths[font][static_cast<unsigned char>(*p)];
+        width.push_back(sum);
+    }
+    int next = 0;
+    for (int n = 0; n < lines; ++n) {
+        const auto [first, last] = view.GetLine(n);
+        if (first != next || last < first || last >= static_cast<int>(words.size()))
+            return false;
+        int x = CMiniArtThumb::kLeftMargin + width[static_cast<size_t>(first)];
+        for (int i = first + 1; i <= last; ++i) {
+            x += width[static_cast<size_t>(i)];
+            if (limit < x)
+                return false;
+        }
+        next = last + 1;
+        if (next < static_cast<int>(words.size()) &&
+            !(limit < x + width[static_cast<size_t>(next)]))
+            return false;
+    }
+    return next == static_cast<int>(words.size());
+}
+
 // The same words and the same rule, each word's width summed from a table
 // of the font's 256 characters measured once.
 void WidthTableLayout(benchmark::State& state) {
@@ -108,6 +145,9 @@ void WidthTableLayout(benchmark::State& state) {
         benchmark::DoNotOptimize(y);
     }
     state.counters["lines"] = lines;
+    s.view->LayoutWords(400, 600, FALSE, &dc);
+    if (!SameLines(*s.view, words, widths, limit, lines))
+        state.SkipWithError("the two layouts broke the text differently");
 }
 
 // A page of 40: 20 article cards and 20 pictures.

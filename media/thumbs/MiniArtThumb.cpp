@@ -1,6 +1,7 @@
 #include "media/thumbs/MiniArtThumb.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -16,6 +17,10 @@ const COLORREF kSelectedBack = PALETTERGB(218, 200, 230);
 
 bool IsDelimiter(char c) {
     return c != '\0' && std::strchr(" ;:!?\n)", c) != nullptr;
+}
+
+bool IsLayoutSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 bool IsBoundary(char c) {
@@ -125,6 +130,17 @@ BOOL CMiniArtThumb::Parse() {
         GetParent()->GetClientRect(&r);
     m_layout = r.Size();
     m_words = ParseMiniArtMarkup(m_strText);
+    // A word is laid out and kept without leading white space, unless that
+    // leaves nothing.
+    for (MiniArtWord& w : m_words) {
+        const char* text = w.text;
+        if (!IsLayoutSpace(*text))
+            continue;
+        while (IsLayoutSpace(*text))
+            ++text;
+        if (*text)
+            w.text = CString(text);
+    }
     m_bParsed = TRUE;
     return TRUE;
 }
@@ -210,12 +226,46 @@ const CMiniArtThumb::WidthTable& CMiniArtThumb::Widths() {
     return table;
 }
 
-int CMiniArtThumb::TextWidth(const char* pszText, int nFont) {
-    const auto& row = Widths()[nFont];
-    int width = 0;
-    for (const char* p = pszText; *p; ++p)
-        width += row[static_cast<unsigned char>(*p)];
-    return width;
+template <bool kStyled>
+int CMiniArtThumb::BreakWords(MiniArtWord* words, int count, const WidthTable& widths, int limit,
+                              int lh, std::vector<std::pair<int, int>>& lines) {
+    int x = kLeftMargin, y = 0, lineStart = 0, font = 0;
+    for (int i = 0; i < count; ++i) {
+        MiniArtWord& w = words[i];
+        if constexpr (kStyled) {
+            if (w.opened || w.closed)
+                font = FontAfter(w.attributes, font);
+        }
+        const int* row = widths[font];
+        int width = 0;
+        for (const char* p = w.text; *p; ++p)
+            width += row[static_cast<unsigned char>(*p)];
+        // A word that starts its line stays on it, however wide.
+        if (x + width > limit && i > lineStart) {
+            words[i - 1].brk = MiniArtWord::kWrap;
+            lines.emplace_back(lineStart, i - 1);
+            lineStart = i;
+            x = kLeftMargin;
+            y += lh;
+        }
+        w.box.SetRect(x, y, x + std::max(width - 1, 0), y + lh);
+        // Only a paragraph's end stays from the last layout.
+        const bool paragraph = w.brk == MiniArtWord::kParagraph;
+        w.brk = paragraph ? MiniArtWord::kParagraph : MiniArtWord::kGoesOn;
+        if (!paragraph) {
+            x += width;
+        } else {
+            lines.emplace_back(lineStart, i);
+            lineStart = i + 1;
+            x = kLeftMargin;
+            y += lh;
+        }
+    }
+    if (lineStart < count)
+        lines.emplace_back(lineStart, count - 1);
+    else
+        y -= lh;
+    return y;
 }
 
 void CMiniArtThumb::ApplyAttributes(CDC* pDC, DWORD a) {
@@ -262,54 +312,20 @@ int CMiniArtThumb::LayoutWords(int, int cy, BOOL bResize, CDC* pDC) {
         if (!client.IsRectEmpty())
             m_layout = client.Size();
     }
-    m_lines.clear();
-    m_lines.reserve(m_words.size() / 4 + 1);
     CFont* old = pDC->SelectObject(NormalFont());
     TEXTMETRIC tm{};
     pDC->GetTextMetrics(&tm);
     m_nLineHeight = std::max(1, static_cast<int>(tm.tmHeight + tm.tmExternalLeading));
     const int lh = m_nLineHeight;
-    const double avail = m_layout.cx;
-    int x = kLeftMargin, y = 0, lineStart = 0, font = 0;
+    // A line's right end, x + width > avail * factor, in whole pixels.
+    const int limit = static_cast<int>(std::floor(m_layout.cx * factor));
+    const WidthTable& widths = Widths();
     const int count = static_cast<int>(m_words.size());
-    for (int i = 0; i < count; ++i) {
-        MiniArtWord& w = m_words[static_cast<size_t>(i)];
-        // The word without leading white space, as stored when that leaves nothing.
-        const char* text = w.text;
-        const char* start = text;
-        while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n')
-            ++text;
-        if (!*text)
-            text = start;
-        if (w.brk != MiniArtWord::kParagraph)
-            w.brk = MiniArtWord::kGoesOn;
-        if (!many && (w.opened || w.closed))
-            font = FontAfter(w.attributes, font);
-        const int width = TextWidth(text, font);
-        // A word that starts its line stays on it, however wide.
-        if (avail * factor < x + width && i > lineStart) {
-            m_words[static_cast<size_t>(i - 1)].brk = MiniArtWord::kWrap;
-            m_lines.emplace_back(lineStart, i - 1);
-            lineStart = i;
-            x = kLeftMargin;
-            y += lh;
-        }
-        w.box.SetRect(x, y, x + std::max(width - 1, 0), y + lh);
-        if (text != start)
-            w.text = CString(text);
-        if (w.brk == MiniArtWord::kGoesOn) {
-            x += width;
-        } else {
-            m_lines.emplace_back(lineStart, i);
-            lineStart = i + 1;
-            x = kLeftMargin;
-            y += lh;
-        }
-    }
-    if (lineStart < count)
-        m_lines.emplace_back(lineStart, count - 1);
-    else
-        y -= lh;
+    // A line holds a word at least: the lines never grow in the loop.
+    m_lines.clear();
+    m_lines.reserve(m_words.size());
+    const int y = many ? BreakWords<false>(m_words.data(), count, widths, limit, lh, m_lines)
+                       : BreakWords<true>(m_words.data(), count, widths, limit, lh, m_lines);
     m_nLines = static_cast<int>(m_lines.size());
     pDC->SelectObject(old);
     m_nFirstVisible = 0;

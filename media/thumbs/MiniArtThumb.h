@@ -80,11 +80,15 @@ protected:
     BOOL Parse();
     void ApplyAttributes(CDC* pDC, DWORD dwAttributes);
     // The font (0 normal, 1 bold, 2 italic, 3 underlined) after a word's
-    // attributes, and a text's width in one.
+    // attributes.
     static int FontAfter(DWORD dwAttributes, int nFont);
-    static int TextWidth(const char* pszText, int nFont);
     using WidthTable = int[4][256];
     static const WidthTable& Widths();
+    // Breaks the words into lines of at most limit, from the top, and
+    // answers the top of the last.
+    template <bool kStyled>
+    static int BreakWords(MiniArtWord* words, int count, const WidthTable& widths, int limit,
+                          int lh, std::vector<std::pair<int, int>>& lines);
     void StartSelection(CPoint point);
     void FinishSelection();
     void HandleDrop();

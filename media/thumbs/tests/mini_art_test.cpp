@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,6 +85,35 @@ TEST_F(MiniArt, AWideWordStandsAloneAndParagraphsBreak) {
     CMiniArtThumb& w = Make("Pneumonoultramicroscopicsilicovolcanoconiosis x", 60, 200);
     EXPECT_EQ(w.GetLine(0), std::make_pair(0, 0));
     EXPECT_EQ(w.GetLineCount(), 2);
+}
+
+TEST_F(MiniArt, ALayoutAtANewWidthBreaksAsAFreshOne) {
+    const char* text = "The Moon is the <B>only natural</B> satellite of the Earth<P>and the "
+                       "fifth largest moon in the solar system.";
+    // Without a scroll bar, whose room would differ between the two.
+    auto layOut = [&](int cx) {
+        view = std::make_unique<CMiniArtThumb>();
+        EXPECT_TRUE(view->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, cx, 300), &pane));
+        view->SetText(text, FALSE, nullptr);
+    };
+    auto lines = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (int line = 0; line < view->GetLineCount(); ++line)
+            out.push_back(view->GetLine(line));
+        std::string breaks;
+        for (const MiniArtWord& w : view->GetWords())
+            breaks += static_cast<char>('0' + w.brk);
+        return std::make_pair(out, breaks);
+    };
+    layOut(400);
+    const auto wide = lines();
+    layOut(120);
+    const auto narrow = lines();
+    ASSERT_GT(narrow.first.size(), wide.first.size());
+    view->MoveWindow(0, 0, 400, 300);
+    EXPECT_EQ(lines(), wide);
+    view->MoveWindow(0, 0, 120, 300);
+    EXPECT_EQ(lines(), narrow);
 }
 
 TEST_F(MiniArt, LongTextsAreMeasuredWithoutStyles) {
