@@ -153,21 +153,22 @@ protected:
     CArticleMainWin* Article() {
         return dynamic_cast<CArticleMainWin*>(app->GetMainWindow()->GetArticleMainWin());
     }
+    // The program started on Topics, a word typed and Enter: its article opens.
+    void StartAndFind(const char* word) {
+        app = std::make_unique<RoadApp>();
+        app->SetCurrentHandles();
+        ASSERT_TRUE(app->InitInstance());
+        Run();
+        ov::testing::RoadType(word);
+        ov::testing::RoadKey(VK_RETURN);
+    }
 
     ov::testing::DriveFixture drives;
     std::unique_ptr<RoadApp> app;
 };
 
 TEST_F(WhatsOnRoad, TheTabAndEachPaneOfTheHubShowWhatIsOnline) {
-    app = std::make_unique<RoadApp>();
-    app->SetCurrentHandles();
-    ASSERT_TRUE(app->InitInstance());
-    Run();
-    for (const char* p = "obsidian"; *p; ++p)
-        RoadScreen().InjectChar(static_cast<BYTE>(*p));
-    RoadScreen().InjectKey(VK_RETURN, true);
-    RoadScreen().InjectKey(VK_RETURN, false);
-    Run();
+    ASSERT_NO_FATAL_FAILURE(StartAndFind("obsidian"));
     CArticleMainWin* article = Article();
     ASSERT_NE(article, nullptr);
     ASSERT_EQ(article->GetArticleRin(), 100003);
@@ -286,15 +287,7 @@ TEST_F(WhatsOnRoad, TheTabAndEachPaneOfTheHubShowWhatIsOnline) {
 TEST_F(WhatsOnRoad, AnArticleWithNothingOnlineSaysHowToGetIt) {
     // As on a fresh install: nothing downloaded yet.
     fs::remove_all(drives.programFolder() + "/download");
-    app = std::make_unique<RoadApp>();
-    app->SetCurrentHandles();
-    ASSERT_TRUE(app->InitInstance());
-    Run();
-    for (const char* p = "granite"; *p; ++p)
-        RoadScreen().InjectChar(static_cast<BYTE>(*p));
-    RoadScreen().InjectKey(VK_RETURN, true);
-    RoadScreen().InjectKey(VK_RETURN, false);
-    Run();
+    ASSERT_NO_FATAL_FAILURE(StartAndFind("granite"));
     CArticleMainWin* article = Article();
     ASSERT_NE(article, nullptr);
     ASSERT_EQ(article->GetArticleRin(), 100002);
