@@ -1,10 +1,13 @@
 // The data-file locator: hard-disk folders, disc 1 at a fixed location or in
 // a CD-ROM drive, and the prompts that ask for the disc.
+#include <algorithm>
 #include <cstring>
 
 #include "core/app/DiscFile.h"
 #include "core/app/OVAppServices.h"
 #include "core/app/WithBackslash.h"
+#include "platform/fs/drive_table.h"
+#include "platform/fs/path_watch.h"
 #include "platform/fs/volume.h"
 #include "platform/kernel/clock.h"
 #include "platform/profile/profile.h"
@@ -51,6 +54,7 @@ CString AsLocation(CString s) {
 
 void COVAppServices::BuildDriveList() {
     m_drives.RemoveAll();
+    m_answers.clear();
     std::vector<CString> roots;
     if (IsWin32s()) {
         for (char c = 'a'; c <= 'z'; ++c) {
@@ -143,11 +147,78 @@ const COVAppServices::LocatorSettings& COVAppServices::CurrentLocatorSettings(in
     return s;
 }
 
+const COVAppServices::LocatorAnswer* COVAppServices::StandingAnswer(int nKind, int nDisc) const {
+    for (const LocatorAnswer& a : m_answers) {
+        if (a.nKind != nKind || a.nDisc != nDisc)
+            continue;
+        if (a.strProfilePath == m_strProfilePath && pl::IsDriveTableInForce(a.drives.get()) &&
+            a.watch->Stamp() == a.stamp)
+            return &a;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void COVAppServices::KeepAnswer(int nKind, int nDisc, const CString& strPath,
+                                const CString& strDataFolder, const CString& strRoot,
+                                unsigned long long nGeneration) {
+    std::vector<std::string> paths;
+    if (!m_strProfilePath.IsEmpty()) {
+        auto profile = pl::profile::ProfileFileHostPath(m_strProfilePath);
+        if (!profile)
+            return;
+        paths.push_back(*profile);
+    }
+    if (!strRoot.IsEmpty()) {
+        auto volume = pl::VolumeHostPath(strRoot);
+        if (!volume)
+            return;
+        paths.push_back(*volume);
+    }
+    std::shared_ptr<const void> drives = pl::DrivesInForce();
+    if (!drives)
+        return;
+    auto it = std::find_if(m_answers.begin(), m_answers.end(), [&](const LocatorAnswer& a) {
+        return a.nKind == nKind && a.nDisc == nDisc;
+    });
+    if (it == m_answers.end())
+        it = m_answers.insert(m_answers.end(), LocatorAnswer{});
+    LocatorAnswer& a = *it;
+    a.nKind = nKind;
+    a.nDisc = nDisc;
+    a.stamp = 0;
+    a.watch = std::make_shared<pl::PathWatch>(paths);
+    // The stamp comes before the second look: a change made after the first
+    // and before the watch was on would go unseen otherwise.
+    const uint64_t stamp = a.watch->Stamp();
+    const LocatorSettings& settings = CurrentLocatorSettings(nDisc);
+    if ((!m_strProfilePath.IsEmpty() && settings.nGeneration != nGeneration) ||
+        (!strRoot.IsEmpty() && !LabelMatches(strRoot, settings.strLabel)) ||
+        drives != pl::DrivesInForce()) {
+        m_answers.erase(it);
+        return;
+    }
+    a.strPath = strPath;
+    a.strDataFolder = strDataFolder;
+    a.strProfilePath = m_strProfilePath;
+    a.drives = std::move(drives);
+    a.stamp = stamp;
+}
+
 BOOL COVAppServices::LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL bPrompt) {
     if (nDisc > 1)
         AfxThrowNotSupportedException();
     try {
         strPath.Empty();
+        if (const LocatorAnswer* answer = StandingAnswer(nKind, nDisc)) {
+            strPath = answer->strPath;
+            CDiscFile::ReopenAll(answer->strDataFolder);
+            return TRUE;
+        }
+        // Whether the reader was asked or told anything, and the root whose
+        // label was found: what an answer kept for the next time rests on.
+        bool asked = false;
+        CString checkedRoot;
         const LocatorSettings& settings = CurrentLocatorSettings(nDisc);
         const CString& label = settings.strLabel;
         auto matches = [&](const CString& root) { return LabelMatches(root, label); };
@@ -163,6 +234,7 @@ BOOL COVAppServices::LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL
             if (!location.IsEmpty()) {
                 bool found = matches(location);
                 if (!found && bPrompt) {
+                    asked = true;
                     if (m_pUI && m_pUI->HasCurrentFeatureWindow())
                         m_pUI->NotifyDiscChange(nDisc, 0);
                     while (!found) {
@@ -186,8 +258,10 @@ BOOL COVAppServices::LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL
                         m_pUI->SetWaitCursor(false);
                     }
                 }
-                if (found)
+                if (found) {
                     strPath = nKind == kindDiscRoot ? location : location + "info_dat\\";
+                    checkedRoot = location;
+                }
             } else {
                 bool found = false;
                 CString root;
@@ -201,6 +275,7 @@ BOOL COVAppServices::LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL
                     }
                 }
                 if (!found) {
+                    asked = true; // a search of the drives: the next lookup keeps its answer
                     const bool notified = bPrompt && m_pUI && m_pUI->HasCurrentFeatureWindow();
                     if (notified)
                         m_pUI->NotifyDiscChange(nDisc, 0);
@@ -226,8 +301,10 @@ BOOL COVAppServices::LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL
                     if (notified && m_pUI->HasCurrentFeatureWindow())
                         m_pUI->NotifyDiscChange(nDisc, found ? 1 : 0);
                 }
-                if (found)
+                if (found) {
                     strPath = nKind == kindDiscRoot ? root : root + "info_dat\\";
+                    checkedRoot = root;
+                }
             }
         }
         if (strPath.IsEmpty())
@@ -240,6 +317,8 @@ BOOL COVAppServices::LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL
         const CString dataFolder = nKind == kindDiscRoot ? strPath + "info_dat\\" : strPath;
         strPath += SubFolder(nKind);
         CDiscFile::ReopenAll(dataFolder);
+        if (!asked)
+            KeepAnswer(nKind, nDisc, strPath, dataFolder, checkedRoot, settings.nGeneration);
         return TRUE;
     } catch (CUserException* e) {
         e->Delete();

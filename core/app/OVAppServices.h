@@ -4,7 +4,9 @@
 // locator with its disc prompts, the swap-file clean-up, the family menu start
 // and the sound forwarding. COVApp (the framework's application object)
 // derives from this class as well as from CWinApp.
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/app/AppUserInterface.h"
@@ -13,6 +15,10 @@
 #include "core/app/WavePlayer.h"
 #include "core/services/DataFileLocatorService.h"
 #include "platform/afx/afx.h"
+
+namespace pl {
+class PathWatch;
+}
 
 // One palette entry as the palettes are built (red, green, blue, flags).
 struct OVPaletteEntry {
@@ -140,6 +146,21 @@ protected:
     // Disc 1's settings (GetDiscLabel refuses any other disc).
     const LocatorSettings& CurrentLocatorSettings(int nDisc) const;
 
+    // A folder found without a word to the reader, kept while nothing it rests
+    // on can have changed: the settings file, the drive table and the folder or
+    // image behind the disc's drive, all under one watch. The disc check made
+    // before every article then costs no look at the file system.
+    struct LocatorAnswer {
+        int nKind = 0, nDisc = 0;
+        CString strPath, strDataFolder, strProfilePath;
+        std::shared_ptr<const void> drives;
+        std::shared_ptr<pl::PathWatch> watch;
+        uint64_t stamp = 0;
+    };
+    const LocatorAnswer* StandingAnswer(int nKind, int nDisc) const;
+    void KeepAnswer(int nKind, int nDisc, const CString& strPath, const CString& strDataFolder,
+                    const CString& strRoot, unsigned long long nGeneration);
+
     // The application object points the framework's profile name at the file.
     virtual void ApplyProfilePath(const CString& strPath) { (void)strPath; }
     bool LabelMatches(const CString& strRoot, const CString& strLabel) const;
@@ -165,5 +186,6 @@ protected:
     std::map<WORD, int> m_discCache;
     CString m_strEditionName;
     mutable LocatorSettings m_locatorSettings;
+    std::vector<LocatorAnswer> m_answers;
     IDataFileLocator* m_pPreviousLocator = nullptr;
 };

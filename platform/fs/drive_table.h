@@ -79,6 +79,9 @@ void ResetDrives();
 namespace pl {
 // The table in force without reading the settings file; null when none is.
 std::shared_ptr<const DriveTable> DrivesInForce();
+// Whether that table (held by the caller, so that its address stays its own)
+// is the one in force; takes no lock, for checks made before every article.
+bool IsDriveTableInForce(const void* table);
 // Whether a Windows path lies on a CD-ROM drive, where nothing is written.
 bool IsOnReadOnlyDrive(std::string_view windowsPath);
 } // namespace pl

@@ -64,4 +64,10 @@ std::optional<std::string> ReadIsoVolumeLabel(const std::string& hostPath, DWORD
 // table in force. The files of a CD-ROM do not change while the same volume
 // is in the drive.
 unsigned long long VolumeGeneration(char driveLetter);
+
+// The host folder or image whose state GetVolumeInformation reads for a root
+// ("D:\\"), under the drive table in force; nothing for a root that is not a
+// drive of the table. A caller may watch it (pl::PathWatch) to know when the
+// answer may be another.
+std::optional<std::string> VolumeHostPath(const char* rootPathName);
 } // namespace pl

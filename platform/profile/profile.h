@@ -11,6 +11,9 @@
 // gives the default and GetLastError tells why; it is never written over.
 #include "platform/base/windef.h"
 
+#include <optional>
+#include <string>
+
 // Buffer rules: the characters copied without the terminator. A value that
 // does not fit is cut to nSize - 1 characters and nSize - 1 is returned. With
 // a NULL section (all section names) or a NULL key (all keys of the section)
@@ -33,8 +36,14 @@ BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString);
 namespace pl::profile {
 // A number that stays the same between two calls only while the profile file
 // (named as for GetPrivateProfileString) has not changed. A caller that keeps
-// values read from the file asks it to know when they may be stale. It costs
-// one stat() of the file, so a change by this program or another shows at the
-// next call. 0 when the name has no host path.
+// values read from the file asks it to know when they may be stale. A change
+// by this program or another shows at the next call; while the file's folders
+// send change notices it costs no look at the file. 0 when the name has no
+// host path.
 unsigned long long ProfileFileGeneration(LPCSTR lpFileName);
+// The host file that the profile name reads for as long as that file is there
+// and nothing else on the way changes (the name in the file's own case, the
+// file readable); nothing otherwise. A caller may watch it (pl::PathWatch) in
+// place of asking ProfileFileGeneration.
+std::optional<std::string> ProfileFileHostPath(LPCSTR lpFileName);
 } // namespace pl::profile

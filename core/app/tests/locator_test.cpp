@@ -3,6 +3,7 @@
 #include "core/app/tests/AppFixture.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -104,6 +105,24 @@ TEST_F(Locator, TheCacheFollowsTheDiscFromDriveToDrive) {
     Label('D', "");
     EXPECT_EQ(Locate(kindSounds), "(none)");
     EXPECT_EQ(app->GetCachedDrive(1), -1);
+}
+
+// An answer kept from one lookup to the next still follows the disc: taken
+// out of the drive's folder, put back, or another settings file put in place.
+TEST_F(Locator, AKeptAnswerFollowsTheDiscAndTheSettings) {
+    const std::string root = drives->discRoot();
+    Profile("Screen", "max", "0"); // a settings file to keep the answer by
+    EXPECT_EQ(Locate(kindArticleStore), "D:\\info_dat\\");
+    EXPECT_EQ(Locate(kindArticleStore), "D:\\info_dat\\");
+    ASSERT_EQ(std::rename(root.c_str(), (root + ".out").c_str()), 0);
+    EXPECT_EQ(Locate(kindArticleStore), "(none)");
+    ASSERT_EQ(std::rename((root + ".out").c_str(), root.c_str()), 0);
+    EXPECT_EQ(Locate(kindArticleStore), "D:\\info_dat\\");
+    const std::string ini = drives->programFolder() + "/ov01k7ms.ini";
+    ov::testing::WriteHostFile(ini + ".new", "[Files]\r\nDataDir=C:\\copy\r\n");
+    ASSERT_EQ(std::rename((ini + ".new").c_str(), ini.c_str()), 0);
+    EXPECT_EQ(Locate(kindArticleStore), "C:\\copy\\");
+    EXPECT_TRUE(ui.prompts.empty());
 }
 
 TEST_F(Locator, DiscTwoIsRefusedBeforeAnythingElse) {

@@ -68,7 +68,7 @@ int ALFile::Close() {
 }
 
 bool ALFile::IsCurrent() const {
-    if (mFd < 0 || pl::DrivesInForce() != mDrives)
+    if (mFd < 0 || !pl::IsDriveTableInForce(mDrives.get()))
         return false;
     if (mVolume != 0)
         return pl::VolumeGeneration(mDrive) == mVolume;

@@ -5,6 +5,7 @@
 #include "platform/fs/src/host_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -168,6 +169,8 @@ bool WriteDriveSettings(const std::string& path, std::string_view text) {
 namespace {
 std::mutex g_mutex;
 std::shared_ptr<const DriveTable> g_table;
+// g_table's object, for a look that takes no lock (set under the lock).
+std::atomic<const DriveTable*> g_tableInForce{nullptr};
 } // namespace
 
 // Creates the folders a drive table names that are missing: the roots of the
@@ -250,6 +253,7 @@ std::shared_ptr<const DriveTable> CurrentDrives() {
         std::lock_guard lock(g_mutex);
         if (!g_table) {
             g_table = loaded;
+            g_tableInForce = g_table.get();
             SetCurrentFolder(loaded->programFolder);
         }
         return g_table;
@@ -260,12 +264,14 @@ void SetDrives(DriveTable table) {
     auto t = std::make_shared<const DriveTable>(std::move(table));
     std::lock_guard lock(g_mutex);
     g_table = t;
+    g_tableInForce = g_table.get();
     SetCurrentFolder(t->programFolder);
 }
 
 void ResetDrives() {
     std::lock_guard lock(g_mutex);
     g_table.reset();
+    g_tableInForce = nullptr;
     SetCurrentFolder("");
 }
 
@@ -275,6 +281,10 @@ namespace pl {
 std::shared_ptr<const DriveTable> DrivesInForce() {
     std::lock_guard lock(g_mutex);
     return g_table;
+}
+
+bool IsDriveTableInForce(const void* table) {
+    return table && g_tableInForce.load(std::memory_order_acquire) == table;
 }
 
 bool IsOnReadOnlyDrive(std::string_view windowsPath) {

@@ -3,11 +3,13 @@
 #include "platform/fs/drive_table.h"
 #include "platform/fs/ini_text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/path_watch.h"
 #include "platform/fs/src/host_file.h"
 
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -113,14 +115,72 @@ static VolumeSeen FileSeen(const std::string& path, bool folder) {
     return v;
 }
 
+// What a drive's folder or image showed at the last look, kept while its
+// watch says nothing there has changed: the disc check made before every
+// article then costs no look at the file system.
+namespace {
+struct Sight {
+    VolumeSeen seen;
+    std::optional<std::string> iso; // an image's label
+    DWORD error = 0;
+};
+struct LastLook {
+    std::string path;
+    std::unique_ptr<PathWatch> watch;
+    uint64_t stamp = 0;
+    bool valid = false;
+    Sight sight;
+};
+std::mutex g_looksMutex;
+LastLook g_looks[26];
+} // namespace
+
+static Sight LookAt(char letter, const std::string& path, bool image) {
+    auto look = [&] {
+        Sight s;
+        s.seen = FileSeen(path, !image);
+        if (image) {
+            s.iso = ReadIsoVolumeLabel(path, &s.error);
+            s.seen.ready = s.seen.ready && s.iso;
+            s.seen.label = s.iso.value_or("");
+        }
+        return s;
+    };
+    const int i = letter - 'A';
+    if (i < 0 || i >= 26)
+        return look();
+    std::lock_guard lock(g_looksMutex);
+    LastLook& l = g_looks[i];
+    if (!l.watch || l.path != path) {
+        l.watch = std::make_unique<PathWatch>(path);
+        l.path = path;
+        l.valid = false;
+    }
+    const uint64_t stamp = l.watch->Stamp();
+    if (!l.valid || l.stamp != stamp) {
+        l.sight = look();
+        l.stamp = stamp;
+        l.valid = true;
+    }
+    return l.sight;
+}
+
 unsigned long long VolumeGeneration(char driveLetter) {
     const int i = UpperCp1252(driveLetter) - 'A';
     if (i < 0 || i >= 26)
         return 0;
-    const std::shared_ptr<const DriveTable> table = DrivesInForce();
     std::lock_guard lock(g_volumesMutex);
     // A look under another drive table says nothing of this one.
-    return g_volumes[i].table == table ? g_volumeGenerations[i] : 0;
+    return IsDriveTableInForce(g_volumes[i].table.get()) ? g_volumeGenerations[i] : 0;
+}
+
+std::optional<std::string> VolumeHostPath(const char* rootPathName) {
+    auto letter = DriveOf(rootPathName);
+    auto table = CurrentDrives();
+    const DriveEntry* d = letter ? table->Find(*letter) : nullptr;
+    if (!d)
+        return std::nullopt;
+    return d->label.empty() && !d->image.empty() ? d->image : d->hostRoot;
 }
 
 } // namespace pl
@@ -192,21 +252,18 @@ BOOL GetVolumeInformation(LPCSTR lpRootPathName, LPSTR lpVolumeNameBuffer, DWORD
     }
     std::string label = d->label;
     if (label.empty() && !d->image.empty()) {
-        VolumeSeen seen = FileSeen(d->image, false);
-        seen.table = table;
-        DWORD err = 0;
-        auto iso = ReadIsoVolumeLabel(d->image, &err);
-        seen.ready = seen.ready && iso;
-        seen.label = iso.value_or("");
-        NoteVolume(d->letter, std::move(seen));
-        if (!iso) {
+        Sight sight = LookAt(d->letter, d->image, true);
+        sight.seen.table = table;
+        NoteVolume(d->letter, std::move(sight.seen));
+        if (!sight.iso) {
             // A drive whose image is absent has no disc in it.
+            const DWORD err = sight.error;
             SetLastError(err == ERROR_FILE_NOT_FOUND ? ERROR_NOT_READY : err);
             return FALSE;
         }
-        label = *iso;
+        label = *sight.iso;
     } else {
-        VolumeSeen seen = FileSeen(d->hostRoot, true);
+        VolumeSeen seen = LookAt(d->letter, d->hostRoot, false).seen;
         seen.table = table;
         seen.label = label;
         const bool ready = seen.ready;

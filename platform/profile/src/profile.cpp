@@ -222,4 +222,9 @@ unsigned long long ProfileFileGeneration(LPCSTR lpFileName) {
     auto read = ReadProfileFile(*name);
     return read ? read->generation : 0;
 }
+
+std::optional<std::string> ProfileFileHostPath(LPCSTR lpFileName) {
+    auto name = WindowsNameOf(lpFileName);
+    return name ? StableProfileHostPath(*name) : std::nullopt;
+}
 } // namespace pl::profile

@@ -3,6 +3,7 @@
 #include "platform/base/cp1252.h"
 #include "platform/fs/drive_table.h"
 #include "platform/fs/path.h"
+#include "platform/fs/path_watch.h"
 #include "platform/fs/src/host_file.h"
 
 #include <atomic>
@@ -39,6 +40,10 @@ struct Entry {
     long long taken = 0; // when the copy was made
     unsigned long long generation = 0;
     std::shared_ptr<const IniText> text;
+    // The watch stamp taken before the file was seen as it is copied here;
+    // while the watch gives it, the copy stands without a stat().
+    bool watched = false;
+    uint64_t stamp = 0;
 
     bool Matches(const struct stat& st) const {
         return st.st_dev == dev && st.st_ino == ino && st.st_size == size &&
@@ -52,6 +57,22 @@ std::atomic<unsigned long long> g_generation{0};
 
 unsigned long long NewGeneration() {
     return ++g_generation;
+}
+
+// The watches of the files read, kept across their copies.
+std::map<std::string, std::shared_ptr<PathWatch>> g_watches; // by host path
+
+std::shared_ptr<PathWatch> WatchOf(const std::string& hostPath) {
+    std::lock_guard lock(g_mutex);
+    std::shared_ptr<PathWatch>& w = g_watches[hostPath];
+    if (!w) {
+        if (g_watches.size() > kMaxEntries) {
+            g_watches.clear();
+            return WatchOf(hostPath);
+        }
+        w = std::make_shared<PathWatch>(hostPath);
+    }
+    return w;
 }
 
 // A Windows name resolved to the host path that holds it in the same case;
@@ -99,7 +120,8 @@ const std::shared_ptr<const IniText>& Empty() {
 }
 
 unsigned long long Keep(const std::string& hostPath, const struct stat& st,
-                        std::shared_ptr<const IniText> text, long long taken) {
+                        std::shared_ptr<const IniText> text, long long taken,
+                        const uint64_t* stamp = nullptr) {
     std::lock_guard lock(g_mutex);
     if (g_entries.size() >= kMaxEntries && !g_entries.count(hostPath))
         g_entries.erase(g_entries.begin());
@@ -111,6 +133,8 @@ unsigned long long Keep(const std::string& hostPath, const struct stat& st,
     e.taken = taken;
     e.generation = NewGeneration();
     e.text = std::move(text);
+    e.watched = stamp != nullptr;
+    e.stamp = stamp ? *stamp : 0;
     return e.generation;
 }
 
@@ -137,8 +161,19 @@ std::optional<ProfileRead> ReadProfileFile(const std::string& windowsPath) {
     bool statted = false;
     int err = 0;
     unsigned long long missingGeneration = 0;
+    std::shared_ptr<PathWatch> watch;
+    uint64_t stamp = 0;
     if (known && !known->missing) {
         host = known->host;
+        watch = WatchOf(host);
+        stamp = watch->Stamp();
+        {
+            std::lock_guard lock(g_mutex);
+            auto it = g_entries.find(host);
+            if (it != g_entries.end() && it->second.watched && it->second.stamp == stamp)
+                return ProfileRead{ProfileRead::Ok, 0, it->second.text, host,
+                                   it->second.generation};
+        }
         statted = ::stat(host.c_str(), &st) == 0;
     }
     if (!statted) {
@@ -146,6 +181,9 @@ std::optional<ProfileRead> ReadProfileFile(const std::string& windowsPath) {
         auto resolved = ToHostPath(windowsPath);
         if (!resolved)
             return std::nullopt;
+        // The stamp was of the name resolved before.
+        if (host != *resolved)
+            watch.reset();
         host = *resolved;
         Resolved r;
         r.table = table;
@@ -179,8 +217,14 @@ std::optional<ProfileRead> ReadProfileFile(const std::string& windowsPath) {
     if (statted && !S_ISDIR(st.st_mode)) {
         std::lock_guard lock(g_mutex);
         auto it = g_entries.find(host);
-        if (it != g_entries.end() && it->second.Matches(st))
+        if (it != g_entries.end() && it->second.Matches(st)) {
+            // Seen as copied after the stamp: any later change moves it.
+            if (watch) {
+                it->second.watched = true;
+                it->second.stamp = stamp;
+            }
             return ProfileRead{ProfileRead::Ok, 0, it->second.text, host, it->second.generation};
+        }
     }
     const long long taken = NowNs();
     std::string bytes;
@@ -192,8 +236,15 @@ std::optional<ProfileRead> ReadProfileFile(const std::string& windowsPath) {
                            Empty(), host, NewGeneration()};
     }
     auto text = std::make_shared<const IniText>(IniText::Parse(bytes));
-    const unsigned long long generation = Keep(host, opened, text, taken);
+    const unsigned long long generation = Keep(host, opened, text, taken, watch ? &stamp : nullptr);
     return ProfileRead{ProfileRead::Ok, 0, std::move(text), host, generation};
+}
+
+std::optional<std::string> StableProfileHostPath(const std::string& windowsPath) {
+    auto read = ReadProfileFile(windowsPath);
+    if (!read || read->state != ProfileRead::Ok || !SameCase(windowsPath, read->host))
+        return std::nullopt;
+    return read->host;
 }
 
 bool WriteProfileFile(const std::string& hostPath, const IniText& ini, mode_t mode) {

@@ -30,6 +30,10 @@ struct ProfileRead {
 // path lies outside the drives.
 std::optional<ProfileRead> ReadProfileFile(const std::string& windowsPath);
 
+// The host path a full Windows path reads while that file exists: nothing when
+// it is missing or unreadable, or found only in another case.
+std::optional<std::string> StableProfileHostPath(const std::string& windowsPath);
+
 // Replaces the file with ini (temporary file and rename) and keeps ini as its
 // parsed copy; false with errno set when the write failed (the copy is then dropped).
 bool WriteProfileFile(const std::string& hostPath, const IniText& ini, mode_t mode);
