@@ -137,6 +137,13 @@ private:
     unsigned m_windows;
 };
 
+// The same as a type, for a road's one program:
+// using RoadApp = RoadAppOf<kRoadSearch>;
+template <unsigned Windows, int StartButton = 3> class RoadAppOf : public RoadFeatureApp {
+public:
+    RoadAppOf() : RoadFeatureApp(Windows, StartButton) {}
+};
+
 // The screen-size resource library of a desktop width.
 inline std::string RoadLibrary(int cx) {
     return COVAppServices::ResolutionLibraryName(COVAppServices::ScreenSizeClassFor(cx));

@@ -48,10 +48,7 @@ constexpr const char* kLines = "/usr/share/gmt-gshhg";
 
 using ov::testing::RoadScreen;
 
-class RoadApp : public ov::testing::RoadFeatureApp {
-public:
-    RoadApp() : RoadFeatureApp(ov::testing::kRoadAtlas, 4) {}
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadAtlas, 4>;
 
 // The disc is made once for the three sizes.
 ov::testing::TempDir* g_disc = nullptr;

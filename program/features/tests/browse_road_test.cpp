@@ -36,10 +36,7 @@ namespace fs = std::filesystem;
 
 using ov::testing::RoadScreen;
 
-class RoadApp : public ov::testing::RoadFeatureApp {
-public:
-    RoadApp() : RoadFeatureApp(ov::testing::kRoadBrowse, 0) {}
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadBrowse, 0>;
 
 // The disc and the browse data are made once for the three sizes.
 ov::testing::TempDir* g_disc = nullptr;

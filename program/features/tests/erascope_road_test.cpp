@@ -46,10 +46,7 @@ constexpr const char* kCalendars = "/usr/share/calendar";
 
 using ov::testing::RoadScreen;
 
-class RoadApp : public ov::testing::RoadFeatureApp {
-public:
-    RoadApp() : RoadFeatureApp(ov::testing::kRoadErascope, 6) {}
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadErascope, 6>;
 
 ov::testing::TempDir* g_disc = nullptr;
 

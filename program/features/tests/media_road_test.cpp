@@ -57,10 +57,7 @@ namespace {
 namespace fs = std::filesystem;
 using ov::testing::RoadScreen;
 
-class RoadApp : public ov::testing::RoadFeatureApp {
-public:
-    RoadApp() : RoadFeatureApp(ov::testing::kRoadSearch | ov::testing::kRoadMedia) {}
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadSearch | ov::testing::kRoadMedia>;
 
 struct ScreenSize {
     int cx, cy;

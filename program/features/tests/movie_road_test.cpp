@@ -34,10 +34,7 @@ namespace {
 
 using ov::testing::RoadScreen;
 
-class RoadApp : public ov::testing::RoadFeatureApp {
-public:
-    RoadApp() : RoadFeatureApp(ov::testing::kRoadSearch | ov::testing::kRoadMedia) {}
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadSearch | ov::testing::kRoadMedia>;
 
 class MovieRoad : public ::testing::Test {
 protected:

@@ -46,10 +46,7 @@ namespace fs = std::filesystem;
 using ov::testing::RoadScreen;
 
 // The program as main.cpp makes it; the reader starts with Topics.
-class RoadApp : public ov::testing::RoadFeatureApp {
-public:
-    RoadApp() : RoadFeatureApp(ov::testing::kRoadSearch) {}
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadSearch>;
 
 // An article paragraph of the corpus as plain text: emphasis marks and link
 // targets dropped, no blanks at all (the printed lines break anywhere).

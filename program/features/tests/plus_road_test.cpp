@@ -28,10 +28,7 @@ constexpr int kTopics = 3, kWhatsOnline = 7;
 
 ov::testing::TempDir* g_disc = nullptr;
 
-class RoadApp : public ov::testing::RoadFeatureApp {
-public:
-    RoadApp() : RoadFeatureApp(ov::testing::kRoadPlus, kWhatsOnline) {}
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadPlus, kWhatsOnline>;
 
 class PlusRoad : public ::testing::TestWithParam<SIZE> {
 protected:

@@ -40,10 +40,7 @@ namespace fs = std::filesystem;
 using ov::testing::RoadScreen;
 
 // The program as main.cpp makes it; the reader's first choice is a click.
-class RoadApp : public ov::testing::RoadFeatureApp {
-public:
-    RoadApp() : RoadFeatureApp(ov::testing::kRoadSearch) {}
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadSearch>;
 
 class SearchRoad : public ::testing::Test {
 protected:

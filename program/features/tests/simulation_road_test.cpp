@@ -27,10 +27,7 @@ namespace {
 
 using namespace ov::testing;
 
-class RoadApp : public ov::testing::RoadFeatureApp {
-public:
-    RoadApp() : RoadFeatureApp(kRoadSearch | kRoadMedia) {}
-};
+using RoadApp = ov::testing::RoadAppOf<kRoadSearch | kRoadMedia>;
 
 TempDir* g_disc = nullptr;
 

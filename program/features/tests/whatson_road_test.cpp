@@ -41,10 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 using ov::testing::RoadScreen;
 
-class RoadApp : public ov::testing::RoadFeatureApp {
-public:
-    RoadApp() : RoadFeatureApp(ov::testing::kRoadSearch | ov::testing::kRoadPlus) {}
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadSearch | ov::testing::kRoadPlus>;
 
 class WhatsOnRoad : public ::testing::Test {
 protected:
