@@ -41,6 +41,8 @@ bool MakeMovie(const std::string& hostPath, const MovieShape& shape) {
                      std::string("sine=frequency=440:sample_rate=22050:duration=") + duration});
     if (shape.video)
         args.insert(args.end(), {"-c:v", "mjpeg", "-q:v", "5"});
+    if (shape.video && shape.halvedColour)
+        args.insert(args.end(), {"-pix_fmt", "yuvj420p"});
     if (shape.audio)
         args.insert(args.end(), {"-c:a", "pcm_s16le"});
     // The index first, as on the disc, so a file cut short still opens.

@@ -16,6 +16,7 @@ struct MovieShape {
     double seconds = 2;
     bool audio = true;
     bool video = true;
+    bool halvedColour = false; // colour at half height and width (4:2:0), as most movies are
 };
 // FALSE (with the tool's complaint on stderr) when ffmpeg is missing or fails.
 bool MakeMovie(const std::string& hostPath, const MovieShape& shape = {});

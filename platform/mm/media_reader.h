@@ -5,6 +5,7 @@
 // and says so; one that cannot be read at all gives nothing and a reason.
 #include "platform/mm/wave_format.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,6 +41,7 @@ struct VideoFrame {
     int width = 0;
     int height = 0;
     uint32_t timeMs = 0;
+    int stride = 0;            // pixels from one row to the next, at least width
     std::vector<uint8_t> bgra; // top row first, 4 bytes a pixel (blue, green, red, unused)
 };
 
@@ -61,6 +63,15 @@ public:
     // The picture showing at timeMs (the last one not after it); the first
     // picture for times before it. NULL when no picture could be decoded.
     virtual const VideoFrame* FrameAt(uint32_t timeMs) = 0;
+    // The time of the picture FrameAt would give, without making its pixels.
+    virtual std::optional<uint32_t> PictureAt(uint32_t timeMs) = 0;
+    // Writes the picture the last FrameAt or PictureAt gave, Width() by
+    // Height(), straight into rows of XRGB pixels (the unused byte zero);
+    // stride in pixels. False when there is none.
+    virtual bool DrawShown(uint32_t* topLeft, ptrdiff_t stride) = 0;
+    // When the picture after the one FrameAt gave comes due, if it is known
+    // yet; nothing at the end.
+    virtual std::optional<uint32_t> NextFrameMs() const = 0;
     // Whether decoding met damage (the pictures after it are missing).
     virtual bool Damaged() const = 0;
 };

@@ -1,6 +1,7 @@
 // Device contexts: the window manager's device DCs, memory DCs, attributes,
 // saved states, object selection and clipping.
 #include "platform/base/errors.h"
+#include "platform/gdi/dc_pixels.h"
 #include "platform/gdi/dc_state.h"
 #include "platform/gdi/device.h"
 
@@ -93,6 +94,20 @@ const Region& Dc::Clip() {
 RECT Dc::ToSurface(const RECT& r) const {
     POINT a = ToSurface(r.left, r.top), b = ToSurface(r.right, r.bottom);
     return RECT{a.x, a.y, b.x, b.y};
+}
+
+std::optional<DcPixels> VisiblePixels(HDC hdc, const RECT& r) {
+    Dc* dc = FindDc(hdc);
+    Surface* target = dc ? dc->Target() : nullptr;
+    if (!target || dc->sink || dc->Mono() || target->Stride() <= 0)
+        return std::nullopt;
+    const RECT s = dc->ToSurface(r);
+    if (s.left >= s.right || s.top >= s.bottom || s.left < 0 || s.top < 0 ||
+        s.right > target->Width() || s.bottom > target->Height())
+        return std::nullopt;
+    if (!Region(s).Subtract(dc->Clip()).Empty())
+        return std::nullopt;
+    return DcPixels{target->Row(s.top) + s.left, target->Stride()};
 }
 
 const std::vector<PALETTEENTRY>& DefaultPaletteEntries() {

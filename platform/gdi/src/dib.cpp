@@ -203,16 +203,19 @@ bool Decode(const BITMAPINFO* bmi, const void* bits, UINT usage, Dc* dc, UINT st
     return true;
 }
 
-// An unstretched copy of an uncompressed 8-bit picture onto a colour surface:
-// each row is looked up in the colour table straight into the target, with
-// no decoded copy of the whole picture. FALSE when the copy is not such a one.
-bool CopyPalettedRows(Dc& dc, int x, int y, int w, int h, int sx, int sy, const void* bits,
-                      const BITMAPINFO* info, UINT usage, DWORD rop) {
+// An unstretched copy of an uncompressed 8-bit or plain 32-bit picture onto
+// a colour surface: each row goes straight into the target (8-bit through the
+// colour table), with no decoded copy of the whole picture; movies draw every
+// frame this way. FALSE when the copy is not such a one.
+bool CopyUnstretchedRows(Dc& dc, int x, int y, int w, int h, int sx, int sy, const void* bits,
+                         const BITMAPINFO* info, UINT usage, DWORD rop) {
     if (!info || !bits || rop != SRCCOPY || w <= 0 || h <= 0)
         return false;
     const BITMAPINFOHEADER& hd = info->bmiHeader;
-    if (hd.biSize < sizeof(BITMAPINFOHEADER) || hd.biBitCount != 8 || hd.biCompression != BI_RGB)
+    if (hd.biSize < sizeof(BITMAPINFOHEADER) || hd.biCompression != BI_RGB ||
+        (hd.biBitCount != 8 && hd.biBitCount != 32))
         return false;
+    const int bpp = hd.biBitCount;
     const int pw = hd.biWidth, ph = hd.biHeight < 0 ? -hd.biHeight : hd.biHeight;
     if (pw <= 0 || ph <= 0 || static_cast<long long>(pw) * ph > kMaxPixels)
         return false;
@@ -220,9 +223,10 @@ bool CopyPalettedRows(Dc& dc, int x, int y, int w, int h, int sx, int sy, const 
     if (!target || dc.sink || dc.Mono())
         return false;
     uint32_t table[256] = {};
-    ColourTable(reinterpret_cast<const BYTE*>(info) + hd.biSize, hd, usage, &dc, table);
+    if (bpp == 8)
+        ColourTable(reinterpret_cast<const BYTE*>(info) + hd.biSize, hd, usage, &dc, table);
     const bool bottomUp = hd.biHeight > 0;
-    const size_t stride = ((static_cast<size_t>(pw) * 8 + 31) / 32) * 4;
+    const size_t stride = ((static_cast<size_t>(pw) * bpp + 31) / 32) * 4;
     const int top = bottomUp ? ph - sy - h : sy; // the picture's row (top first) of the first line
     const POINT p = dc.ToSurface(x, y);
     const Region area = dc.Clip().Intersect(Region(RECT{p.x, p.y, p.x + w, p.y + h}));
@@ -232,13 +236,27 @@ bool CopyPalettedRows(Dc& dc, int x, int y, int w, int h, int sx, int sy, const 
         const int x1 = std::min({static_cast<int>(rc.right), p.x - sx + pw, target->Width()});
         const int y0 = std::max({static_cast<int>(rc.top), p.y - top, 0});
         const int y1 = std::min({static_cast<int>(rc.bottom), p.y - top + ph, target->Height()});
-        for (int ty = y0; ty < y1 && x0 < x1; ++ty) {
+        const int n = x1 - x0;
+        for (int ty = y0; ty < y1 && n > 0; ++ty) {
             const int r = top + (ty - p.y);
-            const BYTE* in =
-                src + static_cast<size_t>(bottomUp ? ph - 1 - r : r) * stride + (sx + (x0 - p.x));
+            const BYTE* row = src + static_cast<size_t>(bottomUp ? ph - 1 - r : r) * stride;
             uint32_t* out = target->Row(ty) + x0;
-            for (int k = 0; k < x1 - x0; ++k)
-                out[k] = table[in[k]];
+            const size_t first = static_cast<size_t>(sx + (x0 - p.x));
+            if (bpp == 8) {
+                const BYTE* in = row + first;
+                for (int k = 0; k < n; ++k)
+                    out[k] = table[in[k]];
+                continue;
+            }
+            // The unused byte is dropped; blocks of eight keep the loop to
+            // whole vector steps.
+            std::memcpy(out, row + first * 4, static_cast<size_t>(n) * 4);
+            int k = 0;
+            for (; k + 8 <= n; k += 8)
+                for (int j = 0; j < 8; ++j)
+                    out[k + j] &= 0x00FFFFFFu;
+            for (; k < n; ++k)
+                out[k] &= 0x00FFFFFFu;
         }
     }
     return true;
@@ -297,7 +315,7 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
                   const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
     Dc* dc = FindDc(hdc);
     if (dc && w == sw && h == sh &&
-        CopyPalettedRows(*dc, x, y, w, h, sx, sy, bits, info, usage, rop))
+        CopyUnstretchedRows(*dc, x, y, w, h, sx, sy, bits, info, usage, rop))
         return sh;
     Decoded d;
     if (!dc || !Decode(info, bits, usage, dc, 0, 0x7FFFFFFF, d))

@@ -1,6 +1,7 @@
 #include "gdi_fixture.h"
 
 #include "platform/base/macros.h"
+#include "platform/gdi/dc_pixels.h"
 
 #include <cstring>
 #include <vector>
@@ -245,16 +246,23 @@ TEST_F(GdiTest, DibsOfEveryDepthDrawTheSameColours) {
     }
 }
 
-// Unstretched 8-bit copies take a path of their own; what they draw is what
-// the decoding path (SetDIBitsToDevice) draws, at the edges and clips too.
-TEST_F(GdiTest, UnstretchedEightBitCopiesDrawAsTheDecodingPathDoes) {
+// Unstretched 8-bit and 32-bit copies take a path of their own; what they
+// draw is what the decoding path (SetDIBitsToDevice) draws, at the edges and
+// clips too, and 32-bit pictures lose their unused byte.
+TEST_F(GdiTest, UnstretchedCopiesDrawAsTheDecodingPathDoes) {
     std::vector<uint32_t> table;
     for (int i = 0; i < 200; ++i)
         table.push_back(static_cast<uint32_t>(i * 0x010307 + 0x20));
-    std::vector<uint8_t> bits;
+    std::vector<uint8_t> bits8, bits32;
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 12; ++x) // rows of 11 pixels padded to 12
-            bits.push_back(static_cast<uint8_t>(x < 11 ? (y * 11 + x) % 200 : 0));
+            bits8.push_back(static_cast<uint8_t>(x < 11 ? (y * 11 + x) % 200 : 0));
+    for (int i = 0; i < 11 * 9; ++i) {
+        const uint32_t c = table[static_cast<size_t>(i) * 2 % 200];
+        const uint8_t q[4] = {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
+                              static_cast<uint8_t>(c >> 16), 0xAB};
+        bits32.insert(bits32.end(), q, q + 4);
+    }
     struct Case {
         const char* name;
         bool topDown;
@@ -270,28 +278,30 @@ TEST_F(GdiTest, UnstretchedEightBitCopiesDrawAsTheDecodingPathDoes) {
         {"wider than the picture", false, 2, 2, 20, 15, 3, 2, {0, 0, kW, kH}},
         {"clipped", false, 3, 4, 11, 9, 0, 0, {6, 5, 10, 20}},
     };
-    for (const Case& c : cases) {
-        Dib d(11, c.topDown ? -9 : 9, 8, BI_RGB, table, bits);
-        HRGN clip = CreateRectRgnIndirect(&c.clip);
-        SelectClipRgn(dc, clip);
-        surface.Fill(surface.Bounds(), 0x123456);
-        StretchDIBits(dc, c.x, c.y, c.w, c.h, c.sx, c.sy, c.w, c.h, d.bits.data(), d.Info(),
-                      DIB_RGB_COLORS, SRCCOPY);
-        const pl::Surface fast = surface;
-        surface.Fill(surface.Bounds(), 0x123456);
-        SetDIBitsToDevice(dc, c.x, c.y, static_cast<DWORD>(c.w), static_cast<DWORD>(c.h), c.sx,
-                          c.sy, 0, 9, d.bits.data(), d.Info(), DIB_RGB_COLORS);
-        SelectClipRgn(dc, nullptr);
-        DeleteObject(clip);
-        int differ = 0, drawn = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                differ += fast.Pixel(x, y) != Px(x, y);
-                drawn += Px(x, y) != 0x123456u;
-            }
-        EXPECT_EQ(differ, 0) << c.name;
-        EXPECT_GT(drawn, 0) << c.name;
-    }
+    for (const int bpp : {8, 32})
+        for (const Case& c : cases) {
+            Dib d(11, c.topDown ? -9 : 9, bpp, BI_RGB, bpp == 8 ? table : std::vector<uint32_t>{},
+                  bpp == 8 ? bits8 : bits32);
+            HRGN clip = CreateRectRgnIndirect(&c.clip);
+            SelectClipRgn(dc, clip);
+            surface.Fill(surface.Bounds(), 0x123456);
+            StretchDIBits(dc, c.x, c.y, c.w, c.h, c.sx, c.sy, c.w, c.h, d.bits.data(), d.Info(),
+                          DIB_RGB_COLORS, SRCCOPY);
+            const pl::Surface fast = surface;
+            surface.Fill(surface.Bounds(), 0x123456);
+            SetDIBitsToDevice(dc, c.x, c.y, static_cast<DWORD>(c.w), static_cast<DWORD>(c.h), c.sx,
+                              c.sy, 0, 9, d.bits.data(), d.Info(), DIB_RGB_COLORS);
+            SelectClipRgn(dc, nullptr);
+            DeleteObject(clip);
+            int differ = 0, drawn = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    differ += fast.Pixel(x, y) != Px(x, y);
+                    drawn += Px(x, y) != 0x123456u;
+                }
+            EXPECT_EQ(differ, 0) << c.name << ", " << bpp << " bits";
+            EXPECT_GT(drawn, 0) << c.name << ", " << bpp << " bits";
+        }
 }
 
 TEST_F(GdiTest, RunLengthPicturesHonourTheirEscapes) {
@@ -507,4 +517,45 @@ TEST_F(GdiTest, PatternBrushesTileFromTheBrushOrigin) {
     }
     SelectObject(picture.dc, picture.bm);
     DeleteObject(mono);
+}
+
+// Pictures made a frame at a time may be written straight into the surface,
+// but only where all of their rectangle shows.
+TEST_F(GdiTest, VisiblePixelsAreGivenOnlyWhereAllOfTheRectangleShows) {
+    struct Case {
+        const char* name;
+        RECT r, clip; // logical; device
+        POINT org;
+        bool given;
+    } cases[] = {
+        {"inside", {4, 5, 20, 15}, {0, 0, kW, kH}, {0, 0}, true},
+        {"moved by the viewport", {4, 5, 20, 15}, {0, 0, kW, kH}, {3, 2}, true},
+        {"the clip just around it", {4, 5, 20, 15}, {4, 5, 20, 15}, {0, 0}, true},
+        {"partly clipped", {4, 5, 20, 15}, {10, 0, kW, kH}, {0, 0}, false},
+        {"past the right edge", {50, 5, 70, 15}, {0, 0, kW, kH}, {0, 0}, false},
+        {"above the top", {4, -1, 20, 15}, {0, 0, kW, kH}, {0, 0}, false},
+        {"empty", {4, 5, 4, 15}, {0, 0, kW, kH}, {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SetViewportOrgEx(dc, c.org.x, c.org.y, nullptr);
+        HRGN clip = CreateRectRgnIndirect(&c.clip);
+        SelectClipRgn(dc, clip);
+        const auto px = pl::gdi::VisiblePixels(dc, c.r);
+        SelectClipRgn(dc, nullptr);
+        DeleteObject(clip);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        ASSERT_EQ(px.has_value(), c.given) << c.name;
+        if (!px)
+            continue;
+        EXPECT_EQ(px->topLeft, surface.Row(c.r.top + c.org.y) + c.r.left + c.org.x) << c.name;
+        EXPECT_EQ(px->stride, surface.Stride()) << c.name;
+    }
+    // A memory DC gives its colour bitmap's pixels, and none of a mono one.
+    MemDc colour(dc, 8, 8, kWhite), mono(dc, 8, 8, kWhite, true);
+    const RECT all{0, 0, 8, 8};
+    EXPECT_FALSE(pl::gdi::VisiblePixels(mono.dc, all));
+    const auto px = pl::gdi::VisiblePixels(colour.dc, all);
+    ASSERT_TRUE(px);
+    px->topLeft[2 * px->stride + 3] = kRed;
+    EXPECT_EQ(colour.Px(3, 2), kRed);
 }

@@ -113,6 +113,27 @@ uint32_t FileDurationMs(const AVFormatContext* f) {
     return ToMs(f->duration, AVRational{1, AV_TIME_BASE});
 }
 
+// Rows converted at a time; even, for the halved rows of 4:2:0 colour.
+constexpr int kConvertBand = 16;
+// The converter works in steps of several pixels and, where a row's stride
+// leaves no room for a whole step, leaves the pixels at the row's end
+// unconverted: rows are made this many pixels apart, rounded up.
+constexpr int kRowStep = 16;
+constexpr int kWidestStep = 64;
+
+int PaddedStride(int w) {
+    return (w + kRowStep - 1) / kRowStep * kRowStep;
+}
+
+void ClearUnused(uint32_t* row, int n) {
+    int x = 0;
+    for (; x + 8 <= n; x += 8) // whole blocks, which the compiler makes vector steps
+        for (int k = 0; k < 8; ++k)
+            row[x + k] &= 0x00FFFFFFu;
+    for (; x < n; ++x)
+        row[x] &= 0x00FFFFFFu;
+}
+
 bool SaneSize(int w, int h) {
     return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide;
 }
@@ -246,6 +267,7 @@ bool ToBgra(const AVFrame* fr, VideoFrame* out) {
         return false;
     out->width = fr->width;
     out->height = fr->height;
+    out->stride = fr->width;
     out->bgra.assign(static_cast<size_t>(fr->width) * fr->height * 4, 0);
     uint8_t* dst[1] = {out->bgra.data()};
     int stride[1] = {fr->width * 4};
@@ -315,31 +337,50 @@ public:
             duration_ = std::max(duration_, ToMs(stream_->duration, stream_->time_base));
         pkt_.reset(av_packet_alloc());
         next_.reset(av_frame_alloc());
+        cur_.reset(av_frame_alloc());
         shown_.width = c_->width;
         shown_.height = c_->height;
+        shown_.stride = PaddedStride(c_->width);
         return true;
     }
     int Width() const override { return shown_.width; }
     int Height() const override { return shown_.height; }
     uint32_t DurationMs() const override { return duration_; }
     bool Damaged() const override { return damaged_; }
+    std::optional<uint32_t> NextFrameMs() const override {
+        if (!nextReady_)
+            return std::nullopt;
+        return nextMs_;
+    }
 
     const VideoFrame* FrameAt(uint32_t ms) override {
+        if (!PictureAt(ms) || !Convert(nullptr, 0))
+            return nullptr;
+        return &shown_;
+    }
+
+    std::optional<uint32_t> PictureAt(uint32_t ms) override {
         if (have_ && ms < shown_.timeMs && !firstShown_)
             Rewind();
         else if (have_ && ms < shown_.timeMs)
-            return &shown_;
+            return shown_.timeMs;
         for (;;) {
             if (!nextReady_ && !Decode())
                 break;
             if (have_ && nextMs_ > ms)
                 break;
             // The decoded picture is due: it becomes the one shown.
-            if (!Convert())
+            if (!MakeShown())
                 break;
             nextReady_ = false;
         }
-        return have_ ? &shown_ : nullptr;
+        if (!have_)
+            return std::nullopt;
+        return shown_.timeMs;
+    }
+
+    bool DrawShown(uint32_t* topLeft, ptrdiff_t stride) override {
+        return have_ && Convert(topLeft, stride);
     }
 
 private:
@@ -396,28 +437,79 @@ private:
         return false;
     }
 
-    bool Convert() {
+    // The decoded picture becomes the one shown; its pixels are made only
+    // when asked for, into wherever they are wanted.
+    bool MakeShown() {
         AVFrame* fr = next_.get();
         if (fr->width != shown_.width || fr->height != shown_.height ||
             fr->format == AV_PIX_FMT_NONE) {
             damaged_ = true;
             return false;
         }
-        sws_.reset(sws_getCachedContext(
-            sws_.release(), fr->width, fr->height, static_cast<AVPixelFormat>(fr->format),
-            shown_.width, shown_.height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        av_frame_unref(cur_.get());
+        av_frame_move_ref(cur_.get(), fr);
+        firstShown_ = !have_;
+        shown_.timeMs = nextMs_;
+        have_ = true;
+        converted_ = false;
+        return true;
+    }
+
+    // Makes the shown picture's pixels in shown_.bgra, and copies them to
+    // rows elsewhere when asked; 4:2:0 pictures go a band of rows at a time,
+    // each copied while it is still in the cache.
+    bool Convert(uint32_t* topLeft, ptrdiff_t stride) {
+        const int w = shown_.width, h = shown_.height, pw = shown_.stride;
+        auto row = [&](int y) {
+            return reinterpret_cast<uint32_t*>(shown_.bgra.data()) + static_cast<size_t>(y) * pw;
+        };
+        auto copy = [&](int y) {
+            if (topLeft)
+                std::memcpy(topLeft + y * stride, row(y), static_cast<size_t>(w) * 4);
+        };
+        if (converted_) {
+            for (int y = 0; y < h; ++y)
+                copy(y);
+            return true;
+        }
+        const AVFrame* fr = cur_.get();
+        sws_.reset(sws_getCachedContext(sws_.release(), fr->width, fr->height,
+                                        static_cast<AVPixelFormat>(fr->format), w, h,
+                                        AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!sws_) {
             damaged_ = true;
             return false;
         }
-        shown_.bgra.resize(static_cast<size_t>(shown_.width) * shown_.height * 4);
-        uint8_t* dst[1] = {shown_.bgra.data()};
-        int stride[1] = {shown_.width * 4};
-        sws_scale(sws_.get(), fr->data, fr->linesize, 0, fr->height, dst, stride);
-        firstShown_ = !have_;
-        shown_.timeMs = nextMs_;
-        have_ = true;
-        av_frame_unref(fr);
+        // Rows as wide as a whole number of the converter's widest steps
+        // take the pixels straight from it.
+        const bool straight = topLeft && w % kWidestStep == 0;
+        if (!straight)
+            shown_.bgra.resize(static_cast<size_t>(pw) * h * 4);
+        uint8_t* dst[1] = {straight ? reinterpret_cast<uint8_t*>(topLeft) : shown_.bgra.data()};
+        int lineBytes[1] = {static_cast<int>(straight ? stride * 4 : pw * 4)};
+        const bool halved = fr->format == AV_PIX_FMT_YUV420P || fr->format == AV_PIX_FMT_YUVJ420P;
+        const int band = halved ? kConvertBand : h;
+        for (int y = 0; y < h; y += band) {
+            const int rows = std::min(band, h - y);
+            if (band == h) {
+                sws_scale(sws_.get(), fr->data, fr->linesize, 0, h, dst, lineBytes);
+            } else {
+                const uint8_t* src[3] = {
+                    fr->data[0] + static_cast<ptrdiff_t>(y) * fr->linesize[0],
+                    fr->data[1] + static_cast<ptrdiff_t>(y / 2) * fr->linesize[1],
+                    fr->data[2] + static_cast<ptrdiff_t>(y / 2) * fr->linesize[2]};
+                sws_scale(sws_.get(), src, fr->linesize, y, rows, dst, lineBytes);
+            }
+            for (int r = y; r < y + rows; ++r) {
+                if (straight) {
+                    ClearUnused(topLeft + r * stride, w);
+                    continue;
+                }
+                ClearUnused(row(r), w);
+                copy(r);
+            }
+        }
+        converted_ = !straight;
         return true;
     }
 
@@ -427,12 +519,14 @@ private:
     int si_ = -1;
     Packet pkt_;
     Frame next_;
+    Frame cur_; // the picture shown, as decoded
     std::unique_ptr<SwsContext, SwsFree> sws_;
     VideoFrame shown_;
     uint32_t duration_ = 0;
     uint32_t nextMs_ = 0;
     bool have_ = false, nextReady_ = false, ended_ = false, flushed_ = false;
     bool firstShown_ = false, damaged_ = false;
+    bool converted_ = false; // shown_.bgra holds cur_'s pixels (rows shown_.stride apart)
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/movie/movies.h"
 
 #include "platform/fs/path.h"
+#include "platform/gdi/dc_pixels.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/mm/media_reader.h"
@@ -56,13 +57,18 @@ struct MovieControllerObject {
     // thumb's place on the bar, so that a tick draws only what changed.
     int64_t drawnPicture = -1;
     int drawnThumb = -1;
+    UINT tickMs = 0; // the tick timer's interval while it runs
 };
 
 namespace {
 
 constexpr int kBarHeight = 16;
 constexpr UINT_PTR kTickTimer = 0x4D56;
-constexpr UINT kTickMs = 10;
+// The tick comes when the next picture or thumb step is due, never sooner
+// than this (the sound clock moves in steps of about this size) nor later
+// than the longest.
+constexpr UINT kShortestTickMs = 10;
+constexpr UINT kLongestTickMs = 100;
 
 int g_clientStarts = 0;
 bool g_entered = false;
@@ -126,14 +132,57 @@ void StopSound(MovieControllerObject& mc) {
     mc.soundTag = 0;
 }
 
+// The thumb's place on the bar at a position (-1 without a track).
+int ThumbX(const MovieControllerObject& mc, uint32_t pos) {
+    const RECT& b = mc.bar;
+    const int left = b.left + kBarHeight + 6, right = b.right - 6;
+    if (Height(b) <= 0 || right <= left || mc.movie->panorama)
+        return -1;
+    const uint32_t d = std::max<uint32_t>(1, mc.movie->durationMs);
+    return left + static_cast<int>(static_cast<int64_t>(right - left) * pos / d);
+}
+
+void StopTicking(MovieControllerObject& mc) {
+    if (mc.hwnd && mc.tickMs)
+        KillTimer(mc.hwnd, kTickTimer);
+    mc.tickMs = 0;
+}
+
+// Sets the tick for the next change at or after the position now: the next
+// picture, the thumb's next step or the end.
+void ScheduleTick(MovieControllerObject& mc, uint32_t now) {
+    if (!mc.hwnd)
+        return;
+    const MovieObject& m = *mc.movie;
+    uint32_t next = m.durationMs;
+    if (m.video)
+        if (const auto at = m.video->NextFrameMs(); at && *at > now)
+            next = std::min(next, *at);
+    const int thumb = ThumbX(mc, now);
+    if (thumb >= 0) {
+        // The thumb stands at left + span * pos / d; it moves at the first
+        // position that reaches its next pixel.
+        const int64_t span = mc.bar.right - 6 - (mc.bar.left + kBarHeight + 6);
+        const int64_t d = std::max<uint32_t>(1, m.durationMs);
+        const int64_t step = thumb - (mc.bar.left + kBarHeight + 6) + 1;
+        const int64_t at = (step * d + span - 1) / span;
+        if (at > now)
+            next = static_cast<uint32_t>(std::min<int64_t>(next, at));
+    }
+    const UINT ms = std::clamp<UINT>(next > now ? next - now : 0, kShortestTickMs, kLongestTickMs);
+    if (ms != mc.tickMs) {
+        SetTimer(mc.hwnd, kTickTimer, ms, nullptr);
+        mc.tickMs = ms;
+    }
+}
+
 void Pause(MovieControllerObject& mc) {
     if (!mc.playing)
         return;
     mc.pos = CurrentPos(mc);
     mc.playing = false;
     StopSound(mc);
-    if (mc.hwnd)
-        KillTimer(mc.hwnd, kTickTimer);
+    StopTicking(mc);
     Invalidate(mc, false);
 }
 
@@ -146,8 +195,11 @@ void Start(MovieControllerObject& mc) {
     mc.startPos = mc.pos;
     mc.startClock = pl::clock::NowMs();
     StartSound(mc);
-    if (mc.hwnd)
-        SetTimer(mc.hwnd, kTickTimer, kTickMs, nullptr);
+    // The first tick comes soon: after a seek the next picture is not known.
+    if (mc.hwnd) {
+        SetTimer(mc.hwnd, kTickTimer, kShortestTickMs, nullptr);
+        mc.tickMs = kShortestTickMs;
+    }
     Invalidate(mc, false);
 }
 
@@ -160,16 +212,6 @@ void SeekTo(MovieControllerObject& mc, uint32_t ms) {
     Invalidate(mc, true);
 }
 
-// The thumb's place on the bar at a position (-1 without a track).
-int ThumbX(const MovieControllerObject& mc, uint32_t pos) {
-    const RECT& b = mc.bar;
-    const int left = b.left + kBarHeight + 6, right = b.right - 6;
-    if (Height(b) <= 0 || right <= left || mc.movie->panorama)
-        return -1;
-    const uint32_t d = std::max<uint32_t>(1, mc.movie->durationMs);
-    return left + static_cast<int>(static_cast<int64_t>(right - left) * pos / d);
-}
-
 // Ticks while playing: the end stops the movie; a picture that has come due
 // and a thumb that has moved are drawn again, nothing else.
 void Tick(MovieControllerObject& mc) {
@@ -180,23 +222,25 @@ void Tick(MovieControllerObject& mc) {
         mc.playing = false;
         mc.pos = mc.movie->durationMs;
         mc.soundTag = 0;
-        KillTimer(mc.hwnd, kTickTimer);
+        StopTicking(mc);
         Invalidate(mc, mc.movie->video != nullptr);
         return;
     }
     bool picture = false;
     if (mc.movie->video) {
-        const pl::mm::VideoFrame* f = mc.movie->video->FrameAt(now);
-        picture = (f ? static_cast<int64_t>(f->timeMs) : -1) != mc.drawnPicture || !f;
+        const auto at = mc.movie->video->PictureAt(now);
+        picture = !at || static_cast<int64_t>(*at) != mc.drawnPicture;
     }
     if (picture || ThumbX(mc, now) != mc.drawnThumb)
         Invalidate(mc, picture);
+    ScheduleTick(mc, now);
 }
 
-void DrawPixels(HDC dc, const RECT& to, const uint8_t* bgra, int w, int h) {
+// Draws w x h pixels whose rows are stride pixels apart.
+void DrawPixels(HDC dc, const RECT& to, const uint8_t* bgra, int w, int h, int stride) {
     BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = w;
+    bmi.bmiHeader.biWidth = stride;
     bmi.bmiHeader.biHeight = -h;
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 32;
@@ -255,14 +299,23 @@ void Paint(MovieControllerObject& mc) {
             mc.canvas.resize(static_cast<size_t>(Width(a)) * Height(a) * 4);
             pl::movie::RenderPanorama(m.panoPixels.data(), m.width, m.height, mc.view,
                                       mc.canvas.data(), Width(a), Height(a));
-            DrawPixels(dc, a, mc.canvas.data(), Width(a), Height(a));
+            DrawPixels(dc, a, mc.canvas.data(), Width(a), Height(a), Width(a));
         } else if (m.video) {
-            const pl::mm::VideoFrame* f = m.video->FrameAt(CurrentPos(mc));
-            mc.drawnPicture = f ? static_cast<int64_t>(f->timeMs) : -1;
-            if (f)
-                DrawPixels(dc, a, f->bgra.data(), f->width, f->height);
-            else
-                Fill(dc, a, RGB(0, 0, 0));
+            const uint32_t pos = CurrentPos(mc);
+            const auto at = m.video->PictureAt(pos);
+            mc.drawnPicture = at ? static_cast<int64_t>(*at) : -1;
+            // A picture of the area's size, all of it showing, is made
+            // straight into the window's pixels; any other goes through the DC.
+            bool drawn = false;
+            if (at && Width(a) == m.video->Width() && Height(a) == m.video->Height())
+                if (const auto px = pl::gdi::VisiblePixels(dc, a))
+                    drawn = m.video->DrawShown(px->topLeft, px->stride);
+            if (!drawn) {
+                if (const pl::mm::VideoFrame* f = at ? m.video->FrameAt(pos) : nullptr)
+                    DrawPixels(dc, a, f->bgra.data(), f->width, f->height, f->stride);
+                else
+                    Fill(dc, a, RGB(0, 0, 0));
+            }
         } else {
             Fill(dc, a, RGB(0, 0, 0));
         }
@@ -393,7 +446,11 @@ OSErr NewMovieFromFile(Movie* movie, short refNum, short*, unsigned char*, short
         m->width = first->width;
         m->height = first->height;
         if (m->panorama) {
-            m->panoPixels = first->bgra;
+            const size_t row = static_cast<size_t>(first->width) * 4;
+            m->panoPixels.resize(row * first->height);
+            for (int y = 0; y < first->height; ++y)
+                std::memcpy(m->panoPixels.data() + y * row,
+                            first->bgra.data() + static_cast<size_t>(y) * first->stride * 4, row);
             m->video.reset();
         }
     } else {

@@ -78,14 +78,21 @@ void RenderPanorama(const uint8_t* src, int sw, int sh, const PanoramaView& view
         const float yy = Y * ct - f * st;
         const float z2 = z * z;
         uint32_t* row = d32 + static_cast<size_t>(y) * dw;
-        for (int x = 0; x < dw; ++x) {
+        // Pixels mirrored about the middle of the row see the same height
+        // and opposite turns, so each pair costs one lookup of the angles.
+        for (int x = 0; x < (dw + 1) / 2; ++x) {
             const float X = x + 0.5f - dw / 2.0f;
-            float u = panU + FastAtan2(X, z) * uScale;
-            u -= std::floor(u);
+            const float turn = FastAtan2(X, z) * uScale;
             const float v = 0.5f - FastAtan2(-yy, std::sqrt(X * X + z2)) * vScale;
-            const int su = std::min(static_cast<int>(u * sw), sw - 1);
             const int sv = std::clamp(static_cast<int>(v * sh), 0, sh - 1);
-            row[x] = s32[static_cast<size_t>(sv) * sw + su];
+            const uint32_t* line = s32 + static_cast<size_t>(sv) * sw;
+            // The mirror first: the middle pixel of an odd row is its own.
+            float um = panU - turn;
+            um -= std::floor(um);
+            row[dw - 1 - x] = line[std::min(static_cast<int>(um * sw), sw - 1)];
+            float u = panU + turn;
+            u -= std::floor(u);
+            row[x] = line[std::min(static_cast<int>(u * sw), sw - 1)];
         }
     }
 }

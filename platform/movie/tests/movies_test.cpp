@@ -4,6 +4,7 @@
 #include "platform/gdi/desktop_size.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/kernel/clock.h"
+#include "platform/mm/media_reader.h"
 #include "platform/mm/wave_out.h"
 #include "platform/movie/movies.h"
 #include "platform/movie/panorama.h"
@@ -29,7 +30,12 @@ namespace {
 LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l);
 MovieController g_mc = nullptr;
 
+// Where the movie stood at each tick the host window got.
+std::vector<uint32_t> g_ticks;
+
 LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_TIMER && g_mc)
+        g_ticks.push_back(ControllerPositionMs(g_mc));
     MSG msg{h, m, w, l, 0, {}};
     MovieEvent e;
     if (g_mc && MessageToMovieEvent(&msg, &e) && ControllerHandleEvent(g_mc, &e))
@@ -170,6 +176,94 @@ TEST_F(Movies, PlaysUnderItsControllerWithItsSound) {
     ControllerInfoFlags(g_mc, &flags);
     EXPECT_EQ(flags, mcInfoIsPlaying);
     EXPECT_LT(ControllerPositionMs(g_mc), 50u);
+}
+
+TEST_F(Movies, TicksComeWhenAPictureOrTheThumbIsDue) {
+    // Ten pictures a second for two seconds; the bar's 12-pixel track has its
+    // thumb step every 167 ms.
+    if (!ov::testing::MakeMovie(drive.discRoot() + "/VD000003.MOV", {.fps = 10, .seconds = 2}))
+        GTEST_SKIP() << "no ffmpeg tool";
+    ASSERT_EQ(Load("D:\\vd000003.mov"), noErr);
+    const MovieRect room{0, 0, 46, 40};
+    g_mc = NewMovieController(movie, &room, mcTopLeftMovie | mcScaleMovieToFit);
+    ASSERT_TRUE(g_mc);
+    g_ticks.clear();
+    MCDoAction(g_mc, mcActionPlay, reinterpret_cast<void*>(static_cast<intptr_t>(fixed1)));
+    const uint32_t duration = ControllerDurationMs(g_mc);
+    for (uint32_t t = 0; t < duration + 20; ++t) {
+        pl::clock::Advance(1);
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&m);
+    }
+    long flags = 1;
+    ControllerInfoFlags(g_mc, &flags);
+    EXPECT_EQ(flags, 0);
+    // Every picture is drawn within a tick of its time, and the window is
+    // not woken much more often than there is something to draw.
+    for (uint32_t due = 100; due < duration; due += 100) {
+        const bool ticked = std::any_of(g_ticks.begin(), g_ticks.end(),
+                                        [&](uint32_t at) { return at >= due && at <= due + 10; });
+        EXPECT_TRUE(ticked) << "no tick for the picture at " << due << " ms";
+    }
+    EXPECT_LE(g_ticks.size(), 40u);
+    EXPECT_GE(g_ticks.back(), duration);
+}
+
+// Pictures are made into the rows a window shows, a band of rows at a time
+// for 4:2:0 colour, through a buffer of our own for widths the converter
+// does not step through evenly: the same pixels as the ffmpeg tool's for the
+// first picture, the unused byte clear, nothing past a row's end touched; and
+// the same as the picture the reader keeps, going forward and back.
+TEST_F(Movies, APictureMadeStraightIntoRowsIsTheToolsPicture) {
+    for (const auto& [w0, h0] : {std::pair{36, 38}, std::pair{64, 48}}) {
+        SCOPED_TRACE(w0);
+        const std::string path = drive.discRoot() + "/VD" + std::to_string(w0) + ".MOV";
+        if (!ov::testing::MakeMovie(path, {.width = w0, .height = h0, .halvedColour = true}))
+            GTEST_SKIP() << "no ffmpeg tool";
+        ov::testing::TempDir scratch;
+        const std::string raw = scratch.path() + "/first.raw";
+        ASSERT_EQ(
+            ov::testing::RunProgram("/usr/bin/env",
+                                    {"ffmpeg", "-loglevel", "error", "-y", "-i", path, "-frames:v",
+                                     "1", "-f", "rawvideo", "-pix_fmt", "bgr0", raw},
+                                    scratch.path())
+                .code,
+            0);
+        const std::string tool = ov::testing::ReadHostFile(raw);
+        auto reader = pl::mm::VideoReader::Open(path);
+        ASSERT_TRUE(reader);
+        const int w = reader->Width(), h = reader->Height(), stride = w + 5;
+        ASSERT_EQ(tool.size(), static_cast<size_t>(w) * h * 4);
+        for (const uint32_t ms : {0u, 750u, 300u}) { // forward, then back
+            const auto at = reader->PictureAt(ms);
+            ASSERT_TRUE(at);
+            std::vector<uint32_t> rows(static_cast<size_t>(stride) * h, 0xABABABABu);
+            ASSERT_TRUE(reader->DrawShown(rows.data(), stride));
+            const pl::mm::VideoFrame* f = reader->FrameAt(ms);
+            ASSERT_TRUE(f);
+            EXPECT_EQ(f->timeMs, *at);
+            int differ = 0, fromTool = 0, unusedSet = 0, padTouched = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < stride; ++x) {
+                    const uint32_t p = rows[static_cast<size_t>(y) * stride + x];
+                    if (x >= w) {
+                        padTouched += p != 0xABABABABu;
+                        continue;
+                    }
+                    uint32_t q, t;
+                    std::memcpy(&q, &f->bgra[(static_cast<size_t>(y) * f->stride + x) * 4], 4);
+                    std::memcpy(&t, &tool[(static_cast<size_t>(y) * w + x) * 4], 4);
+                    differ += p != q;
+                    fromTool += ms == 0 && p != (t & 0x00FFFFFFu);
+                    unusedSet += (p >> 24) != 0;
+                }
+            EXPECT_EQ(differ, 0) << ms;
+            EXPECT_EQ(fromTool, 0) << ms;
+            EXPECT_EQ(unusedSet, 0) << ms;
+            EXPECT_EQ(padTouched, 0) << ms;
+        }
+    }
 }
 
 TEST_F(Movies, DamagedTruncatedAndMissingFilesAreRefused) {
