@@ -236,5 +236,7 @@ function(ov_plugin_host target)
   endforeach()
   list(APPEND whole "LINKER:--no-whole-archive")
   target_link_options(${target} PRIVATE ${whole})
+  # Link options name the archives' files only: build them first.
+  add_dependencies(${target} ${offered})
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()

@@ -1,6 +1,7 @@
 #include "testing/ui_desktop.h"
 
 #include "testing/golden.h"
+#include "testing/idle_objects.h"
 
 #include "platform/dll/dll.h"
 #include "platform/kernel/clock.h"
@@ -56,9 +57,7 @@ void UiDesktop::Close() {
         return;
     frame.DestroyWindow();
     app->m_pMainWnd = nullptr;
-    CWnd::DeleteTempMap();
-    CDC::DeleteTempMap();
-    CGdiObject::DeleteTempMap();
+    FreeIdleObjects();
     pl::user::Reset();
     app.reset();
     pl::mm::SetAudioSink(nullptr);

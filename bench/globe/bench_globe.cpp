@@ -10,6 +10,7 @@
 // while the view also tilts a degree a frame.
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
+#include "testing/idle_objects.h"
 #include "ui/globe/Globe.h"
 #include "ui/palette/GlbeDIB.h"
 
@@ -47,9 +48,7 @@ struct Scene {
     }
     ~Scene() {
         window.DestroyWindow();
-        CWnd::DeleteTempMap();
-        CDC::DeleteTempMap();
-        CGdiObject::DeleteTempMap();
+        ov::testing::FreeIdleObjects();
         pl::user::Reset();
     }
 };

@@ -18,6 +18,7 @@
 #include "media/picture/GrfPictureWin.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
+#include "testing/idle_objects.h"
 #include "testing/media_disc.h"
 #include "ui/dib/Dib.h"
 
@@ -72,9 +73,17 @@ struct Scene {
     ~Scene() {
         win.reset();
         router.DestroyWindow();
+        ov::testing::FreeIdleObjects();
         pl::user::Reset();
     }
 };
+
+// The program's idle time between two of the reader's requests, untimed.
+void Idle(benchmark::State& st) {
+    st.PauseTiming();
+    ov::testing::FreeIdleObjects();
+    st.ResumeTiming();
+}
 
 void OpenMap(benchmark::State& st) {
     Scene scene;
@@ -82,11 +91,13 @@ void OpenMap(benchmark::State& st) {
         st.SkipWithError("no window");
         return;
     }
-    for (auto _ : st)
+    for (auto _ : st) {
         if (!scene.Open()) {
             st.SkipWithError("not shown");
             break;
         }
+        Idle(st);
+    }
 }
 
 void ScrollRepaint(benchmark::State& st) {
@@ -97,8 +108,10 @@ void ScrollRepaint(benchmark::State& st) {
     }
     CGrfPictureWin* picture = scene.win->GetPictureWin();
     int step = 0;
-    for (auto _ : st)
+    for (auto _ : st) {
         picture->SendMessage(WM_VSCROLL, (step++ & 1) ? SB_LINEUP : SB_LINEDOWN, 0);
+        Idle(st);
+    }
 }
 
 int ReadMemory(GifFileType* gif, GifByteType* out, int n) {
@@ -151,6 +164,7 @@ void GiflibDecodeAndBlit(benchmark::State& st) {
         DGifCloseFile(gif, &error);
     }
     window.DestroyWindow();
+    ov::testing::FreeIdleObjects();
     pl::user::Reset();
 }
 

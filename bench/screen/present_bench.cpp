@@ -1,6 +1,6 @@
 // Showing the desktop in the SDL window (needs a display, e.g. under
-// xvfb-run): the screen's own path, the desktop blitted into the window's
-// shared-memory picture with only the changed part sent, beside SDL's
+// xvfb-run): the screen's own path, the desktop kept in memory the X server
+// reads, with only the changed part sent, beside SDL's
 // software renderer, which copies the whole desktop through a texture for
 // every change (the screen's earlier path). A caret-sized change and a whole
 // frame.

@@ -19,6 +19,7 @@
 #include "simulation/velzim/records/ZimProps.h"
 #include "simulation/velzim/render/ZimRayTrace.h"
 #include "simulation/velzim/stage/ZimStage.h"
+#include "testing/idle_objects.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ struct Desk {
         dc.DeleteDC();
         screen.reset();
         host.DestroyWindow();
-        CWnd::DeleteTempMap();
-        CDC::DeleteTempMap();
-        CGdiObject::DeleteTempMap();
+        ov::testing::FreeIdleObjects();
         pl::user::Reset();
     }
     CWnd host;

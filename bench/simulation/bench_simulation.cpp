@@ -23,6 +23,7 @@
 #include "simulation/velzim/stage/ZimStage.h"
 #include "simulation/velzim/stage/ZimStdButton.h"
 #include "testing/drive_fixture.h"
+#include "testing/idle_objects.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -88,9 +89,7 @@ struct Desk {
     ~Desk() {
         DestroyEmbeddedSimulation(stage);
         host.DestroyWindow();
-        CWnd::DeleteTempMap();
-        CDC::DeleteTempMap();
-        CGdiObject::DeleteTempMap();
+        ov::testing::FreeIdleObjects();
         pl::user::Reset();
     }
     // Pumps the program's messages for ms of real time.

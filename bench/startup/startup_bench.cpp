@@ -220,6 +220,42 @@ double KiB(pid_t pid, const char* file, const char* field) {
     return kib;
 }
 
+// The program's proportional share of its mappings in KiB, by what they
+// hold: the heap and other private memory, its own executable, the shared
+// libraries and files, and memory shared with the display server.
+struct PssParts {
+    double heap = 0, program = 0, libraries = 0, shared = 0;
+};
+PssParts PssByKind(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/smaps", static_cast<int>(pid));
+    PssParts parts;
+    FILE* f = std::fopen(path, "r");
+    if (!f)
+        return parts;
+    char line[4096];
+    double* into = nullptr;
+    while (std::fgets(line, sizeof line, f)) {
+        unsigned long from = 0, to = 0;
+        char perms[8] = {}, name[4096] = {};
+        if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %4095[^\n]", &from, &to, perms, name) >= 3) {
+            const std::string n = name;
+            if (n.rfind("/SYSV", 0) == 0 || perms[3] == 's')
+                into = &parts.shared;
+            else if (n == OV_PROGRAM)
+                into = &parts.program;
+            else if (!n.empty() && n[0] == '/')
+                into = &parts.libraries;
+            else
+                into = &parts.heap;
+        } else if (into && std::strncmp(line, "Pss:", 4) == 0) {
+            *into += std::atof(line + 4);
+        }
+    }
+    std::fclose(f);
+    return parts;
+}
+
 // The program's memory once the start screen waits: resident (and its peak),
 // and its proportional share of what it shares with other processes.
 void BM_StartScreenMemory(benchmark::State& state) {
@@ -241,6 +277,7 @@ void BM_StartScreenMemory(benchmark::State& state) {
         const double rss = KiB(program, "status", "VmRSS:"),
                      peak = KiB(program, "status", "VmHWM:"),
                      pss = KiB(program, "smaps_rollup", "Pss:");
+        const PssParts parts = PssByKind(program);
         if (program > 0 && program != r.pid)
             ::kill(program, SIGTERM);
         Stop(r);
@@ -251,6 +288,10 @@ void BM_StartScreenMemory(benchmark::State& state) {
         state.counters["rss_mib"] = rss / 1024;
         state.counters["peak_rss_mib"] = peak / 1024;
         state.counters["pss_mib"] = pss / 1024;
+        state.counters["pss_heap_mib"] = parts.heap / 1024;
+        state.counters["pss_program_mib"] = parts.program / 1024;
+        state.counters["pss_libraries_mib"] = parts.libraries / 1024;
+        state.counters["pss_shared_mib"] = parts.shared / 1024;
     }
 }
 

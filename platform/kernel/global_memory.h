@@ -40,3 +40,10 @@ SIZE_T GlobalSize(HGLOBAL hMem);
 HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags);
 // The handle of a block from its address (from GlobalLock); NULL if none.
 HGLOBAL GlobalHandle(LPCVOID pMem);
+
+namespace pl {
+// Gives the system back the memory the program has freed. The heap keeps
+// freed pages for allocations to come, and after start-up's pictures and
+// buffers those may not come for a long while.
+void ReleaseFreedMemory();
+} // namespace pl

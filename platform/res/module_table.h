@@ -18,6 +18,9 @@ HINSTANCE ProgramInstance();
 // Installs the program's compiled-in resource image (a PE image made at build
 // time). Returns false, and keeps what was there, when the image does not parse.
 bool RegisterProgramResources(const BYTE* data, size_t size, std::string* error = nullptr);
+// The same without a copy, for an image compiled into the program: its bytes
+// must stay for as long as the program runs.
+bool RegisterProgramResourcesInPlace(const BYTE* data, size_t size, std::string* error = nullptr);
 // Tests start from no program resources.
 void ResetProgramResources();
 

@@ -5,6 +5,7 @@
 #include "platform/base/windef.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,14 +39,18 @@ class PeImage {
 public:
     // Parses the image; on failure returns null and says why in *error.
     static std::unique_ptr<PeImage> Parse(std::vector<BYTE> bytes, std::string* error);
+    // The same over bytes that are not copied: they must outlive the image
+    // (the program's own compiled-in resources).
+    static std::unique_ptr<PeImage> ParseInPlace(std::span<const BYTE> bytes, std::string* error);
 
     const std::vector<PeResource>& Resources() const { return m_resources; }
     // The first resource of that type and name (any language); -1 when there is none.
     int Find(const ResKey& type, const ResKey& name) const;
-    const BYTE* Data(const PeResource& r) const { return m_bytes.data() + r.offset; }
+    const BYTE* Data(const PeResource& r) const { return m_view.data() + r.offset; }
 
 private:
-    std::vector<BYTE> m_bytes;
+    std::vector<BYTE> m_bytes;    // when the image owns them
+    std::span<const BYTE> m_view; // the bytes parsed
     std::vector<PeResource> m_resources;
     friend class PeParser;
 };

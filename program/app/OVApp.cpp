@@ -21,6 +21,7 @@
 #include "platform/fs/drive_table.h"
 #include "platform/fs/volume.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/global_memory.h"
 #include "platform/kernel/process.h"
 #include "platform/ole/afxdisp.h"
 #include "program/app/OnlineServices.h"
@@ -448,6 +449,8 @@ void COVApp::StartUp() {
         Fail(nullptr);
     FadeMainMenu(0, 15, FALSE);
     EndWaitCursor();
+    // The splash, the fades and the opening of the files are done with.
+    pl::ReleaseFreedMemory();
     OnStartScreenWaiting();
     int argument = 0;
     int command = 0;

@@ -9,6 +9,7 @@
 #include "core/services/DataFileLocatorService.h"
 #include "platform/res/module_table.h"
 #include "platform/user/desktop.h"
+#include "platform/user/richedit.h"
 #include "program/frame/EraglassDispatch.h"
 
 IMPLEMENT_DYNAMIC(CBaseWindow, CFrameWnd)
@@ -85,6 +86,23 @@ BOOL CBaseWindow::PreCreateWindow(CREATESTRUCT& cs) {
     return CFrameWnd::PreCreateWindow(cs);
 }
 
+BOOL CBaseWindow::PreTranslateMessage(MSG* pMsg) {
+    // A box being typed in copies its own text, and a modal window over the
+    // frame (the frame disabled) keeps its keys: no frame keys for either.
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
+        char name[32] = {};
+        if (HWND focus = ::GetFocus())
+            ::GetClassName(focus, name, sizeof name);
+        const CString cls(name);
+        const BOOL typing = cls.CompareNoCase("Edit") == 0 ||
+                            cls.CompareNoCase(RICHEDIT_CLASSA) == 0 ||
+                            cls.CompareNoCase(RICHEDIT_CLASS10A) == 0;
+        if (typing || !IsWindowEnabled())
+            return CWnd::PreTranslateMessage(pMsg);
+    }
+    return CFrameWnd::PreTranslateMessage(pMsg);
+}
+
 BOOL CBaseWindow::CreateFrame() {
     HICON icon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(kFrameIcon));
     if (!icon)
@@ -159,6 +177,10 @@ int CBaseWindow::CreateBands(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     (void)lpCreateStruct;
     InstallMenuHook();
+    // The Edit menu shows Copy as Ctrl+C: the key is the command wherever
+    // the menu's Copy would be.
+    ACCEL copy{FVIRTKEY | FCONTROL, 'C', ID_OV_EDIT_COPY};
+    m_hAccelTable = ::CreateAcceleratorTable(&copy, 1);
     CRect client;
     GetClientRect(&client);
     if (!m_wndToolbar.Create(this))
@@ -622,6 +644,10 @@ void CBaseWindow::OnDestroy() {
         WriteProfileInt(kScreen, "bottom", wp.rcNormalPosition.bottom);
     }
     RemoveMenuHook();
+    if (m_hAccelTable) {
+        ::DestroyAcceleratorTable(m_hAccelTable);
+        m_hAccelTable = nullptr;
+    }
     if (m_bEraglassUsed) {
         // The timeline viewer this frame drove goes with it.
         CEraglassDispatch viewer;

@@ -122,6 +122,7 @@ public:
     const CProcessRecord& GetProcessRecord(Program which) const { return m_programs[which]; }
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 
     // "CBaseWindow:InitCloud", posted by the frame to itself once it is made.

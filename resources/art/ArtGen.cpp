@@ -81,7 +81,7 @@ std::string CppSource(const Bytes& image) {
     s += "};\n} // namespace\n\n"
          "// Puts the program's own resources in force; true when they were accepted.\n"
          "bool OvRegisterProgramResources() {\n"
-         "    return pl::res::RegisterProgramResources(kImage, sizeof kImage);\n}\n";
+         "    return pl::res::RegisterProgramResourcesInPlace(kImage, sizeof kImage);\n}\n";
     return s;
 }
 

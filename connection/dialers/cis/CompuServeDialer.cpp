@@ -1,8 +1,8 @@
 // The provider dialer over dial-up networking: it dials the phone-book
 // entry the provider's software installed and can start the provider's own
 // browser launcher.
+#include "connection/dialers/common/ConnectEntry.h"
 #include "connection/dialers/common/DialerModule.h"
-#include "connection/dialers/common/PromptDialog.h"
 #include "connection/dialers/common/RasSession.h"
 #include "connection/dialers/common/SettingsDialog.h"
 #include "connection/settings/netvcmn.h"
@@ -153,24 +153,7 @@ DIALER_EXPORT int dlrIsConnected() {
 }
 
 DIALER_EXPORT int dlrConnect() {
-    const int state = dlrIsConnected();
-    if (state == NETVORA_CONNECTED || state == NETVORA_ISP_CONNECTED)
-        return NETVORA_SUCCESS;
-    const CString isp = Module().CurrentName();
-    const CString entry = EntryName();
-    CString user = dlrGetUsername(isp, entry);
-    CString password = dlrGetPassword(isp, entry);
-    if (user.IsEmpty() || password.IsEmpty()) {
-        CString shownUser = user, shownPassword = password;
-        if (user.IsEmpty() && password.IsEmpty())
-            CRasSession::SavedCredentials(entry, &shownUser, &shownPassword);
-        CDialupPromptDlg prompt(shownUser, shownPassword);
-        if (prompt.DoModal() != IDOK)
-            return NETVORA_NOT_CONNECTED;
-        user = prompt.m_strUser;
-        password = prompt.m_strPassword;
-    }
-    return Line().Dial(entry, user, password) ? NETVORA_SUCCESS : NETVORA_NOT_CONNECTED;
+    return ConnectEntry(Line(), Module().CurrentName(), EntryName(), TRUE);
 }
 
 DIALER_EXPORT int dlrDisconnect() {

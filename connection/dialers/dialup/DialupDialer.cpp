@@ -1,8 +1,8 @@
 // The dial-up networking dialer: the phone book's entries are its connection
 // types; it dials the chosen entry with the stored or typed credentials,
 // watches the line, hangs up the line it made and starts the browser.
+#include "connection/dialers/common/ConnectEntry.h"
 #include "connection/dialers/common/DialerModule.h"
-#include "connection/dialers/common/PromptDialog.h"
 #include "connection/dialers/common/RasSession.h"
 #include "connection/dialers/common/SettingsDialog.h"
 #include "connection/settings/netvcmn.h"
@@ -123,22 +123,8 @@ DIALER_EXPORT int dlrIsConnected() {
 }
 
 DIALER_EXPORT int dlrConnect() {
-    const int state = dlrIsConnected();
-    // A line is up, ours or another program's: nothing is dialled.
-    if (state == NETVORA_CONNECTED || state == NETVORA_ISP_CONNECTED)
-        return NETVORA_SUCCESS;
     const CString entry = EntryName();
-    CString user = dlrGetUsername(entry, entry);
-    CString password = dlrGetPassword(entry, entry);
-    if (user.IsEmpty() || password.IsEmpty()) {
-        // Typed for this call only; they are not stored.
-        CDialupPromptDlg prompt(user, password);
-        if (prompt.DoModal() != IDOK)
-            return NETVORA_NOT_CONNECTED;
-        user = prompt.m_strUser;
-        password = prompt.m_strPassword;
-    }
-    return Line().Dial(entry, user, password) ? NETVORA_SUCCESS : NETVORA_NOT_CONNECTED;
+    return ConnectEntry(Line(), entry, entry, FALSE);
 }
 
 DIALER_EXPORT int dlrDisconnect() {

@@ -1,5 +1,7 @@
 #include "platform/kernel/global_memory.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -156,4 +158,8 @@ HGLOBAL GlobalHandle(LPCVOID pMem) {
         return nullptr;
     }
     return MakeHandle<HGLOBAL>(it->second);
+}
+
+void pl::ReleaseFreedMemory() {
+    malloc_trim(0);
 }

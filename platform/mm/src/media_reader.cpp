@@ -3,6 +3,8 @@
 // channels, the length of a sound track.
 #include "platform/mm/media_reader.h"
 
+#include "platform/mm/src/media_libraries.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -23,10 +25,14 @@ namespace {
 
 constexpr int kMaxPictureSide = 4096;
 
-void Quiet() {
+// False (and why) when the decoders cannot be loaded.
+bool Ready(std::string* error) {
+    if (!OpenMediaLibraries(error))
+        return false;
     static std::once_flag once;
     // The decoders' own chatter about damaged input would go to stderr.
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+    return true;
 }
 
 std::string AvError(int err) {
@@ -64,7 +70,8 @@ using Frame = std::unique_ptr<AVFrame, FrameFree>;
 using Packet = std::unique_ptr<AVPacket, PacketFree>;
 
 Format OpenFormat(const std::string& path, std::string* error) {
-    Quiet();
+    if (!Ready(error))
+        return nullptr;
     AVFormatContext* raw = nullptr;
     int err = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
     if (err < 0) {
@@ -278,7 +285,8 @@ bool ToBgra(const AVFrame* fr, VideoFrame* out) {
 } // namespace
 
 std::optional<VideoFrame> DecodePicture(std::span<const uint8_t> bytes, std::string* error) {
-    Quiet();
+    if (!Ready(error))
+        return std::nullopt;
     AVCodecID id = AV_CODEC_ID_NONE;
     if (bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
         id = AV_CODEC_ID_MJPEG;

@@ -2,6 +2,8 @@
 // and jobs sent as one PDF document each. No scheduler means no printers.
 #include "platform/print/src/cups_spooler.h"
 
+#include "platform/print/src/cups_library.h"
+
 #include <cups/cups.h>
 
 #include <algorithm>
@@ -43,6 +45,8 @@ const char* MediaOf(short paper) {
 } // namespace
 
 std::vector<PrinterInfo> CupsSpooler::Printers() {
+    if (!OpenCups(nullptr))
+        return {};
     Dests dests;
     std::vector<PrinterInfo> out;
     for (int i = 0; i < dests.count; ++i) {
@@ -62,6 +66,8 @@ std::vector<PrinterInfo> CupsSpooler::Printers() {
 bool CupsSpooler::Print(const PrinterInfo& printer, const Document& doc, std::string& error) {
     if (doc.pages.empty())
         return true; // a job with no pages prints nothing
+    if (!OpenCups(&error))
+        return false;
     std::string pdf = RenderPdf(doc, error);
     if (pdf.empty())
         return false;

@@ -79,8 +79,8 @@ HINSTANCE ProgramInstance() {
     return MakeHandle<HINSTANCE>(kProgramHandle);
 }
 
-bool RegisterProgramResources(const BYTE* data, size_t size, std::string* error) {
-    auto image = PeImage::Parse(std::vector<BYTE>(data, data + size), error);
+namespace {
+bool SetProgramImage(std::unique_ptr<PeImage> image) {
     if (!image)
         return false;
     Table& t = T();
@@ -88,6 +88,15 @@ bool RegisterProgramResources(const BYTE* data, size_t size, std::string* error)
     t.Forget(kProgramHandle);
     t.modules[kProgramHandle]->image = std::move(image);
     return true;
+}
+} // namespace
+
+bool RegisterProgramResources(const BYTE* data, size_t size, std::string* error) {
+    return SetProgramImage(PeImage::Parse(std::vector<BYTE>(data, data + size), error));
+}
+
+bool RegisterProgramResourcesInPlace(const BYTE* data, size_t size, std::string* error) {
+    return SetProgramImage(PeImage::ParseInPlace(std::span<const BYTE>(data, size), error));
 }
 
 void ResetProgramResources() {

@@ -53,7 +53,7 @@ ResKey ResKey::FromArgument(LPCSTR arg) {
 class PeParser {
 public:
     PeParser(PeImage& image, std::string* error)
-        : m_img(image), m_b(image.m_bytes), m_error(error) {}
+        : m_img(image), m_b(image.m_view), m_error(error) {}
 
     bool Run() {
         if (m_b.size() < 64 || m_b[0] != 'M' || m_b[1] != 'Z')
@@ -192,7 +192,7 @@ private:
     }
 
     PeImage& m_img;
-    const std::vector<BYTE>& m_b;
+    std::span<const BYTE> m_b;
     std::string* m_error;
     std::vector<Section> m_sections;
     size_t m_base = 0;
@@ -203,6 +203,16 @@ private:
 std::unique_ptr<PeImage> PeImage::Parse(std::vector<BYTE> bytes, std::string* error) {
     std::unique_ptr<PeImage> image(new PeImage);
     image->m_bytes = std::move(bytes);
+    image->m_view = image->m_bytes;
+    PeParser parser(*image, error);
+    if (!parser.Run())
+        return nullptr;
+    return image;
+}
+
+std::unique_ptr<PeImage> PeImage::ParseInPlace(std::span<const BYTE> bytes, std::string* error) {
+    std::unique_ptr<PeImage> image(new PeImage);
+    image->m_view = bytes;
     PeParser parser(*image, error);
     if (!parser.Run())
         return nullptr;

@@ -155,17 +155,20 @@ UINT ScanCode(SDL_Scancode s) {
 
 class SdlScreen : public Screen {
 public:
-    SdlScreen(int w, int h) : desktop_(w, h) {}
+    SdlScreen(int w, int h) : width_(w), height_(h) {}
     ~SdlScreen() override {
         // On a connection that is gone, SDL's clean-up would wait for the server forever.
         if (!lost_) {
             pointer_.reset();
+            shared_.reset();
             if (src_)
                 SDL_FreeSurface(src_);
             if (win_)
                 SDL_DestroyWindow(win_);
         } else {
             pointer_->Abandon();
+            if (shared_)
+                shared_->Abandon();
         }
         if (wake_ >= 0)
             close(wake_);
@@ -187,18 +190,23 @@ public:
             std::fprintf(stderr, "screen: SDL: %s\n", SDL_GetError());
             return false;
         }
-        int w = desktop_.Width(), h = desktop_.Height();
+        const int w = width_, h = height_;
         win_ = SDL_CreateWindow("Orvalen 2001", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                 h, SDL_WINDOW_RESIZABLE);
         if (!win_)
             return false;
-        // The desktop's pixels as a surface, blitted into the window's own
-        // picture: what is shown is exactly the desktop, scaled only when the
-        // window is not the desktop's size.
+        // The desktop lives where the server reads it, when it can: shown at
+        // its own size it then needs neither a window picture nor a copy.
+        shared_ = sdl::SharedPicture::Create(win_, w, h);
+        desktop_ =
+            shared_ ? Surface::View(shared_->Pixels(), w, h, shared_->Stride()) : Surface(w, h);
+        // Otherwise, and whenever the window is not the desktop's size, the
+        // desktop's pixels as a surface are blitted into the window's own
+        // picture: what is shown is exactly the desktop, scaled to fit.
         src_ = SDL_CreateRGBSurfaceWithFormatFrom(desktop_.Row(0), w, h, 32,
                                                   static_cast<int>(desktop_.Stride() * 4),
                                                   SDL_PIXELFORMAT_RGB888);
-        if (!src_ || !SDL_GetWindowSurface(win_))
+        if (!src_ || (!shared_ && !SDL_GetWindowSurface(win_)))
             return false;
         SDL_StartTextInput();
         ep_ = epoll_create1(EPOLL_CLOEXEC);
@@ -231,12 +239,20 @@ public:
         RECT r{std::max<LONG>(rr.left, 0), std::max<LONG>(rr.top, 0),
                std::min<LONG>(rr.right, desktop_.Width()),
                std::min<LONG>(rr.bottom, desktop_.Height())};
+        SDL_Rect frame = Frame();
+        const bool oneToOne = frame.w == desktop_.Width() && frame.h == desktop_.Height() &&
+                              frame.x == 0 && frame.y == 0;
+        if (oneToOne && shared_) {
+            if (r.right <= r.left || r.bottom <= r.top)
+                return;
+            shared_->Show(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            AfterDrawing();
+            return;
+        }
         SDL_Surface* shown = SDL_GetWindowSurface(win_);
         if (!shown)
             return;
-        SDL_Rect frame = Frame();
-        if (frame.w == desktop_.Width() && frame.h == desktop_.Height() && frame.x == 0 &&
-            frame.y == 0) {
+        if (oneToOne) {
             // The window is the desktop's size: copy and show only what changed.
             if (r.right <= r.left || r.bottom <= r.top)
                 return;
@@ -249,11 +265,7 @@ public:
             SDL_BlitScaled(src_, nullptr, shown, &frame);
             SDL_UpdateWindowSurface(win_);
         }
-        // Drawing may have read events into the library's queue, where the
-        // descriptor no longer shows them.
-        SDL_PumpEvents();
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
-            Wake();
+        AfterDrawing();
     }
 
     int WaitDescriptor() override { return ep_; }
@@ -337,6 +349,13 @@ public:
     SDL_Window* Window() { return win_; }
 
 private:
+    // Drawing may have read events into the library's queue, where the
+    // descriptor no longer shows them.
+    void AfterDrawing() {
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            Wake();
+    }
     // How much larger the desktop shows than its pixels (letterboxed to fit).
     double Scale() const {
         int ww = 0, wh = 0;
@@ -482,6 +501,8 @@ private:
         }
     }
 
+    int width_, height_;
+    std::unique_ptr<sdl::SharedPicture> shared_; // holds desktop_'s pixels when there is one
     Surface desktop_;
     SDL_Window* win_ = nullptr;
     SDL_Surface* src_ = nullptr;

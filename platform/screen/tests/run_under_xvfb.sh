@@ -2,13 +2,13 @@
 # Runs a program under a private virtual X server. Several test runs share
 # the machine, so the display number starts at a random place and a server
 # that fails to start is tried again. OV_XVFB_SCREEN sets its screen
-# (default 1024x768x24).
+# (default 1024x768x24); OV_XVFB_ARGS adds to its arguments.
 set -u
 prog=${1:?program}
 shift
 for attempt in 1 2 3 4 5; do
   err=$(mktemp)
-  xvfb-run -a -n $((100 + RANDOM % 800)) -e "$err" -s "-screen 0 ${OV_XVFB_SCREEN:-1024x768x24} -nolisten tcp" "$prog" "$@"
+  xvfb-run -a -n $((100 + RANDOM % 800)) -e "$err" -s "-screen 0 ${OV_XVFB_SCREEN:-1024x768x24} -nolisten tcp ${OV_XVFB_ARGS:-}" "$prog" "$@"
   rc=$?
   if [[ $rc -ne 0 ]] && grep -q "Xvfb failed to start" "$err"; then
     rm -f "$err"

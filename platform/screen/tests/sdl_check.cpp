@@ -12,6 +12,7 @@
 #include <poll.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -21,6 +22,25 @@ void Draw(pl::Surface& desk) {
     HDC dc = pl::CreateDeviceDC(desk, POINT{area.left, area.top}, pl::Region(area));
     DrawScene(dc);
     pl::DeleteDeviceDC(dc);
+}
+
+// Lets the window settle: waits on the descriptor (never spinning), takes
+// what came, presents the whole desktop and reads the window back, until
+// done says so of what it shows (or five seconds pass).
+pl::Surface ShownOnceSettled(pl::Screen& sdl, const std::function<bool(const pl::Surface&)>& done) {
+    pl::Surface shown;
+    for (int i = 0; i < 50; ++i) {
+        pollfd p{sdl.WaitDescriptor(), POLLIN, 0};
+        poll(&p, 1, 100);
+        pl::InputEvent e;
+        while (sdl.PollEvent(e)) {
+        }
+        sdl.Present(sdl.Desktop().Bounds());
+        shown = pl::ReadSdlWindowPixels(sdl);
+        if (done(shown))
+            break;
+    }
+    return shown;
 }
 } // namespace
 
@@ -47,19 +67,8 @@ TEST(SdlScreen, WindowShowsTheHeadlessPixels) {
     Draw(headless.Desktop());
     Draw(sdl->Desktop());
     sdl->Present(sdl->Desktop().Bounds());
-    // Let the window map and settle: wait on the descriptor, never spin.
-    pl::Surface shown;
-    for (int i = 0; i < 50; ++i) {
-        pollfd p{sdl->WaitDescriptor(), POLLIN, 0};
-        poll(&p, 1, 100);
-        pl::InputEvent e;
-        while (sdl->PollEvent(e)) {
-        }
-        sdl->Present(sdl->Desktop().Bounds());
-        shown = pl::ReadSdlWindowPixels(*sdl);
-        if (!shown.Empty() && shown.SamePixels(headless.Desktop()))
-            break;
-    }
+    auto same = [&](const pl::Surface& s) { return s.SamePixels(headless.Desktop()); };
+    pl::Surface shown = ShownOnceSettled(*sdl, same);
     ASSERT_FALSE(shown.Empty()) << "not an X11 window";
     int differ = 0;
     for (int y = 0; y < 480; ++y)
@@ -93,20 +102,24 @@ TEST(SdlScreen, WindowShowsTheHeadlessPixels) {
     // A window half as large again shows every second desktop pixel at every third place.
     ASSERT_TRUE(pl::ResizeSdlWindow(*sdl, 960, 720));
     int wrong = -1;
-    for (int i = 0; i < 50 && wrong != 0; ++i) {
-        pollfd q{sdl->WaitDescriptor(), POLLIN, 0};
-        poll(&q, 1, 100);
-        pl::InputEvent e;
-        while (sdl->PollEvent(e)) {
-        }
-        sdl->Present(sdl->Desktop().Bounds());
-        shown = pl::ReadSdlWindowPixels(*sdl);
-        if (shown.Width() != 960 || shown.Height() != 720)
-            continue;
+    ShownOnceSettled(*sdl, [&](const pl::Surface& scaled) {
+        if (scaled.Width() != 960 || scaled.Height() != 720)
+            return false;
         wrong = 0;
         for (int y = 0; y < 480; y += 2)
             for (int x = 0; x < 640; x += 2)
-                wrong += shown.Pixel(x * 3 / 2, y * 3 / 2) != headless.Pixel(x, y);
-    }
+                wrong += scaled.Pixel(x * 3 / 2, y * 3 / 2) != headless.Pixel(x, y);
+        return wrong == 0;
+    });
     EXPECT_EQ(wrong, 0);
+
+    // Back at the desktop's size the window shows it one to one again, and a
+    // change shows once the part it is in is presented.
+    ASSERT_TRUE(pl::ResizeSdlWindow(*sdl, 640, 480));
+    EXPECT_TRUE(same(ShownOnceSettled(*sdl, same)));
+    const RECT part{250, 100, 330, 170};
+    for (pl::Surface* desk : {&headless.Desktop(), &sdl->Desktop()})
+        desk->Fill(part, 0xC03010);
+    sdl->Present(part);
+    EXPECT_TRUE(pl::ReadSdlWindowPixels(*sdl).SamePixels(headless.Desktop()));
 }

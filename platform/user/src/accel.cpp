@@ -53,6 +53,27 @@ bool DisabledInMenu(HWND hwnd, UINT cmd) {
     UINT state = GetMenuState(bar, cmd, MF_BYCOMMAND);
     return state != 0xFFFFFFFF && (state & (MF_GRAYED | MF_DISABLED));
 }
+// The pop-up that holds a command directly and its place in the menu above it,
+// searched through the nested pop-ups; NULL when no item gives the command.
+HMENU PopupHolding(HMENU menu, UINT cmd, int* place) {
+    Menu* m = GetMenuObject(menu);
+    if (!m)
+        return nullptr;
+    for (size_t i = 0; i < m->items.size(); ++i) {
+        HMENU sub = SubmenuOf(m->items[i]);
+        Menu* s = sub ? GetMenuObject(sub) : nullptr;
+        if (!s)
+            continue;
+        for (const MenuItem& item : s->items)
+            if (!SubmenuOf(item) && !IsSeparator(item) && item.id == cmd) {
+                *place = static_cast<int>(i);
+                return sub;
+            }
+        if (HMENU deeper = PopupHolding(sub, cmd, place))
+            return deeper;
+    }
+    return nullptr;
+}
 } // namespace
 
 void ResetAccelerators() {
@@ -100,9 +121,15 @@ int TranslateAccelerator(HWND hwnd, HACCEL h, LPMSG m) {
     for (const ACCEL& a : it->second) {
         if (!Matches(a, *m))
             continue;
-        // The menu is asked first, as when it opens, so that it shows the command's state.
-        if (HMENU bar = GetMenu(hwnd))
+        // The menu is asked first, as when it opens, so that it shows the
+        // command's state: the bar, then the pop-up that holds the command.
+        if (HMENU bar = GetMenu(hwnd)) {
             SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+            int place = 0;
+            if (HMENU popup = IsWindow(hwnd) ? PopupHolding(bar, a.cmd, &place) : nullptr)
+                SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup),
+                            MAKELPARAM(place, FALSE));
+        }
         if (IsWindow(hwnd) && !DisabledInMenu(hwnd, a.cmd))
             SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
         return 1;

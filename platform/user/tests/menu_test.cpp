@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <functional>
+#include <iterator>
 
 using namespace usertest;
 
@@ -73,6 +74,8 @@ public:
                 break;
             case WM_INITMENUPOPUP:
                 said.push_back("popup " + std::to_string(LOWORD(lp)));
+                if (enableOnPopup)
+                    EnableMenuItem(reinterpret_cast<HMENU>(wp), 9003, MF_BYCOMMAND | MF_ENABLED);
                 break;
             case WM_MENUSELECT:
                 if (HIWORD(wp) == 0xFFFF && lp == 0)
@@ -124,6 +127,7 @@ public:
     pl::HeadlessScreen* screen = nullptr;
     HWND frame = nullptr;
     std::vector<std::string> said;
+    bool enableOnPopup = false; // the frame enables 9003 as its pop-up is prepared
 };
 
 TEST_F(MenuTest, ItemsAreReadAndChangedByPositionAndByCommand) {
@@ -402,15 +406,18 @@ TEST_F(MenuTest, AcceleratorsBecomeCommandsUnlessTheMenuGraysThem) {
         bool taken;
         const char* said;
     } const cases[] = {
-        {WM_KEYDOWN, 'S', true, true, "init bar, command 9001"},
+        {WM_KEYDOWN, 'S', true, true, "init bar, popup 0, command 9001"},
         {WM_KEYDOWN, 'S', false, false, ""},
-        {WM_KEYDOWN, VK_F1, false, true, "init bar, command 57671"},
-        {WM_KEYDOWN, 'P', true, true, "init bar"}, // grayed in the menu: taken, no command
-        {WM_CHAR, 'q', false, true, "init bar, command 9004"},
+        {WM_KEYDOWN, VK_F1, false, true, "init bar, popup 2, command 57671"},
+        {WM_KEYDOWN, 'P', true, true, "init bar, popup 0"}, // grayed: taken, no command
+        {WM_CHAR, 'q', false, true, "init bar, popup 0, command 9004"},
         {WM_KEYUP, 'S', true, false, ""},
+        // The pop-up's owner enables the command as the pop-up is prepared.
+        {WM_KEYDOWN, 'P', true, true, "init bar, popup 0, command 9003"},
     };
     for (const Case& c : cases) {
         said.clear();
+        enableOnPopup = &c == &cases[std::size(cases) - 1];
         if (c.ctrl)
             screen->InjectKey(VK_CONTROL, true);
         screen->InjectKey('A', true); // a key the program sees, so the Ctrl state is known

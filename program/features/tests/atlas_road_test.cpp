@@ -46,29 +46,11 @@ constexpr const char* kLocations = "/usr/share/libgweather-4/Locations.xml";
 constexpr const char* kEarth = "/usr/share/xplanet/images/earth.jpg";
 constexpr const char* kLines = "/usr/share/gmt-gshhg";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using ov::testing::RoadScreen;
 
-pl::HeadlessScreen& Screen() {
-    return static_cast<pl::HeadlessScreen&>(pl::GetScreen());
-}
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadAtlas, 4>;
 
-class RoadApp : public ov::testing::RoadAppBase {
-public:
-    RoadApp() : RoadAppBase(4) {}
-
-protected:
-    CBaseWindow* MakeFrame() override {
-        CBaseWindow* frame = COVApp::MakeFrame();
-        RegisterArticleWindows(*frame);
-        RegisterAtlasWindows(*frame);
-        return frame;
-    }
-};
-
-// The disc is made once for the three sizes: the maps take a while.
+// The disc is made once for the three sizes.
 ov::testing::TempDir* g_disc = nullptr;
 
 class AtlasRoad : public ::testing::TestWithParam<SIZE> {
@@ -80,20 +62,12 @@ protected:
         g_disc = new ov::testing::TempDir();
         const std::string disc = g_disc->path() + "/disc", scratch = g_disc->path() + "/scratch";
         const std::string maps = g_disc->path() + "/maps";
-        fs::create_directories(disc);
-        fs::create_directories(scratch);
-        fs::create_directories(maps);
-        auto run = [&](const std::string& tool, std::vector<std::string> args) {
-            const ov::testing::ProgramRun r = ov::testing::RunProgram(tool, args, scratch);
-            ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
-        };
-        run(OV_OVDISC,
-            {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
-        run(OV_OVATLAS, {"--locations", kLocations, "--earth", kEarth, "--maps", maps, "--lines",
-                         kLines, "--lists", disc + "/INFO_DAT"});
-        run(OV_OVARTICLES, {"--disc", disc, "--media", maps});
-        run(OV_OVKEYWORD, {"--disc", disc});
-        run(OV_OVSUBJECT, {"--disc", disc});
+        ov::testing::BuildSampleDisc(disc, scratch, maps, [&] {
+            ov::testing::RunContentTool(OV_OVATLAS,
+                                        {"--locations", kLocations, "--earth", kEarth, "--maps",
+                                         maps, "--lines", kLines, "--lists", disc + "/INFO_DAT"},
+                                        scratch);
+        });
     }
     static void TearDownTestSuite() {
         delete g_disc;
@@ -103,25 +77,12 @@ protected:
         if (!g_disc)
             GTEST_SKIP() << "the packaged geography is not installed";
         const SIZE size = GetParam();
-        pl::SetScreenSize(size.cx, size.cy);
-        pl::SetScreen(std::make_unique<pl::HeadlessScreen>(size.cx, size.cy));
-        pl::user::Reset();
-        pl::clock::UseVirtual(true);
-        pl::mm::SetAudioSink(pl::mm::MakeRecordingSink());
-        ResetMainMenuState();
+        ov::testing::OpenRoadDesktop(size.cx, size.cy);
         CAtlasMainWin::ResetRunState();
         g_strAtlasTheme = "Political";
         g_bAtlasThemeGiven = 0;
-        fs::copy(g_disc->path() + "/disc", drives.discRoot(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        const char* library = size.cx < 641    ? "ov_res0.dll"
-                              : size.cx < 1024 ? "ov_res1.dll"
-                                               : "ov_res2.dll";
-        drives.File('C', std::string("OV01K7MS/") + library,
-                    ReadFile(std::string(OV_RESOURCE_DIR) + "/" + library));
-        fs::copy_file(drives.discRoot() + "/INFO_DAT/TITLELNK.DAT",
-                      drives.programFolder() + "/TITLELNK.DAT",
-                      fs::copy_options::overwrite_existing);
+        ov::testing::InstallRoadDisc(drives, g_disc->path() + "/disc",
+                                     ov::testing::RoadLibrary(size.cx));
         ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb",
                                          ov::authoring::GenerateCorpus(20));
         CGrfDocument::CloseSharedStore();
@@ -129,60 +90,25 @@ protected:
     void TearDown() override {
         if (!g_disc)
             return;
-        pl::user::SetBlockHandler(nullptr);
-        if (app) {
-            if (CWnd* main = app->m_pMainWnd)
-                main->DestroyWindow();
-            app->ExitInstance();
-        }
-        ResetMainMenuState();
+        ov::testing::CloseRoadDesktop(app.get());
         app.reset();
-        CWnd::DeleteTempMap();
-        pl::user::Reset();
-        pl::mm::SetAudioSink(nullptr);
-        pl::clock::UseVirtual(false);
-        pl::SetScreenSize(1024, 768);
+        ov::testing::FinishRoadDesktop();
         CGrfDocument::CloseSharedStore();
     }
-    void Run() { pl::user::RunUntilIdle(); }
-    void Advance(UINT ms) {
-        pl::user::AdvanceTime(ms);
-        Run();
-    }
-    void Type(const char* text) {
-        for (const char* p = text; *p; ++p) {
-            const UINT vk = static_cast<UINT>(::toupper(static_cast<unsigned char>(*p)));
-            Screen().InjectKey(vk, true);
-            Screen().InjectChar(static_cast<BYTE>(*p));
-            Screen().InjectKey(vk, false);
-            Run();
-        }
-    }
-    void Enter() {
-        Screen().InjectKey(VK_RETURN, true);
-        Screen().InjectChar('\r');
-        Screen().InjectKey(VK_RETURN, false);
-        Run();
-    }
-    void ClickAt(CWnd* w, CPoint client) {
-        w->ClientToScreen(&client);
-        Screen().InjectMouseMove(client.x, client.y);
-        Screen().InjectClick(client.x, client.y);
-        Run();
-    }
-    void ClickOn(CWnd* w) {
+    static void Run() { ov::testing::RoadRun(); }
+    static void Advance(UINT ms) { ov::testing::RoadAdvance(ms); }
+    static void Type(const char* text) { ov::testing::RoadTypeKeys(text); }
+    static void Enter() { ov::testing::RoadEnter(); }
+    static void ClickAt(CWnd* w, CPoint client) { ov::testing::RoadClickIn(w, client); }
+    static void ClickOn(CWnd* w) {
         CRect r;
         w->GetClientRect(&r);
         ClickAt(w, r.CenterPoint());
     }
     // Saves the desktop when OV_ATLAS_SHOTS names a folder (for looking at).
     void Shot(const char* name) {
-        const char* dir = std::getenv("OV_ATLAS_SHOTS");
-        if (!dir || !*dir)
-            return;
-        GdiFlush();
-        Screen().SavePng(std::string(dir) + "/" + name + "-" + std::to_string(GetParam().cx) +
-                         ".png");
+        ov::testing::RoadShot("OV_ATLAS_SHOTS",
+                              std::string(name) + "-" + std::to_string(GetParam().cx));
     }
     CAtlasMainWin* Atlas() {
         return dynamic_cast<CAtlasMainWin*>(app->GetMainWindow()->GetAtlasMainWin());
@@ -239,8 +165,8 @@ TEST_P(AtlasRoad, FromTheWorldToLisbonAndOnToTokyo) {
         ClickAt(list, item.CenterPoint());
         CPoint at = item.CenterPoint();
         list->ClientToScreen(&at);
-        Screen().InjectMouseButton(at.x, at.y, 0, true);
-        Screen().InjectMouseButton(at.x, at.y, 0, false);
+        RoadScreen().InjectMouseButton(at.x, at.y, 0, true);
+        RoadScreen().InjectMouseButton(at.x, at.y, 0, false);
         Run();
         EXPECT_EQ(atlas->GetMapTitle(), title);
     };

@@ -34,27 +34,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using ov::testing::RoadScreen;
 
-pl::HeadlessScreen& Screen() {
-    return static_cast<pl::HeadlessScreen&>(pl::GetScreen());
-}
-
-class RoadApp : public ov::testing::RoadAppBase {
-public:
-    RoadApp() : RoadAppBase(0) {}
-
-protected:
-    CBaseWindow* MakeFrame() override {
-        CBaseWindow* frame = COVApp::MakeFrame();
-        RegisterArticleWindows(*frame);
-        RegisterBrowseWindows(*frame, [this] { return ThumbnailFactory(); });
-        return frame;
-    }
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadBrowse, 0>;
 
 // The disc and the browse data are made once for the three sizes.
 ov::testing::TempDir* g_disc = nullptr;
@@ -65,23 +47,15 @@ protected:
         g_disc = new ov::testing::TempDir();
         const std::string disc = g_disc->path() + "/disc", scratch = g_disc->path() + "/scratch";
         const std::string tables = g_disc->path() + "/db";
-        fs::create_directories(disc);
-        fs::create_directories(scratch);
         fs::create_directories(tables);
         for (const auto& e : fs::directory_iterator(OV_CORPUS_DIR "/db"))
             fs::copy_file(e.path(), tables + "/" + e.path().filename().string());
-        auto run = [&](const std::string& tool, std::vector<std::string> args) {
-            const ov::testing::ProgramRun r = ov::testing::RunProgram(tool, args, scratch);
-            ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
-        };
-        run(OV_OVDISC,
-            {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
-        run(OV_OVARTICLES, {"--disc", disc});
-        run(OV_OVKEYWORD, {"--disc", disc});
-        run(OV_OVSUBJECT, {"--disc", disc});
-        run(OV_OVBROWSE, {"--articles", OV_CORPUS_DIR "/articles", "--categories",
-                          OV_CORPUS_DIR "/browse/categories.tsv", "--db-corpus", tables, "--list",
-                          g_disc->path() + "/Wlshow.dat"});
+        ov::testing::BuildSampleDisc(disc, scratch);
+        ov::testing::RunContentTool(OV_OVBROWSE,
+                                    {"--articles", OV_CORPUS_DIR "/articles", "--categories",
+                                     OV_CORPUS_DIR "/browse/categories.tsv", "--db-corpus", tables,
+                                     "--list", g_disc->path() + "/Wlshow.dat"},
+                                    scratch);
     }
     static void TearDownTestSuite() {
         delete g_disc;
@@ -89,22 +63,10 @@ protected:
     }
     void SetUp() override {
         const SIZE size = GetParam();
-        pl::SetScreenSize(size.cx, size.cy);
-        pl::SetScreen(std::make_unique<pl::HeadlessScreen>(size.cx, size.cy));
-        pl::user::Reset();
-        pl::clock::UseVirtual(true);
-        pl::mm::SetAudioSink(pl::mm::MakeRecordingSink());
-        ResetMainMenuState();
-        fs::copy(g_disc->path() + "/disc", drives.discRoot(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        const char* library = size.cx < 641    ? "ov_res0.dll"
-                              : size.cx < 1024 ? "ov_res1.dll"
-                                               : "ov_res2.dll";
-        drives.File('C', std::string("OV01K7MS/") + library,
-                    ReadFile(std::string(OV_RESOURCE_DIR) + "/" + library));
+        ov::testing::OpenRoadDesktop(size.cx, size.cy);
+        ov::testing::InstallRoadDisc(drives, g_disc->path() + "/disc",
+                                     ov::testing::RoadLibrary(size.cx));
         const std::string program = drives.programFolder();
-        fs::copy_file(drives.discRoot() + "/INFO_DAT/TITLELNK.DAT", program + "/TITLELNK.DAT",
-                      fs::copy_options::overwrite_existing);
         for (const char* f : {"Wlshow.dat", "Wlshow.ndx"})
             fs::copy_file(g_disc->path() + "/" + f, program + "/" + f,
                           fs::copy_options::overwrite_existing);
@@ -112,44 +74,25 @@ protected:
                                          ov::authoring::ReadCorpusFolder(g_disc->path() + "/db"));
     }
     void TearDown() override {
-        pl::user::SetBlockHandler(nullptr);
-        if (app) {
-            if (CWnd* main = app->m_pMainWnd)
-                main->DestroyWindow();
-            app->ExitInstance();
-        }
-        ResetMainMenuState();
+        ov::testing::CloseRoadDesktop(app.get());
         app.reset();
-        CWnd::DeleteTempMap();
-        pl::user::Reset();
-        pl::mm::SetAudioSink(nullptr);
-        pl::clock::UseVirtual(false);
-        pl::SetScreenSize(1024, 768);
+        ov::testing::FinishRoadDesktop();
     }
-    void Run() { pl::user::RunUntilIdle(); }
+    static void Run() { ov::testing::RoadRun(); }
     // A click at a reader's pace: never the second half of a double-click.
-    void ClickAt(CWnd* w, CPoint client) {
-        pl::user::AdvanceTime(700);
-        Run();
+    static void ClickAt(CWnd* w, CPoint client) {
         w->ClientToScreen(&client);
-        Screen().InjectMouseMove(client.x, client.y);
-        Run();
-        Screen().InjectClick(client.x, client.y);
-        Run();
+        ov::testing::RoadPacedClickAt(client);
     }
-    void ClickOn(CWnd* w) {
+    static void ClickOn(CWnd* w) {
         CRect r;
         w->GetClientRect(&r);
         ClickAt(w, r.CenterPoint());
     }
     // Saves the desktop when OV_BROWSE_SHOTS names a folder (for looking at).
     void Shot(const char* name) {
-        const char* dir = std::getenv("OV_BROWSE_SHOTS");
-        if (!dir || !*dir)
-            return;
-        GdiFlush();
-        Screen().SavePng(std::string(dir) + "/" + name + "-" + std::to_string(GetParam().cx) +
-                         ".png");
+        ov::testing::RoadShot("OV_BROWSE_SHOTS",
+                              std::string(name) + "-" + std::to_string(GetParam().cx));
     }
     CWanderlaneMainWin* Browse() {
         return dynamic_cast<CWanderlaneMainWin*>(app->GetMainWindow()->GetWanderlaneMainWin(FALSE));

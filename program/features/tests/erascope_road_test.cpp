@@ -44,27 +44,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* kCalendars = "/usr/share/calendar";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using ov::testing::RoadScreen;
 
-pl::HeadlessScreen& Screen() {
-    return static_cast<pl::HeadlessScreen&>(pl::GetScreen());
-}
-
-class RoadApp : public ov::testing::RoadAppBase {
-public:
-    RoadApp() : RoadAppBase(6) {}
-
-protected:
-    CBaseWindow* MakeFrame() override {
-        CBaseWindow* frame = COVApp::MakeFrame();
-        RegisterArticleWindows(*frame);
-        RegisterErascopeWindows(*frame, GetSearchEngine(), [this] { return ThumbnailFactory(); });
-        return frame;
-    }
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadErascope, 6>;
 
 ov::testing::TempDir* g_disc = nullptr;
 
@@ -76,27 +58,24 @@ protected:
         g_disc = new ov::testing::TempDir();
         const std::string root = g_disc->path();
         const std::string disc = root + "/disc", scratch = root + "/scratch";
-        fs::create_directories(disc);
-        fs::create_directories(scratch);
         fs::create_directories(root + "/db");
         fs::copy(OV_ARTICLE_CORPUS, root + "/articles", fs::copy_options::recursive);
         for (const auto& e : fs::directory_iterator(OV_TABLE_CORPUS))
             fs::copy_file(e.path(), root + "/db/" + e.path().filename().string());
-        auto run = [&](const std::string& tool, std::vector<std::string> args) {
-            const ov::testing::ProgramRun r = ov::testing::RunProgram(tool, args, scratch);
-            ASSERT_EQ(r.code, 0) << tool << ": " << r.err;
+        ov::testing::SampleDiscExtras extras;
+        extras.corpus = root + "/articles";
+        extras.dates = root + "/dates.tsv";
+        extras.beforeArticles = [&] {
+            const std::string cal = kCalendars;
+            ov::testing::RunContentTool(
+                OV_OVHISTORY,
+                {"--calendar", cal + "/calendar.history", "--calendar", cal + "/calendar.music",
+                 "--calendar", cal + "/calendar.birthday", "--disc", disc, "--articles",
+                 root + "/articles", "--tables", root + "/db", "--dates", root + "/dates.tsv"},
+                scratch);
         };
-        run(OV_OVDISC,
-            {disc, "--libraries", OV_RESOURCE_DIR, "--texts", OV_TEXT_DIR, "--label", "OV01K7MS"});
-        const std::string cal = kCalendars;
-        run(OV_OVHISTORY,
-            {"--calendar", cal + "/calendar.history", "--calendar", cal + "/calendar.music",
-             "--calendar", cal + "/calendar.birthday", "--disc", disc, "--articles",
-             root + "/articles", "--tables", root + "/db", "--dates", root + "/dates.tsv"});
-        run(OV_OVARTICLES, {"--disc", disc, "--corpus", root + "/articles"});
-        run(OV_OVKEYWORD, {"--disc", disc, "--dates", root + "/dates.tsv"});
-        run(OV_OVSUBJECT, {"--disc", disc});
-        run(OV_OVDBWRITER, {root + "/ov01k7.mdb", root + "/db"});
+        ov::testing::BuildSampleDisc(disc, scratch, extras);
+        ov::testing::RunContentTool(OV_OVDBWRITER, {root + "/ov01k7.mdb", root + "/db"}, scratch);
     }
     static void TearDownTestSuite() {
         delete g_disc;
@@ -105,68 +84,28 @@ protected:
     void SetUp() override {
         if (!g_disc)
             GTEST_SKIP() << "the calendar package is not installed";
-        pl::SetScreenSize(800, 600);
-        pl::SetScreen(std::make_unique<pl::HeadlessScreen>(800, 600));
-        pl::user::Reset();
-        pl::clock::UseVirtual(true);
-        pl::mm::SetAudioSink(pl::mm::MakeRecordingSink());
-        ResetMainMenuState();
-        fs::copy(g_disc->path() + "/disc", drives.discRoot(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        drives.File('C', "OV01K7MS/ov_res1.dll",
-                    ReadFile(std::string(OV_RESOURCE_DIR) + "/ov_res1.dll"));
-        fs::copy_file(drives.discRoot() + "/INFO_DAT/TITLELNK.DAT",
-                      drives.programFolder() + "/TITLELNK.DAT",
-                      fs::copy_options::overwrite_existing);
+        ov::testing::OpenRoadDesktop(800, 600);
+        ov::testing::InstallRoadDisc(drives, g_disc->path() + "/disc", "ov_res1.dll");
         fs::copy_file(g_disc->path() + "/ov01k7.mdb", drives.programFolder() + "/ov01k7.mdb",
                       fs::copy_options::overwrite_existing);
     }
     void TearDown() override {
         if (!g_disc)
             return;
-        pl::user::SetBlockHandler(nullptr);
-        if (app) {
-            if (CWnd* main = app->m_pMainWnd)
-                main->DestroyWindow();
-            app->ExitInstance();
-        }
-        ResetMainMenuState();
+        ov::testing::CloseRoadDesktop(app.get());
         app.reset();
-        CWnd::DeleteTempMap();
-        pl::user::Reset();
-        pl::mm::SetAudioSink(nullptr);
-        pl::clock::UseVirtual(false);
-        pl::SetScreenSize(1024, 768);
+        ov::testing::FinishRoadDesktop();
     }
-    void Run() { pl::user::RunUntilIdle(); }
-    void Type(const char* text) {
-        for (const char* p = text; *p; ++p) {
-            const UINT vk = static_cast<UINT>(::toupper(static_cast<unsigned char>(*p)));
-            Screen().InjectKey(vk, true);
-            Screen().InjectChar(static_cast<BYTE>(*p));
-            Screen().InjectKey(vk, false);
-            Run();
-        }
-    }
-    void ClickAt(CWnd* w, CPoint client) {
-        w->ClientToScreen(&client);
-        Screen().InjectMouseMove(client.x, client.y);
-        Screen().InjectClick(client.x, client.y);
-        Run();
-    }
-    void ClickOn(CWnd* w) {
+    static void Run() { ov::testing::RoadRun(); }
+    static void Type(const char* text) { ov::testing::RoadTypeKeys(text); }
+    static void ClickAt(CWnd* w, CPoint client) { ov::testing::RoadClickIn(w, client); }
+    static void ClickOn(CWnd* w) {
         CRect r;
         w->GetClientRect(&r);
         ClickAt(w, r.CenterPoint());
     }
     // Saves the desktop when OV_ERASCOPE_SHOTS names a folder (for looking at).
-    void Shot(const char* name) {
-        const char* dir = std::getenv("OV_ERASCOPE_SHOTS");
-        if (!dir || !*dir)
-            return;
-        GdiFlush();
-        Screen().SavePng(std::string(dir) + "/" + name + ".png");
-    }
+    static void Shot(const char* name) { ov::testing::RoadShot("OV_ERASCOPE_SHOTS", name); }
     CErascopeMainWin* Erascope() {
         return dynamic_cast<CErascopeMainWin*>(app->GetMainWindow()->GetErascopeMainWin());
     }

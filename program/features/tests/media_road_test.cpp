@@ -57,16 +57,7 @@ namespace {
 namespace fs = std::filesystem;
 using ov::testing::RoadScreen;
 
-class RoadApp : public ov::testing::RoadAppBase {
-protected:
-    CBaseWindow* MakeFrame() override {
-        CBaseWindow* frame = COVApp::MakeFrame();
-        RegisterArticleWindows(*frame);
-        RegisterSearchWindows(*frame, GetSearchEngine());
-        RegisterMediaWindows(*frame);
-        return frame;
-    }
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadSearch | ov::testing::kRoadMedia>;
 
 struct ScreenSize {
     int cx, cy;
@@ -113,25 +104,14 @@ protected:
         Run();
     }
     void Run() { pl::user::RunUntilIdle(); }
-    void Wait(UINT ms) {
-        for (UINT t = 0; t < ms; t += 50) {
-            pl::user::AdvanceTime(50);
-            Run();
-        }
-    }
+    static void Wait(UINT ms) { ov::testing::RoadWait(ms); }
     void MoveTo(CPoint p) {
         Wait(100);
         RoadScreen().InjectMouseMove(p.x, p.y);
         Run();
     }
-    void ClickAt(CPoint p) {
-        Wait(700);
-        RoadScreen().InjectMouseMove(p.x, p.y);
-        Run();
-        RoadScreen().InjectClick(p.x, p.y);
-        Run();
-    }
-    void ClickOn(CWnd* w) {
+    static void ClickAt(CPoint p) { ov::testing::RoadSteppedClickAt(p); }
+    static void ClickOn(CWnd* w) {
         CRect r;
         w->GetWindowRect(&r);
         ClickAt(r.CenterPoint());
@@ -323,6 +303,18 @@ TEST_P(MediaRoad, APictureFromItsArticleHotSpotsGroupOverlayBackAndPrint) {
     ::CloseClipboard();
     EXPECT_EQ(copied.bmWidth, 1024);
     EXPECT_GT(copied.bmHeight, 512) << "the credit's band under the picture";
+    // Ctrl+C is Edit > Copy, also where the window with the focus (here the
+    // overlay list) has no copy of its own.
+    ASSERT_TRUE(::OpenClipboard(media->m_hWnd));
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    ASSERT_TRUE(::GetFocus() == list->m_hWnd || ::IsChild(list->m_hWnd, ::GetFocus()));
+    RoadScreen().InjectKey(VK_CONTROL, true);
+    RoadScreen().InjectKey('C', true);
+    RoadScreen().InjectKey('C', false);
+    RoadScreen().InjectKey(VK_CONTROL, false);
+    ov::testing::RoadRunThroughApp();
+    EXPECT_TRUE(::IsClipboardFormatAvailable(CF_BITMAP));
 
     // File > Print to a PDF: the page has the title and the picture.
     const std::string pdf = drives.dir() / "picture.pdf";
@@ -417,6 +409,19 @@ TEST_P(MediaRoad, AboutThumbnailsCaptionSliderAndTheBrowseMediaList) {
             if (t->GetReference() && t->GetReference()->GetRin() == 2000475 && t->IsWindowVisible())
                 thumb = t;
     ASSERT_NE(thumb, nullptr);
+    // The simulations' thumbnails stand for the simulations themselves, each
+    // with its own picture, not for a range's stand-in item.
+    for (long rin : {5000101L, 5000102L}) {
+        CThumbnail* sim = nullptr;
+        for (CWnd* c = Article()->GetTextPane()->GetWindow(GW_CHILD); c;
+             c = c->GetWindow(GW_HWNDNEXT))
+            if (auto* t = dynamic_cast<CThumbnail*>(CWnd::FromHandlePermanent(c->m_hWnd)))
+                if (t->GetReference() && t->GetReference()->GetRin() == rin)
+                    sim = t;
+        ASSERT_NE(sim, nullptr) << rin;
+        EXPECT_EQ(sim->GetReference()->GetMediaType(), static_cast<DWORD>(OV_MEDIA_SIMULATION))
+            << rin;
+    }
     Shot("thumbs-1-article");
     ClickOn(thumb);
     Wait(1500);

@@ -34,16 +34,7 @@ namespace {
 
 using ov::testing::RoadScreen;
 
-class RoadApp : public ov::testing::RoadAppBase {
-protected:
-    CBaseWindow* MakeFrame() override {
-        CBaseWindow* frame = COVApp::MakeFrame();
-        RegisterArticleWindows(*frame);
-        RegisterSearchWindows(*frame, GetSearchEngine());
-        RegisterMediaWindows(*frame);
-        return frame;
-    }
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadSearch | ov::testing::kRoadMedia>;
 
 class MovieRoad : public ::testing::Test {
 protected:
@@ -78,19 +69,8 @@ protected:
         ov::testing::FinishRoadDesktop();
     }
     static void Run() { ov::testing::RoadRun(); }
-    void Wait(UINT ms) {
-        for (UINT t = 0; t < ms; t += 50) {
-            pl::user::AdvanceTime(50);
-            Run();
-        }
-    }
-    void ClickAt(CPoint p) {
-        Wait(700);
-        RoadScreen().InjectMouseMove(p.x, p.y);
-        Run();
-        RoadScreen().InjectClick(p.x, p.y);
-        Run();
-    }
+    static void Wait(UINT ms) { ov::testing::RoadWait(ms); }
+    static void ClickAt(CPoint p) { ov::testing::RoadSteppedClickAt(p); }
     void DoubleClickAt(CPoint p) {
         Wait(700);
         RoadScreen().InjectMouseMove(p.x, p.y);
@@ -98,7 +78,7 @@ protected:
         RoadScreen().InjectClick(p.x, p.y);
         Run();
     }
-    void ClickOn(CWnd* w) {
+    static void ClickOn(CWnd* w) {
         CRect r;
         w->GetWindowRect(&r);
         ClickAt(r.CenterPoint());

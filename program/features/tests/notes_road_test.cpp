@@ -46,15 +46,7 @@ namespace fs = std::filesystem;
 using ov::testing::RoadScreen;
 
 // The program as main.cpp makes it; the reader starts with Topics.
-class RoadApp : public ov::testing::RoadAppBase {
-protected:
-    CBaseWindow* MakeFrame() override {
-        CBaseWindow* frame = COVApp::MakeFrame();
-        RegisterArticleWindows(*frame);
-        RegisterSearchWindows(*frame, GetSearchEngine());
-        return frame;
-    }
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadSearch>;
 
 // An article paragraph of the corpus as plain text: emphasis marks and link
 // targets dropped, no blanks at all (the printed lines break anywhere).
@@ -98,10 +90,7 @@ protected:
         }
         const std::string disc = drives.discRoot();
         ov::testing::BuildSampleDisc(disc, drives.dir() / "scratch");
-        fs::copy_file(disc + "/INFO_DAT/TITLELNK.DAT", drives.programFolder() + "/TITLELNK.DAT",
-                      fs::copy_options::overwrite_existing);
-        drives.File('C', "OV01K7MS/ov_res2.dll",
-                    ov::testing::ReadHostFile(std::string(OV_RESOURCE_DIR) + "/ov_res2.dll"));
+        ov::testing::InstallRoadProgramFiles(drives, "ov_res2.dll");
         ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb",
                                          ov::authoring::GenerateCorpus(20));
     }
@@ -126,18 +115,8 @@ protected:
         pl::user::AdvanceTime(700);
         Run();
     }
-    void ClickAt(CPoint p) {
-        Pause();
-        RoadScreen().InjectMouseMove(p.x, p.y);
-        Run();
-        RoadScreen().InjectClick(p.x, p.y);
-        Run();
-    }
-    void ClickOn(CWnd* w) {
-        CRect r;
-        w->GetWindowRect(&r);
-        ClickAt(r.CenterPoint());
-    }
+    static void ClickAt(CPoint p) { ov::testing::RoadPacedClickAt(p); }
+    static void ClickOn(CWnd* w) { ov::testing::RoadPacedClickOn(w); }
     // The left button pressed at one point, moved over the way and let go at the last.
     void Drag(const std::vector<CPoint>& way) {
         Pause();

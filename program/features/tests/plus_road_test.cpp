@@ -22,26 +22,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ov::testing::ReadHostFile;
 using ov::testing::RoadScreen;
 
 constexpr int kTopics = 3, kWhatsOnline = 7;
 
 ov::testing::TempDir* g_disc = nullptr;
 
-class RoadApp : public ov::testing::RoadAppBase {
-public:
-    RoadApp() : RoadAppBase(kWhatsOnline) {}
-
-protected:
-    CBaseWindow* MakeFrame() override {
-        CBaseWindow* frame = COVApp::MakeFrame();
-        RegisterArticleWindows(*frame);
-        RegisterPlusWindows(
-            *frame, [this] { return GetCloud(); }, nullptr);
-        return frame;
-    }
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadPlus, kWhatsOnline>;
 
 class PlusRoad : public ::testing::TestWithParam<SIZE> {
 protected:
@@ -65,14 +52,8 @@ protected:
         g_disc = nullptr;
     }
     void MakeDisc() {
-        fs::copy(g_disc->path() + "/disc", drives.discRoot(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy_file(drives.discRoot() + "/INFO_DAT/TITLELNK.DAT",
-                      drives.programFolder() + "/TITLELNK.DAT",
-                      fs::copy_options::overwrite_existing);
-        const std::string lib = COVAppServices::ResolutionLibraryName(
-            COVAppServices::ScreenSizeClassFor(GetParam().cx));
-        drives.File('C', "OV01K7MS/" + lib, ReadHostFile(std::string(OV_RESOURCE_DIR) + "/" + lib));
+        ov::testing::InstallRoadDisc(drives, g_disc->path() + "/disc",
+                                     ov::testing::RoadLibrary(GetParam().cx));
         ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb",
                                          ov::authoring::GenerateCorpus(5));
     }

@@ -37,19 +37,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ov::testing::ReadHostFile;
 using ov::testing::RoadScreen;
 
 // The program as main.cpp makes it; the reader's first choice is a click.
-class RoadApp : public ov::testing::RoadAppBase {
-protected:
-    CBaseWindow* MakeFrame() override {
-        CBaseWindow* frame = COVApp::MakeFrame();
-        RegisterArticleWindows(*frame);
-        RegisterSearchWindows(*frame, GetSearchEngine());
-        return frame;
-    }
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadSearch>;
 
 class SearchRoad : public ::testing::Test {
 protected:
@@ -67,10 +58,7 @@ protected:
         const std::string disc = drives.discRoot();
         const std::string scratch = drives.dir() / "scratch";
         ov::testing::BuildSampleDisc(disc, scratch);
-        fs::copy_file(disc + "/INFO_DAT/TITLELNK.DAT", drives.programFolder() + "/TITLELNK.DAT",
-                      fs::copy_options::overwrite_existing);
-        drives.File('C', "OV01K7MS/ov_res2.dll",
-                    ReadHostFile(std::string(OV_RESOURCE_DIR) + "/ov_res2.dll"));
+        ov::testing::InstallRoadProgramFiles(drives, "ov_res2.dll");
         ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb",
                                          ov::authoring::GenerateCorpus(20));
     }

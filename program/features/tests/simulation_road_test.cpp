@@ -27,16 +27,7 @@ namespace {
 
 using namespace ov::testing;
 
-class RoadApp : public ov::testing::RoadAppBase {
-protected:
-    CBaseWindow* MakeFrame() override {
-        CBaseWindow* frame = COVApp::MakeFrame();
-        RegisterArticleWindows(*frame);
-        RegisterSearchWindows(*frame, GetSearchEngine());
-        RegisterMediaWindows(*frame);
-        return frame;
-    }
-};
+using RoadApp = ov::testing::RoadAppOf<kRoadSearch | kRoadMedia>;
 
 TempDir* g_disc = nullptr;
 
@@ -47,13 +38,8 @@ protected:
         g_disc = new TempDir();
         const std::string scratch = g_disc->path() + "/scratch";
         const std::string disc = g_disc->path() + "/disc", records = g_disc->path() + "/records";
-        BuildSampleDisc(disc, scratch, records, [&] {
-            RunContentTool(OV_OVSIMS,
-                           {"--records", records, "--disc", disc, "--modules", OV_SIM_MODULES_1,
-                            "--modules", OV_SIM_MODULES_2, "--modules", OV_SIM_MODULES_3,
-                            "--modules", OV_SIM_MODULES_4},
-                           scratch);
-        });
+        BuildSampleDisc(disc, scratch, records,
+                        [&] { AddSampleSimulations(disc, records, scratch); });
     }
     static void TearDownTestSuite() {
         delete g_disc;

@@ -127,14 +127,8 @@ protected:
         g_disc = nullptr;
     }
     void MakeDisc() {
-        fs::copy(g_disc->path() + "/disc", drives.discRoot(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy_file(drives.discRoot() + "/INFO_DAT/TITLELNK.DAT",
-                      drives.programFolder() + "/TITLELNK.DAT",
-                      fs::copy_options::overwrite_existing);
-        const std::string lib = COVAppServices::ResolutionLibraryName(
-            COVAppServices::ScreenSizeClassFor(GetParam().cx));
-        drives.File('C', "OV01K7MS/" + lib, ReadHostFile(std::string(OV_RESOURCE_DIR) + "/" + lib));
+        ov::testing::InstallRoadDisc(drives, g_disc->path() + "/disc",
+                                     ov::testing::RoadLibrary(GetParam().cx));
         ov::authoring::WriteMainDatabase(drives.programFolder() + "/ov01k7.mdb",
                                          ov::authoring::ReadCorpusFolder(OV_CORPUS_DIR "/db"));
     }

@@ -41,17 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 using ov::testing::RoadScreen;
 
-class RoadApp : public ov::testing::RoadAppBase {
-protected:
-    CBaseWindow* MakeFrame() override {
-        CBaseWindow* frame = COVApp::MakeFrame();
-        RegisterArticleWindows(*frame);
-        RegisterSearchWindows(*frame, GetSearchEngine());
-        RegisterPlusWindows(
-            *frame, [this] { return GetCloud(); }, nullptr);
-        return frame;
-    }
-};
+using RoadApp = ov::testing::RoadAppOf<ov::testing::kRoadSearch | ov::testing::kRoadPlus>;
 
 class WhatsOnRoad : public ::testing::Test {
 protected:
@@ -59,10 +49,7 @@ protected:
         ov::testing::OpenRoadDesktop(1024, 768);
         const std::string disc = drives.discRoot();
         ov::testing::BuildSampleDisc(disc, drives.dir() / "scratch");
-        fs::copy_file(disc + "/INFO_DAT/TITLELNK.DAT", drives.programFolder() + "/TITLELNK.DAT",
-                      fs::copy_options::overwrite_existing);
-        drives.File('C', "OV01K7MS/ov_res2.dll",
-                    ov::testing::ReadHostFile(std::string(OV_RESOURCE_DIR) + "/ov_res2.dll"));
+        ov::testing::InstallRoadProgramFiles(drives, "ov_res2.dll");
         // Obsidian (100003) has a special report and two updates.
         ov::authoring::DbCorpus db = ov::authoring::GenerateCorpus(20);
         auto& flags = db["Flag File"];
@@ -128,12 +115,7 @@ protected:
     }
     void Run() { pl::user::RunUntilIdle(); }
     void Click(int x, int y, bool twice = false) {
-        pl::user::AdvanceTime(700);
-        Run();
-        RoadScreen().InjectMouseMove(x, y);
-        Run();
-        RoadScreen().InjectClick(x, y);
-        Run();
+        ov::testing::RoadPacedClickAt(CPoint(x, y));
         if (twice) {
             RoadScreen().InjectClick(x, y);
             Run();
@@ -143,19 +125,9 @@ protected:
         w.ClientToScreen(&at);
         Click(at.x, at.y);
     }
-    void ClickOn(CWnd* w) {
-        CRect r;
-        w->GetWindowRect(&r);
-        Click(r.CenterPoint().x, r.CenterPoint().y);
-    }
+    static void ClickOn(CWnd* w) { ov::testing::RoadPacedClickOn(w); }
     // Saves the desktop when OV_WHATSON_SHOTS names a folder (for looking at).
-    void Shot(const char* name) {
-        const char* dir = std::getenv("OV_WHATSON_SHOTS");
-        if (!dir || !*dir)
-            return;
-        GdiFlush();
-        RoadScreen().SavePng(std::string(dir) + "/" + name + ".png");
-    }
+    static void Shot(const char* name) { ov::testing::RoadShot("OV_WHATSON_SHOTS", name); }
     COVPlusMainWin* Hub() {
         return dynamic_cast<COVPlusMainWin*>(app->GetMainWindow()->GetPlusMainWin());
     }
@@ -178,21 +150,22 @@ protected:
     CArticleMainWin* Article() {
         return dynamic_cast<CArticleMainWin*>(app->GetMainWindow()->GetArticleMainWin());
     }
+    // The program started on Topics, a word typed and Enter: its article opens.
+    void StartAndFind(const char* word) {
+        app = std::make_unique<RoadApp>();
+        app->SetCurrentHandles();
+        ASSERT_TRUE(app->InitInstance());
+        Run();
+        ov::testing::RoadType(word);
+        ov::testing::RoadKey(VK_RETURN);
+    }
 
     ov::testing::DriveFixture drives;
     std::unique_ptr<RoadApp> app;
 };
 
 TEST_F(WhatsOnRoad, TheTabAndEachPaneOfTheHubShowWhatIsOnline) {
-    app = std::make_unique<RoadApp>();
-    app->SetCurrentHandles();
-    ASSERT_TRUE(app->InitInstance());
-    Run();
-    for (const char* p = "obsidian"; *p; ++p)
-        RoadScreen().InjectChar(static_cast<BYTE>(*p));
-    RoadScreen().InjectKey(VK_RETURN, true);
-    RoadScreen().InjectKey(VK_RETURN, false);
-    Run();
+    ASSERT_NO_FATAL_FAILURE(StartAndFind("obsidian"));
     CArticleMainWin* article = Article();
     ASSERT_NE(article, nullptr);
     ASSERT_EQ(article->GetArticleRin(), 100003);
@@ -311,15 +284,7 @@ TEST_F(WhatsOnRoad, TheTabAndEachPaneOfTheHubShowWhatIsOnline) {
 TEST_F(WhatsOnRoad, AnArticleWithNothingOnlineSaysHowToGetIt) {
     // As on a fresh install: nothing downloaded yet.
     fs::remove_all(drives.programFolder() + "/download");
-    app = std::make_unique<RoadApp>();
-    app->SetCurrentHandles();
-    ASSERT_TRUE(app->InitInstance());
-    Run();
-    for (const char* p = "granite"; *p; ++p)
-        RoadScreen().InjectChar(static_cast<BYTE>(*p));
-    RoadScreen().InjectKey(VK_RETURN, true);
-    RoadScreen().InjectKey(VK_RETURN, false);
-    Run();
+    ASSERT_NO_FATAL_FAILURE(StartAndFind("granite"));
     CArticleMainWin* article = Article();
     ASSERT_NE(article, nullptr);
     ASSERT_EQ(article->GetArticleRin(), 100002);

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace frametest {
@@ -25,6 +26,10 @@ public:
     void CancelFilmStripScroll() override {}
     void StopTextSound() override {}
     BOOL CanPrint() override { return TRUE; }
+    void Copy() override { ++copies; }
+    void OnUpdateCopy(CCmdUI* pCmdUI) override { pCmdUI->Enable(canCopy); }
+    int copies = 0;
+    BOOL canCopy = TRUE;
     BOOL textFocused = FALSE;
     long rin = 0;
     BOOL highlights = FALSE;
@@ -238,6 +243,65 @@ TEST_F(Commands, ADisabledCommandDoesNotRunAndAnEnabledOneReachesItsWindow) {
     Edition("LOCKED", "n");
     frame->SendMessage(WM_COMMAND, ID_OV_FILE_OPTIONS, 0);
     EXPECT_EQ(optionsRun, 1);
+}
+
+TEST_F(Commands, CtrlCIsCopyExceptInABoxOrUnderAModalWindow) {
+    frame->ShowMainWin(idArticleWin, FALSE);
+    CEdit box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE, CRect(5, 5, 200, 25), article, 77));
+    box.SetWindowText("boxed");
+    const struct {
+        const char* name;
+        CWnd* focus;
+        BOOL frameEnabled, canCopy;
+        int copies;
+        const char* clipboard;
+    } cases[] = {
+        {"a window without a copy of its own", article, TRUE, TRUE, 1, "-"},
+        {"Copy unavailable in the menu", article, TRUE, FALSE, 0, "-"},
+        {"a box copies its own selection", &box, TRUE, TRUE, 0, "boxed"},
+        {"a modal window over the frame", article, FALSE, TRUE, 0, "-"},
+    };
+    for (const auto& c : cases) {
+        article->copies = 0;
+        article->canCopy = c.canCopy;
+        // "-" stands on the clipboard until something copies.
+        ASSERT_TRUE(::OpenClipboard(frame->m_hWnd));
+        ::EmptyClipboard();
+        HGLOBAL mark = ::GlobalAlloc(GMEM_MOVEABLE, 2);
+        ::memcpy(::GlobalLock(mark), "-", 2);
+        ::GlobalUnlock(mark);
+        ::SetClipboardData(CF_TEXT, mark);
+        ::CloseClipboard();
+        c.focus->SetFocus();
+        box.SetSel(0, -1);
+        frame->EnableWindow(c.frameEnabled);
+        desk.Screen().InjectKey(VK_CONTROL, true);
+        desk.Screen().InjectKey('C', true);
+        desk.Screen().InjectChar(3); // as the desktop's keyboard gives it
+        desk.Screen().InjectKey('C', false);
+        desk.Screen().InjectKey(VK_CONTROL, false);
+        // As the program's loop runs: each message offered to the windows first.
+        MSG m;
+        while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            if (!AfxGetThread()->PreTranslateMessage(&m)) {
+                ::TranslateMessage(&m);
+                ::DispatchMessage(&m);
+            }
+        Run();
+        EXPECT_EQ(article->copies, c.copies) << c.name;
+        std::string text;
+        if (::OpenClipboard(frame->m_hWnd)) {
+            if (HANDLE h = ::GetClipboardData(CF_TEXT)) {
+                text = static_cast<const char*>(::GlobalLock(h));
+                ::GlobalUnlock(h);
+            }
+            ::CloseClipboard();
+        }
+        EXPECT_EQ(text, c.clipboard) << c.name;
+    }
+    frame->EnableWindow(TRUE);
+    box.DestroyWindow();
 }
 
 TEST_F(Commands, FindHandsTheArticleItsResultAndAboutActivatesTheArticleFirst) {

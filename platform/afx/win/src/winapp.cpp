@@ -300,12 +300,20 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, in
     app->m_lpCmdLine = lpCmdLine;
     app->m_nCmdShow = nCmdShow;
     app->SetCurrentHandles();
-    if (!app->InitApplication())
-        return app->ExitInstance();
-    if (!app->InitInstance()) {
+    int code;
+    if (!app->InitApplication()) {
+        code = app->ExitInstance();
+    } else if (!app->InitInstance()) {
         if (app->m_pMainWnd)
             app->m_pMainWnd->DestroyWindow();
-        return app->ExitInstance();
+        code = app->ExitInstance();
+    } else {
+        code = app->Run();
     }
-    return app->Run();
+    // As the thread's end does: the temporary wrappers that the last
+    // messages handed out, after the last idle time.
+    CWnd::DeleteTempMap();
+    CMenu::DeleteTempMap();
+    pl::afx::DeleteTempGdiObjects();
+    return code;
 }
