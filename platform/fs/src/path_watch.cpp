@@ -106,7 +106,7 @@ private:
     // The notice sources of this process (a child of a fork makes its own,
     // leaving its parent's queue alone).
     bool Open() {
-        if (g_forked.exchange(false) && m_opened) {
+        if (g_forked.load(std::memory_order_relaxed) && g_forked.exchange(false) && m_opened) {
             for (int fd : {m_notify, m_mounts, m_poller})
                 if (fd >= 0)
                     ::close(fd);
