@@ -174,7 +174,7 @@ private:
             ReadNotices();
         // Should the ring stop, the descriptors are polled from now on; a
         // notice in between is still pending there.
-        if (!m_ring.Rearm())
+        if (!m_ring.AllArmed() && !m_ring.Rearm())
             Drain();
     }
 
