@@ -288,15 +288,17 @@ void CArticleTable::Build(BYTE* pTables, DWORD nLength, short nTable, const CHit
     const TableBlockHeader& h = *m_pHeader;
     // Everything a layout follows must stay inside the block: item texts with
     // their terminators inside the text, rows and cells in order.
-    BOOL ok = TRUE;
-    for (int i = 0; ok && i < h.itemCount; ++i)
-        ok = size_t{m_pItems[i].offset} + m_pItems[i].length < h.textLength;
-    for (int r = 0; ok && r < h.rowCount; ++r)
-        ok = m_pRows[r].firstCell <= h.cellCount &&
-             (r == 0 || m_pRows[r].firstCell >= m_pRows[r - 1].firstCell);
-    for (int c = 0; ok && c < h.cellCount; ++c)
-        ok = m_pCells[c].firstItem <= h.itemCount &&
-             (c == 0 || m_pCells[c].firstItem >= m_pCells[c - 1].firstItem);
+    // Checked without an early way out: a good block is read whole anyway.
+    BOOL bad = FALSE;
+    for (int i = 0; i < h.itemCount; ++i)
+        bad |= size_t{m_pItems[i].offset} + m_pItems[i].length >= h.textLength;
+    for (int r = 0; r < h.rowCount; ++r)
+        bad |= m_pRows[r].firstCell > h.cellCount ||
+               (r > 0 && m_pRows[r].firstCell < m_pRows[r - 1].firstCell);
+    for (int c = 0; c < h.cellCount; ++c)
+        bad |= m_pCells[c].firstItem > h.itemCount ||
+               (c > 0 && m_pCells[c].firstItem < m_pCells[c - 1].firstItem);
+    const BOOL ok = !bad;
     if (!ok) {
         m_pHeader = nullptr;
         return;
@@ -316,17 +318,16 @@ void CArticleTable::Build(BYTE* pTables, DWORD nLength, short nTable, const CHit
     // when the table is printed.
 
     // Terminators but the last read as tabs. There is one an item, too many
-    // for a search per terminator: eight bytes at a time, each zero byte
-    // found by its own high bit and turned into a tab.
+    // for a search per terminator: sixteen bytes at a time, each zero byte
+    // turned into a tab by its own lane of the compare.
+    using Bytes16 = unsigned char __attribute__((vector_size(16)));
     BYTE* p = m_pText;
     BYTE* const end = m_pText + std::max(m_nTextLength - 1, 0);
-    for (; end - p >= 8; p += 8) {
-        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-        uint64_t v;
-        std::memcpy(&v, p, 8);
-        const uint64_t zero = ~(((v & kLow7) + kLow7) | v | kLow7); // 0x80 where a byte is 0
-        v |= (zero >> 7) * '\t';
-        std::memcpy(p, &v, 8);
+    for (; end - p >= 16; p += 16) {
+        Bytes16 v;
+        std::memcpy(&v, p, 16);
+        v |= reinterpret_cast<Bytes16>(v == 0) & '\t'; // lanes of all ones where a byte is 0
+        std::memcpy(p, &v, 16);
     }
     for (; p < end; ++p)
         *p = *p ? *p : static_cast<BYTE>('\t');
