@@ -1,6 +1,7 @@
 #include "search/title/TitleLinkSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "articles/data/RecordBytes.h"
@@ -28,6 +29,22 @@ bool IsTable(uint32_t location) {
 constexpr size_t kAhead = 8;
 // The gathered locations are compacted from this many on.
 constexpr size_t kMinCompact = 4096;
+
+// How many of the next kShortRun records belong to document d, and how many
+// of those count; records == kShortRun when the document may go on past them.
+constexpr uint32_t kShortRun = 8;
+struct ShortRun {
+    uint32_t records, hits;
+};
+ShortRun ScanShortRun(const unsigned char* p, WORD d) {
+    uint32_t same = 0, counted = 0;
+    for (uint32_t j = 0; j < kShortRun; ++j, p += 10) {
+        same |= static_cast<uint32_t>(kw_doc(p) == d) << j;
+        counted |= static_cast<uint32_t>(Counts(kw_location(p))) << j;
+    }
+    const auto k = static_cast<uint32_t>(std::countr_one(same));
+    return {k, static_cast<uint32_t>(std::popcount(counted & ((1u << k) - 1)))};
+}
 
 CTextLocation Location(uint32_t packed) {
     CTextLocation l;
@@ -241,9 +258,21 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
             ++m_nLocations;
         }
         // The document's other records, a window at a time, without a branch
-        // on whether a record counts.
+        // on whether a record counts. Most articles hold only a few: those are
+        // counted from a fixed look at the next records, so the walk does not
+        // mispredict where each document ends.
         rec = r.Take(1);
-        while (rec) {
+        bool ended = false;
+        if (!tableGroup && rec && r.Left() > kShortRun) {
+            const ShortRun run = ScanShortRun(rec, d);
+            if (run.records < kShortRun) {
+                hits += run.hits;
+                records += run.records;
+                rec = r.Take(run.records); // leaves records in the window
+                ended = true;
+            }
+        }
+        while (rec && !ended) {
             const uint32_t n = r.Left();
             uint32_t k = 0;
             if (tableGroup) {
