@@ -1,7 +1,6 @@
 #include "search/title/TitleLinkSearch.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "articles/data/RecordBytes.h"
@@ -37,13 +36,14 @@ struct ShortRun {
     uint32_t records, hits;
 };
 ShortRun ScanShortRun(const unsigned char* p, WORD d) {
-    uint32_t same = 0, counted = 0;
+    uint32_t alive = 1, records = 0, hits = 0;
+#pragma GCC unroll 8
     for (uint32_t j = 0; j < kShortRun; ++j, p += 10) {
-        same |= static_cast<uint32_t>(kw_doc(p) == d) << j;
-        counted |= static_cast<uint32_t>(Counts(kw_location(p))) << j;
+        alive &= static_cast<uint32_t>(kw_doc(p) == d);
+        records += alive;
+        hits += alive & static_cast<uint32_t>(Counts(kw_location(p)));
     }
-    const auto k = static_cast<uint32_t>(std::countr_one(same));
-    return {k, static_cast<uint32_t>(std::popcount(counted & ((1u << k) - 1)))};
+    return {records, hits};
 }
 
 CTextLocation Location(uint32_t packed) {
