@@ -380,6 +380,7 @@ TEST_F(TitleSearch, TheRankingListsWhatThePlainWayLists) {
     const Shape shapes[] = {
         {"mixed", 8000, 6, false, 20, 0},
         {"rising", 8000, 40, true, 10, 0},
+        {"runs either side of eight records", 8000, 12, false, 30, 0},
         {"tables out of place", 3000, 5, false, 10, 10},
         {"no hits", 400, 3, false, 100, 0},
     };
