@@ -144,9 +144,8 @@ private:
 // keeps its own state in registers, and the line the item ends on follows
 // from its layout (LastLine), not from a second result handed back.
 // first: the walk of the item's first line, when made.
-[[gnu::noinline]] int WrapItem(const StyleWidths widths, const char* t, int length, int W,
-                               int colX, int s, TableItemLayout& lay, const Reach first,
-                               BOOL walked) {
+[[gnu::noinline]] int WrapItem(const StyleWidths widths, const char* t, int length, int W, int colX,
+                               int s, TableItemLayout& lay, const Reach first, BOOL walked) {
     const int all = length + 1; // with the terminator
     BOOL moved = FALSE;
     int d = 0, last = -1;
