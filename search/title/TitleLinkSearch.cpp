@@ -551,8 +551,8 @@ void CTitleLinkSearch::MakeReferences(std::vector<TitleHit>& table, CObList* pOu
         RomLinkRecord link = {};
         if (m_pTable) {
             // Where the document's RIN stood the last time, else near the last one.
-            uint32_t* known = entry.document < m_linkPlace.size() ? &m_linkPlace[entry.document]
-                                                                   : nullptr;
+            uint32_t* known =
+                entry.document < m_linkPlace.size() ? &m_linkPlace[entry.document] : nullptr;
             if (known && *known != kNoPlace)
                 place = *known;
             m_pTable->Lookup(static_cast<long>(key & 0xFFFFFF), &link, place);
