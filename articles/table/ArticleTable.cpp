@@ -47,15 +47,19 @@ BOOL LooksNumeric(const char* t, int length) {
     return length > 1 && std::ispunct(c0) && std::isdigit(static_cast<unsigned char>(t[1]));
 }
 
-} // namespace
+// How far a line reaches within its room: k characters, ending at x = w.
+struct Reach {
+    int k = 0, w = 0;
+};
 
 // One style's text widths: summed from the measure's width table when it has
 // one, else measured.
-class CArticleTable::StyleWidths {
+class StyleWidths {
 public:
     StyleWidths(ITableMeasure& m, int nStyle)
         : m_measure(&m), m_nStyle(nStyle), m_pTable(m.CharWidths(nStyle)) {}
     int Style() const { return m_nStyle; }
+    const int* Table() const { return m_pTable; }
     // The width of n characters; with a table, summing may stop once it
     // passes limit (any width above limit serves the caller as well).
     int Of(const char* t, int n, int limit = INT_MAX) const {
@@ -72,31 +76,30 @@ public:
         return w;
     }
     // With a width table, how far a line starting at s reaches within W.
-    BOOL HasTable() const { return m_pTable != nullptr; }
-    Reach Walk(const char* t, int rest, int s, int W) const {
+    static Reach Walk(const int* table, const char* t, int rest, int s, int W) {
         const auto* u = reinterpret_cast<const unsigned char*>(t);
         Reach r{0, s};
         // Four characters at once while all four fit (no width is negative).
         for (; r.k + 4 <= rest; r.k += 4) {
-            const int four = m_pTable[u[r.k]] + m_pTable[u[r.k + 1]] + m_pTable[u[r.k + 2]] +
-                             m_pTable[u[r.k + 3]];
+            const int four =
+                table[u[r.k]] + table[u[r.k + 1]] + table[u[r.k + 2]] + table[u[r.k + 3]];
             if (r.w + four > W)
                 break;
             r.w += four;
         }
-        while (r.k < rest && r.w + m_pTable[u[r.k]] <= W)
-            r.w += m_pTable[u[r.k++]];
+        while (r.k < rest && r.w + table[u[r.k]] <= W)
+            r.w += table[u[r.k++]];
         return r;
     }
     // Where a line of the rest starting at s breaks in a room of W: FALSE when
     // the whole rest fits (s + its width <= W), n then its width; else n is
     // the largest prefix below rest with s + width(n) < W (0 when none).
     // reach: the walk of this line when the caller has made it already.
-    BOOL Break(const char* t, int rest, int s, int W, int& n, const Reach* reach = nullptr) const {
+    BOOL Break(const char* t, int rest, int s, int W, int& n, const Reach* reach) const {
         if (m_pTable) {
             // One walk: as far as the line may reach, then back off the
             // characters that end exactly at W.
-            const Reach r = reach ? *reach : Walk(t, rest, s, W);
+            const Reach r = reach ? *reach : Walk(m_pTable, t, rest, s, W);
             int w = r.w, k = r.k;
             if (k == rest) {
                 n = w - s;
@@ -133,6 +136,82 @@ private:
     ITableMeasure* m_measure;
     int m_nStyle;
     const int* m_pTable;
+};
+
+// Where an item's lines go: the line it ends on, the highest line and the x
+// at which the cell's next item would start.
+struct Wrapped {
+    int l, M, x;
+};
+
+// Wraps an item whose line starting at s passes W into lay's line starts.
+// Everything comes by value: the layout loop keeps its own state in
+// registers. first: the walk of the item's first line, when made.
+[[gnu::noinline]] Wrapped WrapItem(const StyleWidths widths, const char* t, int length, int W,
+                                   int colX, int s, int l, int M, TableItemLayout& lay,
+                                   const Reach first, BOOL walked) {
+    const int all = length + 1; // with the terminator
+    BOOL moved = FALSE;
+    int d = 0, last = -1;
+    for (;;) {
+        const int from = lay.lineStart[d];
+        const int rest = all - from;
+        if (d >= kTableMaxLines - 1)
+            break;
+        int n = 0;
+        if (!widths.Break(t + from, rest, s, W, n, d == 0 && !moved && walked ? &first : nullptr)) {
+            last = n;
+            break;
+        }
+        const BOOL fitted = n > 0;
+        while (n > 0 && !IsBreak(t[from + n - 1]))
+            --n;
+        if (fitted && n == 0) {
+            // Only an item that follows others in its cell gains by moving.
+            if (d == 0 && !moved && s > 0) {
+                ++l;
+                M = std::max(M, l);
+                lay.firstLine = static_cast<WORD>(l);
+                lay.xFirst = static_cast<short>(colX);
+                s = 0;
+                moved = TRUE;
+                continue;
+            }
+            lay.lineStart[d + 1] = static_cast<WORD>(length);
+            break;
+        }
+        lay.lineStart[d + 1] = static_cast<WORD>(from + n);
+        ++l;
+        M = std::max(M, l);
+        ++d;
+        lay.lineCount = static_cast<BYTE>(d + 1);
+        s = 0;
+    }
+    const int at = lay.lineStart[lay.lineCount - 1];
+    return {l, M, s + (last >= 0 ? last : widths.Of(t + at, all - at))};
+}
+
+} // namespace
+
+// What a layout run and its items share. The item loop keeps l, x and M in
+// locals and hands them over only to an item it cannot lay out itself.
+struct CArticleTable::Pass {
+    Pass(ITableMeasure& measure) : m(measure), widths(measure, 0) {}
+    ITableMeasure& m;
+    StyleWidths widths; // of the last style asked for: items mostly share one
+    BOOL bScreen = FALSE;
+    TableItemLayout* lays = nullptr;
+    int w0 = 0, probe = 0, nHighlightOffset = -1;
+    int unfixed = 0; // every item before it has a fixed-row flag
+    int headingLines = 0, fixedEdge = 0;
+    // The row's
+    int kind = 0, heading = 0, c = 0, W = 0, pitch = 0, L = 0;
+    BOOL foot = FALSE;
+    // The cell's
+    int colX = 0;
+    BOOL centred = FALSE, numbers = FALSE, fixedColumn = FALSE, noLines = FALSE;
+    // The running line, x and highest line
+    int l = 0, x = 0, M = 0;
 };
 
 CArticleTable::Grid CArticleTable::ScreenGrid() {
@@ -209,15 +288,17 @@ void CArticleTable::Build(BYTE* pTables, DWORD nLength, short nTable, const CHit
     const TableBlockHeader& h = *m_pHeader;
     // Everything a layout follows must stay inside the block: item texts with
     // their terminators inside the text, rows and cells in order.
-    BOOL ok = TRUE;
-    for (int i = 0; ok && i < h.itemCount; ++i)
-        ok = size_t{m_pItems[i].offset} + m_pItems[i].length < h.textLength;
-    for (int r = 0; ok && r < h.rowCount; ++r)
-        ok = m_pRows[r].firstCell <= h.cellCount &&
-             (r == 0 || m_pRows[r].firstCell >= m_pRows[r - 1].firstCell);
-    for (int c = 0; ok && c < h.cellCount; ++c)
-        ok = m_pCells[c].firstItem <= h.itemCount &&
-             (c == 0 || m_pCells[c].firstItem >= m_pCells[c - 1].firstItem);
+    // Checked without an early way out: a good block is read whole anyway.
+    BOOL bad = FALSE;
+    for (int i = 0; i < h.itemCount; ++i)
+        bad |= size_t{m_pItems[i].offset} + m_pItems[i].length >= h.textLength;
+    for (int r = 0; r < h.rowCount; ++r)
+        bad |= m_pRows[r].firstCell > h.cellCount ||
+               (r > 0 && m_pRows[r].firstCell < m_pRows[r - 1].firstCell);
+    for (int c = 0; c < h.cellCount; ++c)
+        bad |= m_pCells[c].firstItem > h.itemCount ||
+               (c > 0 && m_pCells[c].firstItem < m_pCells[c - 1].firstItem);
+    const BOOL ok = !bad;
     if (!ok) {
         m_pHeader = nullptr;
         return;
@@ -237,17 +318,16 @@ void CArticleTable::Build(BYTE* pTables, DWORD nLength, short nTable, const CHit
     // when the table is printed.
 
     // Terminators but the last read as tabs. There is one an item, too many
-    // for a search per terminator: eight bytes at a time, each zero byte
-    // found by its own high bit and turned into a tab.
+    // for a search per terminator: sixteen bytes at a time, each zero byte
+    // turned into a tab by its own lane of the compare.
+    using Bytes16 = unsigned char __attribute__((vector_size(16)));
     BYTE* p = m_pText;
     BYTE* const end = m_pText + std::max(m_nTextLength - 1, 0);
-    for (; end - p >= 8; p += 8) {
-        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-        uint64_t v;
-        std::memcpy(&v, p, 8);
-        const uint64_t zero = ~(((v & kLow7) + kLow7) | v | kLow7); // 0x80 where a byte is 0
-        v |= (zero >> 7) * '\t';
-        std::memcpy(p, &v, 8);
+    for (; end - p >= 16; p += 16) {
+        Bytes16 v;
+        std::memcpy(&v, p, 16);
+        v |= reinterpret_cast<Bytes16>(v == 0) & '\t'; // lanes of all ones where a byte is 0
+        std::memcpy(p, &v, 16);
     }
     for (; p < end; ++p)
         *p = *p ? *p : static_cast<BYTE>('\t');
@@ -393,26 +473,29 @@ int CArticleTable::LayOutForPrint(ITablePrinter& printer, int cx, int cy) {
 
 int CArticleTable::Run(ITableMeasure& m, const Grid& grid, BOOL bScreen,
                        std::vector<TableItemLayout>& out, TableLayoutResults& res) {
-    const int w0 = m.TextWidth(1, "0 ", 2);
-    const int probe = m.TextWidth(0, "5,555,555,555", 13);
+    Pass p(m);
+    p.bScreen = bScreen;
+    p.w0 = m.TextWidth(1, "0 ", 2);
+    p.probe = m.TextWidth(0, "5,555,555,555", 13);
     res = TableLayoutResults{};
     out.clear();
     out.resize(static_cast<size_t>(m_nItems));
+    p.lays = out.data();
+    p.nHighlightOffset =
+        bScreen && m_nHighlights > 0 ? static_cast<int>((m_highlights[0] >> 8) & 0x1FFFF) : -1;
     int L = 0, M = 0, saved = 0;
     BOOL foot = FALSE;
     int numeric[kTableMaxCells] = {};
-    int unfixed = 0; // every item before it has a fixed-row flag
     const BOOL fixedFirstColumn = m_pHeader->style == 3 || m_pHeader->style == 5;
-    // The widths of the last style asked for: items mostly share one.
-    StyleWidths widths(m, 0);
-    const int nHighlightOffset =
-        bScreen && m_nHighlights > 0 ? static_cast<int>((m_highlights[0] >> 8) & 0x1FFFF) : -1;
     // What the loops read is copied out first: the layout's byte-sized
     // stores could otherwise alias every entry and field, reread after each.
     const TableItem* const items = m_pItems;
+    const TableCellEntry* const cells = m_pCells;
     const char* const text = reinterpret_cast<const char*>(m_pText);
-    TableItemLayout* const lays = out.data();
-    int headingLines = 0, fixedEdge = 0, tableWidth = 0, pitch = 0;
+    TableItemLayout* const lays = p.lays;
+    const int nItems = m_nItems, nCells = m_nCells;
+    const int nHighlightOffset = p.nHighlightOffset;
+    int tableWidth = 0, pitch = 0;
 
     for (int r = 0; r < m_nRows; ++r) {
         const int kind = m_pRows[r].kind, heading = m_pRows[r].heading;
@@ -434,108 +517,85 @@ int CArticleTable::Run(ITableMeasure& m, const Grid& grid, BOOL bScreen,
         tableWidth = std::max(tableWidth, grid.tableWidth[cg]);
         pitch = grid.pitch[cg];
         const int W = grid.textWidth[cg];
+        p.kind = kind;
+        p.heading = heading;
+        p.c = c;
+        p.W = W;
+        p.pitch = pitch;
+        p.L = L;
+        p.foot = foot;
+        // Rows whose cells may all take the plain way below.
+        const BOOL plainRow = heading != 1 && !foot && kind != 0;
         for (int j = 0; j < c; ++j) {
-            const TableCellEntry cell = m_pCells[c0 + j];
+            const TableCellEntry cell = cells[c0 + j];
             const BOOL inGrid = j < kTableMaxCells;
             int l = L, x = 0;
             if (kind == 2 && inGrid)
                 numeric[j] = cell.numeric;
             const int colX = inGrid ? grid.columnX[cg][j] : 0;
-            const int i0 = cell.firstItem, i1 = CellItemEnd(c0 + j);
+            const int i0 = cell.firstItem;
+            const int i1 = c0 + j + 1 < nCells ? cells[c0 + j + 1].firstItem : nItems;
             const BOOL centred = kind == 0 || ((kind == 3 || kind == 7) && cell.span >= c - 1);
             const BOOL numbers = inGrid && numeric[j] == 1 && i1 - i0 < 2 && kind != 2;
             const BOOL fixedColumn = fixedFirstColumn && c >= 3 && j == 0;
             const BOOL noLines = cell.skip || !inGrid;
+            const BOOL plainCell = plainRow && !centred && !numbers && !fixedColumn && !noLines;
+            p.colX = colX;
+            p.centred = centred;
+            p.numbers = numbers;
+            p.fixedColumn = fixedColumn;
+            p.noLines = noLines;
+            const int* table = p.widths.Table();
+            int style = p.widths.Style();
             for (int i = i0; i < i1; ++i) {
                 const TableItem item = items[i];
-                const BOOL afterPrevious = i > 0 && items[i - 1].MarksAfter();
-                TableItemLayout& lay = lays[i];
-                int fixedRow = 0, fixedCol = 0;
-                if (heading == 1) {
-                    fixedRow = 1;
-                    headingLines = std::max(headingLines, l + 1);
-                    for (; unfixed < i; ++unfixed)
-                        if (lays[unfixed].fixedRow == 0) {
-                            lays[unfixed].fixedRow = 2;
-                            lays[unfixed].fixedColumn = 2;
-                        }
-                }
-                const int firstLine = l;
-                const BOOL marksBefore = item.MarkCount() != 0 && !item.MarksAfter();
-                if (!foot) {
-                    if (marksBefore)
-                        x += 10;
-                    if (x > 0 && afterPrevious)
-                        x += 10;
-                } else if (item.MarkCount() != 0 && l == L) {
-                    x += w0;
-                }
-                int xFirst = x + colX;
-                if (fixedColumn) {
-                    fixedCol = 1;
-                    fixedEdge = std::max(fixedEdge, colX + pitch - 1);
-                }
-                if (kind == 0)
-                    fixedRow = fixedCol = 2;
-                M = std::max(M, l);
-                lay.firstLine = static_cast<WORD>(firstLine);
-                lay.xNext = static_cast<short>(colX);
-                lay.lineStart[0] = 0;
-                if (noLines) {
-                    lay.xFirst = static_cast<short>(xFirst);
-                    lay.fixedRow = static_cast<BYTE>(fixedRow);
-                    lay.fixedColumn = static_cast<BYTE>(fixedCol);
-                    lay.lineCount = 0;
+                if (!plainCell || item.style != style || !table) {
+                    // Everything else, and a change of style, the long way.
+                    p.l = l;
+                    p.x = x;
+                    p.M = M;
+                    LayItem(p, i);
+                    l = p.l;
+                    x = p.x;
+                    M = p.M;
+                    table = p.widths.Table();
+                    style = p.widths.Style();
                     continue;
                 }
-                const char* t = text + item.offset;
-                if (widths.Style() != item.style)
-                    widths = StyleWidths(m, item.style);
-                // A plain wrapping cell walks its first line once, for its
-                // width when it fits and for its break when not.
-                Reach reach;
-                const BOOL walked = widths.HasTable() && kind != 0 && !centred && !numbers;
-                if (walked)
-                    reach = widths.Walk(t, item.length + 1, x, W);
-                // A wrapping row needs the width exactly only while it fits.
-                const int w = walked ? (reach.k == item.length + 1 ? reach.w - x : W + 1)
-                                     : widths.Of(t, item.length + 1, kind != 0 ? W : INT_MAX);
-                if (centred) {
-                    if (bScreen) {
-                        x = std::max(0, (W - w) / 2) + (marksBefore ? 10 : 0) +
-                            (afterPrevious ? 10 : 0);
-                        fixedCol = 1;
-                    } else {
-                        x = std::max(10, (W - w) / 2);
-                    }
-                    xFirst = x + colX;
-                } else if (numbers && w < W && item.length > 0 && LooksNumeric(t, item.length)) {
-                    // A column narrower than the probe ends its numbers at
-                    // its own edge, so that they do not wrap away.
-                    x = std::max(0, std::min(probe, W) - w);
-                    xFirst = x + colX;
-                }
+                // A plain item: marks room, then one walk of its first line,
+                // for its width when it fits and for its break when not.
+                const BOOL afterPrevious = i > 0 && items[i - 1].MarksAfter();
+                if (item.MarkCount() != 0 && !item.MarksAfter())
+                    x += 10;
+                if (x > 0 && afterPrevious)
+                    x += 10;
+                const int xFirst = x + colX;
+                M = std::max(M, l);
+                TableItemLayout& lay = lays[i];
+                lay.xFirst = static_cast<short>(xFirst);
+                lay.xNext = static_cast<short>(colX);
+                lay.firstLine = static_cast<WORD>(l);
+                lay.lineCount = 1;
+                lay.lineStart[0] = 0;
+                lay.fixedRow = 0;
+                lay.fixedColumn = 0;
                 if (nHighlightOffset >= static_cast<int>(item.offset) &&
                     nHighlightOffset <= static_cast<int>(item.offset) + item.length) {
-                    m_nFirstHighlightLine = firstLine;
+                    m_nFirstHighlightLine = l;
                     m_nFirstHighlightX = xFirst;
                 }
-                lay.xFirst = static_cast<short>(xFirst);
-                lay.fixedRow = static_cast<BYTE>(fixedRow);
-                lay.fixedColumn = static_cast<BYTE>(fixedCol);
-                lay.lineCount = 1;
-                int s = x;
-                x += w;
-                if (x > W && kind != 0) {
-                    const int last =
-                        Wrap(widths, i, W, colX, s, l, M, lay, walked ? &reach : nullptr);
-                    const int d = lay.lineCount - 1;
-                    x = s + (last >= 0 ? last
-                                       : widths.Of(t + lay.lineStart[d],
-                                                   item.length + 1 - lay.lineStart[d]));
+                const char* t = text + item.offset;
+                const int all = item.length + 1;
+                const Reach reach = StyleWidths::Walk(table, t, all, x, W);
+                if (reach.k == all) {
+                    x = reach.w;
+                    continue;
                 }
-                if (fixedRow != 0)
-                    headingLines = std::max(headingLines, M + 1);
+                const Wrapped wr =
+                    WrapItem(p.widths, t, item.length, W, colX, x, l, M, lay, reach, TRUE);
+                l = wr.l;
+                M = wr.M;
+                x = wr.x;
             }
         }
         M = M + 1;
@@ -564,53 +624,107 @@ int CArticleTable::Run(ITableMeasure& m, const Grid& grid, BOOL bScreen,
         res.footnoteLines = L - 1;
         L = saved;
     }
-    res.headingLines = headingLines;
-    res.fixedEdge = fixedEdge;
+    res.headingLines = p.headingLines;
+    res.fixedEdge = p.fixedEdge;
     res.tableWidth = tableWidth;
     res.pitch = pitch;
     res.totalLines = L;
     return L;
 }
 
-int CArticleTable::Wrap(const StyleWidths& widths, int i, int W, int colX, int& s, int& l, int& M,
-                        TableItemLayout& lay, const Reach* first) {
-    const TableItem& item = m_pItems[i];
-    const char* t = ItemText(i);
-    const int all = item.length + 1; // with the terminator
-    BOOL moved = FALSE;
-    int d = 0;
-    for (;;) {
-        const int from = lay.lineStart[d];
-        const int rest = all - from;
-        if (d >= kTableMaxLines - 1)
-            return -1;
-        int n = 0;
-        if (!widths.Break(t + from, rest, s, W, n, d == 0 && !moved ? first : nullptr))
-            return n;
-        const BOOL fitted = n > 0;
-        while (n > 0 && !IsBreak(t[from + n - 1]))
-            --n;
-        if (fitted && n == 0) {
-            // Only an item that follows others in its cell gains by moving.
-            if (d == 0 && !moved && s > 0) {
-                ++l;
-                M = std::max(M, l);
-                lay.firstLine = static_cast<WORD>(l);
-                lay.xFirst = static_cast<short>(colX);
-                s = 0;
-                moved = TRUE;
-                continue;
+// An item of any kind: headings, title rows, centred and numeric cells,
+// footnotes, skipped cells and measured text.
+void CArticleTable::LayItem(Pass& p, int i) {
+    const TableItem item = m_pItems[i];
+    const BOOL afterPrevious = i > 0 && m_pItems[i - 1].MarksAfter();
+    TableItemLayout& lay = p.lays[i];
+    const int W = p.W, colX = p.colX, kind = p.kind;
+    int& l = p.l;
+    int& x = p.x;
+    int fixedRow = 0, fixedCol = 0;
+    if (p.heading == 1) {
+        fixedRow = 1;
+        p.headingLines = std::max(p.headingLines, l + 1);
+        for (; p.unfixed < i; ++p.unfixed)
+            if (p.lays[p.unfixed].fixedRow == 0) {
+                p.lays[p.unfixed].fixedRow = 2;
+                p.lays[p.unfixed].fixedColumn = 2;
             }
-            lay.lineStart[d + 1] = static_cast<WORD>(item.length);
-            return -1;
-        }
-        lay.lineStart[d + 1] = static_cast<WORD>(from + n);
-        ++l;
-        M = std::max(M, l);
-        ++d;
-        lay.lineCount = static_cast<BYTE>(d + 1);
-        s = 0;
     }
+    const int firstLine = l;
+    const BOOL marksBefore = item.MarkCount() != 0 && !item.MarksAfter();
+    if (!p.foot) {
+        if (marksBefore)
+            x += 10;
+        if (x > 0 && afterPrevious)
+            x += 10;
+    } else if (item.MarkCount() != 0 && l == p.L) {
+        x += p.w0;
+    }
+    int xFirst = x + colX;
+    if (p.fixedColumn) {
+        fixedCol = 1;
+        p.fixedEdge = std::max(p.fixedEdge, colX + p.pitch - 1);
+    }
+    if (kind == 0)
+        fixedRow = fixedCol = 2;
+    p.M = std::max(p.M, l);
+    lay.firstLine = static_cast<WORD>(firstLine);
+    lay.xNext = static_cast<short>(colX);
+    lay.lineStart[0] = 0;
+    if (p.noLines) {
+        lay.xFirst = static_cast<short>(xFirst);
+        lay.fixedRow = static_cast<BYTE>(fixedRow);
+        lay.fixedColumn = static_cast<BYTE>(fixedCol);
+        lay.lineCount = 0;
+        return;
+    }
+    const char* t = ItemText(i);
+    if (p.widths.Style() != item.style)
+        p.widths = StyleWidths(p.m, item.style);
+    const StyleWidths& widths = p.widths;
+    // A plain wrapping cell walks its first line once, for its width when it
+    // fits and for its break when not.
+    Reach reach;
+    const BOOL walked = widths.Table() && kind != 0 && !p.centred && !p.numbers;
+    if (walked)
+        reach = StyleWidths::Walk(widths.Table(), t, item.length + 1, x, W);
+    // A wrapping row needs the width exactly only while it fits.
+    const int w = walked ? (reach.k == item.length + 1 ? reach.w - x : W + 1)
+                         : widths.Of(t, item.length + 1, kind != 0 ? W : INT_MAX);
+    if (p.centred) {
+        if (p.bScreen) {
+            x = std::max(0, (W - w) / 2) + (marksBefore ? 10 : 0) + (afterPrevious ? 10 : 0);
+            fixedCol = 1;
+        } else {
+            x = std::max(10, (W - w) / 2);
+        }
+        xFirst = x + colX;
+    } else if (p.numbers && w < W && item.length > 0 && LooksNumeric(t, item.length)) {
+        // A column narrower than the probe ends its numbers at its own edge,
+        // so that they do not wrap away.
+        x = std::max(0, std::min(p.probe, W) - w);
+        xFirst = x + colX;
+    }
+    if (p.nHighlightOffset >= static_cast<int>(item.offset) &&
+        p.nHighlightOffset <= static_cast<int>(item.offset) + item.length) {
+        m_nFirstHighlightLine = firstLine;
+        m_nFirstHighlightX = xFirst;
+    }
+    lay.xFirst = static_cast<short>(xFirst);
+    lay.fixedRow = static_cast<BYTE>(fixedRow);
+    lay.fixedColumn = static_cast<BYTE>(fixedCol);
+    lay.lineCount = 1;
+    x += w;
+    if (x > W && kind != 0) {
+        const Wrapped wr =
+            WrapItem(widths, t, item.length, W, colX, x - w, l, p.M, lay, reach, walked);
+        l = wr.l;
+        p.M = wr.M;
+        x = wr.x;
+    }
+    if (fixedRow != 0)
+        p.headingLines = std::max(p.headingLines, p.M + 1);
 }
 
 void CArticleTable::MakeLinkAreas() {

@@ -205,25 +205,19 @@ public:
     }
 
 private:
-    class StyleWidths;
-    // How far a line reaches within its room: k characters, ending at x = w.
-    struct Reach {
-        int k = 0, w = 0;
-    };
     struct Grid {
         int columnX[kTableMaxCells + 1][kTableMaxCells] = {};
         int textWidth[kTableMaxCells + 1] = {};
         int pitch[kTableMaxCells + 1] = {};
         int tableWidth[kTableMaxCells + 1] = {};
     };
+    struct Pass;
     static Grid ScreenGrid();
     void Build(BYTE* pTables, DWORD nLength, short nTable, const CHitList* pPositions);
     BOOL Locate(BYTE* pTables, DWORD nLength, short nTable);
     int Run(ITableMeasure& m, const Grid& grid, BOOL bScreen, std::vector<TableItemLayout>& out,
             TableLayoutResults& results);
-    // The width of the last line when the wrapping found it, else -1.
-    int Wrap(const StyleWidths& widths, int i, int W, int colX, int& s, int& l, int& M,
-             TableItemLayout& lay, const Reach* first);
+    void LayItem(Pass& p, int i);
     void MakeLinkAreas();
 
     CArticleDocument* m_pDocument = nullptr;
