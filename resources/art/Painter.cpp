@@ -373,6 +373,21 @@ Canvas Painter::Draw(const ArtItem& it) {
         c.TextCentred(w / 2.0, h - 30 * k, "Starting\x85", Font{kSans, 11 * k}, Cream(0.7));
         return c;
     }
+    if (it.style == "places") {
+        // The distance calculator's panel behind its pickers: the banner over
+        // the pane's grey, and the units under the two distances the pane
+        // writes at y 288 (miles from x 6 to 73, kilometres from 100 to 160).
+        // Entry 7 of the system colours is the pane's PALETTERGB(192, 192, 192).
+        Canvas c(w, h, 7, kSmooth);
+        ArtItem band = it;
+        band.style = "banner";
+        band.height = 28;
+        c.Blit(Draw(band), 0, 0);
+        const Font units{kSans, 12};
+        c.TextCentred(39.5, 311, "miles", units, Slate(0.2));
+        c.TextCentred(130, 311, "kilometres", units, Slate(0.2));
+        return c;
+    }
     if (it.style == "banner") {
         Canvas c(w, h, named::kBorder, kSmooth);
         const std::string text = Typeset(it.label);
