@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <numeric>
+#include <string_view>
 #include <vector>
 
 #include "search/common/PageSpan.h"
@@ -31,6 +34,64 @@ VMHANDLE g_buffer = 0;
 long g_bufferFirst = 0, g_bufferPages = 0;
 const unsigned char* g_bufferAddress = nullptr;
 int g_bufferList = 0;
+
+std::unique_ptr<KwReverseTable> g_reverse;
+bool g_reverseMade = false;
+
+std::string_view Spelt(const unsigned char* entry) {
+    return {reinterpret_cast<const char*>(entry + 7), entry[6]};
+}
+
+// Every entry of the reverse list into memory, and each keyword's place in
+// spelling order; false when the list cannot be read whole or is not in
+// order, as a binary search of it needs.
+bool MakeReverseTable(KwReverseTable& t) {
+    const KwFile& f = g_list[1];
+    const uint64_t size = f.Size();
+    if (!f.IsOpen() || size % kKwPageSize != 0 || size > (uint64_t{1} << 30))
+        return false;
+    std::vector<unsigned char> copy;
+    const unsigned char* data = f.View();
+    if (!data) {
+        copy.resize(static_cast<size_t>(size));
+        if (f.ReadAt(0, copy.data(), copy.size()) != copy.size())
+            return false;
+        data = copy.data();
+    }
+    t.bytes.reserve(static_cast<size_t>(size) * 3 / 2);
+    for (uint64_t pg = 0; pg < size / kKwPageSize; ++pg)
+        kw_scan_page(data + pg * kKwPageSize, [&](const unsigned char* e) {
+            const size_t len = e[6];
+            const size_t a = t.bytes.size();
+            t.at.push_back(static_cast<uint32_t>(a));
+            t.bytes.insert(t.bytes.end(), e, e + len + 8);
+            std::reverse(t.bytes.begin() + static_cast<long>(a) + 7,
+                         t.bytes.begin() + static_cast<long>(a + 7 + len));
+            t.bytes.insert(t.bytes.end(), e + 7, e + 7 + len);
+            t.bytes.push_back(0);
+        });
+    for (size_t i = 1; i < t.Size(); ++i)
+        if (std::string_view(t.Backward(i - 1), static_cast<size_t>(t.Length(i - 1))) >
+            std::string_view(t.Backward(i), static_cast<size_t>(t.Length(i))))
+            return false;
+    t.bytes.resize(t.bytes.size() + KwReverseTable::kSlack);
+    std::vector<uint32_t> byRank(t.Size());
+    std::iota(byRank.begin(), byRank.end(), 0u);
+    std::stable_sort(byRank.begin(), byRank.end(),
+                     [&](uint32_t a, uint32_t b) { return Spelt(t.Entry(a)) < Spelt(t.Entry(b)); });
+    t.rank.resize(t.Size());
+    t.atRank.resize(t.Size());
+    for (size_t r = 0; r < byRank.size(); ++r) {
+        t.rank[byRank[r]] = static_cast<uint32_t>(r);
+        t.atRank[r] = t.at[byRank[r]];
+    }
+    return true;
+}
+
+void DropReverseTable() {
+    g_reverse.reset();
+    g_reverseMade = false;
+}
 
 // Rebuilds the front-coded keys and checks that they make sense: the first
 // starts afresh, no entry shares more than its predecessor has, and the keys
@@ -140,6 +201,7 @@ int Compare(const char* word, const MasterIndex& m, long i, int limit) {
 } // namespace
 
 BOOL kw_open_index() {
+    DropReverseTable();
     bool ok = true;
     auto masters = kw_locate(11);
     if (!masters) {
@@ -188,6 +250,7 @@ BOOL kw_open_index() {
 
 void kw_close_index() {
     kw_release_pages();
+    DropReverseTable();
     for (MasterIndex& m : g_master) {
         VM_free(m.handle);
         m = MasterIndex{};
@@ -265,6 +328,16 @@ long kw_buffer_pages() {
 }
 const unsigned char* kw_buffer_address() {
     return g_bufferAddress;
+}
+
+const KwReverseTable* kw_reverse_table() {
+    if (!g_reverseMade) {
+        g_reverseMade = true;
+        auto t = std::make_unique<KwReverseTable>();
+        if (g_master[1].handle && MakeReverseTable(*t))
+            g_reverse = std::move(t);
+    }
+    return g_reverse.get();
 }
 
 BOOL kw_lookup(const char* word, kw_entry* entry) {

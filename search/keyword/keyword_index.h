@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/base/windef.h"
 #include "search/keyword/kw_file.h"
@@ -65,6 +66,31 @@ template <class F> void kw_scan_page(const unsigned char* page, F f) {
         off += len + 8;
     }
 }
+
+// The reverse list held in memory, made once per open index on first use so
+// that a walk by ending reads a contiguous run instead of pages. Each
+// keyword in reverse-list order: its entry in normal spelling (8 bytes and
+// the text) followed by its text spelt backwards and a NUL, and its place in
+// spelling order. Every entry may be read up to kSlack bytes past its end.
+struct KwReverseTable {
+    static constexpr size_t kSlack = 32;
+    std::vector<unsigned char> bytes;
+    std::vector<uint32_t> at;     // where each keyword's entry starts in bytes
+    std::vector<uint32_t> rank;   // each keyword's place in spelling order
+    std::vector<uint32_t> atRank; // where the keyword at each place starts
+
+    size_t Size() const { return at.size(); }
+    const unsigned char* Entry(size_t i) const { return bytes.data() + at[i]; }
+    const unsigned char* EntryAtRank(uint32_t r) const { return bytes.data() + atRank[r]; }
+    // The text spelt backwards, NUL-terminated, and its length.
+    const char* Backward(size_t i) const {
+        return reinterpret_cast<const char*>(Entry(i) + Entry(i)[6] + 8);
+    }
+    int Length(size_t i) const { return Entry(i)[6]; }
+};
+// Null when the index is not open or the reverse list is not in order (walks
+// then read its pages).
+const KwReverseTable* kw_reverse_table();
 
 // TRUE when the keyword exists; fills entry (may be null).
 BOOL kw_lookup(const char* word, kw_entry* entry);

@@ -142,22 +142,84 @@ uint32_t Flag(const unsigned char* base, uint32_t i) {
     return f;
 }
 
+// A pattern as it is walked: spelt backwards when its literal end is longer,
+// and its literal part.
+struct Walk {
+    bool reverse = false;
+    std::string p;
+    size_t lit = 0;
+    // A literal part with one star after it (the common "*ENDING") matches
+    // every keyword that starts with it: no pattern match to run.
+    bool anyRest = false;
+};
+
+// False when the pattern, in the direction it is walked, starts with a wildcard.
+bool Prepare(const std::string& pattern, Walk& w) {
+    w.reverse = kw_wild_reverse(pattern);
+    w.p = w.reverse ? Reversed(pattern) : pattern;
+    w.lit = LiteralStart(w.p);
+    w.anyRest = w.p.size() == w.lit + 1 && w.p[w.lit] == '*';
+    return w.lit != 0 && w.lit <= static_cast<size_t>(kKwMaxKeyword);
+}
+
+// The run of the reverse table whose backward spellings start with the
+// literal part: two binary searches, comparing as strncmp over the
+// terminated text (a shorter text that agrees as far as it goes comes first).
+std::pair<size_t, size_t> RunByEnding(const KwReverseTable& table, const Walk& w) {
+    const char* prefix = w.p.data();
+    const size_t lit = w.lit;
+    // Negative below the run, 0 in it, positive above it.
+    auto side = [&](size_t i) {
+        const size_t len = static_cast<size_t>(table.Length(i));
+        const int c = std::memcmp(table.Backward(i), prefix, std::min(lit, len));
+        return c != 0 ? c : len < lit ? -1 : 0;
+    };
+    auto first = [&](size_t lo, auto past) {
+        size_t hi = table.Size();
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (past(side(mid)))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    const size_t lo = first(0, [](int c) { return c >= 0; });
+    return {lo, first(lo, [](int c) { return c > 0; })};
+}
+
+// The keywords of the reverse table whose backward spelling matches the
+// reversed pattern, by their place in the table, until take says stop.
+template <class Take> void EachByEnding(const KwReverseTable& table, const Walk& w, Take&& take) {
+    const auto [lo, hi] = RunByEnding(table, w);
+    for (size_t i = lo; i < hi; ++i) {
+        if (!w.anyRest && !Match(w.p.c_str(), table.Backward(i)))
+            continue;
+        if (!take(i))
+            break;
+    }
+}
+
 // The walk itself: take(entry, reversed) for each matching entry as the page
 // holds it (its text spelt backwards when reversed), until take says stop.
 template <class Take> BOOL ScanEach(const std::string& pattern, Take&& take) {
-    const bool reverse = kw_wild_reverse(pattern);
-    const std::string p = reverse ? Reversed(pattern) : pattern;
-    const size_t lit = LiteralStart(p);
-    if (lit == 0 || lit > static_cast<size_t>(kKwMaxKeyword))
+    Walk w;
+    if (!Prepare(pattern, w))
         return FALSE;
+    if (w.reverse)
+        if (const KwReverseTable* table = kw_reverse_table()) {
+            EachByEnding(*table, w, [&](size_t i) { return take(table->Entry(i), false); });
+            return TRUE;
+        }
+    const bool reverse = w.reverse, anyRest = w.anyRest;
+    const std::string& p = w.p;
+    const size_t lit = w.lit;
     const std::string prefix = p.substr(0, lit);
     long first, last;
     if (!kw_find_pages(prefix.c_str(), reverse ? TRUE : FALSE, static_cast<int>(lit), first, last))
         return FALSE;
     char text[kKwMaxKeyword + 1];
-    // A literal part with one star after it (the common "*ENDING") matches
-    // every keyword that starts with it: no pattern match to run.
-    const bool anyRest = p.size() == lit + 1 && p[lit] == '*';
     // Every candidate page, in buffers of at most 61 pages: a pattern whose
     // matches lie far apart still finds them all.
     for (long from = first; from <= last; from += kKwBufferPages) {
@@ -229,40 +291,146 @@ BOOL kw_make_expansion(KwTerm* t, const std::vector<kw_entry>& entries) {
     return kw_make_expansion(t, in);
 }
 
-BOOL kw_make_expansion(KwTerm* t, const std::vector<const unsigned char*>& entries) {
-    size_t size = 8 + entries.size() * 4;
-    for (const unsigned char* e : entries)
-        size += static_cast<size_t>(e[6]) + 8;
-    VMHANDLE h = size <= kVmLargestObject ? VM_alloc(static_cast<unsigned>(size), 1) : 0;
+namespace {
+
+// The bytes of an expansion object: a zero flag for each entry, the entries
+// end to end, eight zero bytes; its size. With `slack` each entry may be read
+// KwReverseTable::kSlack bytes past its end, and is copied in whole pieces.
+size_t LayOut(const std::vector<const unsigned char*>& entries, bool slack,
+              std::vector<unsigned char>& out) {
+    constexpr size_t kPiece = KwReverseTable::kSlack;
+    const size_t most = entries.size() * (4 + kKwMaxKeyword + 8) + 8 + kPiece;
+    if (out.size() < most)
+        out.resize(most);
+    unsigned char* p = out.data();
+    std::memset(p, 0, entries.size() * 4);
+    size_t off = entries.size() * 4;
+    for (const unsigned char* e : entries) {
+        const size_t n = static_cast<size_t>(e[6]) + 8;
+        if (slack)
+            for (size_t k = 0; k < n; k += kPiece)
+                std::memcpy(p + off + k, e + k, kPiece);
+        else
+            std::memcpy(p + off, e, n);
+        off += n;
+    }
+    std::memset(p + off, 0, 8);
+    return off + 8;
+}
+
+BOOL StoreExpansion(KwTerm* t, const unsigned char* bytes, size_t size, size_t count) {
+    VMHANDLE h = size <= kVmLargestObject ? VM_alloc(static_cast<unsigned>(size), 0) : 0;
     auto* p = h ? static_cast<unsigned char*>(VM_deref(h, 1, 0)) : nullptr;
     if (!p) {
         VM_free(h);
         return FALSE;
     }
-    std::memset(p, 0, size);
-    size_t off = entries.size() * 4;
-    for (const unsigned char* e : entries) {
-        std::memcpy(p + off, e, static_cast<size_t>(e[6]) + 8);
-        off += static_cast<size_t>(e[6]) + 8;
-    }
+    std::memcpy(p, bytes, size);
     VM_free(t->expansion);
     t->expansion = h;
-    t->expCount = static_cast<uint32_t>(entries.size());
+    t->expCount = static_cast<uint32_t>(count);
     t->expSize = static_cast<uint32_t>(size);
     return TRUE;
 }
 
+thread_local std::vector<unsigned char> t_image; // kept from one expansion to the next
+
+} // namespace
+
+BOOL kw_make_expansion(KwTerm* t, const std::vector<const unsigned char*>& entries) {
+    const size_t size = LayOut(entries, false, t_image);
+    return StoreExpansion(t, t_image.data(), size, entries.size());
+}
+
+namespace {
+
+// Places in spelling order put in order through a two-level bitmap (a bit
+// per place, a bit per word of those), left clear after each use.
+class RankOrder {
+public:
+    void Reserve(size_t places) {
+        if (m_low.size() < places / 64 + 1) {
+            m_low.assign(places / 64 + 1, 0);
+            m_high.assign(places / 4096 + 1, 0);
+        }
+    }
+    void Add(uint32_t r) {
+        m_low[r >> 6] |= uint64_t{1} << (r & 63);
+        m_high[r >> 12] |= uint64_t{1} << ((r >> 6) & 63);
+    }
+    // f(place) in ascending order; clears as it goes.
+    template <class F> void Drain(F&& f) {
+        for (size_t h = 0; h < m_high.size(); ++h)
+            for (uint64_t hw = m_high[h]; hw; hw &= hw - 1) {
+                const size_t k = h * 64 + static_cast<size_t>(__builtin_ctzll(hw));
+                for (uint64_t lw = m_low[k]; lw; lw &= lw - 1)
+                    f(static_cast<uint32_t>(k * 64 + static_cast<size_t>(__builtin_ctzll(lw))));
+                m_low[k] = 0;
+            }
+        std::fill(m_high.begin(), m_high.end(), 0);
+    }
+
+private:
+    std::vector<uint64_t> m_low, m_high;
+};
+
+// The matches by ending in spelling order, through the reverse table: the
+// first 255 of the run, put in order by their places in spelling order.
+void ExpandByEnding(const KwReverseTable& table, const Walk& w,
+                    std::vector<const unsigned char*>& order) {
+    thread_local RankOrder ranks;
+    ranks.Reserve(table.Size());
+    size_t taken = 0;
+    const size_t most = static_cast<size_t>(kKwMaxExpansion);
+    if (w.anyRest) {
+        // Every keyword of the run matches.
+        const auto [lo, hi] = RunByEnding(table, w);
+        for (size_t i = lo; i < hi && taken < most; ++i, ++taken)
+            ranks.Add(table.rank[i]);
+    } else {
+        EachByEnding(table, w, [&](size_t i) {
+            ranks.Add(table.rank[i]);
+            return ++taken < most;
+        });
+    }
+    ranks.Drain([&](uint32_t r) { order.push_back(table.EntryAtRank(r)); });
+}
+
+KwTerm* NewExpansion(const std::string& name, const std::vector<const unsigned char*>& entries,
+                     bool slack) {
+    KwTerm* t = kw_new_term(name.c_str());
+    const size_t size = LayOut(entries, slack, t_image);
+    if (!StoreExpansion(t, t_image.data(), size, entries.size())) {
+        kw_show_error(kOutOfMemory);
+        kw_free_term(t);
+        return nullptr;
+    }
+    return t;
+}
+
+} // namespace
+
 KwTerm* kw_wild_expand(const char* pattern) {
     std::string pat = pattern ? pattern : "";
-    const bool reverse = kw_wild_reverse(pat);
+    thread_local std::vector<const unsigned char*> order;
+    order.clear();
+    Walk walk;
+    const KwReverseTable* table = nullptr;
+    if (Prepare(pat, walk) && walk.reverse)
+        table = kw_reverse_table();
+    if (table) {
+        ExpandByEnding(*table, walk, order);
+        if (order.empty())
+            return nullptr;
+        return NewExpansion(pat, order, true);
+    }
+    const bool reverse = walk.reverse;
     // The entries end to end as the expansion holds them (8 bytes and the
     // text), in buffers kept from one expansion to the next.
     thread_local std::vector<unsigned char> bytes;
     thread_local std::vector<size_t> at;
-    thread_local std::vector<const unsigned char*> order;
     bytes.clear();
     at.clear();
-    order.clear();
     if (!ScanEach(pat,
                   [&](const unsigned char* e, bool reversed) {
                       const size_t a = bytes.size();
@@ -309,13 +477,7 @@ KwTerm* kw_wild_expand(const char* pattern) {
         for (size_t a : at)
             order.push_back(bytes.data() + a);
     }
-    KwTerm* t = kw_new_term(pat.c_str());
-    if (!kw_make_expansion(t, order)) {
-        kw_show_error(kOutOfMemory);
-        kw_free_term(t);
-        return nullptr;
-    }
-    return t;
+    return NewExpansion(pat, order, false);
 }
 
 void kw_or_expansion(KwTerm* t) {

@@ -488,8 +488,34 @@ TableLayoutSource LongItems() {
     return t;
 }
 
+// Plain cells of several items that change style and carry marks before
+// and after them, so that items flow on from one another in their cell.
+TableLayoutSource MixedCells() {
+    TableLayoutSource t;
+    const uint8_t styles[] = {0, 1, 2, 16, 0, 7};
+    int n = 0;
+    for (int r = 0; r < 8; ++r) {
+        TableRowSource row;
+        for (int c = 0; c < (r % 2 ? 3 : 20); ++c) {
+            TableCellSource cell;
+            for (int k = 0; k < 1 + (r + c) % 4; ++k, ++n) {
+                std::string text = std::string(1 + n % 7, static_cast<char>('a' + n % 26)) +
+                                   (n % 3 ? " stone;" : "-sea ") + std::to_string(n);
+                std::vector<uint8_t> marks;
+                if (n % 5 == 1)
+                    marks = {1, 2};
+                cell.items.push_back({text, styles[n / 4 % 6], marks, n % 10 == 1});
+            }
+            row.cells.push_back(cell);
+        }
+        t.rows.push_back(row);
+    }
+    return t;
+}
+
 TEST(TableModel, WidthTablesLayOutAsMeasuringDoes) {
-    std::vector<std::vector<uint8_t>> blocks = {WriteTableBlock(LongItems())};
+    std::vector<std::vector<uint8_t>> blocks = {WriteTableBlock(LongItems()),
+                                                WriteTableBlock(MixedCells())};
     const char* elements = "/usr/share/dictd/elements.dict.dz";
     const char* countries = "/usr/share/iso-codes/json/iso_3166-1.json";
     if (std::ifstream(elements)) {
@@ -523,6 +549,7 @@ TEST(TableModel, WidthTablesLayOutAsMeasuringDoes) {
                 EXPECT_EQ(x.lineStart[l], y.lineStart[l]) << b << " item " << i;
         }
         EXPECT_TRUE(b > 0 || wrapped > 60) << "the long items wrap";
+        EXPECT_TRUE(b != 1 || wrapped > 20) << "the mixed items wrap";
         EXPECT_LE(summed.calls, 2) << "only the two probes are measured";
     }
 }

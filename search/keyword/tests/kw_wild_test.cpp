@@ -429,6 +429,48 @@ TEST_F(KwWild, AListOfManyWordsIsShownWhole) {
     EXPECT_EQ(std::count(chooser.shown[0].begin(), chooser.shown[0].end(), '|'), 254);
 }
 
+// Endings are looked up in a table of the reverse list made once per open
+// index: a second index opened in the same folder answers with its own words,
+// read in place or through reads, and the longest keywords (the last in the
+// reverse list among them) come out whole.
+TEST(KwWildEndings, EachOpenIndexAnswersWithItsOwnWords) {
+    const std::string longest(80, 'Z');
+    const std::vector<std::vector<std::string>> sets = {
+        {"BAREN", "SIREN", "WARREN", std::string(76, 'B') + "AREN", std::string(21, 'C') + "REN",
+         std::string(22, 'D') + "REN", "FIZZ", "JAZZ", longest, "OBSIDIAN"},
+        {"LUMEN", "CHILDREN", "KAREN", std::string(23, 'E') + "AREN", "BUZZ", longest, "MERIDIAN"},
+    };
+    const char* patterns[] = {"*REN", "*AREN", "*ZZ", "*R?N", "W*REN", "*AN", "*Q"};
+    KwFixture f;
+    for (size_t s = 0; s < sets.size(); ++s) {
+        KeywordIndexBuilder b;
+        std::string text;
+        for (const std::string& w : sets[s])
+            text += w + " ";
+        b.Add(KeywordDocument{1, {KeywordSection{0, {text}}}});
+        f.Write(b);
+        ASSERT_TRUE(f.Start(kVmReserveCeiling, s == 0))
+            << (f.messages.empty() ? "" : f.messages[0]);
+        for (const char* p : patterns) {
+            std::vector<std::string> want;
+            for (const auto& [word, list] : b.Postings())
+                if (kw_wild_match(p, word.c_str()))
+                    want.push_back(word);
+            KwTerm* t = kw_wild_expand(p);
+            if (want.empty()) {
+                EXPECT_EQ(t, nullptr) << p;
+                continue;
+            }
+            ASSERT_NE(t, nullptr) << p;
+            EXPECT_EQ(Words(t), want) << "set " << s << ", " << p;
+            for (const auto& w : kw_expansion(t))
+                EXPECT_EQ(w.count, 1u) << w.text;
+        }
+        kw_end();
+    }
+    EXPECT_TRUE(f.messages.empty());
+}
+
 struct DateCase {
     const char* typed;
     bool ok;
