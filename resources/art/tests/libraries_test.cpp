@@ -180,9 +180,9 @@ TEST_F(ProgramResources, EveryPictureLoadsThroughLoadBitmap) {
 
 // The distance calculator draws its panel picture at its corner and writes
 // the two distances on it at y 288: the picture is the pane's own grey, blank
-// where the numbers go, with each number's unit under it.
-TEST_F(ProgramResources, TheDistancePanelNamesTheUnitsUnderTheDistances) {
-    const int w = 196, h = 320;
+// where the numbers go, with each number's unit beside it on that line.
+TEST_F(ProgramResources, TheDistancePanelNamesTheUnitsBesideTheDistances) {
+    const int w = 196, h = 304;
     HBITMAP bm = LoadBitmap(nullptr, MAKEINTRESOURCE(444));
     ASSERT_NE(bm, nullptr);
     const std::vector<uint32_t> px = PixelsOf(bm, w, h);
@@ -201,8 +201,8 @@ TEST_F(ProgramResources, TheDistancePanelNamesTheUnitsUnderTheDistances) {
     EXPECT_GT(inked(0, w, 0, 28), 0) << "the Places banner";
     EXPECT_EQ(inked(6, 73, 288, 303), 0) << "where the miles go";
     EXPECT_EQ(inked(100, 160, 288, 303), 0) << "where the kilometres go";
-    EXPECT_GT(inked(6, 73, 303, 320), 20) << "miles";
-    EXPECT_GT(inked(90, 170, 303, 320), 20) << "kilometres";
+    EXPECT_GT(inked(73, 100, 288, 303), 20) << "miles";
+    EXPECT_GT(inked(160, w, 288, 303), 20) << "kilometres";
 }
 
 TEST_F(ProgramResources, IconsAndTheCursorHaveEverySizeDrawnAndMasked) {
