@@ -1,7 +1,9 @@
 #pragma once
 // The decompressed article record and the results of parsing it. The parse
 // keeps pointers into the record's own buffer, which lives as long as the record.
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,16 @@ struct ArticleBufferSlot {
 };
 
 struct ArticleRecord {
+    // A record gives its buffer back to its thread for the next record of
+    // about the same size: opening one article after another allocates less.
+    ArticleRecord() = default;
+    ~ArticleRecord();
+    ArticleRecord(const ArticleRecord&) = delete;
+    ArticleRecord& operator=(const ArticleRecord&) = delete;
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p) noexcept;
+
     DWORD tag = kArticleRecordTag;
     DWORD reserved0 = 0;
     DWORD one = 1;
@@ -77,6 +89,10 @@ struct ArticleRecord {
     // Allocates the buffer of the first slot for a record of that many bytes; FALSE above
     // kArticleBufferSize, the most a record may take (only dataLength bytes of it are ever read).
     bool AllocateBuffer(DWORD size);
+    // The buffer AllocateBuffer made and how much it holds (a little more than
+    // asked when an earlier record gave it back); set by AllocateBuffer only.
+    const BYTE* allocatedBuffer = nullptr;
+    DWORD allocatedRoom = 0;
     BYTE* Buffer() { return slot[0].memory.get(); }
     const BYTE* Buffer() const { return slot[0].memory.get(); }
 
@@ -104,6 +120,10 @@ struct ArticleRecord {
 
     // The picture block: the last bytes of the section data.
     const BYTE* PictureBlock() const;
+
+private:
+    // Frees the buffer, or keeps it for the thread's next record.
+    void ReleaseBuffer(bool giveBack);
 };
 
 // The section header's layout by edition.

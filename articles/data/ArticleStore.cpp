@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "articles/data/ArticleServices.h"
 #include "articles/data/ArticleStoreFile.h"
+#include "articles/data/KeptBlock.h"
 #include "core/services/DataFileLocatorService.h"
 #include "core/services/MessageBoxService.h"
 #include "platform/arch/arch.h"
@@ -82,7 +84,7 @@ std::unique_ptr<ArticleRecord> ReadArticleRecord(const char* path, DWORD firstBl
         *outcome = ArticleReadOutcome::Read;
     if (!path)
         path = "";
-    const bool store = std::strstr(path, "ov.dat") != nullptr;
+    const bool store = std::string_view(path).find("ov.dat") != std::string_view::npos;
     int fd = -1;
     if (!store) {
         fd = _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
@@ -141,6 +143,20 @@ std::unique_ptr<ArticleRecord> ReadArticleRecord(const char* path, DWORD firstBl
         return Fail(outcome, ArticleReadOutcome::NoRecord);
     }
     return record;
+}
+
+void* ArticleViewRecord::operator new(size_t size) {
+    if (void* p = ov::articles::KeptBlock<ArticleViewRecord>::New(size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* ArticleViewRecord::operator new(size_t size, const std::nothrow_t&) noexcept {
+    return ov::articles::KeptBlock<ArticleViewRecord>::New(size);
+}
+
+void ArticleViewRecord::operator delete(void* p) noexcept {
+    ov::articles::KeptBlock<ArticleViewRecord>::Delete(p);
 }
 
 std::unique_ptr<ArticleViewRecord> CreateArticleView(std::unique_ptr<ArticleRecord> record) {

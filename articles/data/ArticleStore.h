@@ -8,6 +8,10 @@
 inline constexpr DWORD kArticleViewTag = 0x4156;
 
 struct ArticleViewRecord {
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p) noexcept;
+
     DWORD tag = kArticleViewTag;
     std::unique_ptr<ArticleRecord> record;
     DWORD cleared[8] = {};

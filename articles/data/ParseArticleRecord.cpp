@@ -1,23 +1,116 @@
 // ParseArticleRecord: walks the record's tables and string area once, keeping
 // pointers into the buffer, and refuses a record whose counts or offsets do not fit.
 #include <cstring>
+#include <memory>
 #include <string>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "articles/data/ArticleRecord.h"
 #include "articles/data/ArticleSection.h"
+#include "articles/data/KeptBlock.h"
 #include "articles/data/Paragraph.h"
 
 using namespace ov::articles;
 
-bool ArticleRecord::AllocateBuffer(DWORD size) {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+void Hide(const BYTE* p, size_t n) {
+    ASAN_POISON_MEMORY_REGION(p, n);
+}
+void Show(const BYTE* p, size_t n) {
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+}
+#else
+void Hide(const BYTE*, size_t) {}
+void Show(const BYTE*, size_t) {}
+#endif
+
+// What the last record of a thread gave back: its buffer, when small (for a
+// long article the allocation is nothing beside its inflating).
+constexpr DWORD kSpareBufferLimit = 64 * 1024;
+
+thread_local bool t_spareGone = false;
+
+struct Spare {
+    std::unique_ptr<BYTE[]> buffer;
+    DWORD room = 0;
+
+    ~Spare() { t_spareGone = true; }
+};
+
+// NULL once the thread's spare has been destroyed (records outliving it).
+Spare* TheSpare() {
+    if (t_spareGone)
+        return nullptr;
+    thread_local Spare spare;
+    return &spare;
+}
+
+// A buffer given back may serve a request a little smaller than it.
+bool Fits(DWORD room, DWORD size) {
+    return room >= size && room - size <= size / 8 + 256;
+}
+
+} // namespace
+
+void* ArticleRecord::operator new(size_t size) {
+    if (void* p = KeptBlock<ArticleRecord>::New(size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* ArticleRecord::operator new(size_t size, const std::nothrow_t&) noexcept {
+    return KeptBlock<ArticleRecord>::New(size);
+}
+
+void ArticleRecord::operator delete(void* p) noexcept {
+    KeptBlock<ArticleRecord>::Delete(p);
+}
+
+ArticleRecord::~ArticleRecord() {
+    ReleaseBuffer(allocatedRoom <= kSpareBufferLimit);
+}
+
+void ArticleRecord::ReleaseBuffer(bool giveBack) {
+    // Only a buffer this record made itself, so that its room is known.
+    if (slot[0].memory && slot[0].memory.get() == allocatedBuffer) {
+        Show(allocatedBuffer, allocatedRoom);
+        if (giveBack) {
+            if (Spare* spare = TheSpare()) {
+                spare->buffer = std::move(slot[0].memory);
+                spare->room = allocatedRoom;
+            }
+        }
+    }
     slot[0].memory.reset();
     slot[0].size = 0;
+    allocatedBuffer = nullptr;
+    allocatedRoom = 0;
+}
+
+bool ArticleRecord::AllocateBuffer(DWORD size) {
+    ReleaseBuffer(false);
     if (size > kArticleBufferSize)
         return false;
-    slot[0].memory.reset(new (std::nothrow) BYTE[size ? size : 1]);
+    const DWORD want = size ? size : 1;
+    Spare* spare = TheSpare();
+    if (spare && spare->buffer && Fits(spare->room, want)) {
+        slot[0].memory = std::move(spare->buffer);
+        allocatedRoom = spare->room;
+        spare->room = 0;
+        // What lies past the size stays out of reach of a checked build.
+        Hide(slot[0].memory.get() + want, allocatedRoom - want);
+    } else {
+        slot[0].memory.reset(new (std::nothrow) BYTE[want]);
+        allocatedRoom = want;
+    }
     if (!slot[0].memory)
         return false;
     slot[0].size = size;
+    allocatedBuffer = slot[0].memory.get();
     return true;
 }
 
@@ -30,7 +123,7 @@ const BYTE* ArticleRecord::PictureBlock() const {
 namespace {
 
 // Steps through the string area. Every string it hands out ends with a NUL
-// inside the delivered bytes.
+// inside the delivered bytes; each string's end is looked for once.
 class StringCursor {
 public:
     StringCursor(const BYTE* buffer, DWORD length, DWORD start)
@@ -38,26 +131,42 @@ public:
 
     DWORD Position() const { return m_p; }
     const char* Here() const { return reinterpret_cast<const char*>(m_buffer) + m_p; }
-    bool Terminated() const {
-        return m_p < m_length && memchr(m_buffer + m_p, 0, m_length - m_p) != nullptr;
-    }
+    bool Terminated() { return End() != nullptr; }
     bool SkipString() {
-        if (!Terminated())
+        const BYTE* end = End();
+        if (!end)
             return false;
-        m_p += static_cast<DWORD>(strlen(Here())) + 1;
+        Move(static_cast<DWORD>(end - m_buffer) + 1);
         return true;
     }
     bool SkipBytes(DWORD n) {
         if (n > m_length - m_p)
             return false;
-        m_p += n;
+        Move(m_p + n);
         return true;
     }
 
 private:
+    // The NUL ending the string here, or NULL when the bytes end first.
+    const BYTE* End() {
+        if (!m_endKnown) {
+            m_end = m_p < m_length
+                        ? static_cast<const BYTE*>(memchr(m_buffer + m_p, 0, m_length - m_p))
+                        : nullptr;
+            m_endKnown = true;
+        }
+        return m_end;
+    }
+    void Move(DWORD to) {
+        m_p = to;
+        m_endKnown = false;
+    }
+
     const BYTE* m_buffer;
     DWORD m_length;
     DWORD m_p;
+    const BYTE* m_end = nullptr;
+    bool m_endKnown = false;
 };
 
 struct Parser {
@@ -107,13 +216,13 @@ struct Parser {
     }
 };
 
-bool CheckSections(ArticleRecord& r, const std::string& prefix, std::string& why) {
+bool CheckSections(ArticleRecord& r, std::string& why) {
     const DWORD length = r.dataLength;
     for (int s = 0; s < r.SectionCount(); ++s) {
         const uint64_t start = static_cast<uint64_t>(r.textStart) + ReadDword(r.SectionEntry(s));
         const int headerSize = SectionHeaderSize(r.year);
         if (start + headerSize > length) {
-            why = prefix + "section " + std::to_string(s) + " starts outside the record";
+            why = "section " + std::to_string(s) + " starts outside the record";
             return false;
         }
         const BYTE* h = r.Buffer() + start;
@@ -124,7 +233,7 @@ bool CheckSections(ArticleRecord& r, const std::string& prefix, std::string& why
         const uint64_t text =
             start + headerSize + paragraphs * 10 + runs * 2 + skipped + indents * 4;
         if (text + textLength > length) {
-            why = prefix + "section " + std::to_string(s) + " runs past the record";
+            why = "section " + std::to_string(s) + " runs past the record";
             return false;
         }
         // Each paragraph's text must lie inside the record.
@@ -137,8 +246,8 @@ bool CheckSections(ArticleRecord& r, const std::string& prefix, std::string& why
                 continue;
             position += old ? ReadDword(e + 2) : ReadWord(e + 4);
             if (position > length) {
-                why = prefix + "paragraph " + std::to_string(n) + " of section " +
-                      std::to_string(s) + " runs past the record";
+                why = "paragraph " + std::to_string(n) + " of section " + std::to_string(s) +
+                      " runs past the record";
                 return false;
             }
         }
@@ -264,7 +373,7 @@ BOOL ParseArticleRecord(ArticleRecord& r) {
 
     // Everything the views and the document reach through the record.
     std::string why;
-    if (!CheckSections(r, "", why))
+    if (!CheckSections(r, why))
         return p.Fail(why);
     for (int t = 0; t < r.TableCount(); ++t)
         if (static_cast<uint64_t>(r.textStart) + ReadDword(r.TableEntry(t)) > r.dataLength)

@@ -152,10 +152,11 @@ void BM_ReferenceToParsedRecord(benchmark::State& state) {
     Store& store = TheStore();
     const StoreRun run = store.runs.at((int)state.range(0));
     // What one open article keeps on the heap, measured once outside the timing
-    // (after a first open, which sets up what all articles share).
+    // (beside an article left open, which sets up what all articles share and
+    // takes what a closed one left for the next).
     size_t retained = 0;
-    LoadArticleView("D:\\INFO_DAT\\ov.dat", run.firstBlock, run.blockCount);
     {
+        auto first = LoadArticleView("D:\\INFO_DAT\\ov.dat", run.firstBlock, run.blockCount);
         const size_t before = mallinfo2().uordblks;
         auto view = LoadArticleView("D:\\INFO_DAT\\ov.dat", run.firstBlock, run.blockCount);
         retained = mallinfo2().uordblks - before;

@@ -2,6 +2,7 @@
 // a CD-ROM drive, and the prompts that ask for the disc.
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "core/app/DiscFile.h"
 #include "core/app/OVAppServices.h"
@@ -39,6 +40,11 @@ LPCTSTR SubFolder(int nKind) {
     default:
         return "";
     }
+}
+
+bool SameText(const CString& a, const CString& b) {
+    return std::string_view(a.GetString(), static_cast<size_t>(a.GetLength())) ==
+           std::string_view(b.GetString(), static_cast<size_t>(b.GetLength()));
 }
 
 // A drive letter as the Options dialog stores it ("E:" or "e") becomes a root.
@@ -151,8 +157,8 @@ const COVAppServices::LocatorAnswer* COVAppServices::StandingAnswer(int nKind, i
     for (const LocatorAnswer& a : m_answers) {
         if (a.nKind != nKind || a.nDisc != nDisc)
             continue;
-        if (a.strProfilePath == m_strProfilePath && pl::IsDriveTableInForce(a.drives.get()) &&
-            a.watch->Stamp() == a.stamp)
+        if (SameText(a.strProfilePath, m_strProfilePath) &&
+            pl::IsDriveTableInForce(a.drives.get()) && a.watch->Stamp() == a.stamp)
             return &a;
         return nullptr;
     }
@@ -333,6 +339,15 @@ BOOL COVAppServices::LocateDataFile(CString& strPath, int nKind, int nDisc, BOOL
 }
 
 BOOL COVAppServices::LocateDataFile(std::string& strFolder, int nKind, int nDisc, BOOL bPrompt) {
+    // Asked before every article: a standing answer is handed out as it is.
+    if (nDisc <= 1) {
+        if (const LocatorAnswer* answer = StandingAnswer(nKind, nDisc)) {
+            strFolder.assign(answer->strPath.GetString(),
+                             static_cast<size_t>(answer->strPath.GetLength()));
+            CDiscFile::ReopenAll(answer->strDataFolder);
+            return TRUE;
+        }
+    }
     CString path;
     const BOOL found = LocateDataFile(path, nKind, nDisc, bPrompt);
     strFolder.assign(path.GetString(), static_cast<size_t>(path.GetLength()));

@@ -2,7 +2,8 @@
 // Whether what a host path names may have changed since a caller last looked,
 // told without looking: the kernel's change notices for the path and for
 // every folder on the way to it, and the mount table's, read only when one is
-// pending (one epoll_wait with nothing to wait for). A disc put in a drive's
+// pending (for the thread that looks first, a read of memory the kernel posts
+// to; for others, one epoll_wait with nothing to wait for). A disc put in a drive's
 // folder or a settings file edited by another program is seen at the next
 // stamp, as a stat() would see it.
 //

@@ -58,7 +58,14 @@ bool MakeReverseTable(KwReverseTable& t) {
             return false;
         data = copy.data();
     }
-    t.bytes.reserve(static_cast<size_t>(size) * 3 / 2);
+    size_t keywords = 0, room = KwReverseTable::kSlack;
+    for (uint64_t pg = 0; pg < size / kKwPageSize; ++pg)
+        kw_scan_page(data + pg * kKwPageSize, [&](const unsigned char* e) {
+            ++keywords;
+            room += 2 * static_cast<size_t>(e[6]) + 9;
+        });
+    t.bytes.reserve(room);
+    t.at.reserve(keywords);
     for (uint64_t pg = 0; pg < size / kKwPageSize; ++pg)
         kw_scan_page(data + pg * kKwPageSize, [&](const unsigned char* e) {
             const size_t len = e[6];

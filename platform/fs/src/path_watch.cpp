@@ -1,10 +1,12 @@
 #include "platform/fs/path_watch.h"
+#include "platform/fs/src/poll_ring.h"
 
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <poll.h>
 #include <pthread.h>
 #include <string_view>
 #include <sys/epoll.h>
@@ -20,6 +22,10 @@ namespace {
 
 constexpr uint32_t kNotices = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
                               IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
+// A folder on the way matters only for the name below it being made, taken,
+// moved or changed in its rights: writes to the files beside it (a busy /tmp)
+// raise no notice.
+constexpr uint32_t kWayNotices = kNotices & ~(IN_MODIFY | IN_CLOSE_WRITE);
 
 // File systems where every change made on this machine raises a notice; a
 // network file system changes without one.
@@ -93,7 +99,7 @@ public:
             *trusted = false;
         if (it == m_entries.end() || !Open())
             return ++m_next;
-        Drain();
+        Catch();
         Entry& e = it->second;
         if (!e.built)
             Build(e);
@@ -107,9 +113,11 @@ private:
     // leaving its parent's queue alone).
     bool Open() {
         if (g_forked.load(std::memory_order_relaxed) && g_forked.exchange(false) && m_opened) {
-            for (int fd : {m_notify, m_mounts, m_poller})
+            m_ring.Abandon();
+            for (int fd : {m_notify, m_mounts, m_poller, m_ringMounts})
                 if (fd >= 0)
                     ::close(fd);
+            m_ringMounts = -1;
             m_opened = false;
             m_refs.clear();
             for (auto& [id, e] : m_entries) {
@@ -140,7 +148,34 @@ private:
             }
             return false;
         }
+        // The thread that opens them is told of notices through shared
+        // memory, without a call; the mount table is opened once more for
+        // it, since each open file of it reports a mount only once.
+        m_ringMounts = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        const int fds[] = {m_notify, m_ringMounts};
+        const uint32_t events[] = {POLLIN, POLLPRI};
+        if (m_ringMounts >= 0 && !m_ring.Start(fds, events, 2)) {
+            ::close(m_ringMounts);
+            m_ringMounts = -1;
+        }
         return true;
+    }
+
+    // Takes in what has happened since the last look.
+    void Catch() {
+        if (!m_ring.OwnedHere()) {
+            Drain();
+            return;
+        }
+        const unsigned ready = m_ring.TakeReady();
+        if (ready & 2u)
+            ChangedAll();
+        if (ready & 1u)
+            ReadNotices();
+        // Should the ring stop, the descriptors are polled from now on; a
+        // notice in between is still pending there.
+        if (!m_ring.AllArmed() && !m_ring.Rearm())
+            Drain();
     }
 
     void ChangedAll() {
@@ -203,11 +238,15 @@ private:
         }
     }
 
-    bool Watch(Entry& e, const std::string& folder, std::string name, bool onlyFolder) {
+    // onTheWay: a folder the path goes through (only its name below matters).
+    bool Watch(Entry& e, const std::string& folder, std::string name, bool onTheWay) {
         if (!Trusted(folder))
             return false;
-        const int wd = ::inotify_add_watch(
-            m_notify, folder.c_str(), kNotices | IN_DONT_FOLLOW | (onlyFolder ? IN_ONLYDIR : 0));
+        // Added to what other paths watch there: a folder on one path may be
+        // the end of another.
+        const int wd = ::inotify_add_watch(m_notify, folder.c_str(),
+                                           (onTheWay ? kWayNotices | IN_ONLYDIR : kNotices) |
+                                               IN_DONT_FOLLOW | IN_MASK_ADD);
         if (wd < 0)
             return false;
         ++m_refs[wd];
@@ -278,12 +317,13 @@ private:
                 return true; // names nothing until it is replaced
             folder = below;
         }
-        return Watch(e, "/", "", true);
+        return Watch(e, "/", "", false);
     }
 
     std::mutex m_mutex;
     bool m_opened = false;
-    int m_notify = -1, m_mounts = -1, m_poller = -1;
+    int m_notify = -1, m_mounts = -1, m_poller = -1, m_ringMounts = -1;
+    PollRing m_ring;
     std::map<int, Entry> m_entries;
     std::map<int, int> m_refs; // links on each watch
     int m_nextId = 1;

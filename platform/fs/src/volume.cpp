@@ -7,6 +7,7 @@
 #include "platform/fs/src/host_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -84,6 +85,10 @@ struct VolumeSeen {
 std::mutex g_volumesMutex;
 VolumeSeen g_volumes[26];
 unsigned long long g_volumeGenerations[26];
+// What VolumeGeneration reads without the lock (asked before every article):
+// the generation, cleared while the table beside it changes.
+std::atomic<unsigned long long> g_generationSeen[26];
+std::atomic<const void*> g_tableSeen[26];
 unsigned long long g_volumeCounter = 0;
 
 } // namespace
@@ -97,6 +102,9 @@ static void NoteVolume(char letter, VolumeSeen seen) {
         return;
     g_volumes[i] = std::move(seen);
     g_volumeGenerations[i] = ++g_volumeCounter;
+    g_generationSeen[i].store(0, std::memory_order_relaxed);
+    g_tableSeen[i].store(g_volumes[i].table.get(), std::memory_order_release);
+    g_generationSeen[i].store(g_volumeGenerations[i], std::memory_order_release);
 }
 
 static VolumeSeen FileSeen(const std::string& path, bool folder) {
@@ -169,6 +177,12 @@ unsigned long long VolumeGeneration(char driveLetter) {
     const int i = UpperCp1252(driveLetter) - 'A';
     if (i < 0 || i >= 26)
         return 0;
+    // Generations are never reused: the same one on both sides of the table
+    // read means the table is the one noted with it.
+    const unsigned long long before = g_generationSeen[i].load(std::memory_order_acquire);
+    const void* table = g_tableSeen[i].load(std::memory_order_acquire);
+    if (before != 0 && g_generationSeen[i].load(std::memory_order_acquire) == before)
+        return IsDriveTableInForce(table) ? before : 0;
     std::lock_guard lock(g_volumesMutex);
     // A look under another drive table says nothing of this one.
     return IsDriveTableInForce(g_volumes[i].table.get()) ? g_volumeGenerations[i] : 0;

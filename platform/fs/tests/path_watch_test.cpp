@@ -11,6 +11,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using ov::testing::TempDir;
@@ -47,6 +48,8 @@ TEST(PathWatch, EveryChangeALookWouldSeeGivesANewStamp) {
          }},
         {"its folder removed",
          [](const TempDir& d) { ov::testing::RemoveTree(d / "disc/INFO_DAT"); }},
+        {"rights of a folder on the way changed",
+         [](const TempDir& d) { ASSERT_EQ(::chmod((d / "disc").c_str(), 0700), 0); }},
     };
     for (const Change& c : changes) {
         TempDir dir;
@@ -106,6 +109,25 @@ TEST(PathWatch, OneWatchOverSeveralPathsAndNoTrustThroughALink) {
     EXPECT_NE(linked.Stamp(), linked.Stamp());
     pl::PathWatch relative("a/one.ini");
     EXPECT_NE(relative.Stamp(), relative.Stamp());
+}
+
+// A thread other than the first to look is told of changes as promptly.
+TEST(PathWatch, AnotherThreadSeesChangesItMade) {
+    TempDir dir;
+    WriteHostFile(dir / kWatched, "[A]\r\n");
+    pl::PathWatch watch(dir / kWatched);
+    const uint64_t first = watch.Stamp();
+    std::thread([&] {
+        EXPECT_EQ(watch.Stamp(), first);
+        WriteHostFile(dir / "disc/INFO_DAT/other.dat", "x");
+        EXPECT_EQ(watch.Stamp(), first);
+        WriteHostFile(dir / kWatched, "[thread]\r\n");
+        EXPECT_NE(watch.Stamp(), first);
+    }).join();
+    const uint64_t after = watch.Stamp();
+    EXPECT_NE(after, first);
+    WriteHostFile(dir / kWatched, "[B]\r\n");
+    EXPECT_NE(watch.Stamp(), after);
 }
 
 // A child of a fork takes notices of its own and leaves its parent's queue
