@@ -138,18 +138,14 @@ private:
     const int* m_pTable;
 };
 
-// Where an item's lines go: the line it ends on, the highest line and the x
-// at which the cell's next item would start.
-struct Wrapped {
-    int l, M, x;
-};
-
-// Wraps an item whose line starting at s passes W into lay's line starts.
-// Everything comes by value: the layout loop keeps its own state in
-// registers. first: the walk of the item's first line, when made.
-[[gnu::noinline]] Wrapped WrapItem(const StyleWidths widths, const char* t, int length, int W,
-                                   int colX, int s, int l, int M, TableItemLayout& lay,
-                                   const Reach first, BOOL walked) {
+// Wraps an item whose line starting at s passes W into lay's line starts;
+// the item may move down a line first. Returns the x at which the cell's
+// next item would go on. Everything comes by value, so that the layout loop
+// keeps its own state in registers, and the line the item ends on follows
+// from its layout (LastLine), not from a second result handed back.
+// first: the walk of the item's first line, when made.
+[[gnu::noinline]] int WrapItem(const StyleWidths widths, const char* t, int length, int W, int colX,
+                               int s, TableItemLayout& lay, const Reach first, BOOL walked) {
     const int all = length + 1; // with the terminator
     BOOL moved = FALSE;
     int d = 0, last = -1;
@@ -169,9 +165,7 @@ struct Wrapped {
         if (fitted && n == 0) {
             // Only an item that follows others in its cell gains by moving.
             if (d == 0 && !moved && s > 0) {
-                ++l;
-                M = std::max(M, l);
-                lay.firstLine = static_cast<WORD>(l);
+                lay.firstLine = static_cast<WORD>(lay.firstLine + 1);
                 lay.xFirst = static_cast<short>(colX);
                 s = 0;
                 moved = TRUE;
@@ -181,14 +175,19 @@ struct Wrapped {
             break;
         }
         lay.lineStart[d + 1] = static_cast<WORD>(from + n);
-        ++l;
-        M = std::max(M, l);
         ++d;
         lay.lineCount = static_cast<BYTE>(d + 1);
         s = 0;
     }
     const int at = lay.lineStart[lay.lineCount - 1];
-    return {l, M, s + (last >= 0 ? last : widths.Of(t + at, all - at))};
+    return s + (last >= 0 ? last : widths.Of(t + at, all - at));
+}
+
+// The line a wrapped item ends on, from the line l it started on: one down
+// when it moved (its first line no longer l, even where the 16 bits of the
+// layout wrap round), and one for each further line.
+int LastLine(const TableItemLayout& lay, int l) {
+    return l + (lay.firstLine != static_cast<WORD>(l)) + lay.lineCount - 1;
 }
 
 } // namespace
@@ -591,11 +590,9 @@ int CArticleTable::Run(ITableMeasure& m, const Grid& grid, BOOL bScreen,
                     x = reach.w;
                     continue;
                 }
-                const Wrapped wr =
-                    WrapItem(p.widths, t, item.length, W, colX, x, l, M, lay, reach, TRUE);
-                l = wr.l;
-                M = wr.M;
-                x = wr.x;
+                x = WrapItem(p.widths, t, item.length, W, colX, x, lay, reach, TRUE);
+                l = LastLine(lay, l);
+                M = std::max(M, l);
             }
         }
         M = M + 1;
@@ -717,11 +714,9 @@ void CArticleTable::LayItem(Pass& p, int i) {
     lay.lineCount = 1;
     x += w;
     if (x > W && kind != 0) {
-        const Wrapped wr =
-            WrapItem(widths, t, item.length, W, colX, x - w, l, p.M, lay, reach, walked);
-        l = wr.l;
-        p.M = wr.M;
-        x = wr.x;
+        x = WrapItem(widths, t, item.length, W, colX, x - w, lay, reach, walked);
+        l = LastLine(lay, l);
+        p.M = std::max(p.M, l);
     }
     if (fixedRow != 0)
         p.headingLines = std::max(p.headingLines, p.M + 1);
