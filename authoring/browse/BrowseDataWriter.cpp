@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -156,6 +157,60 @@ std::vector<ListRecord> BrowseListRecords(const std::vector<BrowseItem>& items) 
         records.push_back(r);
     }
     return records;
+}
+
+namespace {
+
+// The visible characters of a paragraph, without its style codes.
+std::string VisibleText(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x20)
+            out += c;
+    return out;
+}
+
+std::string Folded(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    std::string out = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// One run of style 0 (bold) over the whole text.
+bool IsAllBold(const ParagraphSource& p) {
+    if (p.runs.size() != 1)
+        return false;
+    const uint16_t run = p.runs[0];
+    return (run & 1) != 0 && ((run >> 1) & 0xF) == 0 && (run >> 5) == p.text.size();
+}
+
+} // namespace
+
+std::string ArticleFirstLine(const ArticleSource& a) {
+    const std::string title = Folded(a.title);
+    bool atTop = true;
+    for (const SectionSource& section : a.sections)
+        for (const ParagraphSource& p : section.paragraphs) {
+            if (p.type != 0 || p.text.empty())
+                continue;
+            std::string text = VisibleText(p.text);
+            // Only the heading the text opens with is passed over: a later
+            // bold line is a part of the article's prose.
+            const bool heading = Folded(text) == title || (p.centred && IsAllBold(p));
+            if (atTop && heading) {
+                atTop = false;
+                continue;
+            }
+            const size_t end = text.find(". ");
+            if (end != std::string::npos)
+                text.resize(end + 1);
+            return text.substr(0, 255);
+        }
+    return std::string();
 }
 
 std::string TsvText(const DbRows& rows) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/articles/ArticleSource.h"
 #include "authoring/dbwriter/MainDatabaseWriter.h"
 #include "authoring/listdata/ListDataWriter.h"
 
@@ -28,6 +29,12 @@ void BuildBrowseTables(const std::vector<BrowseItem>& items, unsigned seed, DbRo
 
 // The title list's records: a short kind code, the RIN, the category, the title.
 std::vector<ListRecord> BrowseListRecords(const std::vector<BrowseItem>& items);
+
+// The article's [First Line]: the first sentence of its first text paragraph
+// (at most 255 characters), passing over a heading at the top of the text
+// (the title again, or a centred line in one bold run), which a card already
+// shows as its title. Empty when the article has no such paragraph.
+std::string ArticleFirstLine(const ArticleSource& a);
 
 // A table's rows as a tab-separated file that ReadCorpusFolder reads back.
 std::string TsvText(const DbRows& rows);

@@ -51,24 +51,6 @@ std::map<long, std::string> ReadCategories(const std::string& path) {
     return out;
 }
 
-// The first sentence of the first text paragraph, at most 255 characters.
-std::string FirstSentence(const ArticleSource& a) {
-    for (const SectionSource& section : a.sections)
-        for (const ParagraphSource& p : section.paragraphs) {
-            if (p.type != 0 || p.text.empty())
-                continue;
-            std::string text;
-            for (char c : p.text)
-                if (static_cast<unsigned char>(c) >= 0x20)
-                    text += c;
-            const size_t end = text.find(". ");
-            if (end != std::string::npos)
-                text.resize(end + 1);
-            return text.substr(0, 255);
-        }
-    return std::string();
-}
-
 std::string ContentOfDigit(int digit) {
     switch (digit) {
     case 2:
@@ -149,7 +131,7 @@ int main(int argc, char** argv) {
         for (const ArticleSource& a : corpus) {
             char code[16];
             std::snprintf(code, sizeof code, "%07lu", static_cast<unsigned long>(a.rin));
-            const std::string sentence = FirstSentence(a);
+            const std::string sentence = ArticleFirstLine(a);
             if (!sentence.empty() && !listed.count(code))
                 first.rows.push_back({code, sentence});
         }

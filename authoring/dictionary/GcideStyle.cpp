@@ -1,6 +1,7 @@
 #include "authoring/dictionary/GcideStyle.h"
 
 #include <cctype>
+#include <map>
 #include <vector>
 
 #include "authoring/dictionary/DictionaryWriter.h"
@@ -45,6 +46,69 @@ std::string Trim(const std::string& s) {
     }
     if (!out.empty() && out.back() == ' ')
         out.pop_back();
+    return out;
+}
+
+// The source writes letters outside ASCII as bracketed codes ("['e]",
+// "[oe]", "[sect]"). Those with a Windows-1252 letter the file can hold
+// become it; the capitals with accents fall on the file's markup bytes and
+// keep their base letter; marks without a letter of their own ("[=a]",
+// "[a^]") stay as the source writes them.
+std::string Letters(const std::string& s) {
+    static const std::map<std::string, std::string, std::less<>> kCodes = [] {
+        std::map<std::string, std::string, std::less<>> m;
+        const struct {
+            char mark;
+            const char* lower; // a e i o u y n c
+            const char* bytes; // their accented forms, 0 where there is none
+        } rows[] = {
+            {'\'', "aeiouy", "\xE1\xE9\xED\xF3\xFA\xFD"},
+            {'`', "aeiou", "\xE0\xE8\xEC\xF2\xF9"},
+            {'"', "aeiou", "\xE4\xEB\xEF\xF6\xFC"},
+            {'^', "aeiou", "\xE2\xEA\xEE\xF4\xFB"},
+            {'~', "ano", "\xE3\xF1\xF5"},
+            {',', "c", "\xE7"},
+        };
+        for (const auto& r : rows)
+            for (size_t i = 0; r.lower[i]; ++i) {
+                const char letter = r.lower[i];
+                const char upper =
+                    static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+                m[std::string("[") + r.mark + letter + "]"] = std::string(1, r.bytes[i]);
+                m[std::string("[") + r.mark + upper + "]"] = std::string(1, upper);
+            }
+        m["[aum]"] = "\xE4";
+        m["[ae]"] = "\xE6";
+        m["[AE]"] = "AE";
+        m["[oe]"] = "\x9C";
+        m["[OE]"] = "\x8C";
+        m["[eth]"] = "\xF0";
+        m["[thorn]"] = "\xFE";
+        m["[sect]"] = "\xA7";
+        m["[deg]"] = "\xB0";
+        m["[pounds]"] = "\xA3";
+        m["[divby]"] = "\xF7";
+        m["[ldqo]"] = "\x93";
+        m["[rdqo]"] = "\x94";
+        m["[rsquo]"] = "\x92";
+        return m;
+    }();
+    std::string out;
+    out.reserve(s.size());
+    for (size_t at = 0; at < s.size();) {
+        if (s[at] == '[') {
+            const size_t close = s.find(']', at + 1);
+            if (close != std::string::npos && close - at <= 8) {
+                const auto it = kCodes.find(std::string_view(s).substr(at, close - at + 1));
+                if (it != kCodes.end()) {
+                    out += it->second;
+                    at = close + 1;
+                    continue;
+                }
+            }
+        }
+        out.push_back(s[at++]);
+    }
     return out;
 }
 
@@ -217,9 +281,10 @@ StyledEntry StyleDictdDefinition(std::string_view definition, std::string_view f
     for (char& c : entry.headword)
         if (c == ',')
             c = ';';
-    entry.text = EntryFirstLine(entry.headword, StyleHeaderRest(rest));
+    entry.text = EntryFirstLine(entry.headword, StyleHeaderRest(Letters(rest)));
     for (size_t i = 1; i < paragraphs.size(); ++i) {
-        const Paragraph& p = paragraphs[i];
+        Paragraph p = paragraphs[i];
+        p.text = Letters(p.text);
         std::string line;
         const size_t marker = SenseMarker(p.text);
         if ((marker == 3 && p.text[0] == '(') || (marker == 0 && p.indent >= 9))

@@ -373,6 +373,22 @@ Canvas Painter::Draw(const ArtItem& it) {
         c.TextCentred(w / 2.0, h - 30 * k, "Starting\x85", Font{kSans, 11 * k}, Cream(0.7));
         return c;
     }
+    if (it.style == "places") {
+        // The distance calculator's panel behind its pickers: the banner over
+        // the pane's grey, and each unit beside the distance the pane writes
+        // on the line at y 288 (miles from x 6 to 73, kilometres from 100 to
+        // 160); the pane of the smallest screen ends soon below that line.
+        // Entry 7 of the system colours is the pane's PALETTERGB(192, 192, 192).
+        Canvas c(w, h, 7, kSmooth);
+        ArtItem band = it;
+        band.style = "banner";
+        band.height = 28;
+        c.Blit(Draw(band), 0, 0);
+        const Font units{kSans, 13};
+        c.TextMiddle(76, 295.5, "mi", units, Slate(0.2));
+        c.TextMiddle(163, 295.5, "km", units, Slate(0.2));
+        return c;
+    }
     if (it.style == "banner") {
         Canvas c(w, h, named::kBorder, kSmooth);
         const std::string text = Typeset(it.label);

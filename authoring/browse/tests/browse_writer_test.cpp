@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "authoring/articles/CorpusReader.h"
 #include "authoring/browse/BrowseDataWriter.h"
 
 using namespace ov::authoring;
@@ -78,3 +79,38 @@ TEST(BrowseWriter, ListRecordsAndRefusals) {
 }
 
 } // namespace
+
+// The first line a card shows under its title: the lead sentence, not a
+// heading at the top of the text that only says the title again.
+TEST(BrowseWriter, FirstLineIsTheLeadSentence) {
+    const char* head = "rin: 100001\nedition: 2001\ndate: 01-01-01\ntitle: Earth's interior\n\n"
+                       "section: Introduction\n";
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* first;
+    } cases[] = {
+        {"plain", "The Earth has layers. Each is denser.\n", "The Earth has layers."},
+        {"title again, centred and bold",
+         "paragraph: centred\n*EARTH'S INTERIOR*\n\nNo borehole is deep. Waves tell.\n",
+         "No borehole is deep."},
+        {"title again in plain letters", "Earth's Interior\n\nThe crust is thin.\n",
+         "The crust is thin."},
+        {"other centred bold heading", "paragraph: centred\n*THE LAYERS*\n\nCrust first.\n",
+         "Crust first."},
+        {"bold word opening prose", "*Crust.* The outer skin. It is thin.\n", "Crust."},
+        {"only the heading", "paragraph: centred\n*EARTH'S INTERIOR*\n", ""},
+        {"a second heading is prose",
+         "paragraph: centred\n*EARTH'S INTERIOR*\n\nparagraph: centred\n*THE LAYERS*\n",
+         "THE LAYERS"},
+        {"no full stop", "Rock without end\n", "Rock without end"},
+    };
+    for (const Case& c : cases) {
+        const ArticleSource a = ParseCorpusArticle(std::string(head) + c.body, c.name);
+        EXPECT_EQ(ArticleFirstLine(a), c.first) << c.name;
+    }
+    const ArticleSource pictureFirst = ParseCorpusArticle(
+        std::string(head) + "sound: 0\n\nparagraph: centred\n*Earth's interior*\n\nIt is hot.\n",
+        "item before heading");
+    EXPECT_EQ(ArticleFirstLine(pictureFirst), "It is hot.");
+}

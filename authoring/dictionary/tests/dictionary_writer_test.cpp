@@ -112,6 +112,17 @@ TEST(DictionaryWriter, DefinitionsTakeTheirStyles) {
         {"no pronunciation", "ab, prep. [L.] From.\n", "<E><b>ab<H><n><i>, prep. <n>[L.] From."},
         {"markup bytes in the source never come through", "x\xB3y \\x\\, n.\n   Odd\xCA.\n",
          "<E><b>x?y<H><n> \\x\\<i>, n.<n>\nOdd?."},
+        // The source's letter codes: a Windows-1252 letter where the file
+        // can hold one, the base letter for capitals (their bytes are the
+        // file's markup), marks without a letter and bracketed words kept.
+        {"letter codes",
+         "Cafe \\Ca*f['e]\\, n. [F. caf['e].]\n"
+         "   A Ph[oe]nician [sect] 3, 40[deg], [aum] as in far; ['E]tude, [,c], [\"o]l.\n"
+         "   [=a] and [a^] stay, as do [OE]dipus, [He], [A] and [ae]on.\n",
+         "<E><b>Cafe<H><n> \\Ca*f\xE9\\<i>, n. <n>[F. caf\xE9.]\n"
+         "A Ph\x9Cnician \xA7 3, 40\xB0, \xE4 as in far; Etude, \xE7, \xF6l. "
+         "[=a] and [a^] stay, as do \x8C"
+         "dipus, [He], [A] and \xE6on."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Show(StyleDictdDefinition(c.dictd, "fallback").text), c.styled) << c.what;

@@ -42,7 +42,7 @@ Region Visible(const DcRecord& r) {
         return Region();
     Region vis;
     if (r.parentClip && w->parent && w->parent != Desktop())
-        vis = VisibleRegion(w->parent, true, false, (w->parent->style & WS_CLIPSIBLINGS) != 0);
+        vis = ParentClipRegion(w, r.clipSiblings);
     else
         vis = VisibleRegion(w, !r.window, r.clipChildren, r.clipSiblings);
     if (r.clip)

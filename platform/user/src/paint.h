@@ -16,6 +16,10 @@ RECT ScreenWindowRect(const Window* w);
 RECT ScreenClientRect(const Window* w);
 // What of a window (its client area or the whole window) shows on the desktop.
 pl::Region VisibleRegion(const Window* w, bool client, bool clipChildren, bool clipSiblings);
+// What a child drawing through its parent's clipping (CS_PARENTDC,
+// DCX_PARENTCLIP) may reach: the parent's client area as the parent shows
+// it, less the child's higher siblings when clipSiblings is set.
+pl::Region ParentClipRegion(const Window* w, bool clipSiblings);
 // Marks a desktop area as needing paint in every window it touches.
 void InvalidateScreen(const pl::Region& area);
 // Everything drawn since the last flush goes to the screen.

@@ -37,16 +37,11 @@ static Region ShapeOnScreen(const Window* w) {
     return r;
 }
 
-Region VisibleRegion(const Window* w, bool client, bool clipChildren, bool clipSiblings) {
-    if (!IsVisibleOnScreen(w))
-        return Region();
-    Region vis(client ? ScreenClientRect(w) : ScreenWindowRect(w));
-    if (w != Desktop() && w->hasWindowRgn)
-        vis = vis.Intersect(ShapeOnScreen(w));
-    if (clipChildren)
-        for (Window* c : w->children)
-            if (c->style & WS_VISIBLE)
-                vis = vis.Subtract(ShapeOnScreen(c));
+namespace {
+// vis less what the windows above w and above each of its ancestors cover
+// (for w by clipSiblings, for an ancestor by its own style), within each
+// ancestor's client area.
+Region ClipToAncestors(const Window* w, Region vis, bool clipSiblings) {
     const Window* cur = w;
     bool first = true;
     while (cur && cur != Desktop()) {
@@ -65,6 +60,31 @@ Region VisibleRegion(const Window* w, bool client, bool clipChildren, bool clipS
         first = false;
     }
     return vis;
+}
+} // namespace
+
+Region VisibleRegion(const Window* w, bool client, bool clipChildren, bool clipSiblings) {
+    if (!IsVisibleOnScreen(w))
+        return Region();
+    Region vis(client ? ScreenClientRect(w) : ScreenWindowRect(w));
+    if (w != Desktop() && w->hasWindowRgn)
+        vis = vis.Intersect(ShapeOnScreen(w));
+    if (clipChildren)
+        for (Window* c : w->children)
+            if (c->style & WS_VISIBLE)
+                vis = vis.Subtract(ShapeOnScreen(c));
+    return ClipToAncestors(w, vis, clipSiblings);
+}
+
+Region ParentClipRegion(const Window* w, bool clipSiblings) {
+    if (!IsVisibleOnScreen(w) || !w->parent || w->parent == Desktop())
+        return Region();
+    // The parent's client area, its other children included, but never what
+    // lies above the window itself when it clips its siblings.
+    Region vis(ScreenClientRect(w->parent));
+    if (w->parent->hasWindowRgn)
+        vis = vis.Intersect(ShapeOnScreen(w->parent));
+    return ClipToAncestors(w, vis, clipSiblings);
 }
 
 namespace {

@@ -149,6 +149,55 @@ TEST_F(PaintTest, ChildrenPaintAfterTheirParentAndOverlapsClip) {
     (void)over;
 }
 
+// A child that draws through its parent's clipping (the controls, the
+// thumbnails) still stays under the siblings above it when it clips them:
+// a card repainted under a panel must not show through the panel.
+TEST_F(PaintTest, AParentDcChildStaysUnderTheSiblingsAboveIt) {
+    HWND p = MakeWhite("parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 200, 200);
+    WNDCLASS wc{};
+    GetClassInfo(nullptr, "Logged", &wc);
+    wc.style |= CS_PARENTDC;
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    wc.hbrBackground = red;
+    wc.lpszClassName = "RedParentDc";
+    RegisterClass(&wc);
+    struct Case {
+        DWORD style;
+        COLORREF underPanel; // where the panel covers the card
+    } cases[] = {
+        {WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RGB(255, 255, 255)},
+        // Without the style a child draws over its siblings, as it always may.
+        {WS_CHILD | WS_VISIBLE, RGB(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        HWND card = CreateWindowEx(0, "RedParentDc", "card", c.style, 20, 20, 100, 100, p, nullptr,
+                                   nullptr, nullptr);
+        // Brought above the card, as a panel adopted by the card's window is.
+        HWND panel =
+            MakeWhite("panel", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 60, 60, 100, 100, p);
+        SetWindowPos(panel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        pl::user::RunUntilIdle();
+        ASSERT_EQ(At(40, 40), RGB(255, 0, 0));
+        ASSERT_EQ(At(80, 80), RGB(255, 255, 255));
+        InvalidateRect(card, nullptr, TRUE);
+        pl::user::RunUntilIdle();
+        EXPECT_EQ(At(40, 40), RGB(255, 0, 0)) << c.style;
+        EXPECT_EQ(At(80, 80), c.underPanel) << "painted; style " << c.style;
+        // Drawing through GetDC keeps to the same area.
+        HDC dc = GetDC(card);
+        RECT all{0, 0, 100, 100};
+        HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        FillRect(dc, &all, black);
+        ReleaseDC(card, dc);
+        EXPECT_EQ(At(40, 40), RGB(0, 0, 0)) << c.style;
+        EXPECT_EQ(At(90, 90), c.underPanel == RGB(255, 0, 0) ? RGB(0, 0, 0) : RGB(255, 255, 255))
+            << "drawn; style " << c.style;
+        DestroyWindow(panel);
+        DestroyWindow(card);
+    }
+    DeleteObject(red);
+}
+
 TEST_F(PaintTest, HidingAWindowRepaintsWhatWasUnderIt) {
     HWND under = MakeWhite("under", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
     HWND over = MakeWhite("over", WS_POPUP | WS_VISIBLE, 100, 100, 50, 50);

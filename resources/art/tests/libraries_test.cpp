@@ -178,6 +178,33 @@ TEST_F(ProgramResources, EveryPictureLoadsThroughLoadBitmap) {
         CheckBitmap(nullptr, item, painter);
 }
 
+// The distance calculator draws its panel picture at its corner and writes
+// the two distances on it at y 288: the picture is the pane's own grey, blank
+// where the numbers go, with each number's unit beside it on that line.
+TEST_F(ProgramResources, TheDistancePanelNamesTheUnitsBesideTheDistances) {
+    const int w = 196, h = 304;
+    HBITMAP bm = LoadBitmap(nullptr, MAKEINTRESOURCE(444));
+    ASSERT_NE(bm, nullptr);
+    const std::vector<uint32_t> px = PixelsOf(bm, w, h);
+    DeleteObject(bm);
+    ASSERT_EQ(px.size(), static_cast<size_t>(w) * h);
+    const uint32_t grey = 0xC0C0C0;
+    auto inked = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += px[static_cast<size_t>(y) * w + x] != grey;
+        return n;
+    };
+    EXPECT_EQ(px[static_cast<size_t>(h - 1) * w + w - 1], grey);
+    EXPECT_EQ(px[100 * w + 190], grey);
+    EXPECT_GT(inked(0, w, 0, 28), 0) << "the Places banner";
+    EXPECT_EQ(inked(6, 73, 288, 303), 0) << "where the miles go";
+    EXPECT_EQ(inked(100, 160, 288, 303), 0) << "where the kilometres go";
+    EXPECT_GT(inked(73, 100, 288, 303), 20) << "miles";
+    EXPECT_GT(inked(160, w, 288, 303), 20) << "kilometres";
+}
+
 TEST_F(ProgramResources, IconsAndTheCursorHaveEverySizeDrawnAndMasked) {
     for (const auto& e : manifest.icons)
         for (int size : e.sizes) {
