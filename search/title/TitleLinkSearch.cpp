@@ -49,32 +49,34 @@ ShortRun ScanShortRun(const unsigned char* p, WORD d) {
 // Once the best 100 are full, most documents of a frequent word rank below
 // the last of them: an article with no tables after it and no more hits than
 // the last ranked article (or as many and a higher number) changes nothing but
-// the counts. Walks such documents from p, n records in the window, and
-// returns how many records it took; it stops before any other document.
+// the counts. Walks such documents from p, n records in the window, record by
+// record without a branch on where a document ends, and returns how many
+// records it took: it stops at the start of any other document, and of the
+// last one in the window, whose records may go on past it.
 uint32_t SkipUnranked(const unsigned char* p, uint32_t n, DWORD lastTotal, DWORD lastDocument,
                       DWORD& items, DWORD& allHits) {
-    uint32_t taken = 0;
-    // The first record, the fixed look and the record after the document.
-    while (n - taken > kShortRun + 1) {
+    if (n == 0 || kw_doc(p) == 0 || IsTable(kw_location(p)))
+        return 0;
+    WORD cur = kw_doc(p);
+    uint32_t start = 0, hits = Counts(kw_location(p)) ? 1 : 0;
+    DWORD groups = 0, counted = 0;
+    for (uint32_t i = 1; i < n; ++i) {
+        p += 10;
         const WORD d = kw_doc(p);
         const uint32_t location = kw_location(p);
-        if (d == 0 || IsTable(location))
+        const uint32_t ends = d != cur;
+        const bool ranks = hits > lastTotal || (hits == lastTotal && cur <= lastDocument);
+        if (ends & (ranks | IsTable(location) | (d == 0)))
             break;
-        const ShortRun run = ScanShortRun(p + 10, d);
-        if (run.records == kShortRun)
-            break;
-        const uint32_t records = 1 + run.records;
-        if (IsTable(kw_location(p + 10 * records)))
-            break;
-        const DWORD hits = (Counts(location) ? 1 : 0) + run.hits;
-        if (hits > lastTotal || (hits == lastTotal && d <= lastDocument))
-            break;
-        ++items;
-        allHits += hits;
-        taken += records;
-        p += 10 * records;
+        groups += ends;
+        counted += hits & (0u - ends);
+        start = ends ? i : start;
+        hits = (hits & (ends - 1)) + (Counts(location) ? 1 : 0);
+        cur = d;
     }
-    return taken;
+    items += groups;
+    allHits += counted;
+    return start;
 }
 
 CTextLocation Location(uint32_t packed) {
