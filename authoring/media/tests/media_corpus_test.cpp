@@ -53,9 +53,12 @@ TEST(MediaCorpus, ASourceNamesAPictureOfItsFolder) {
         const char* source;
         const char* picture; // "" when refused
     } cases[] = {
-        {"earth", "/p/earth.jpg"},       {"planet sun.jpg", "/p/sun.jpg"},
-        {"wallpaper a.jpg", "/w/a.jpg"}, {"planet", ""},
-        {"planet ../x.jpg", ""},         {"wallpaper ..", ""},
+        {"earth", "/p/earth.jpg"},
+        {"planet sun.jpg", "/p/sun.jpg"},
+        {"wallpaper a.jpg", "/w/a.jpg"},
+        {"planet", ""},
+        {"planet ../x.jpg", ""},
+        {"wallpaper ..", ""},
         {"moon", ""},
     };
     for (const auto& c : cases) {

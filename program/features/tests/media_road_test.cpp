@@ -13,6 +13,9 @@
 #include "authoring/articles/CorpusReader.h"
 #include "authoring/dbwriter/MainDatabaseWriter.h"
 #include "authoring/listdata/ListDataWriter.h"
+#include "core/data/MediaDisplayRef.h"
+#include "core/data/Reference.h"
+#include "core/data/ReferenceFactory.h"
 #include "media/display/MediaMessages.h"
 #include "media/display/MediaResourceMainWin.h"
 #include "media/grf/GrfDocument.h"
@@ -39,16 +42,13 @@
 #include "ui/lists/OVVListWnd.h"
 #include "ui/thumbs/Thumbnail.h"
 #include "ui/windows/StatusWnd.h"
-#include "core/data/MediaDisplayRef.h"
-#include "core/data/Reference.h"
-#include "core/data/ReferenceFactory.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
