@@ -122,6 +122,16 @@ const BYTE* ArticleRecord::PictureBlock() const {
 
 namespace {
 
+// Most strings here are titles of a few words: a plain look at their first
+// bytes ends sooner than a call does.
+const BYTE* FindNul(const BYTE* p, DWORD n) {
+    const DWORD near = n < 48 ? n : 48;
+    for (DWORD i = 0; i < near; ++i)
+        if (p[i] == 0)
+            return p + i;
+    return n > near ? static_cast<const BYTE*>(memchr(p + near, 0, n - near)) : nullptr;
+}
+
 // Steps through the string area. Every string it hands out ends with a NUL
 // inside the delivered bytes; each string's end is looked for once.
 class StringCursor {
@@ -150,9 +160,7 @@ private:
     // The NUL ending the string here, or NULL when the bytes end first.
     const BYTE* End() {
         if (!m_endKnown) {
-            m_end = m_p < m_length
-                        ? static_cast<const BYTE*>(memchr(m_buffer + m_p, 0, m_length - m_p))
-                        : nullptr;
+            m_end = m_p < m_length ? FindNul(m_buffer + m_p, m_length - m_p) : nullptr;
             m_endKnown = true;
         }
         return m_end;
@@ -216,17 +224,20 @@ struct Parser {
     }
 };
 
-bool CheckSections(ArticleRecord& r, std::string& why) {
+bool CheckSections(const ArticleRecord& r, std::string& why) {
     const DWORD length = r.dataLength;
-    for (int s = 0; s < r.SectionCount(); ++s) {
-        const uint64_t start = static_cast<uint64_t>(r.textStart) + ReadDword(r.SectionEntry(s));
-        const int headerSize = SectionHeaderSize(r.year);
+    const BYTE* b = r.Buffer();
+    const int sections = r.SectionCount();
+    const uint64_t textStart = r.textStart;
+    const bool old = r.year < 1998;
+    const int headerSize = SectionHeaderSize(r.year);
+    for (int s = 0; s < sections; ++s) {
+        const uint64_t start = textStart + ReadDword(b + r.sectionTable + 8 * s);
         if (start + headerSize > length) {
             why = "section " + std::to_string(s) + " starts outside the record";
             return false;
         }
-        const BYTE* h = r.Buffer() + start;
-        const bool old = r.year < 1998;
+        const BYTE* h = b + start;
         const uint64_t paragraphs = ReadWord(h), textLength = ReadWord(h + 2);
         const uint64_t runs = ReadWord(h + (old ? 8 : 4)), skipped = ReadWord(h + (old ? 10 : 6));
         const uint64_t indents = h[old ? 12 : 9];
@@ -261,9 +272,14 @@ BOOL ParseArticleRecord(ArticleRecord& r) {
     r.parseError.clear();
     r.title = nullptr;
     r.idMap = nullptr;
-    for (auto* list : {&r.sectionTitles, &r.tableTitles, &r.popupTitles, &r.mediaCaptions,
-                       &r.linkTexts, &r.relatedTexts, &r.relatedLinkTexts, &r.remainingStrings})
-        list->clear();
+    r.sectionTitles.clear();
+    r.tableTitles.clear();
+    r.popupTitles.clear();
+    r.mediaCaptions.clear();
+    r.linkTexts.clear();
+    r.relatedTexts.clear();
+    r.relatedLinkTexts.clear();
+    r.remainingStrings.clear();
     BYTE* b = r.Buffer();
     if (!b || r.dataLength > r.slot[0].size)
         return FALSE;

@@ -33,8 +33,16 @@ public:
     // Whether notices are being trusted for this path right now (for tests).
     bool Watching();
 
+    // The last stamp the thread told of notices through memory took here.
+    struct Seen {
+        bool valid = false;
+        uint64_t epoch = 0;
+        uint64_t stamp = 0;
+    };
+
 private:
     int m_id;
+    Seen m_seen;
 };
 
 } // namespace pl

@@ -90,9 +90,22 @@ public:
             return;
         Release(it->second);
         m_entries.erase(it);
+        Changed();
     }
 
-    uint64_t Stamp(int id, bool* trusted = nullptr) {
+    // A stamp told without the lock, from what the thread that is told of
+    // notices through the ring last saw, while nothing has come in or changed
+    // since. False when the caller must take the long way.
+    bool Quick(const PathWatch::Seen& seen, uint64_t& stamp) const {
+        // What was seen is the ring thread's own: others stop before reading it.
+        if (g_forked.load(std::memory_order_relaxed) || !m_ring.OwnedHere() || !seen.valid ||
+            !m_ring.Idle() || m_epoch.load(std::memory_order_acquire) != seen.epoch)
+            return false;
+        stamp = seen.stamp;
+        return true;
+    }
+
+    uint64_t Stamp(int id, bool* trusted = nullptr, PathWatch::Seen* seen = nullptr) {
         std::lock_guard lock(m_mutex);
         auto it = m_entries.find(id);
         if (trusted)
@@ -105,6 +118,12 @@ public:
             Build(e);
         if (trusted)
             *trusted = e.trusted;
+        // Only the ring's thread reads and writes what it saw.
+        if (seen && m_ring.OwnedHere()) {
+            seen->valid = e.trusted;
+            seen->epoch = m_epoch.load(std::memory_order_relaxed);
+            seen->stamp = e.stamp;
+        }
         return e.trusted ? e.stamp : ++m_next;
     }
 
@@ -124,6 +143,7 @@ private:
                 e.links.clear();
                 e.built = false;
             }
+            Changed();
         }
         if (m_opened)
             return m_poller >= 0;
@@ -181,7 +201,11 @@ private:
     void ChangedAll() {
         for (auto& [id, e] : m_entries)
             e.built = false;
+        Changed();
     }
+
+    // Anything a stamp rests on may have changed (under the lock).
+    void Changed() { m_epoch.fetch_add(1, std::memory_order_release); }
 
     void Drain() {
         epoll_event ready[2];
@@ -227,8 +251,10 @@ private:
                     ++i;
                     continue;
                 }
-                if (gone || l.name == name)
+                if (gone || l.name == name) {
                     e.built = false;
+                    Changed();
+                }
                 // A watch the kernel ended is no longer ours to remove.
                 if (gone)
                     e.links.erase(e.links.begin() + static_cast<long>(i));
@@ -270,6 +296,7 @@ private:
     // path cannot be trusted the links made so far stay: a change on the way
     // builds it again.
     void Build(Entry& e) {
+        Changed();
         Release(e);
         e.built = true;
         e.stamp = ++m_next;
@@ -324,6 +351,7 @@ private:
     bool m_opened = false;
     int m_notify = -1, m_mounts = -1, m_poller = -1, m_ringMounts = -1;
     PollRing m_ring;
+    std::atomic<uint64_t> m_epoch{0};
     std::map<int, Entry> m_entries;
     std::map<int, int> m_refs; // links on each watch
     int m_nextId = 1;
@@ -349,7 +377,11 @@ PathWatch::~PathWatch() {
 }
 
 uint64_t PathWatch::Stamp() {
-    return TheWatcher().Stamp(m_id);
+    Watcher& watcher = TheWatcher();
+    uint64_t stamp = 0;
+    if (watcher.Quick(m_seen, stamp))
+        return stamp;
+    return watcher.Stamp(m_id, nullptr, &m_seen);
 }
 
 bool PathWatch::Watching() {

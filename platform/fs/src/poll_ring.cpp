@@ -96,7 +96,8 @@ bool PollRing::Start(const int* fds, const uint32_t* events, int count) {
 }
 
 bool PollRing::OwnedHere() const {
-    return m_fd >= 0 && t_owned == m_generation;
+    // Other threads stop at their own (zero) mark and read nothing shared.
+    return t_owned != 0 && t_owned == m_generation && m_fd >= 0;
 }
 
 unsigned PollRing::TakeReady() {

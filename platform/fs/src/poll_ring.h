@@ -34,6 +34,10 @@ public:
     unsigned TakeReady();
     // Whether every source is armed and so will be posted when it is ready.
     bool AllArmed() const { return m_armed == (1u << m_count) - 1; }
+    // For the owning thread only: all armed and nothing posted.
+    bool Idle() const {
+        return AllArmed() && *m_cqHead == __atomic_load_n(m_cqTail, __ATOMIC_ACQUIRE);
+    }
     // For the owning thread only. Arms the sources that are not; false (and
     // the ring stopped) when it no longer works.
     bool Rearm();
