@@ -18,7 +18,9 @@
 //             ranking ours does.
 // p50 and p99 latency of each, every expansion capped at 255 words on both sides.
 // OV_BENCH_QUERY=WORD keeps only that query in the classes that have it, for
-// profiling one query run alone many times.
+// profiling one query run alone many times; OV_BENCH_SLOWEST=N lists each
+// class's N slowest queries on our side (median of their passes, and what
+// they found), to see what makes the tail.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -66,6 +68,7 @@ struct World {
     std::unique_ptr<Xapian::Enquire> enquire;   // kept between queries
     std::vector<std::string> queries[kClasses];
     Latencies lat[kSides][kClasses];
+    std::vector<size_t> found[kClasses]; // ours, per query run
     double ourBuild = 0, peerBuild = 0;
     size_t keywords = 0;
 };
@@ -162,13 +165,16 @@ void Build() {
         }
 }
 
-template <class F> void Time(Latencies& lat, benchmark::State& state, F run) {
+template <class F>
+void Time(Latencies& lat, benchmark::State& state, F run, std::vector<size_t>* each = nullptr) {
     size_t i = 0, found = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         size_t n = run(i++);
         lat.us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         found += n;
+        if (each)
+            each->push_back(n);
     }
     state.counters["found/query"] = double(found) / double(std::max<size_t>(i, 1));
 }
@@ -258,8 +264,9 @@ size_t TunedOnce(int cls, const std::string& q) {
 void BM_Ours(benchmark::State& state) {
     int cls = int(state.range(0));
     auto& qs = g_world->queries[cls];
-    Time(g_world->lat[Ours][cls], state,
-         [&](size_t i) { return OursOnce(cls, qs[i % qs.size()]); });
+    Time(
+        g_world->lat[Ours][cls], state, [&](size_t i) { return OursOnce(cls, qs[i % qs.size()]); },
+        &g_world->found[cls]);
 }
 
 void BM_Xapian(benchmark::State& state) {
@@ -274,6 +281,38 @@ void BM_XapianTuned(benchmark::State& state) {
     auto& qs = g_world->queries[cls];
     Time(g_world->lat[Tuned][cls], state,
          [&](size_t i) { return TunedOnce(cls, qs[i % qs.size()]); });
+}
+
+// Each class's n slowest queries on our side, by the median of their passes.
+void PrintSlowest(size_t n) {
+    World& w = *g_world;
+    for (int c = 0; c < kClasses; ++c) {
+        const auto& qs = w.queries[c];
+        const auto& us = w.lat[Ours][c].us;
+        if (qs.empty() || us.empty())
+            continue;
+        std::vector<std::pair<double, size_t>> per;
+        for (size_t q = 0; q < qs.size() && q < us.size(); ++q) {
+            std::vector<double> runs;
+            for (size_t k = q; k < us.size(); k += qs.size())
+                runs.push_back(us[k]);
+            std::nth_element(runs.begin(), runs.begin() + long(runs.size() / 2), runs.end());
+            per.emplace_back(runs[runs.size() / 2], q);
+        }
+        std::sort(per.rbegin(), per.rend());
+        std::printf("%s, slowest of ours:\n", kClassName[c]);
+        for (size_t k = 0; k < std::min(n, per.size()); ++k) {
+            const std::string& q = qs[per[k].second];
+            std::printf("  %9.1f us  %-24s found %zu", per[k].first, q.c_str(),
+                        per[k].second < w.found[c].size() ? w.found[c][per[k].second] : 0);
+            if (c == Title) { // again, for the size of its result
+                OursOnce(c, q);
+                const KwTerm* t = w.titles->GetResult();
+                std::printf(", %u records in %u documents", t ? t->count : 0, t ? t->total2 : 0);
+            }
+            std::printf("\n");
+        }
+    }
 }
 
 } // namespace
@@ -326,6 +365,8 @@ int main(int argc, char** argv) {
                         c == Leading ? "reversed words" : "kept Enquire, nnn");
         }
     }
+    if (const char* env = std::getenv("OV_BENCH_SLOWEST"))
+        PrintSlowest(size_t(std::max(0, std::atoi(env))));
     w.enquire.reset();
     w.titles.reset();
     w.subjects.reset();

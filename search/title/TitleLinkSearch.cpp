@@ -29,6 +29,54 @@ constexpr size_t kAhead = 8;
 // The gathered locations are compacted from this many on.
 constexpr size_t kMinCompact = 4096;
 
+// How many of the next kShortRun records belong to document d, and how many
+// of those count; records == kShortRun when the document may go on past them.
+constexpr uint32_t kShortRun = 8;
+struct ShortRun {
+    uint32_t records, hits;
+};
+ShortRun ScanShortRun(const unsigned char* p, WORD d) {
+    uint32_t alive = 1, records = 0, hits = 0;
+#pragma GCC unroll 8
+    for (uint32_t j = 0; j < kShortRun; ++j, p += 10) {
+        alive &= static_cast<uint32_t>(kw_doc(p) == d);
+        records += alive;
+        hits += alive & static_cast<uint32_t>(Counts(kw_location(p)));
+    }
+    return {records, hits};
+}
+
+// Once the best 100 are full, most documents of a frequent word rank below
+// the last of them: an article with no tables after it and no more hits than
+// the last ranked article (or as many and a higher number) changes nothing but
+// the counts. Walks such documents from p, n records in the window, and
+// returns how many records it took; it stops before any other document.
+uint32_t SkipUnranked(const unsigned char* p, uint32_t n, DWORD lastTotal, DWORD lastDocument,
+                      DWORD& items, DWORD& allHits) {
+    uint32_t taken = 0;
+    // The first record, the fixed look and the record after the document.
+    while (n - taken > kShortRun + 1) {
+        const WORD d = kw_doc(p);
+        const uint32_t location = kw_location(p);
+        if (d == 0 || IsTable(location))
+            break;
+        const ShortRun run = ScanShortRun(p + 10, d);
+        if (run.records == kShortRun)
+            break;
+        const uint32_t records = 1 + run.records;
+        if (IsTable(kw_location(p + 10 * records)))
+            break;
+        const DWORD hits = (Counts(location) ? 1 : 0) + run.hits;
+        if (hits > lastTotal || (hits == lastTotal && d <= lastDocument))
+            break;
+        ++items;
+        allHits += hits;
+        taken += records;
+        p += 10 * records;
+    }
+    return taken;
+}
+
 CTextLocation Location(uint32_t packed) {
     CTextLocation l;
     l.SetPacked(packed);
@@ -119,6 +167,7 @@ BOOL CTitleLinkSearch::Open() {
         DisplayErrorMessage("Cannot open TITLELNK.DAT");
         return FALSE;
     }
+    m_linkPlace.assign(m_titles.size() / 16 + 1, kNoPlace);
     m_bFileOpen = TRUE;
     return TRUE;
 }
@@ -219,6 +268,12 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
     RecordCursor r(reader);
     const unsigned char* rec = r.At();
     while (rec) {
+        if (lastArticle > 0 && m_order.size() >= kRanked) {
+            const uint32_t taken =
+                SkipUnranked(rec, r.Left(), lastTotal, lastDocument, items, allHits);
+            if (taken > 0)
+                rec = r.Take(taken); // short of the window's end
+        }
         const WORD d = kw_doc(rec);
         if (d == 0)
             break;
@@ -241,9 +296,21 @@ void CTitleLinkSearch::Rank(CObList* pOut) {
             ++m_nLocations;
         }
         // The document's other records, a window at a time, without a branch
-        // on whether a record counts.
+        // on whether a record counts. Most articles hold only a few: those are
+        // counted from a fixed look at the next records, so the walk does not
+        // mispredict where each document ends.
         rec = r.Take(1);
-        while (rec) {
+        bool ended = false;
+        if (!tableGroup && rec && r.Left() > kShortRun) {
+            const ShortRun run = ScanShortRun(rec, d);
+            if (run.records < kShortRun) {
+                hits += run.hits;
+                records += run.records;
+                rec = r.Take(run.records); // leaves records in the window
+                ended = true;
+            }
+        }
+        while (rec && !ended) {
             const uint32_t n = r.Left();
             uint32_t k = 0;
             if (tableGroup) {
@@ -473,6 +540,8 @@ void CTitleLinkSearch::MakeReferences(std::vector<TitleHit>& table, CObList* pOu
             const size_t at = static_cast<size_t>(table[i + kAhead].document) * 16;
             if (at < m_titles.size())
                 __builtin_prefetch(m_titles.data() + at);
+            if (table[i + kAhead].document < m_linkPlace.size())
+                __builtin_prefetch(m_linkPlace.data() + table[i + kAhead].document);
         }
         DWORD key = 0;
         WORD parent = 0;
@@ -480,8 +549,16 @@ void CTitleLinkSearch::MakeReferences(std::vector<TitleHit>& table, CObList* pOu
         entry.articleKey = static_cast<LONG>(key);
         entry.parent = (entry.parent & 0xFFFF0000u) | parent;
         RomLinkRecord link = {};
-        if (m_pTable)
+        if (m_pTable) {
+            // Where the document's RIN stood the last time, else near the last one.
+            uint32_t* known =
+                entry.document < m_linkPlace.size() ? &m_linkPlace[entry.document] : nullptr;
+            if (known && *known != kNoPlace)
+                place = *known;
             m_pTable->Lookup(static_cast<long>(key & 0xFFFFFF), &link, place);
+            if (known)
+                *known = static_cast<uint32_t>(place);
+        }
         auto ref = std::make_unique<CKWReference>();
         ref->ApplyRomLink(link);
         FillFromRecord(*ref, entry, key, m_title);

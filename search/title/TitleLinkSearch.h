@@ -108,4 +108,9 @@ private:
     size_t m_nLocations = 0;
     size_t m_compactAt = 0;
     std::string m_title; // the title of the reference being made
+    // For each document, where its RIN stood in the link table when last looked
+    // up: lists of frequent words share most of their documents, and a search
+    // from the right place is a single comparison. Only ever a hint.
+    static constexpr uint32_t kNoPlace = 0xFFFFFFFFu;
+    std::vector<uint32_t> m_linkPlace;
 };

@@ -376,12 +376,16 @@ TEST_F(TitleSearch, TheRankingListsWhatThePlainWayLists) {
         bool rising;      // hits that rise with the document: every group enters the best 100
         int zeroPercent;  // records of length 0
         int strayPercent; // a table record followed by records outside the tables
+        int tablePercent; // table documents that may occur
     };
     const Shape shapes[] = {
-        {"mixed", 8000, 6, false, 20, 0},
-        {"rising", 8000, 40, true, 10, 0},
-        {"tables out of place", 3000, 5, false, 10, 10},
-        {"no hits", 400, 3, false, 100, 0},
+        {"mixed", 8000, 6, false, 20, 0, 100},
+        {"rising", 8000, 40, true, 10, 0, 100},
+        {"runs either side of eight records", 8000, 12, false, 30, 0, 100},
+        {"articles mostly without tables", 8000, 12, false, 20, 0, 4},
+        {"one or two hits, few tables", 8000, 2, false, 0, 0, 4},
+        {"tables out of place", 3000, 5, false, 10, 10, 100},
+        {"no hits", 400, 3, false, 100, 0, 100},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
@@ -392,6 +396,9 @@ TEST_F(TitleSearch, TheRankingListsWhatThePlainWayLists) {
             if (rng() % 3 == 0)
                 continue;
             const bool table = doc % 4 != 1;
+            if (table && shape.tablePercent < 100 &&
+                static_cast<int>(rng() % 100) >= shape.tablePercent)
+                continue;
             int n = 1 + static_cast<int>(rng() % static_cast<unsigned>(shape.maxHits));
             if (shape.rising)
                 n = 1 + doc * shape.maxHits / shape.documents;
