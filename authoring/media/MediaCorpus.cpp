@@ -155,9 +155,12 @@ void ReadFile(const std::string& path, std::vector<MediaItemSource>& items) {
             r.referenceRin = static_cast<uint32_t>(Number(value, path, number));
         } else if (key == "source") {
             v >> it.sourceKind >> it.sourceName;
-            if (it.sourceKind != "earth" &&
-                !(it.sourceKind == "wallpaper" && !it.sourceName.empty()))
-                Fail(path, number, "the source is earth or wallpaper NAME");
+            const bool named = it.sourceKind == "wallpaper" || it.sourceKind == "planet";
+            // A name is a file of its folder, never a path out of it.
+            if (!(it.sourceKind == "earth" ||
+                  (named && !it.sourceName.empty() &&
+                   it.sourceName.find('/') == std::string::npos && it.sourceName != "..")))
+                Fail(path, number, "the source is earth, wallpaper NAME or planet NAME");
         } else if (key == "crop") {
             for (double& c : it.crop)
                 if (!(v >> c) || c < 0 || c > 1)
@@ -288,9 +291,16 @@ std::vector<MediaItemSource> ReadMediaCorpus(const std::string& folder) {
     return items;
 }
 
+std::string SourcePicture(const MediaItemSource& item, const PictureSources& sources) {
+    if (item.sourceKind == "earth")
+        return sources.earth;
+    if (item.sourceKind == "planet") // the other pictures of the Earth's package
+        return (std::filesystem::path(sources.earth).parent_path() / item.sourceName).string();
+    return sources.wallpapers + "/" + item.sourceName;
+}
+
 GrfImage BuildMediaItem(const MediaItemSource& item, const PictureSources& sources) {
-    const std::string path =
-        item.sourceKind == "earth" ? sources.earth : sources.wallpapers + "/" + item.sourceName;
+    const std::string path = SourcePicture(item, sources);
     ovart::RgbImage photo;
     std::string error;
     if (!ovart::ReadJpeg(path, &photo, &error))

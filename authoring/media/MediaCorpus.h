@@ -6,7 +6,8 @@
 //   type: picture                 (or map; or video, scene, bubble: see ovmovies)
 //   title: Basalt columns above a grey sea
 //   article: 100033               (what Goto Article opens)
-//   source: wallpaper NAME.jpg    (or "earth", the packaged picture of the Earth)
+//   source: wallpaper NAME.jpg    (or "earth", the packaged picture of the Earth, or
+//                                 "planet NAME.jpg", a picture beside it)
 //   crop: X0 Y0 X1 Y1             (fractions of the source, default 0 0 1 1)
 //   size: W H                     (the main picture's size in pixels)
 //   caption: text                 ("|" ends a paragraph, *words* are bold)
@@ -39,8 +40,8 @@ struct MediaItemSource {
     int mediaTypeDigit = 3; // 3 picture, 6 map, 2 video, 7 scene, 9 bubble view
     std::string speech;
     std::vector<BubbleSpotSource> spots;
-    std::string sourceKind; // "earth" or "wallpaper"
-    std::string sourceName; // the wallpaper's file name
+    std::string sourceKind; // "earth", "wallpaper" or "planet"
+    std::string sourceName; // the wallpaper's or planet picture's file name
     double crop[4] = {0, 0, 1, 1};
     int width = 640, height = 480;
     bool legend = false;
@@ -62,6 +63,9 @@ struct PictureSources {
     std::string earth;      // an equirectangular JPEG of the Earth
     std::string wallpapers; // a folder of JPEG photographs
 };
+
+// The photograph an item is made of.
+std::string SourcePicture(const MediaItemSource& item, const PictureSources& sources);
 
 // The record with its pictures: the source cropped and scaled, quantised
 // to at most 236 colours, the thumbnail and list pictures made from it.

@@ -198,9 +198,7 @@ private:
     }
 
     std::string Picture(const MediaItemSource& item) const {
-        if (item.sourceKind == "earth")
-            return m_sources.earth;
-        return m_sources.wallpapers + "/" + item.sourceName;
+        return SourcePicture(item, m_sources);
     }
 
     static std::string Crop(const MediaItemSource& item) {

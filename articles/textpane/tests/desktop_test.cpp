@@ -45,7 +45,7 @@ TEST_F(TextPaneTest, ReadingAnArticleOfTheSampleDisc) {
     MakeWindowPane();
     Show();
     EXPECT_GT(TextPaneProbe::PictureCount(*pane), 1);
-    EXPECT_EQ(TextPaneProbe::LeadPicture(*pane), 2000470);
+    EXPECT_EQ(TextPaneProbe::LeadPicture(*pane), 2000461);
     // Opened at the first hit, a quarter page down (here: the top, it is early).
     const int top = pane->GetTopLine();
 

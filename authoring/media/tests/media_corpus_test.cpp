@@ -48,6 +48,39 @@ TEST(MediaCorpus, AnItemsNumberLiesInItsTypesClass) {
     }
 }
 
+TEST(MediaCorpus, ASourceNamesAPictureOfItsFolder) {
+    const struct {
+        const char* source;
+        const char* picture; // "" when refused
+    } cases[] = {
+        {"earth", "/p/earth.jpg"},
+        {"planet sun.jpg", "/p/sun.jpg"},
+        {"wallpaper a.jpg", "/w/a.jpg"},
+        {"planet", ""},
+        {"planet ../x.jpg", ""},
+        {"wallpaper ..", ""},
+        {"moon", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        ov::testing::TempDir dir;
+        {
+            std::ofstream out(dir.path() + "/one.med");
+            out << "rin: 2000466\ntype: picture\ntitle: T\nsource: " << c.source << "\n";
+        }
+        std::string picture;
+        try {
+            const auto items = ov::authoring::ReadMediaCorpus(dir.path());
+            ASSERT_EQ(items.size(), 1u);
+            picture = ov::authoring::SourcePicture(items[0], {"/p/earth.jpg", "/w"});
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("one.med:4: the source is"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(picture, c.picture);
+    }
+}
+
 TEST(MediaCorpus, TheSampleCorpusReads) {
     EXPECT_GT(ov::authoring::ReadMediaCorpus(OV_MEDIA_CORPUS).size(), 10u);
 }

@@ -7,10 +7,15 @@
 // acknowledgments, an article's thumbnail pressed, the caption pane's words
 // selected and copied, the group's slider dragged, the Browse Media list
 // opening an item, the instructions shown and Goto Article.
+#include "articles/document/ArticleMediaOpen.h"
 #include "articles/textpane/ArticleTextPane.h"
 #include "articles/window/ArticleMainWin.h"
+#include "authoring/articles/CorpusReader.h"
 #include "authoring/dbwriter/MainDatabaseWriter.h"
 #include "authoring/listdata/ListDataWriter.h"
+#include "core/data/MediaDisplayRef.h"
+#include "core/data/Reference.h"
+#include "core/data/ReferenceFactory.h"
 #include "media/display/MediaMessages.h"
 #include "media/display/MediaResourceMainWin.h"
 #include "media/grf/GrfDocument.h"
@@ -40,9 +45,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -563,6 +571,50 @@ TEST_P(MediaRoad, BrowseMediaFromTheStartScreenOpensAnItemOfAllTheMedia) {
     EXPECT_TRUE(media->GetButton(ID_MEDIA_CAPTION)->IsWindowEnabled());
     Shot("browse-2-opened");
     EXPECT_TRUE(app->messages.empty()) << app->messages.front();
+}
+
+// Every number an article's media lists opens as a kind the media window shows
+// (no "Bad Media Type in Topic" from the film strip), and every sound it lists
+// has its file on the disc.
+TEST_P(MediaRoad, EveryMediaItemTheArticlesListIsOnTheDisc) {
+    if (GetParam().cx != 640)
+        GTEST_SKIP() << "the disc is the same at every size";
+    Start();
+    std::set<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(*s_made / "disc")) {
+        std::string name = e.path().filename().string();
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        files.insert(name);
+    }
+    int checked = 0;
+    for (const auto& article : ov::authoring::ReadCorpus(OV_ARTICLE_CORPUS)) {
+        // Old editions store each item followed by an empty entry.
+        const size_t step = article.year < 1998 ? 2 : 1;
+        for (size_t i = 0; i < article.media.size(); i += step) {
+            const auto& item = article.media[i];
+            SCOPED_TRACE("article " + std::to_string(article.rin) + ", media " +
+                         std::to_string(item.rin));
+            const long rin = static_cast<long>(item.rin);
+            ++checked;
+            if (IsSoundRin(rin)) {
+                char name[32];
+                std::snprintf(name, sizeof name, "AU%06ld.MOV", rin % 1000000);
+                EXPECT_TRUE(files.count(name)) << name;
+                continue;
+            }
+            std::unique_ptr<CReference> ref;
+            try {
+                ref.reset(CReferenceFactory().CreateReference(rin, "", 0));
+            } catch (CException* e) {
+                e->Delete();
+            }
+            ASSERT_TRUE(ref);
+            EXPECT_NE(ref->GetMediaType() & (kMediaListTypes | OV_MEDIA_FURTHER), 0u)
+                << "media type " << ref->GetMediaType();
+        }
+    }
+    EXPECT_GT(checked, 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MediaRoad,
