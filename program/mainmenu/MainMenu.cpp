@@ -59,14 +59,23 @@ LPCTSTR MainMenuMessageName(int nButton) {
 CMainMenuWnd* GetMainMenu() {
     return State().pMenu;
 }
+// A choice or a closed start screen can come from a message sent by another
+// program, which queues nothing: a posted null message wakes the wait for it.
+static void WakeTheWait() {
+    ::PostMessage(nullptr, WM_NULL, 0, 0);
+}
 void SetMainMenu(CMainMenuWnd* pMenu) {
     State().pMenu = pMenu;
+    if (!pMenu)
+        WakeTheWait();
 }
 int GetMainMenuCommand() {
     return State().nCommand;
 }
 void SetMainMenuCommand(int nCommand) {
     State().nCommand = nCommand;
+    if (nCommand)
+        WakeTheWait();
 }
 int GetMainMenuArgument() {
     return State().nArgument;
@@ -224,8 +233,10 @@ DWORD PumpMessagesFor(DWORD dwMilliseconds, BOOL bUntilChoice) {
         if (static_cast<int>(end - now) <= 0)
             break;
         // Sleep until a message comes or the time is up, rather than asking
-        // again and again.
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
+        // again and again. Only a message brings a choice, so the wait for
+        // one sleeps until a message comes: no wake-up once a slice.
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, bUntilChoice ? INFINITE : end - now,
+                                    QS_ALLINPUT);
         now = ::GetTickCount();
     }
     return now;

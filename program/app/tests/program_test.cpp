@@ -191,7 +191,7 @@ TEST_F(Program, AnotherProgramDrivesTheStartScreen) {
     ASSERT_NE(menu, nullptr);
     const UINT exitMsg = ::RegisterWindowMessage("OV:MainMenu:Exit");
     EXPECT_EQ(::SendMessage(menu, exitMsg, 0, 0), 1);
-    // The wait ends within its one-second slice: ButtonsExtinct is pulsed,
+    // The sent choice wakes the wait at once: ButtonsExtinct is pulsed,
     // ButtonsExtant no longer signalled.
     EXPECT_EQ(::WaitForSingleObject(extinct, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
     EXPECT_EQ(::WaitForSingleObject(extant, 0), static_cast<DWORD>(WAIT_TIMEOUT));
