@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -190,10 +191,14 @@ TEST_F(Program, AnotherProgramDrivesTheStartScreen) {
     HWND menu = ::FindWindow(nullptr, "Main Menu Orvalen 2001");
     ASSERT_NE(menu, nullptr);
     const UINT exitMsg = ::RegisterWindowMessage("OV:MainMenu:Exit");
+    // A pulse reaches only those already waiting, and the sent choice ends
+    // the wait at once: the waiter is in place before the choice is sent.
+    auto pulsed =
+        std::async(std::launch::async, [extinct] { return ::WaitForSingleObject(extinct, 10000); });
+    ::usleep(300000);
     EXPECT_EQ(::SendMessage(menu, exitMsg, 0, 0), 1);
-    // The sent choice wakes the wait at once: ButtonsExtinct is pulsed,
-    // ButtonsExtant no longer signalled.
-    EXPECT_EQ(::WaitForSingleObject(extinct, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+    // ButtonsExtinct is pulsed, ButtonsExtant no longer signalled.
+    EXPECT_EQ(pulsed.get(), static_cast<DWORD>(WAIT_OBJECT_0));
     EXPECT_EQ(::WaitForSingleObject(extant, 0), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_EQ(WaitExit(pid, 60000), 0);
     EXPECT_EQ(Ini("CLEAN UP", "NormalExit"), "Y");
