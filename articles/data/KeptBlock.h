@@ -4,9 +4,8 @@
 // A checked build sees the kept block as freed memory until it is used again.
 #include <cstddef>
 #include <new>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
+
+#include "platform/base/sanitizer.h"
 
 namespace ov::articles {
 
@@ -56,17 +55,8 @@ private:
         return &slot;
     }
 
-#if defined(__SANITIZE_ADDRESS__)
-    static void Hide(void* p) {
-        ASAN_POISON_MEMORY_REGION(p, sizeof(T));
-    }
-    static void Show(void* p) {
-        ASAN_UNPOISON_MEMORY_REGION(p, sizeof(T));
-    }
-#else
-    static void Hide(void*) {}
-    static void Show(void*) {}
-#endif
+    static void Hide(void* p) { pl::PoisonMemory(p, sizeof(T)); }
+    static void Show(void* p) { pl::UnpoisonMemory(p, sizeof(T)); }
 };
 
 } // namespace ov::articles

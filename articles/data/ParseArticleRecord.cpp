@@ -3,30 +3,16 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
 
 #include "articles/data/ArticleRecord.h"
 #include "articles/data/ArticleSection.h"
 #include "articles/data/KeptBlock.h"
 #include "articles/data/Paragraph.h"
+#include "platform/base/sanitizer.h"
 
 using namespace ov::articles;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-void Hide(const BYTE* p, size_t n) {
-    ASAN_POISON_MEMORY_REGION(p, n);
-}
-void Show(const BYTE* p, size_t n) {
-    ASAN_UNPOISON_MEMORY_REGION(p, n);
-}
-#else
-void Hide(const BYTE*, size_t) {}
-void Show(const BYTE*, size_t) {}
-#endif
 
 // What the last record of a thread gave back: its buffer, when small (for a
 // long article the allocation is nothing beside its inflating).
@@ -77,7 +63,7 @@ ArticleRecord::~ArticleRecord() {
 void ArticleRecord::ReleaseBuffer(bool giveBack) {
     // Only a buffer this record made itself, so that its room is known.
     if (slot[0].memory && slot[0].memory.get() == allocatedBuffer) {
-        Show(allocatedBuffer, allocatedRoom);
+        pl::UnpoisonMemory(allocatedBuffer, allocatedRoom);
         if (giveBack) {
             if (Spare* spare = TheSpare()) {
                 spare->buffer = std::move(slot[0].memory);
@@ -102,7 +88,7 @@ bool ArticleRecord::AllocateBuffer(DWORD size) {
         allocatedRoom = spare->room;
         spare->room = 0;
         // What lies past the size stays out of reach of a checked build.
-        Hide(slot[0].memory.get() + want, allocatedRoom - want);
+        pl::PoisonMemory(slot[0].memory.get() + want, allocatedRoom - want);
     } else {
         slot[0].memory.reset(new (std::nothrow) BYTE[want]);
         allocatedRoom = want;

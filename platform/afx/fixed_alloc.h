@@ -7,9 +7,7 @@
 #include <cstddef>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
+#include "platform/base/sanitizer.h"
 
 // One owner's units: no lock, for an object that a single thread uses (a
 // list's nodes, say).
@@ -57,16 +55,8 @@ private:
     };
     // Free units stay poisoned under the address sanitizer, so a use after
     // free is still caught.
-    static void Poison([[maybe_unused]] void* p, [[maybe_unused]] size_t n) {
-#if defined(__SANITIZE_ADDRESS__)
-        ASAN_POISON_MEMORY_REGION(p, n);
-#endif
-    }
-    static void Unpoison([[maybe_unused]] void* p, [[maybe_unused]] size_t n) {
-#if defined(__SANITIZE_ADDRESS__)
-        ASAN_UNPOISON_MEMORY_REGION(p, n);
-#endif
-    }
+    static void Poison(void* p, size_t n) { pl::PoisonMemory(p, n); }
+    static void Unpoison(void* p, size_t n) { pl::UnpoisonMemory(p, n); }
     void NewBlock();
 
     size_t m_nAllocSize;
