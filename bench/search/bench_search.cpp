@@ -36,6 +36,7 @@
 #include "authoring/keyword/KeywordCorpus.h"
 #include "authoring/subject/SubjectCorpus.h"
 #include "authoring/title/TitledCorpus.h"
+#include "bench/bench_main.h"
 #include "bench/latencies.h"
 #include "core/data/ReferenceList.h"
 #include "search/keyword/keyword.h"
@@ -318,6 +319,26 @@ void PrintSlowest(size_t n) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ov::bench::AnswerHelp(
+        argc, argv,
+        {.measures = "On 20,000 generated documents: trailing and leading wildcard expansion, "
+                     "spelling suggestions, subject index look-ups and title ranking of a word "
+                     "through TITLELNK.DAT, p50 and p99 latency, every expansion capped at 255 "
+                     "words on both sides. The title class's ranked documents and hit counts are "
+                     "checked against the peer's counts after the run.",
+         .peers =
+             "Xapian on the same words: its term list from a prefix; for leading wildcards every "
+             "term walked, and a second database of the words spelt backwards; its spelling table; "
+             "for titles a new Enquire a query scoring BM25, and one Enquire kept and ranking by "
+             "hit count (TfIdfWeight \"nnn\"). The subject index has no peer.",
+         .knobs = {
+             {"OV_BENCH_ITERATIONS=N",
+              "runs each class N queries in place of 3,000 (ten passes of 300)"},
+             {"OV_BENCH_QUERY=WORD",
+              "keeps only that query in the classes that have it, for profiling one query alone"},
+             {"OV_BENCH_SLOWEST=N",
+              "lists each class's N slowest queries on our side with what they found"},
+             ov::bench::kEveryPass}});
     int iterations = 3000;
     if (const char* n = std::getenv("OV_BENCH_ITERATIONS"))
         iterations = std::max(1, std::atoi(n));
