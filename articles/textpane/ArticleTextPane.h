@@ -290,9 +290,11 @@ private:
     // from a width table (the 256 extents measured once), else measured.
     int TextExtent(CDC* pDC, const char* pText, int nCount);
     const int* WidthTableFor(CDC* pDC);
-    // Selects a font on pDC and answers its width table (or null); on the
-    // layout's own context a font already selected is not selected again.
+    // Selects a font on pDC and answers its width table (or null). On the
+    // layout's own context the selection waits until something measures
+    // there (SelectPendingFont), and a font already chosen costs nothing.
     const int* SelectLayoutFont(CDC* pDC, CFont* pFont);
+    void SelectPendingFont(CDC* pDC);
     // TextExtent over a table WidthTableFor gave for the selected font (or null).
     int TableExtent(CDC* pDC, const int* pWidths, const char* pText, int nCount);
     void ComputeTextRectAndRange(const CRect& rcClient);
@@ -434,11 +436,14 @@ private:
         std::array<int, 256> widths{};
     };
     std::array<FontWidths, kFontCount> m_fontWidths{};
-    // The context a layout is running on, the font it holds and its table.
+    // The context a layout is running on, the font chosen on it and its table,
+    // whether that font is yet to be selected, and the context's spacing.
     struct LayoutFont {
         CDC* dc = nullptr;
         CFont* font = nullptr;
         const int* widths = nullptr;
+        bool pending = false;
+        int extra = 0;
     } m_layoutFont;
     // Counts ResetForArticle calls, so that a link the frame dropped is told
     // from one that opened an article.

@@ -36,6 +36,7 @@ CFont* CArticleTextPane::GetRunFont(WORD wRun) {
 }
 
 int CArticleTextPane::TextExtent(CDC* pDC, const char* pText, int nCount) {
+    SelectPendingFont(pDC);
     if (const int* widths = nCount > 0 ? WidthTableFor(pDC) : nullptr) {
         int w = 0;
         for (int i = 0; i < nCount; ++i)
@@ -47,6 +48,7 @@ int CArticleTextPane::TextExtent(CDC* pDC, const char* pText, int nCount) {
 }
 
 const int* CArticleTextPane::WidthTableFor(CDC* pDC) {
+    SelectPendingFont(pDC);
     const HDC hdc = pDC->GetSafeHdc();
     const HGDIOBJ font = ::GetCurrentObject(hdc, OBJ_FONT);
     size_t slot = 0;
@@ -89,15 +91,31 @@ int CArticleTextPane::MeasureText(CDC* pDC, CArticleSection* pSection, long nFro
 
 const int* CArticleTextPane::SelectLayoutFont(CDC* pDC, CFont* pFont) {
     LayoutFont& f = m_layoutFont;
-    if (pDC == f.dc && pFont == f.font)
-        return f.widths;
-    pDC->SelectObject(pFont);
-    const int* widths = WidthTableFor(pDC);
-    if (pDC == f.dc) {
-        f.font = pFont;
-        f.widths = widths;
+    if (pDC != f.dc) {
+        pDC->SelectObject(pFont);
+        return WidthTableFor(pDC);
     }
-    return widths;
+    if (pFont == f.font)
+        return f.widths;
+    f.font = pFont;
+    f.pending = true;
+    // A font whose table is made goes into the context only when something
+    // measures there: a run of a styled word costs no selection.
+    for (size_t slot = 0; slot < m_pFonts.size(); ++slot) {
+        const FontWidths& t = m_fontWidths[slot];
+        if (m_pFonts[slot] == pFont && pFont && pFont->GetSafeHandle() && t.valid &&
+            t.extra == f.extra)
+            return f.widths = t.widths.data();
+    }
+    return f.widths = WidthTableFor(pDC);
+}
+
+void CArticleTextPane::SelectPendingFont(CDC* pDC) {
+    LayoutFont& f = m_layoutFont;
+    if (pDC == f.dc && f.pending) {
+        f.pending = false;
+        pDC->SelectObject(f.font);
+    }
 }
 
 int CArticleTextPane::TableExtent(CDC* pDC, const int* pWidths, const char* pText, int nCount) {
@@ -521,7 +539,8 @@ void CArticleTextPane::FormatSections(BOOL bFormat, BOOL bKeepPosition, int nUpT
     const int width = std::max<int>(rc.right - 12, 300) - rc.left;
     CFont* old = dc.SelectObject(m_pFonts[0]);
     m_pPreviousFont = old;
-    m_layoutFont = LayoutFont{&dc, m_pFonts[0], WidthTableFor(&dc)};
+    m_layoutFont = LayoutFont{&dc, m_pFonts[0], WidthTableFor(&dc), false,
+                              ::GetTextCharacterExtra(dc.GetSafeHdc())};
     TEXTMETRIC tm{};
     dc.GetTextMetrics(&tm);
     m_nLineHeight = std::max<int>(kMinLineHeight, tm.tmHeight + tm.tmExternalLeading);

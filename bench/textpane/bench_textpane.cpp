@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "articles/data/ArticleServices.h"
@@ -287,10 +288,12 @@ struct TextLine {
 
 // Lines broken after the last space that fits, over every paragraph of the
 // article; widthOf(section, its number, position, character) gives a
-// character's width. The lines go into *table when it is given.
-template <class WidthOf>
+// character's width. The lines go into *table when it is given (the timed
+// runs give none, and compile without the recording).
+template <class WidthOf, class Table = std::nullptr_t>
 void BreakLines(CArticleDocument& doc, int width, WidthOf widthOf, long long& lines,
-                long long& laidOut, std::vector<TextLine>* table = nullptr) {
+                long long& laidOut, Table table = nullptr) {
+    constexpr bool record = !std::is_same_v<Table, std::nullptr_t>;
     lines = laidOut = 0;
     for (int n = 0; n < doc.GetSectionCount(); ++n) {
         std::unique_ptr<CArticleSection> section(doc.GetSection(n));
@@ -307,15 +310,16 @@ void BreakLines(CArticleDocument& doc, int width, WidthOf widthOf, long long& li
                     lastSpace = i;
                 if (x > width && lastSpace > lineStart) {
                     ++lines;
-                    if (table)
+                    if constexpr (record)
                         table->push_back({n, start + lineStart, lastSpace + 1 - lineStart});
                     lineStart = lastSpace + 1;
                     i = lastSpace;
                     x = 0;
                 }
             }
-            if (table && length > lineStart)
-                table->push_back({n, start + lineStart, length - lineStart});
+            if constexpr (record)
+                if (length > lineStart)
+                    table->push_back({n, start + lineStart, length - lineStart});
             laidOut += length;
             ++lines;
         }
@@ -374,7 +378,7 @@ void MeasureEveryCharacter(benchmark::State& st) {
     CRect client;
     s.pane.GetClientRect(&client);
     long long calls = 0, lines = 0, laidOut = 0;
-    auto pass = [&](std::vector<TextLine>* table) {
+    auto pass = [&](auto table) {
         CClientDC dc(&s.pane);
         calls = 0;
         BreakLines(
@@ -433,7 +437,7 @@ void WidthTablePerFont(benchmark::State& st) {
         tableOf(s.pane.GetRunFont(static_cast<WORD>(n << 1 | 1)));
     tableOf(s.pane.GetRunFont(0));
     long long lines = 0, laidOut = 0;
-    auto pass = [&](std::vector<TextLine>* table) {
+    auto pass = [&](auto table) {
         // The run of the character: on from the last one, or back after a
         // line went back to its last space.
         int current = -1;
