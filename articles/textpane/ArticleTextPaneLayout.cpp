@@ -202,9 +202,9 @@ DWORD CArticleTextPane::HitIndexAt(const CHitList* hits, int nSection, long nSta
     // A hit passed over for a place is passed over for every later place,
     // so a layout going forward goes on from where the last line stopped.
     HitScan& last = m_hitScan;
-    const bool onwards = last.hits == hits && last.index <= count &&
-                         (nSection > last.section ||
-                          (nSection == last.section && nStart >= last.start));
+    const bool onwards =
+        last.hits == hits && last.index <= count &&
+        (nSection > last.section || (nSection == last.section && nStart >= last.start));
     int k = onwards ? last.index : 0;
     last.hits = hits;
     last.section = nSection;
