@@ -4,6 +4,7 @@
 // seconds, and the memory it holds then, headless and on an SDL window. Beside the last, in this
 // process: the start screen's wait as the original runs it (asking for messages again and again for
 // its second) and as this program runs it (asleep until a message comes).
+#include "bench/bench_main.h"
 #include "platform/kernel/clock.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
@@ -389,4 +390,14 @@ BENCHMARK(BM_StartScreenWaitSlice)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures =
+             "The program from exec to its start screen's first complete paint (and how long its "
+             "fades took), its CPU and wake-ups while the start screen waits over 30 seconds, and "
+             "the memory it holds then, headless and on an SDL window under Xvfb.",
+         .peers = "In this process, the start screen's wait as a busy poll runs it beside the wait "
+                  "asleep until a message comes.",
+         .knobs = {}});
+}
