@@ -66,6 +66,20 @@ struct Run {
     }
 };
 
+// Stores in fours, which the compiler makes vector stores: the start
+// screen's runs are about ten pixels long.
+inline void FillPixels(uint32_t* out, int n, uint32_t v) {
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        out[k] = v;
+        out[k + 1] = v;
+        out[k + 2] = v;
+        out[k + 3] = v;
+    }
+    for (; k < n; ++k)
+        out[k] = v;
+}
+
 // Walks a bottom-up run-length stream of `size` bytes, handing each run that
 // lands in the picture (cut at its right edge) to put(fileRow, x, run), the
 // file row counted from the bottom. Damaged streams end where the damage is.
@@ -73,40 +87,41 @@ template <class Put>
 void WalkRuns(const BYTE* src, size_t size, bool four, int w, int ht, Put&& put) {
     size_t i = 0;
     int x = 0, y = 0;
-    // x stops growing at the right edge: nothing past it is drawn anyway.
-    auto emit = [&](Run run) {
-        const int n = run.n;
-        if (x < w) {
-            run.n = std::min(n, w - x);
-            put(y, x, run);
-        }
-        x = std::min(x + n, w);
-    };
     while (i + 1 < size && y < ht) {
         const BYTE n = src[i], c = src[i + 1];
         i += 2;
-        if (n > 0) {
-            emit(Run{nullptr, c, four, n});
-            continue;
-        }
-        if (c == 0) { // end of line
-            x = 0;
-            ++y;
-        } else if (c == 1) { // end of picture
-            break;
-        } else if (c == 2) { // delta
-            if (i + 1 >= size)
+        Run run{nullptr, c, four, n};
+        if (n == 0) {
+            if (c == 0) { // end of line
+                x = 0;
+                ++y;
+                continue;
+            }
+            if (c == 1) // end of picture
                 break;
-            x = std::min(x + src[i], w);
-            y += src[i + 1];
-            i += 2;
-        } else { // absolute run of c pixels, padded to a word
+            if (c == 2) { // delta
+                if (i + 1 >= size)
+                    break;
+                x = std::min(x + src[i], w);
+                y += src[i + 1];
+                i += 2;
+                continue;
+            }
+            // An absolute run of c pixels, padded to a word.
             const size_t bytes = four ? (c + 1u) / 2 : c;
             if (i + bytes > size)
                 break; // cut short: keep what was read
-            emit(Run{src + i, 0, four, c});
+            run = Run{src + i, 0, four, c};
             i += (bytes + 1) & ~size_t(1);
         }
+        // One place hands runs on, so put is inlined here. x stops growing
+        // at the right edge: nothing past it is drawn anyway.
+        const int count = run.n;
+        if (x < w) {
+            run.n = std::min(count, w - x);
+            put(y, x, run);
+        }
+        x = std::min(x + count, w);
     }
 }
 
@@ -269,19 +284,29 @@ bool CopyUnstretchedRows(Dc& dc, int x, int y, int w, int h, int sx, int sy, con
         // File row fy (0 = bottom) lands on target row p.y + ph - 1 - fy - top;
         // the rows above the area need not be walked.
         const long long rows = std::min<long long>(ph, 1LL + p.y + ph - 1 - top - areaTop);
+        // The spans of the current row that may be drawn, from the clip's
+        // rectangles that cross it (usually one).
+        std::vector<std::pair<int, int>> spans;
+        int spanRow = -1;
+        uint32_t* row = nullptr;
         WalkRuns(src, hd.biSizeImage, comp == BI_RLE4, pw, static_cast<int>(rows),
                  [&](int fy, int fx, const Run& run) {
-                     const int ty = p.y + ph - 1 - fy - top;
-                     if (ty < 0 || ty >= target->Height())
-                         return;
+                     if (fy != spanRow) {
+                         spanRow = fy;
+                         spans.clear();
+                         const int ty = p.y + ph - 1 - fy - top;
+                         if (ty >= 0 && ty < target->Height()) {
+                             row = target->Row(ty);
+                             for (const RECT& rc : rects)
+                                 if (ty >= rc.top && ty < rc.bottom)
+                                     spans.emplace_back(
+                                         std::max(static_cast<int>(rc.left), 0),
+                                         std::min(static_cast<int>(rc.right), target->Width()));
+                         }
+                     }
                      const int tx = p.x - sx + fx; // where the run's first pixel lands
-                     uint32_t* row = target->Row(ty);
-                     for (const RECT& rc : rects) {
-                         if (ty < rc.top || ty >= rc.bottom)
-                             continue;
-                         const int a = std::max({tx, static_cast<int>(rc.left), 0});
-                         const int b =
-                             std::min({tx + run.n, static_cast<int>(rc.right), target->Width()});
+                     for (const auto& [left, right] : spans) {
+                         const int a = std::max(tx, left), b = std::min(tx + run.n, right);
                          if (a >= b)
                              continue;
                          if (run.four)
@@ -291,7 +316,7 @@ bool CopyUnstretchedRows(Dc& dc, int x, int y, int w, int h, int sx, int sy, con
                              for (int t = a; t < b; ++t)
                                  row[t] = table[run.literal[t - tx]];
                          else
-                             std::fill(row + a, row + b, table[run.index]);
+                             FillPixels(row + a, b - a, table[run.index]);
                      }
                  });
         return true;
