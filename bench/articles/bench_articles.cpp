@@ -21,6 +21,7 @@
 #include "articles/data/ArticleStore.h"
 #include "authoring/articles/ArticleRecordWriter.h"
 #include "authoring/articles/ArticleStoreWriter.h"
+#include "bench/bench_main.h"
 #include "core/app/OVAppServices.h"
 #include "platform/fs/path.h"
 #include "testing/drive_fixture.h"
@@ -298,4 +299,16 @@ BENCHMARK(BM_ZlibRawInflateKeptOpen)->Apply(Runs);
 BENCHMARK(BM_PairedWithKeptOpen)->Apply(Runs);
 BENCHMARK(BM_LocateStoreFolder);
 BENCHMARK(BM_StorePathResolution);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures = "An article open from reference to parsed record (the store found by the "
+                     "program's data-file locator over a settings file of about 30 lines, the "
+                     "record read and inflated) for runs of 1 to 255 blocks; the locator's look-up "
+                     "and the store path's resolution alone; the memory an open article keeps.",
+         .peers =
+             "The same runs read and raw-inflated with the host's calls and zlib, the file opened "
+             "for each article and kept open as ours keeps the store; the paired benchmark "
+             "alternates ours and the kept-open peer in one loop and reports the ratio.",
+         .knobs = {}});
+}

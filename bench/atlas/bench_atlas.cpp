@@ -9,6 +9,7 @@
 #include "atlas/window/AtlasMessages.h"
 #include "authoring/atlas/AtlasSample.h"
 #include "authoring/listdata/ListDataWriter.h"
+#include "bench/bench_main.h"
 #include "media/grf/GrfDocument.h"
 #include "media/picture/GrfPictureWin.h"
 #include "platform/screen/headless_screen.h"
@@ -217,4 +218,13 @@ BENCHMARK(BM_MapScrollRepaint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures = "A type-ahead step on the place lists (FindItem, then the row selected) over "
+                     "the packaged cities and over 100,000 generated places; one steering frame of "
+                     "the distance calculator's globe at D = 400; one line's scroll of a map in "
+                     "the Big Map window with its repaint.",
+         .peers = "std::lower_bound on the same names in memory, beside each type-ahead step.",
+         .knobs = {}});
+}

@@ -13,6 +13,7 @@
 // drawn, and the rows of the window read. SQLite side: the same two queries,
 // bound and stepped by hand. Both sides prepare each statement once.
 #include "authoring/browse/BrowseDataWriter.h"
+#include "bench/bench_main.h"
 #include "bench/sqlite_peer.h"
 #include "browse/wanderlane/WanderlaneSlots.h"
 #include "browse/wanderlane/WanderlaneVirtualData.h"
@@ -214,4 +215,12 @@ BENCHMARK(BM_Paired_RandomDraw)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures = "The browse list's first count of a filter and a random draw over 50,000 rows "
+                     "of the browse data, through the record sets; ratios of the pairs.",
+         .peers = "SQLite running the same queries directly in this process, each statement "
+                  "prepared once; both sides run in turn in one loop.",
+         .knobs = {}});
+}

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "bench/bench_main.h"
 #include "core/app/DataFileKind.h"
 #include "core/app/OVAppServices.h"
 #include "platform/profile/profile.h"
@@ -71,4 +72,12 @@ BENCHMARK(BM_StatSettingsFile);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures = "The data-file locator as an article open runs it (kind 11, disc 1, "
+                     "prompting), with no settings file and with one of 30 lines.",
+         .peers = "One stat() of the settings file: the floor of any look-up that must notice a "
+                  "changed file.",
+         .knobs = {}});
+}

@@ -13,6 +13,7 @@
 // ratio is the layer's own cost. The paired benchmarks at the end run both
 // sides in turn in one loop and report the ratios of the pairs.
 #include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "bench/bench_main.h"
 #include "bench/sqlite_peer.h"
 #include "core/data/FlagSet.h"
 #include "core/data/KeywordSet.h"
@@ -254,4 +255,13 @@ BENCHMARK(BM_Paired_KeywordLists)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures = "SeekPrefix over the title set and the keyword filter \"kw1 & kw4 | kw5\" "
+                     "over 30,000 flag-file rows through the DAO layer; the paired benchmarks run "
+                     "both sides in turn in one loop and report the ratio of each pair.",
+         .peers = "SQLite doing the same work directly in this process, set up as the layer sets "
+                  "it up, each statement prepared once.",
+         .knobs = {}});
+}

@@ -1,6 +1,7 @@
 // GIF decoding beside the reference library on the same pictures (netpbm's
 // GIFs of the installed photographs, and a noisy picture that fills the
 // string table many times), and 8-bit pictures drawn into the desktop.
+#include "bench/bench_main.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
 #include "ui/dib/Dib.h"
@@ -124,6 +125,14 @@ void DrawInto(benchmark::State& st, int mode) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ov::bench::AnswerHelp(
+        argc, argv,
+        {.measures =
+             "GIF decoding of netpbm's GIFs of the installed photographs (256 colours, interlaced, "
+             "16 colours) and of a noisy picture that fills the string table many times; 8-bit "
+             "pictures drawn into the desktop whole, stretched and in part.",
+         .peers = "giflib decoding the same pictures.",
+         .knobs = {}});
     benchmark::Initialize(&argc, argv);
     char dir[] = "/tmp/bench_dib_XXXXXX";
     if (!::mkdtemp(dir)) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "authoring/dictionary/tests/GcideFiles.h"
+#include "bench/bench_main.h"
 #include "bench/latencies.h"
 #include "dictionary/engine/DictionaryDoc.h"
 #include "dictionary/engine/DictionarySearch.h"
@@ -41,7 +42,16 @@ void Row(const char* what, const Latencies& l, double bytes) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    ov::bench::AnswerHelp(
+        argc, argv,
+        {.measures = "The dictionary's look-up on the dictionary the build converted: p50 and p99 "
+                     "latency and bytes read per look-up (over every headword, and over a sample "
+                     "of 20,000 beside the peer), the time to fill both panes after a look-up, and "
+                     "Page Up through 100 entries.",
+         .peers = "dictd answering DEFINE for the same words over loopback, in the same run.",
+         .knobs = {ov::bench::kEveryPass},
+         .benchmarkFlags = false});
     const std::string dir = OV_GCIDE_DIR;
     if (!ov::testing::HostFileExists(dir + "/dicmain.ndx")) {
         std::fprintf(stderr, "bench_dictionary: %s holds no converted dictionary\n", dir.c_str());

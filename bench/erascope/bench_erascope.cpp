@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "bench/bench_main.h"
 #include "browse/erascope/EradialWnd.h"
 #include "browse/erascope/ErascopeIds.h"
 #include "browse/erascope/ErascopeMainWin.h"
@@ -119,4 +120,12 @@ void CenturyOf100ToFirstPaint(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(CenturyOf100ToFirstPaint)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures = "The timeline's thumbnail view filled for a century of 100 items (50 article "
+                     "cards and 50 pictures from the main database and the graphic records): GO to "
+                     "the first complete paint.",
+         .peers = "",
+         .knobs = {}});
+}

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "platform/fs/crt_io.h"
 #include "platform/fs/path.h"
 #include "testing/drive_fixture.h"
@@ -68,4 +69,12 @@ BENCHMARK(BM_SaveIntoOneFolder)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures = "Saving many files into one folder through the drive layer: the cost of each "
+                     "save as the folder fills.",
+         .peers = "The layer with the folder's names kept current in place (\"kept\") beside the "
+                  "same saves with the names read again after every save (\"reread\").",
+         .knobs = {}});
+}

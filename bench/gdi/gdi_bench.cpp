@@ -1,5 +1,6 @@
 // Throughput of the drawing layer: copies, raster operations, fills, DIBs
 // and text, on a desktop-sized surface.
+#include "bench/bench_main.h"
 #include "platform/font/wintext.h"
 #include "platform/gdi/device.h"
 
@@ -87,4 +88,11 @@ BENCHMARK(BM_DrawTextWordBreak);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures = "Throughput of the drawing layer on a desktop-sized surface: copies, raster "
+                     "operations, fills, 8-bit DIBs stretched and word-broken text.",
+         .peers = "",
+         .knobs = {}});
+}

@@ -8,6 +8,7 @@
 // the view's tilt, so that a turn is an add and a wrap a pixel (the tables
 // made again when the tilt changes). Each is timed turning, and turning
 // while the view also tilts a degree a frame.
+#include "bench/bench_main.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
 #include "testing/idle_objects.h"
@@ -246,6 +247,17 @@ void LoadMap(benchmark::State& st) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ov::bench::AnswerHelp(
+        argc, argv,
+        {.measures = "The globe turning on a 1024x768 desktop, frames per second of one step (the "
+                     "view angles set, the globe drawn into its view, the view copied into the "
+                     "window) at 600x600 and 400x400, turning and turning while the view tilts a "
+                     "degree a frame; and loading the map.",
+         .peers = "A renderer that works out every pixel's place with floating-point trigonometry, "
+                  "and one that keeps each view pixel's map row and column at longitude 0 in "
+                  "tables for the tilt (a turn is an add and a wrap a pixel, the tables made again "
+                  "when the tilt changes).",
+         .knobs = {}});
     benchmark::Initialize(&argc, argv);
     if (!OvRegisterProgramResources()) {
         std::fprintf(stderr, "bench_globe: the program's resources are missing\n");

@@ -6,6 +6,7 @@
 // sequential requests; latency from a stop window's message to the cancel
 // report. Goals: at least the 50 ms pacing's rate, CPU under 1 % while
 // waiting, memory flat, cancel under 100 ms.
+#include "bench/bench_main.h"
 #include "bench/latencies.h"
 #include "connection/http/IspWinsockApp.h"
 #include "connection/http/netvhttp.h"
@@ -113,7 +114,19 @@ long RssKb() {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    ov::bench::AnswerHelp(
+        argc, argv,
+        {.measures =
+             "The transfer library on loopback: throughput for objects of 100 KB, 1 MB and 10 MB "
+             "(median of 5), beside the rate one notification per 50 ms would give; CPU while a "
+             "transfer waits on a server that sends nothing; resident memory after 100 and 1,000 "
+             "requests; latency from a stop window's message to the cancel report.",
+         .peers = "curl fetching the same objects from the same nginx in the same run (its process "
+                  "start included).",
+         .knobs = {{"OV_BENCH_EVERY_PASS", "prints every pass of the throughput runs, ours beside "
+                                           "curl, as well as their median"}},
+         .benchmarkFlags = false});
     if (!ov::testing::ProgramThere(ov::testing::kNginxProgram)) {
         std::fprintf(stderr, "bench_http: nginx-light is not installed\n");
         return 1;

@@ -26,6 +26,7 @@
 #include "authoring/keyword/KeywordCorpus.h"
 #include "authoring/keyword/KeywordIndexBuilder.h"
 #include "authoring/keyword/ManPageText.h"
+#include "bench/bench_main.h"
 #include "bench/latencies.h"
 #include "search/keyword/keyword.h"
 #include "search/keyword/keyword_index.h"
@@ -475,6 +476,29 @@ void BM_Direct(benchmark::State& state) {
 constexpr int kIterations = 3000;
 
 int main(int argc, char** argv) {
+    ov::bench::AnswerHelp(
+        argc, argv,
+        {.measures = "Keyword search at 20,000 and 60,000 documents of generated text and of the "
+                     "installed manual pages (three paragraphs a document): p50 and p99 latency of "
+                     "single terms, AND, OR, NOT, proximity and phrase queries, each answered in "
+                     "full from a cold term cache, and each index's build time. The documents each "
+                     "side finds are compared query by query.",
+         .peers = "Xapian's matcher (Enquire with boolean weights) and Xapian's posting lists "
+                  "walked directly (skip_to for AND and NOT, a merge for OR, position lists for "
+                  "proximity and phrases), on the same documents, in the same run.",
+         .knobs = {
+             {"OV_BENCH_ITERATIONS=N",
+              "runs each class N queries in place of 3,000 (ten passes of 300), for profiling"},
+             {"OV_BENCH_QUERY=QUERY",
+              "keeps only that query in the classes that have it, for profiling one query alone"},
+             {"OV_BENCH_SLOWEST",
+              "lists the slowest queries of each class, ours beside the direct peer"},
+             {"OV_BENCH_NO_PEER", "builds no Xapian index, for profiling our side alone"},
+             {"OV_BENCH_NO_VIEW", "reads every occurrence list into swap memory in place of "
+                                  "viewing the file where it lies"},
+             {"OV_BENCH_POOL=BYTES",
+              "the swap-memory pool's ceiling in place of the engine's default"},
+             ov::bench::kEveryPass}});
     // Each class runs on the three sides one after the other, so a change in
     // the machine's load between the runs weighs on all alike.
     int iterations = kIterations;

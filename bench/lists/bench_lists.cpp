@@ -2,6 +2,7 @@
 // by page (layout and paint), beside the layer's plain list box with the same
 // titles; and the in-memory list data's FindItem beside a binary search of the
 // titles held in memory.
+#include "bench/bench_main.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
 #include "ui/lists/ListCompare.h"
@@ -139,4 +140,12 @@ BENCHMARK(VirtualListPageDown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainListBoxPageDown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(VirtualDataFindItem)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SortedArrayLowerBound)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures = "Paging a 100,000-item virtual list of a data file by page (layout and "
+                     "paint), and FindItem on the list data.",
+         .peers = "The layer's plain list box holding the same titles, beside the page; "
+                  "std::lower_bound over the same titles in memory, beside FindItem.",
+         .knobs = {}});
+}

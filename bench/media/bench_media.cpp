@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "authoring/media/MediaCorpus.h"
+#include "bench/bench_main.h"
 #include "core/data/MediaDisplayRef.h"
 #include "core/mainwin/FeatureWindowId.h"
 #include "media/display/MediaResourceMainWin.h"
@@ -171,6 +172,13 @@ void GiflibDecodeAndBlit(benchmark::State& st) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ov::bench::AnswerHelp(
+        argc, argv,
+        {.measures = "The media display window opening a 1600x1200 map cut from the packaged "
+                     "picture of the Earth, from the request to the first complete paint, and its "
+                     "repaint for a scroll step.",
+         .peers = "giflib decoding the same GIF and drawing it into the same desktop.",
+         .knobs = {}});
     benchmark::Initialize(&argc, argv);
     ov::authoring::MediaItemSource map;
     map.record.rin = kMapRin;

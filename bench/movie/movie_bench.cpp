@@ -9,6 +9,7 @@
 //     apart over sixty seconds, and how far the program's clock does.
 // The movie is made by the ffmpeg tool at the start; without it, or without
 // ffplay, the figures that need them are skipped.
+#include "bench/bench_main.h"
 #include "platform/kernel/clock.h"
 #include "platform/mm/wave_out.h"
 #include "platform/movie/movies.h"
@@ -258,6 +259,17 @@ BENCHMARK(BM_DriftOverAMinute)->Iterations(1)->Unit(benchmark::kMillisecond)->Us
 } // namespace
 
 int main(int argc, char** argv) {
+    ov::bench::AnswerHelp(
+        argc, argv,
+        {.measures =
+             "A 640x480 H.264 and AAC movie played by the movie toolbox on the headless desktop "
+             "with its sound on SDL's dummy audio driver: CPU time per second of playback over ten "
+             "seconds, open to first picture, and how far the pictures, the sound device and the "
+             "program's clock drift apart over a minute. The movie is made with the ffmpeg tool at "
+             "the start; figures that need a missing tool are skipped.",
+         .peers = "ffplay playing the same file on SDL's dummy video and audio drivers, in the "
+                  "same run.",
+         .knobs = {}});
     // No sound card or display is needed, for ffplay either.
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -25,6 +25,7 @@
 #include "articles/textpane/ArticleTextPane.h"
 #include "authoring/articles/ArticleDisc.h"
 #include "authoring/articles/CorpusReader.h"
+#include "bench/bench_main.h"
 #include "core/data/Reference.h"
 #include "core/mainwin/Messages.h"
 #include "platform/print/print.h"
@@ -235,4 +236,14 @@ BENCHMARK(BM_PrintLongArticle)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures = "The reader's notes and highlights (10,000 of each) saved whole as the "
+                     "program does it (temporary file, flush, rename); and the print layout of a "
+                     "200-section article to the recording printer, per page.",
+         .peers = "A plain overwrite in place of the same bytes (no flush), and the same bytes "
+                  "replaced with the host's calls, flushed and renamed; the paired benchmark "
+                  "alternates ours and the latter.",
+         .knobs = {}});
+}

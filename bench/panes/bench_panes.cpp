@@ -17,6 +17,7 @@
 #include "articles/panes/ArticleOutlineWin.h"
 #include "articles/textpane/ArticlePaneHost.h"
 #include "authoring/articles/ArticleRecordWriter.h"
+#include "bench/bench_main.h"
 #include "core/data/Reference.h"
 #include "media/filmstrip/FilmStripWnd.h"
 #include "testing/drive_fixture.h"
@@ -170,4 +171,13 @@ BENCHMARK(BM_OutlineLinesOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures =
+             "The article window's side panes: the film strip of a 40-item article rolled out to "
+             "its first painted frame, and the outline of a 200-section article filled.",
+         .peers = "The part of each that is not the window system's: loading the strip alone, "
+                  "building the outline's lines alone.",
+         .knobs = {}});
+}

@@ -3,6 +3,7 @@
 // view and turns the whole table for each frame. Both sample the packaged
 // picture of the Earth (an all-round picture already) at 2048x1024 when it is
 // installed, else a generated one of the same size.
+#include "bench/bench_main.h"
 #include "platform/mm/media_reader.h"
 #include "platform/movie/panorama.h"
 
@@ -104,4 +105,13 @@ BENCHMARK(BM_DirectionTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures =
+             "The panorama renderer at 640x480 while panning and tilting, frames per second, over "
+             "the packaged all-round picture of the Earth (or a generated one of the same size).",
+         .peers = "A renderer that keeps a direction for every pixel of the view and turns the "
+                  "whole table each frame.",
+         .knobs = {}});
+}

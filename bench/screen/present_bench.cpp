@@ -4,6 +4,7 @@
 // software renderer, which copies the whole desktop through a texture for
 // every change (the screen's earlier path). A caret-sized change and a whole
 // frame.
+#include "bench/bench_main.h"
 #include "platform/screen/screen.h"
 
 #include <SDL2/SDL.h>
@@ -89,4 +90,14 @@ BENCHMARK(BM_PresentWhole_SoftwareRenderer);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures =
+             "Showing the desktop in the SDL window: a caret-sized change and a whole frame "
+             "through the screen's own path (only the changed part sent to the X server).",
+         .peers = "SDL's software renderer copying the whole desktop through a texture for every "
+                  "change.",
+         .knobs = {{"DISPLAY", "the X display to show on (run under xvfb-run); without it every "
+                               "benchmark is skipped"}}});
+}

@@ -17,6 +17,8 @@
 //             Enquire kept and ranking by hit count (TfIdfWeight "nnn"), the
 //             ranking ours does.
 // p50 and p99 latency of each, every expansion capped at 255 words on both sides.
+// After the run the title class's ranked documents and their hits are checked
+// against the kept peer's counts, and the program fails when they differ.
 // OV_BENCH_QUERY=WORD keeps only that query in the classes that have it, for
 // profiling one query run alone many times; OV_BENCH_SLOWEST=N lists each
 // class's N slowest queries on our side (median of their passes, and what
@@ -27,8 +29,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 #include <xapian.h>
@@ -36,6 +40,7 @@
 #include "authoring/keyword/KeywordCorpus.h"
 #include "authoring/subject/SubjectCorpus.h"
 #include "authoring/title/TitledCorpus.h"
+#include "bench/bench_main.h"
 #include "bench/latencies.h"
 #include "core/data/ReferenceList.h"
 #include "search/keyword/keyword.h"
@@ -44,6 +49,7 @@
 #include "search/romlink/RomLinkTable.h"
 #include "search/subject/SubjectIndex.h"
 #include "search/testing/SearchDisc.h"
+#include "search/title/KWReference.h"
 #include "search/title/TitleLinkSearch.h"
 #include "testing/temp_dir.h"
 
@@ -71,6 +77,8 @@ struct World {
     std::vector<size_t> found[kClasses]; // ours, per query run
     double ourBuild = 0, peerBuild = 0;
     size_t keywords = 0;
+    std::vector<uint16_t> parentOf; // by document: the article of a table, 0 for an article
+    std::set<std::string> overfull; // words past the occurrences a keyword entry counts
 };
 std::unique_ptr<World> g_world;
 
@@ -108,6 +116,19 @@ void Build() {
     // filled with every word and its frequency.
     auto postings = w.disc.Builder().Postings();
     w.keywords = postings.size();
+    for (const auto& [word, list] : postings)
+        if (list.size() > ov::authoring::KeywordIndexBuilder::kMaxOccurrences)
+            w.overfull.insert(word);
+    // Each table is a document of its own after its article's.
+    uint16_t article = 0;
+    for (const auto& d : w.disc.Layout().documents) {
+        const bool table = !d.sections.empty() && d.sections.front().section >= 200;
+        if (w.parentOf.size() <= d.number)
+            w.parentOf.resize(d.number + 1u, 0);
+        w.parentOf[d.number] = table ? article : 0;
+        if (!table)
+            article = d.number;
+    }
     t0 = Clock::now();
     {
         std::vector<Xapian::Document> docs(65536);
@@ -315,9 +336,152 @@ void PrintSlowest(size_t n) {
     }
 }
 
+// One listed document of a title search: its hits, with its tables' (0 for a
+// table's own entry), and its article (0 for an article).
+struct TitleEntry {
+    DWORD document = 0, hits = 0, total = 0, parent = 0;
+    bool operator==(const TitleEntry&) const = default;
+};
+
+std::string Describe(const std::vector<TitleEntry>& list, size_t from, size_t n) {
+    std::string s;
+    for (size_t i = from; i < list.size() && i < from + n; ++i)
+        s += " " + std::to_string(list[i].document) + ":" + std::to_string(list[i].hits) + "/" +
+             std::to_string(list[i].total) + (list[i].parent ? "t" : "");
+    return s;
+}
+
+// The title class's answers beside the kept peer's, which ranks by hit count
+// ("nnn": a document's weight is its number of occurrences, ties going to the
+// lower document as ours do). Ours groups each article with its tables and
+// ranks the groups by their hits together, so the peer's counts are grouped
+// the same way before they are compared: the first 100 entries must be the
+// same documents with the same counts in the same order, the entries past
+// them tables of groups outside those, and the result's count of documents
+// that of the peer's whole match. Words past the occurrence limit are
+// left out: the index keeps only their first 65,535, the peer all of them.
+// False with what differed on stderr.
+bool CheckTitles() {
+    World& w = *g_world;
+    std::set<std::string> words(w.queries[Title].begin(), w.queries[Title].end());
+    size_t compared = 0, skipped = 0, withTables = 0, failed = 0;
+    for (const std::string& q : words) {
+        if (w.overfull.count(q)) {
+            ++skipped;
+            continue;
+        }
+        kw_clear_terms();
+        CReferenceList out;
+        w.titles->Search(q.c_str(), &out, FALSE);
+        std::vector<TitleEntry> ours;
+        for (int i = 0; i < out.GetCount(); ++i) {
+            auto* ref = dynamic_cast<CKWReference*>(out.GetAt(i));
+            if (ref)
+                ours.push_back({ref->m_nDocument, ref->m_nHits, ref->m_nTotal, ref->m_nParent});
+        }
+        const KwTerm* result = w.titles->GetResult();
+
+        w.enquire->set_query(Xapian::Query(q));
+        const Xapian::MSet all = w.enquire->get_mset(0, w.peer->get_doccount());
+        std::map<DWORD, DWORD> count; // the peer's hits by document
+        std::map<DWORD, std::vector<DWORD>> tables;
+        std::map<DWORD, DWORD> total;
+        bool whole = true;
+        for (auto m = all.begin(); m != all.end(); ++m) {
+            const double weight = m.get_weight();
+            const auto n = static_cast<DWORD>(weight);
+            whole &= weight == double(n);
+            const DWORD d = *m;
+            const DWORD parent = d < w.parentOf.size() ? w.parentOf[d] : 0;
+            count[d] = n;
+            total[parent ? parent : d] += n;
+            if (parent)
+                tables[parent].push_back(d);
+        }
+        std::vector<std::pair<DWORD, DWORD>> groups(total.begin(), total.end());
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::vector<TitleEntry> expected;
+        for (const auto& [article, sum] : groups) {
+            expected.push_back({article, count.count(article) ? count[article] : 0, sum, 0});
+            auto& t = tables[article];
+            std::sort(t.begin(), t.end());
+            for (DWORD d : t)
+                expected.push_back({d, count[d], 0, article});
+        }
+        const size_t ranked = std::min<size_t>(expected.size(), CTitleLinkSearch::kRanked);
+        std::string fault;
+        if (!whole)
+            fault = "the peer's weights are not whole hit counts";
+        else if (ours.size() < ranked ||
+                 !std::equal(expected.begin(), expected.begin() + long(ranked), ours.begin()))
+            fault = "ranked differently";
+        else if (!result || result->total2 != all.size())
+            fault = "found " + std::to_string(result ? result->total2 : 0) +
+                    " documents, the peer " + std::to_string(all.size());
+        std::set<DWORD> seen, rankedGroups;
+        for (size_t i = 0; fault.empty() && i < ours.size(); ++i) {
+            const TitleEntry& e = ours[i];
+            const DWORD group = e.parent ? e.parent : e.document;
+            if (i < ranked) {
+                rankedGroups.insert(group);
+            } else if (!e.parent || rankedGroups.count(group) || !count.count(e.document) ||
+                       e.hits != count[e.document] || e.total != 0) {
+                fault = "past the best " + std::to_string(ranked) + ", entry " + std::to_string(i) +
+                        Describe(ours, i, 1) +
+                        " is no table of a group outside them with the peer's count";
+            }
+            if (fault.empty() && !seen.insert(e.document).second)
+                fault = "document " + std::to_string(e.document) + " is listed twice";
+        }
+        ++compared;
+        withTables += std::any_of(expected.begin(), expected.begin() + long(ranked),
+                                  [](const TitleEntry& e) { return e.parent != 0; });
+        if (!fault.empty() && failed++ < 5) {
+            size_t at = 0;
+            while (at < ranked && at < ours.size() && ours[at] == expected[at])
+                ++at;
+            std::fprintf(stderr,
+                         "bench_search: title %s: %s (document:hits/total, t a table)\n"
+                         "  from entry %zu ours:%s\n  the peer's counts:%s\n",
+                         q.c_str(), fault.c_str(), at, Describe(ours, at, 6).c_str(),
+                         Describe(expected, at, 6).c_str());
+        }
+    }
+    std::printf("title check against the kept nnn peer: %zu words (%zu with tables in their best "
+                "100), %s",
+                compared, withTables, failed ? "" : "same ranked documents and hits");
+    if (failed)
+        std::printf("%zu DIFFER", failed);
+    if (skipped)
+        std::printf("; %zu past the 65,535-occurrence limit left out", skipped);
+    std::printf("\n");
+    return failed == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    ov::bench::AnswerHelp(
+        argc, argv,
+        {.measures = "On 20,000 generated documents: trailing and leading wildcard expansion, "
+                     "spelling suggestions, subject index look-ups and title ranking of a word "
+                     "through TITLELNK.DAT, p50 and p99 latency, every expansion capped at 255 "
+                     "words on both sides. The title class's ranked documents and hit counts are "
+                     "checked against the peer's counts after the run.",
+         .peers =
+             "Xapian on the same words: its term list from a prefix; for leading wildcards every "
+             "term walked, and a second database of the words spelt backwards; its spelling table; "
+             "for titles a new Enquire a query scoring BM25, and one Enquire kept and ranking by "
+             "hit count (TfIdfWeight \"nnn\"). The subject index has no peer.",
+         .knobs = {
+             {"OV_BENCH_ITERATIONS=N",
+              "runs each class N queries in place of 3,000 (ten passes of 300)"},
+             {"OV_BENCH_QUERY=WORD",
+              "keeps only that query in the classes that have it, for profiling one query alone"},
+             {"OV_BENCH_SLOWEST=N",
+              "lists each class's N slowest queries on our side with what they found"},
+             ov::bench::kEveryPass}});
     int iterations = 3000;
     if (const char* n = std::getenv("OV_BENCH_ITERATIONS"))
         iterations = std::max(1, std::atoi(n));
@@ -367,6 +531,7 @@ int main(int argc, char** argv) {
     }
     if (const char* env = std::getenv("OV_BENCH_SLOWEST"))
         PrintSlowest(size_t(std::max(0, std::atoi(env))));
+    const bool titlesAgree = CheckTitles();
     w.enquire.reset();
     w.titles.reset();
     w.subjects.reset();
@@ -374,5 +539,5 @@ int main(int argc, char** argv) {
     VM_shutdown(); // the swap file lies in the disc's drive
     g_world.reset();
     benchmark::Shutdown();
-    return 0;
+    return titlesAgree ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
 #include "simulation/velzim/elements/ZimVRMLActor.h"
@@ -219,4 +220,14 @@ BENCHMARK(Draw3d)
     ->Args({0, 300, 200})
     ->Args({0, 440, 300})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures =
+             "The simulation renderers on a headless desktop: the curved-mirror tracer at 320 by "
+             "240 with four arcs over the pictures' bits, and the 3-D actor's Draw per preset at "
+             "300 by 200 and 440 by 300 with the model's walks counted per paint.",
+         .peers = "The same trace through per-pixel GetPixel and SetPixel calls with a palette "
+                  "look-up per pixel.",
+         .knobs = {}});
+}

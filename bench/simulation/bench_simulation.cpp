@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
 #include "simulation/velzim/elements/ZimPlayer.h"
@@ -190,4 +191,14 @@ void IdleWhileStopped(benchmark::State& st) {
 BENCHMARK(Cadence)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(Paint)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(IdleWhileStopped)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures = "The stage's engine loop on the real clock: tick cadence and drift over 10 s, "
+                     "the step the engine gets against the wall, one repaint per tick (p50 and "
+                     "p99, wall clock and thread time) with 10 and 50 moving actors, and the "
+                     "processor time while a simulation is stopped.",
+         .peers = "Copying the whole frame each tick, beside the bytes our repaint copies from the "
+                  "back buffer.",
+         .knobs = {}});
+}

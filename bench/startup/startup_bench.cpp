@@ -5,6 +5,7 @@
 // process: the start screen's wait as the original runs it (asking for messages again and again for
 // its second) and as this program runs it (asleep until a message comes); and the CPU of one fade
 // step drawing the run-length start picture, beside the same picture in plain 8-bit rows.
+#include "bench/bench_main.h"
 #include "platform/dll/dll.h"
 #include "platform/kernel/clock.h"
 #include "platform/res/module_table.h"
@@ -539,4 +540,16 @@ BENCHMARK(BM_StartScreenWaitSlice)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures =
+             "The program from exec to its start screen's first complete paint (and how long its "
+             "fades took), its CPU and wake-ups while the start screen waits over 30 seconds, and "
+             "the memory it holds then, headless and on an SDL window under Xvfb; and the CPU "
+             "of one step of the start screen's fade at 1024x768 (BM_FadeStep).",
+         .peers = "In this process, the start screen's wait as a busy poll runs it beside the wait "
+                  "asleep until a message comes; the fade step on the run-length start picture "
+                  "beside the same picture in plain 8-bit rows, and beside decoding it whole.",
+         .knobs = {}});
+}

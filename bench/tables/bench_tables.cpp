@@ -25,6 +25,7 @@
 #include "authoring/articles/CorpusReader.h"
 #include "authoring/articles/RealTables.h"
 #include "authoring/articles/TableBlockWriter.h"
+#include "bench/bench_main.h"
 #include "core/data/Reference.h"
 #include "core/mainwin/Messages.h"
 #include "platform/afx/win/afxwin.h"
@@ -373,4 +374,14 @@ BENCHMARK(BM_RepaintAfterOneLineScroll)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures =
+             "The table model's layout of a 20-column table of 200 rows and of the periodic table, "
+             "with text-extent calls per cell; the table window's repaint after a one-line scroll.",
+         .peers = "The wrapping search alone three ways over the same items: ours (from an "
+                  "estimate), the count-down that measures every candidate length, and a width "
+                  "table of the font's 256 characters measured once.",
+         .knobs = {}});
+}

@@ -21,6 +21,7 @@
 #include "authoring/articles/ArticleDisc.h"
 #include "authoring/articles/GifWriter.h"
 #include "authoring/articles/PictureDrawing.h"
+#include "bench/bench_main.h"
 #include "core/data/Reference.h"
 #include "core/mainwin/Messages.h"
 #include "testing/drive_fixture.h"
@@ -451,4 +452,15 @@ BENCHMARK(MeasureEveryCharacter)->Unit(benchmark::kMillisecond);
 BENCHMARK(WidthTablePerFont)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullPaintWithHitsAndSelection)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollOneLine)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures = "The article text pane with a 200-section article: the first 7 sections laid "
+                     "out on opening (and with the first paint), an idle step, the whole article "
+                     "laid out, a full paint with hits and a selection, a one-line scroll with its "
+                     "repaint; text-extent calls per laid-out character.",
+         .peers =
+             "The same article broken into lines by measuring every character with the layer's "
+             "text extent, and by a width table of 256 extents measured once per font.",
+         .knobs = {}});
+}

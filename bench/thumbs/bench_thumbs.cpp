@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "bench/bench_main.h"
 #include "core/data/Reference.h"
 #include "core/data/XDatabase.h"
 #include "media/thumbs/MiniArtThumb.h"
@@ -201,4 +202,12 @@ void FactoryPageOf40(benchmark::State& state) {
 BENCHMARK(MiniArticleLayout)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(WidthTableLayout)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FactoryPageOf40)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures = "The mini-article view laying out 1,000 and 5,000 words, and a page of 40 "
+                     "thumbnails made through the factory with its database look-ups.",
+         .peers = "A layout that measures each font's 256 characters once and breaks the same "
+                  "words by the same rule.",
+         .knobs = {}});
+}

@@ -11,6 +11,7 @@
 // starts from a fresh copy of the same database file.
 #include "authoring/dbwriter/MainDatabaseWriter.h"
 #include "authoring/flagfile/FlagFileWriter.h"
+#include "bench/bench_main.h"
 #include "core/data/XDatabase.h"
 #include "online/update/FlagFileParser.h"
 #include "testing/drive_fixture.h"
@@ -165,4 +166,13 @@ BENCHMARK(BM_ApplyFlagFile_Sqlite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures = "A flag increment file of 10,000 changes applied to a main database of 2,000 "
+                     "flag-file rows in its one transaction (checksum, parsing, record sets, "
+                     "deletes, statistics, commit).",
+         .peers = "SQLite writing the same rows directly in one transaction, from the changes "
+                  "already in memory, each statement prepared once.",
+         .knobs = {}});
+}

@@ -1,5 +1,6 @@
 // An idle program must not spin: the message loop waits for one second of
 // real time with a frame window open, and the CPU time it used is reported.
+#include "bench/bench_main.h"
 #include "platform/afx/win/afxwin.h"
 #include "platform/kernel/clock.h"
 #include "platform/screen/headless_screen.h"
@@ -50,4 +51,11 @@ BENCHMARK(BM_IdleLoopForOneSecond)->Iterations(1)->Unit(benchmark::kMillisecond)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ov::bench::Main(
+        argc, argv,
+        {.measures = "The CPU time the message loop uses while it waits one second of real time "
+                     "with a frame window open: an idle program must not spin.",
+         .peers = "",
+         .knobs = {}});
+}

@@ -23,6 +23,7 @@
 #include "authoring/articles/CorpusReader.h"
 #include "authoring/articleupdate/ArticleUpdateWriter.h"
 #include "authoring/dbwriter/MainDatabaseWriter.h"
+#include "bench/bench_main.h"
 #include "core/data/Reference.h"
 #include "core/data/ReferenceList.h"
 #include "core/data/XDatabase.h"
@@ -264,6 +265,17 @@ BENCHMARK(OpenTabHidden)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenTabShown)->Arg(60)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    ov::bench::AnswerHelp(
+        argc, argv,
+        {.measures =
+             "The What's Online tab's share of an article open, with 24 and 60 article-update "
+             "files of 100 to 500 KB in the download folder: one article's updates collected from "
+             "the files, the whole tab's load on the headless desktop, and an article opened in "
+             "the frame's article window without the tab, with it hidden and with it shown.",
+         .peers =
+             "Reading every file again on every open (\"Uncached\") beside the cache of unchanged "
+             "files; a second reader sharing the cache; the article open without the tab.",
+         .knobs = {}});
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
