@@ -65,7 +65,7 @@ void VirtualListPageDown(benchmark::State& st) {
     pl::user::RunUntilIdle();
     long pages = 0;
     for (auto _ : st) {
-        if (list.GetLastVisibleIndex() >= kItems)
+        if (list.GetLastVisibleIndex() >= kItems - 1) // items count from 0
             list.SendMessage(WM_VSCROLL, SB_TOP, 0);
         list.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
         list.UpdateWindow();
@@ -113,6 +113,25 @@ std::vector<std::string> Probes(const std::vector<std::string>& titles) {
 void VirtualDataFindItem(benchmark::State& st) {
     Scene& s = TheScene();
     const auto probes = Probes(s.titles);
+    // Both sides must land on the same item: the binary search's, one-based
+    // (FindItem drops trailing blanks first and stays on the last item).
+    for (std::string p : probes) {
+        const std::string asked = p;
+        while (!p.empty() && (p.back() == ' ' || p.back() == '\t'))
+            p.pop_back();
+        if (p.empty())
+            continue;
+        const auto at = std::lower_bound(s.titles.begin(), s.titles.end(), p,
+                                         [](const std::string& a, const std::string& b) {
+                                             return OVCompareNoCase(a.c_str(), b.c_str()) < 0;
+                                         });
+        const long n = std::min<long>(at - s.titles.begin() + 1, kItems);
+        if (s.data->FindItem(asked.c_str()) != OVItemHandle(n)) {
+            st.SkipWithError(
+                ("FindItem and the binary search differ on \"" + asked + "\"").c_str());
+            return;
+        }
+    }
     size_t i = 0;
     for (auto _ : st)
         benchmark::DoNotOptimize(s.data->FindItem(probes[i++ % probes.size()].c_str()));
