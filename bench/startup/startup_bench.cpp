@@ -3,11 +3,15 @@
 // the start screen waits for the reader (and how often it wakes) over 30
 // seconds, and the memory it holds then, headless and on an SDL window. Beside the last, in this
 // process: the start screen's wait as the original runs it (asking for messages again and again for
-// its second) and as this program runs it (asleep until a message comes).
+// its second) and as this program runs it (asleep until a message comes); and the CPU of one fade
+// step drawing the run-length start picture, beside the same picture in plain 8-bit rows.
 #include "bench/bench_main.h"
+#include "platform/dll/dll.h"
 #include "platform/kernel/clock.h"
+#include "platform/res/module_table.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
+#include "program/mainmenu/FadeDib.h"
 #include "program/mainmenu/MainMenu.h"
 #include "testing/program_install.h"
 
@@ -26,6 +30,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -298,12 +303,13 @@ void BM_StartScreenMemory(benchmark::State& state) {
 
 void BM_ExecToStartScreen(benchmark::State& state) {
     Install();
-    double total = 0, fades = 0;
+    double total = 0, fades = 0, cpu = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         Run r = Start();
         const long fadeMs = WaitForStartScreen(r);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        cpu += ProcessCpuSeconds(r.pid);
         Stop(r);
         if (fadeMs < 0) {
             state.SkipWithError("the start screen did not come up");
@@ -317,6 +323,149 @@ void BM_ExecToStartScreen(benchmark::State& state) {
     state.counters["to_start_screen_ms"] = total / n;
     state.counters["fades_ms"] = fades / n;
     state.counters["fade_excluded_ms"] = (total - fades) / n;
+    // The program's own CPU from exec until it says the start screen is up.
+    state.counters["cpu_to_start_screen_ms"] = 1000 * cpu / n;
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The start picture as the art build makes it (8-bit, run-length coded), and
+// the same picture uncompressed: the same palette indices in plain rows.
+struct StartPictures {
+    std::vector<BYTE> rle, plain;
+    int width = 0, height = 0;
+};
+
+// Decodes the runs by drawing them with colour i = (i, 0, 0) and reading the
+// red channel back; the picture covers itself, so no pixel is left unread.
+bool PlainCopy(CWnd& window, StartPictures& p) {
+    const auto* h = reinterpret_cast<const BITMAPINFOHEADER*>(p.rle.data());
+    const size_t head = h->biSize + 256 * sizeof(RGBQUAD);
+    std::vector<BYTE> probe = p.rle;
+    auto* table = reinterpret_cast<RGBQUAD*>(probe.data() + h->biSize);
+    for (int i = 0; i < 256; ++i)
+        table[i] = RGBQUAD{0, 0, static_cast<BYTE>(i), 0};
+    CClientDC dc(&window);
+    if (!::StretchDIBits(dc.GetSafeHdc(), 0, 0, p.width, p.height, 0, 0, p.width, p.height,
+                         probe.data() + head, reinterpret_cast<const BITMAPINFO*>(probe.data()),
+                         DIB_RGB_COLORS, SRCCOPY))
+        return false;
+    const size_t stride = (static_cast<size_t>(p.width) + 3) & ~size_t(3);
+    p.plain.assign(p.rle.begin(), p.rle.begin() + static_cast<ptrdiff_t>(head));
+    p.plain.resize(head + stride * static_cast<size_t>(p.height), 0);
+    auto* ph = reinterpret_cast<BITMAPINFOHEADER*>(p.plain.data());
+    ph->biCompression = BI_RGB;
+    ph->biSizeImage = static_cast<DWORD>(stride * static_cast<size_t>(p.height));
+    const pl::Surface& screen = pl::GetScreen().Desktop();
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.plain[head + static_cast<size_t>(p.height - 1 - y) * stride + x] =
+                static_cast<BYTE>(screen.Pixel(x, y) >> 16);
+    return true;
+}
+
+bool LoadStartPictures(StartPictures& p) {
+    HINSTANCE lib = pl::dll::LoadLibraryFromHostPath(OV_START_LIBRARY);
+    if (!lib)
+        return false;
+    const auto bytes = pl::res::ResourceBytes(lib, MAKEINTRESOURCE(8048), RT_BITMAP);
+    p.rle.assign(bytes.begin(), bytes.end());
+    FreeLibrary(lib);
+    if (p.rle.size() < sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD))
+        return false;
+    const auto* h = reinterpret_cast<const BITMAPINFOHEADER*>(p.rle.data());
+    p.width = h->biWidth;
+    p.height = h->biHeight;
+    return h->biCompression == BI_RLE8 && h->biBitCount == 8 && h->biClrUsed == 256 && p.height > 0;
+}
+
+// One step of the start screen's fade at 1024x768, as the fade draws it (the
+// step's colours into the table, the picture drawn at its place, the screen
+// flushed): the start picture as it ships (run-length), beside the same
+// picture as plain 8-bit rows, the copy the fast 8-bit path was made for, and
+// the run-length picture decoded whole first (SetDIBitsToDevice), as every
+// step was drawn before. The three are interleaved step by step; CPU time of
+// this thread.
+void BM_FadeStep(benchmark::State& state) {
+    pl::SetScreen(std::make_unique<pl::HeadlessScreen>(1024, 768));
+    pl::user::Reset();
+    StartPictures pics;
+    {
+        CWnd window;
+        if (!LoadStartPictures(pics) ||
+            !window.CreateEx(0, AfxRegisterWndClass(0), "fade", WS_POPUP | WS_VISIBLE,
+                             CRect(0, 0, 1024, 768), nullptr, 0) ||
+            !PlainCopy(window, pics)) {
+            state.SkipWithError("no start picture in " OV_START_LIBRARY);
+            pl::user::Reset();
+            return;
+        }
+        // The pictures own their blocks.
+        auto block = [](const std::vector<BYTE>& v) {
+            BYTE* b = new BYTE[v.size()];
+            std::memcpy(b, v.data(), v.size());
+            return b;
+        };
+        CFadeDib ours, plain;
+        if (!ours.AttachPackedDib(block(pics.rle), pics.rle.size()) ||
+            !plain.AttachPackedDib(block(pics.plain), pics.plain.size())) {
+            state.SkipWithError("the start picture is not a packed DIB");
+            pl::user::Reset();
+            return;
+        }
+        CClientDC dc(&window);
+        const RGBQUAD* own = reinterpret_cast<const RGBQUAD*>(
+            pics.rle.data() + reinterpret_cast<const BITMAPINFOHEADER*>(pics.rle.data())->biSize);
+        // Both show the same picture, or the figures compare nothing.
+        const pl::Surface& screen = pl::GetScreen().Desktop();
+        ours.Draw(&dc, 0, 0, DIB_RGB_COLORS);
+        const pl::Surface shown = screen;
+        plain.Draw(&dc, 0, 0, DIB_RGB_COLORS);
+        if (!shown.SamePixels(screen)) {
+            state.SkipWithError("the plain copy shows another picture");
+            pl::user::Reset();
+            return;
+        }
+        double oursMs = 0, plainMs = 0, wholeMs = 0;
+        long long steps = 0;
+        for (auto _ : state) {
+            RGBQUAD colours[256] = {};
+            for (int i = 0; i < 256; ++i)
+                colours[i] = i < CFadeDib::kAnimated ? RGBQUAD{2, 2, 2, 0} : own[i];
+            CFadeDib::FadeSteps(
+                0, CFadeDib::kAnimated, 15, FALSE, colours, own, [&](const RGBQUAD* c) {
+                    double t = ThreadCpuMs();
+                    std::memcpy(ours.GetColorTable(), c, 256 * sizeof(RGBQUAD));
+                    ours.Draw(&dc, 0, 0, DIB_RGB_COLORS);
+                    GdiFlush();
+                    double u = ThreadCpuMs();
+                    oursMs += u - t;
+                    std::memcpy(plain.GetColorTable(), c, 256 * sizeof(RGBQUAD));
+                    plain.Draw(&dc, 0, 0, DIB_RGB_COLORS);
+                    GdiFlush();
+                    t = ThreadCpuMs();
+                    plainMs += t - u;
+                    ::SetDIBitsToDevice(dc.GetSafeHdc(), 0, 0, static_cast<DWORD>(pics.width),
+                                        static_cast<DWORD>(pics.height), 0, 0, 0,
+                                        static_cast<UINT>(pics.height), ours.GetBits(),
+                                        ours.GetBitmapInfo(), DIB_RGB_COLORS);
+                    GdiFlush();
+                    wholeMs += ThreadCpuMs() - t;
+                    ++steps;
+                });
+        }
+        const double n = static_cast<double>(std::max(1LL, steps));
+        state.counters["rle_step_ms"] = oursMs / n;
+        state.counters["plain8_step_ms"] = plainMs / n;
+        state.counters["decoded_whole_step_ms"] = wholeMs / n;
+        state.counters["rle_over_plain8"] = oursMs / std::max(plainMs, 1e-9);
+        window.DestroyWindow();
+    }
+    pl::user::Reset();
 }
 
 void BM_IdleCpuWhileTheStartScreenWaits(benchmark::State& state) {
@@ -374,6 +523,7 @@ void BM_StartScreenWaitSlice(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ExecToStartScreen)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FadeStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleCpuWhileTheStartScreenWaits)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartScreenMemory)
     ->ArgName("sdl")
@@ -396,8 +546,10 @@ int main(int argc, char** argv) {
         {.measures =
              "The program from exec to its start screen's first complete paint (and how long its "
              "fades took), its CPU and wake-ups while the start screen waits over 30 seconds, and "
-             "the memory it holds then, headless and on an SDL window under Xvfb.",
+             "the memory it holds then, headless and on an SDL window under Xvfb; and the CPU "
+             "of one step of the start screen's fade at 1024x768 (BM_FadeStep).",
          .peers = "In this process, the start screen's wait as a busy poll runs it beside the wait "
-                  "asleep until a message comes.",
+                  "asleep until a message comes; the fade step on the run-length start picture "
+                  "beside the same picture in plain 8-bit rows, and beside decoding it whole.",
          .knobs = {}});
 }

@@ -53,6 +53,78 @@ void ColourTable(const BYTE* entries, const BITMAPINFOHEADER& h, UINT usage, Dc*
     }
 }
 
+// One run of pixels of a run-length picture: n indices, either one (or, in
+// 4-bit pictures, two alternating) repeated, or read from the stream.
+struct Run {
+    const BYTE* literal; // null: an encoded run of `index`
+    BYTE index;
+    bool four;
+    int n;
+    BYTE At(int k) const {
+        const BYTE b = literal ? literal[four ? k / 2 : k] : index;
+        return four ? static_cast<BYTE>((k & 1) ? (b & 0x0F) : (b >> 4)) : b;
+    }
+};
+
+// Stores in fours, which the compiler makes vector stores: the start
+// screen's runs are about ten pixels long.
+inline void FillPixels(uint32_t* out, int n, uint32_t v) {
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        out[k] = v;
+        out[k + 1] = v;
+        out[k + 2] = v;
+        out[k + 3] = v;
+    }
+    for (; k < n; ++k)
+        out[k] = v;
+}
+
+// Walks a bottom-up run-length stream of `size` bytes, handing each run that
+// lands in the picture (cut at its right edge) to put(fileRow, x, run), the
+// file row counted from the bottom. Damaged streams end where the damage is.
+template <class Put>
+void WalkRuns(const BYTE* src, size_t size, bool four, int w, int ht, Put&& put) {
+    size_t i = 0;
+    int x = 0, y = 0;
+    while (i + 1 < size && y < ht) {
+        const BYTE n = src[i], c = src[i + 1];
+        i += 2;
+        Run run{nullptr, c, four, n};
+        if (n == 0) {
+            if (c == 0) { // end of line
+                x = 0;
+                ++y;
+                continue;
+            }
+            if (c == 1) // end of picture
+                break;
+            if (c == 2) { // delta
+                if (i + 1 >= size)
+                    break;
+                x = std::min(x + src[i], w);
+                y += src[i + 1];
+                i += 2;
+                continue;
+            }
+            // An absolute run of c pixels, padded to a word.
+            const size_t bytes = four ? (c + 1u) / 2 : c;
+            if (i + bytes > size)
+                break; // cut short: keep what was read
+            run = Run{src + i, 0, four, c};
+            i += (bytes + 1) & ~size_t(1);
+        }
+        // One place hands runs on, so put is inlined here. x stops growing
+        // at the right edge: nothing past it is drawn anyway.
+        const int count = run.n;
+        if (x < w) {
+            run.n = std::min(count, w - x);
+            put(y, x, run);
+        }
+        x = std::min(x + count, w);
+    }
+}
+
 // Decodes DIB rows [start, start + lines) (in file order, row 0 first) into a
 // full-size picture; rows outside are marked missing.
 bool Decode(const BITMAPINFO* bmi, const void* bits, UINT usage, Dc* dc, UINT start, UINT lines,
@@ -104,48 +176,13 @@ bool Decode(const BITMAPINFO* bmi, const void* bits, UINT usage, Dc* dc, UINT st
 
     if (comp == BI_RLE8 || comp == BI_RLE4) {
         out.mask.assign(static_cast<size_t>(w) * ht, 0);
-        const size_t size = h.biSizeImage;
-        size_t i = 0;
-        int x = 0, y = 0; // y: file row, 0 = bottom
-        auto put = [&](BYTE index) {
-            if (x >= 0 && x < w && y >= 0 && y < ht) {
-                int r = rowOf(y);
-                out.pixels.Row(r)[x] = table[index];
-                out.mask[static_cast<size_t>(r) * w + x] = 1;
-            }
-            ++x;
-        };
-        while (i + 1 < size && y < ht) {
-            BYTE n = src[i], c = src[i + 1];
-            i += 2;
-            if (n > 0) {
-                for (int k = 0; k < n; ++k)
-                    put(comp == BI_RLE8 ? c : static_cast<BYTE>((k & 1) ? (c & 0x0F) : (c >> 4)));
-                continue;
-            }
-            if (c == 0) { // end of line
-                x = 0;
-                ++y;
-            } else if (c == 1) { // end of picture
-                break;
-            } else if (c == 2) { // delta
-                if (i + 1 >= size)
-                    break;
-                x += src[i];
-                y += src[i + 1];
-                i += 2;
-            } else { // absolute run of c pixels, padded to a word
-                size_t bytes = comp == BI_RLE8 ? c : (c + 1u) / 2;
-                size_t padded = (bytes + 1) & ~size_t(1);
-                if (i + bytes > size)
-                    break; // cut short: keep what was read
-                for (int k = 0; k < c; ++k) {
-                    BYTE b = comp == BI_RLE8 ? src[i + k] : src[i + k / 2];
-                    put(comp == BI_RLE8 ? b : static_cast<BYTE>((k & 1) ? (b & 0x0F) : (b >> 4)));
-                }
-                i += padded;
-            }
-        }
+        WalkRuns(src, h.biSizeImage, comp == BI_RLE4, w, ht, [&](int y, int x, const Run& run) {
+            const int r = rowOf(y);
+            uint32_t* row = out.pixels.Row(r);
+            for (int k = 0; k < run.n; ++k)
+                row[x + k] = table[run.At(k)];
+            std::fill_n(out.mask.begin() + static_cast<ptrdiff_t>(r) * w + x, run.n, 1);
+        });
         return true;
     }
 
@@ -203,18 +240,24 @@ bool Decode(const BITMAPINFO* bmi, const void* bits, UINT usage, Dc* dc, UINT st
     return true;
 }
 
-// An unstretched copy of an uncompressed 8-bit or plain 32-bit picture onto
-// a colour surface: each row goes straight into the target (8-bit through the
-// colour table), with no decoded copy of the whole picture; movies draw every
-// frame this way. FALSE when the copy is not such a one.
+// An unstretched copy of an 8-bit (plain or run-length), 4-bit run-length or
+// plain 32-bit picture onto a colour surface: each row or run goes straight
+// into the target (through the colour table), with no decoded copy of the
+// whole picture; movies draw every frame this way, and the fades draw the
+// start screen so at every step. FALSE when the copy is not such a one.
 bool CopyUnstretchedRows(Dc& dc, int x, int y, int w, int h, int sx, int sy, const void* bits,
                          const BITMAPINFO* info, UINT usage, DWORD rop) {
     if (!info || !bits || rop != SRCCOPY || w <= 0 || h <= 0)
         return false;
     const BITMAPINFOHEADER& hd = info->bmiHeader;
-    if (hd.biSize < sizeof(BITMAPINFOHEADER) || hd.biCompression != BI_RGB ||
-        (hd.biBitCount != 8 && hd.biBitCount != 32))
+    const DWORD comp = hd.biCompression;
+    const bool rle =
+        (comp == BI_RLE8 && hd.biBitCount == 8) || (comp == BI_RLE4 && hd.biBitCount == 4);
+    if (hd.biSize < sizeof(BITMAPINFOHEADER) ||
+        !(rle || (comp == BI_RGB && (hd.biBitCount == 8 || hd.biBitCount == 32))))
         return false;
+    if (rle && hd.biHeight < 0)
+        return false; // refused by the decoding path too
     const int bpp = hd.biBitCount;
     const int pw = hd.biWidth, ph = hd.biHeight < 0 ? -hd.biHeight : hd.biHeight;
     if (pw <= 0 || ph <= 0 || static_cast<long long>(pw) * ph > kMaxPixels)
@@ -223,7 +266,7 @@ bool CopyUnstretchedRows(Dc& dc, int x, int y, int w, int h, int sx, int sy, con
     if (!target || dc.sink || dc.Mono())
         return false;
     uint32_t table[256] = {};
-    if (bpp == 8)
+    if (bpp <= 8)
         ColourTable(reinterpret_cast<const BYTE*>(info) + hd.biSize, hd, usage, &dc, table);
     const bool bottomUp = hd.biHeight > 0;
     const size_t stride = ((static_cast<size_t>(pw) * bpp + 31) / 32) * 4;
@@ -231,6 +274,53 @@ bool CopyUnstretchedRows(Dc& dc, int x, int y, int w, int h, int sx, int sy, con
     const POINT p = dc.ToSurface(x, y);
     const Region area = dc.Clip().Intersect(Region(RECT{p.x, p.y, p.x + w, p.y + h}));
     const BYTE* src = static_cast<const BYTE*>(bits);
+    if (rle) {
+        const std::vector<RECT> rects = area.Rects();
+        if (rects.empty())
+            return true;
+        int areaTop = rects.front().top;
+        for (const RECT& rc : rects)
+            areaTop = std::min(areaTop, static_cast<int>(rc.top));
+        // File row fy (0 = bottom) lands on target row p.y + ph - 1 - fy - top;
+        // the rows above the area need not be walked.
+        const long long rows = std::min<long long>(ph, 1LL + p.y + ph - 1 - top - areaTop);
+        // The spans of the current row that may be drawn, from the clip's
+        // rectangles that cross it (usually one).
+        std::vector<std::pair<int, int>> spans;
+        int spanRow = -1;
+        uint32_t* row = nullptr;
+        WalkRuns(src, hd.biSizeImage, comp == BI_RLE4, pw, static_cast<int>(rows),
+                 [&](int fy, int fx, const Run& run) {
+                     if (fy != spanRow) {
+                         spanRow = fy;
+                         spans.clear();
+                         const int ty = p.y + ph - 1 - fy - top;
+                         if (ty >= 0 && ty < target->Height()) {
+                             row = target->Row(ty);
+                             for (const RECT& rc : rects)
+                                 if (ty >= rc.top && ty < rc.bottom)
+                                     spans.emplace_back(
+                                         std::max(static_cast<int>(rc.left), 0),
+                                         std::min(static_cast<int>(rc.right), target->Width()));
+                         }
+                     }
+                     const int tx = p.x - sx + fx; // where the run's first pixel lands
+                     for (const auto& [left, right] : spans) {
+                         const int a = std::max(tx, left), b = std::min(tx + run.n, right);
+                         if (a >= b)
+                             continue;
+                         if (run.four)
+                             for (int t = a; t < b; ++t)
+                                 row[t] = table[run.At(t - tx)];
+                         else if (run.literal)
+                             for (int t = a; t < b; ++t)
+                                 row[t] = table[run.literal[t - tx]];
+                         else
+                             FillPixels(row + a, b - a, table[run.index]);
+                     }
+                 });
+        return true;
+    }
     for (const RECT& rc : area.Rects()) {
         const int x0 = std::max({static_cast<int>(rc.left), p.x - sx, 0});
         const int x1 = std::min({static_cast<int>(rc.right), p.x - sx + pw, target->Width()});

@@ -246,9 +246,10 @@ TEST_F(GdiTest, DibsOfEveryDepthDrawTheSameColours) {
     }
 }
 
-// Unstretched 8-bit and 32-bit copies take a path of their own; what they
-// draw is what the decoding path (SetDIBitsToDevice) draws, at the edges and
-// clips too, and 32-bit pictures lose their unused byte.
+// Unstretched 8-bit, 32-bit and run-length copies take a path of their own;
+// what they draw is what the decoding path (SetDIBitsToDevice) draws, at the
+// edges and clips too, and 32-bit pictures lose their unused byte. Run-length
+// pictures leave the pixels their escapes skip as they were.
 TEST_F(GdiTest, UnstretchedCopiesDrawAsTheDecodingPathDoes) {
     std::vector<uint32_t> table;
     for (int i = 0; i < 200; ++i)
@@ -263,6 +264,27 @@ TEST_F(GdiTest, UnstretchedCopiesDrawAsTheDecodingPathDoes) {
                               static_cast<uint8_t>(c >> 16), 0xAB};
         bits32.insert(bits32.end(), q, q + 4);
     }
+    // 11 x 9, rows from the bottom: runs and an odd absolute run; a delta
+    // right and up; a run past the right edge; a row ended early; a delta
+    // along a row; the picture ended before its top row.
+    const std::vector<uint8_t> rle8 = {5,  1,  0, 3,  2, 3,  4,  0,  3,  5, 0, 0, // row 0
+                                       0,  4,  6, 7,  8, 9,  2,  10, 0,  2, 3, 1,
+                                       2,  11, 0, 0,                              // rows 1 and 2
+                                       20, 12, 0, 0,                              // row 3
+                                       0,  5,  1, 2,  3, 4,  5,  0,  0,  0,       // row 4
+                                       11, 13, 0, 0,                              // row 5
+                                       0,  2,  4, 0,  0, 3,  14, 15, 16, 0, 0, 0, // row 6
+                                       1,  17, 1, 18, 9, 19, 0,  0,               // row 7
+                                       0,  1};
+    // The same in nibbles: alternating runs, absolute runs of odd and even
+    // length, a delta, a run past the edge, and the top rows left out.
+    const std::vector<uint8_t> rle4 = {11, 0x12, 0,    0,                               // row 0
+                                       0,  5,    0x34, 0x56, 0x70, 0,    6, 0x89, 0, 0, // row 1
+                                       0,  2,    5,    1,    4,    0xAB, 0, 0,          // rows 2, 3
+                                       15, 0xCD, 0,    0,                               // row 4
+                                       0,  3,    0xEF, 0x10, 0,    0,                   // row 5
+                                       0,  1};
+    const std::vector<uint32_t> table16(table.begin(), table.begin() + 16), none;
     struct Case {
         const char* name;
         bool topDown;
@@ -273,15 +295,28 @@ TEST_F(GdiTest, UnstretchedCopiesDrawAsTheDecodingPathDoes) {
         {"whole, top-down", true, 3, 4, 11, 9, 0, 0, {0, 0, kW, kH}},
         {"a part from inside", false, 5, 6, 6, 4, 2, 3, {0, 0, kW, kH}},
         {"a part top-down", true, 5, 6, 6, 4, 2, 3, {0, 0, kW, kH}},
+        {"an odd part", false, 4, 1, 5, 3, 1, 4, {0, 0, kW, kH}},
         {"off the top left", false, -4, -3, 11, 9, 0, 0, {0, 0, kW, kH}},
         {"off the bottom right", true, kW - 5, kH - 4, 11, 9, 0, 0, {0, 0, kW, kH}},
+        {"off the bottom right, bottom-up", false, kW - 5, kH - 4, 11, 9, 0, 0, {0, 0, kW, kH}},
         {"wider than the picture", false, 2, 2, 20, 15, 3, 2, {0, 0, kW, kH}},
         {"clipped", false, 3, 4, 11, 9, 0, 0, {6, 5, 10, 20}},
     };
-    for (const int bpp : {8, 32})
+    struct Format {
+        const char* name;
+        int bpp;
+        DWORD comp;
+        const std::vector<uint32_t>& table;
+        const std::vector<uint8_t>& bits;
+    } formats[] = {{"8 bits", 8, BI_RGB, table, bits8},
+                   {"32 bits", 32, BI_RGB, none, bits32},
+                   {"run-length 8 bits", 8, BI_RLE8, table, rle8},
+                   {"run-length 4 bits", 4, BI_RLE4, table16, rle4}};
+    for (const Format& f : formats)
         for (const Case& c : cases) {
-            Dib d(11, c.topDown ? -9 : 9, bpp, BI_RGB, bpp == 8 ? table : std::vector<uint32_t>{},
-                  bpp == 8 ? bits8 : bits32);
+            if (c.topDown && f.comp != BI_RGB)
+                continue; // run-length pictures are bottom-up only
+            Dib d(11, c.topDown ? -9 : 9, f.bpp, f.comp, f.table, f.bits);
             HRGN clip = CreateRectRgnIndirect(&c.clip);
             SelectClipRgn(dc, clip);
             surface.Fill(surface.Bounds(), 0x123456);
@@ -299,9 +334,16 @@ TEST_F(GdiTest, UnstretchedCopiesDrawAsTheDecodingPathDoes) {
                     differ += fast.Pixel(x, y) != Px(x, y);
                     drawn += Px(x, y) != 0x123456u;
                 }
-            EXPECT_EQ(differ, 0) << c.name << ", " << bpp << " bits";
-            EXPECT_GT(drawn, 0) << c.name << ", " << bpp << " bits";
+            EXPECT_EQ(differ, 0) << c.name << ", " << f.name;
+            EXPECT_GT(drawn, 0) << c.name << ", " << f.name;
         }
+    // A top-down run-length picture is refused, and draws nothing.
+    Dib down(11, -9, 8, BI_RLE8, table, rle8);
+    surface.Fill(surface.Bounds(), 0x123456);
+    EXPECT_EQ(StretchDIBits(dc, 0, 0, 11, 9, 0, 0, 11, 9, down.bits.data(), down.Info(),
+                            DIB_RGB_COLORS, SRCCOPY),
+              0);
+    EXPECT_EQ(Px(0, 0), 0x123456u);
 }
 
 TEST_F(GdiTest, RunLengthPicturesHonourTheirEscapes) {
@@ -457,7 +499,8 @@ TEST_F(GdiTest, DeviceBitmapsFromDibsAndSectionsShareWhatTheyShow) {
 
 TEST_F(GdiTest, RandomRunLengthDataNeverLeavesItsBuffersOrRectangle) {
     // Deterministic noise: every stream sits in a buffer of exactly its size,
-    // so a read past it or a write past the picture is caught.
+    // so a read past it or a write past the picture is caught; and drawing
+    // straight from the runs shows what decoding them first shows.
     uint32_t seed = 12345;
     auto next = [&] {
         seed = seed * 1103515245u + 12345u;
@@ -477,6 +520,11 @@ TEST_F(GdiTest, RandomRunLengthDataNeverLeavesItsBuffersOrRectangle) {
                 if (x < 1 || y < 1 || x > w || y > h) {
                     ASSERT_EQ(Px(x, y), kWhite) << i;
                 }
+        const pl::Surface direct = surface;
+        surface.Fill(surface.Bounds(), kWhite);
+        SetDIBitsToDevice(dc, 1, 1, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
+                          static_cast<UINT>(h), d.bits.data(), d.Info(), DIB_RGB_COLORS);
+        ASSERT_TRUE(direct.SamePixels(surface)) << i;
     }
 }
 

@@ -122,4 +122,42 @@ TEST_F(FadeDib, EveryStepReachesTheScreenPacedByTheClock) {
     }
 }
 
+// The start screen's own picture is run-length coded: every step of its fade
+// draws it straight from its runs, and that must show what decoding the whole
+// picture shows, through the frame's clip.
+TEST_F(FadeDib, TheStartPictureDrawsAsItsDecodedCopy) {
+    CClientDC dc(&desk.frame);
+    CFadeDib pic;
+    ASSERT_TRUE(pic.LoadResource(&dc, 8048));
+    const BITMAPINFOHEADER& h = pic.GetBitmapInfo()->bmiHeader;
+    ASSERT_EQ(h.biCompression, static_cast<DWORD>(BI_RLE8));
+    const int w = h.biWidth, ht = std::abs(static_cast<int>(h.biHeight));
+    // Colours half way through a fade.
+    const UINT n = pic.GetNumColors();
+    for (UINT i = 0; i < n; ++i) {
+        const RGBQUAD& c = pic.GetSavedColors()[i];
+        pic.GetColorTable()[i] =
+            RGBQUAD{static_cast<BYTE>(c.rgbBlue / 2), static_cast<BYTE>(c.rgbGreen / 2),
+                    static_cast<BYTE>(c.rgbRed / 2), 0};
+    }
+    pl::Surface& screen = desk.Screen().Desktop();
+    for (const POINT at : {POINT{0, 0}, POINT{-37, 21}}) {
+        screen.Fill(screen.Bounds(), 0x123456);
+        ASSERT_TRUE(pic.Draw(&dc, at.x, at.y, DIB_RGB_COLORS));
+        const pl::Surface steps = screen;
+        screen.Fill(screen.Bounds(), 0x123456);
+        ::SetDIBitsToDevice(dc.GetSafeHdc(), at.x, at.y, static_cast<DWORD>(w),
+                            static_cast<DWORD>(ht), 0, 0, 0, static_cast<UINT>(ht), pic.GetBits(),
+                            pic.GetBitmapInfo(), DIB_RGB_COLORS);
+        long differ = 0, drawn = 0;
+        for (int y = 0; y < screen.Height(); ++y)
+            for (int x = 0; x < screen.Width(); ++x) {
+                differ += steps.Pixel(x, y) != screen.Pixel(x, y);
+                drawn += screen.Pixel(x, y) != 0x123456u;
+            }
+        EXPECT_EQ(differ, 0) << at.x << "," << at.y;
+        EXPECT_GT(drawn, static_cast<long>(w) * ht / 2) << at.x << "," << at.y;
+    }
+}
+
 } // namespace
