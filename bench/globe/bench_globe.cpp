@@ -7,7 +7,9 @@
 // each view pixel's map row and its column at longitude 0 kept in tables for
 // the view's tilt, so that a turn is an add and a wrap a pixel (the tables
 // made again when the tilt changes). Each is timed turning, and turning
-// while the view also tilts a degree a frame.
+// while the view also tilts a degree a frame. The table renderer runs twice:
+// handing its pixels to the view bitmap, and writing into a section of its
+// own as ours does on a 32-bit display (tables_section).
 #include "bench/bench_main.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/user/desktop.h"
@@ -73,7 +75,8 @@ void Ours(benchmark::State& st) {
 }
 
 // What the peers share: the map's and the view's pixels in memory, and the
-// view bitmap shown as ours is.
+// view bitmap shown as ours is. With a section of its own, a peer writes the
+// shown bitmap's pixels themselves and a frame is only the copy to the window.
 struct PeerFrame {
     Scene& scene;
     CSize map;
@@ -82,10 +85,12 @@ struct PeerFrame {
     CBitmap& viewBitmap;
     BITMAP bm{};
     std::vector<uint8_t> viewBits;
+    CBitmap section;
+    uint8_t* sectionBits = nullptr;
     int R, cx = 0, cy = 0;
     CClientDC dc;
     CDC mem;
-    explicit PeerFrame(Scene& s)
+    PeerFrame(Scene& s, bool ownSection)
         : scene(s), map(s.globe.GetMapSize()), mapRow(map.cx * 4),
           mapBits(static_cast<size_t>(mapRow) * map.cy), viewBitmap(s.globe.GetViewBitmap()),
           R(s.globe.GetRadius()), dc(&s.window) {
@@ -97,13 +102,26 @@ struct PeerFrame {
         cx = (bm.bmWidth - 1) / 2;
         cy = (bm.bmHeight - 1) / 2;
         mem.CreateCompatibleDC(&dc);
+        if (ownSection) {
+            BITMAPINFO info{};
+            info.bmiHeader = {
+                sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+            void* bits = nullptr;
+            section.Attach(
+                ::CreateDIBSection(dc.GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+            sectionBits = static_cast<uint8_t*>(bits);
+            if (sectionBits)
+                std::memcpy(sectionBits, viewBits.data(), viewBits.size());
+        }
     }
+    uint8_t* Bits() { return sectionBits ? sectionBits : viewBits.data(); }
     void Show() {
-        viewBitmap.SetBitmapBits(static_cast<DWORD>(viewBits.size()), viewBits.data());
-        CBitmap* old = mem.SelectObject(&viewBitmap);
+        if (!sectionBits)
+            viewBitmap.SetBitmapBits(static_cast<DWORD>(viewBits.size()), viewBits.data());
+        CBitmap* old = mem.SelectObject(sectionBits ? &section : &viewBitmap);
         dc.BitBlt(scene.view.left, scene.view.top, bm.bmWidth, bm.bmHeight, &mem, 0, 0, SRCCOPY);
         mem.SelectObject(old);
-        benchmark::DoNotOptimize(viewBits.data());
+        benchmark::DoNotOptimize(Bits());
     }
 };
 
@@ -116,7 +134,7 @@ void Trigonometric(benchmark::State& st) {
         st.SkipWithError("no globe");
         return;
     }
-    PeerFrame peer(scene);
+    PeerFrame peer(scene, false);
     const CSize map = peer.map;
     const int mapRow = peer.mapRow, R = peer.R, cx = peer.cx, cy = peer.cy;
     const std::vector<uint8_t>& mapBits = peer.mapBits;
@@ -182,17 +200,21 @@ struct PixelTables {
     }
 };
 
-void Tables(benchmark::State& st, bool tilting) {
+void Tables(benchmark::State& st, bool tilting, bool ownSection) {
     Scene scene(static_cast<int>(st.range(0)));
     if (!scene.ok) {
         st.SkipWithError("no globe");
         return;
     }
-    PeerFrame peer(scene);
+    PeerFrame peer(scene, ownSection);
+    if (ownSection && !peer.sectionBits) {
+        st.SkipWithError("no section");
+        return;
+    }
     const CSize map = peer.map;
     const int mapRow = peer.mapRow, R = peer.R, cx = peer.cx, cy = peer.cy;
     const std::vector<uint8_t>& mapBits = peer.mapBits;
-    std::vector<uint8_t>& viewBits = peer.viewBits;
+    uint8_t* const viewBits = peer.Bits();
     const BITMAP& bm = peer.bm;
     PixelTables t;
     int lon = 0, frame = 0;
@@ -207,7 +229,7 @@ void Tables(benchmark::State& st, bool tilting) {
             int c = t.col[i] + shift;
             if (c >= map.cx)
                 c -= map.cx;
-            std::memcpy(&viewBits[static_cast<size_t>(t.out[i])], in + t.row[i] / 4 + c, 4);
+            std::memcpy(viewBits + t.out[i], in + t.row[i] / 4 + c, 4);
         }
         peer.Show();
     }
@@ -256,7 +278,8 @@ int main(int argc, char** argv) {
          .peers = "A renderer that works out every pixel's place with floating-point trigonometry, "
                   "and one that keeps each view pixel's map row and column at longitude 0 in "
                   "tables for the tilt (a turn is an add and a wrap a pixel, the tables made again "
-                  "when the tilt changes).",
+                  "when the tilt changes), timed both handing its pixels to the view bitmap and "
+                  "writing into a section of its own (tables_section).",
          .knobs = {}});
     benchmark::Initialize(&argc, argv);
     if (!OvRegisterProgramResources()) {
@@ -270,13 +293,19 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("GlobeFrame/trigonometric", Trigonometric)
             ->Arg(size)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("GlobeFrame/tables", Tables, false)
+        benchmark::RegisterBenchmark("GlobeFrame/tables", Tables, false, false)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("GlobeFrame/tables_section", Tables, false, true)
             ->Arg(size)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("GlobeFrameTilting/ours", OursTilting)
             ->Arg(size)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("GlobeFrameTilting/tables", Tables, true)
+        benchmark::RegisterBenchmark("GlobeFrameTilting/tables", Tables, true, false)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("GlobeFrameTilting/tables_section", Tables, true, true)
             ->Arg(size)
             ->Unit(benchmark::kMillisecond);
     }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/mainwin/FeatureWindowId.h"
 #include "core/mainwin/PaletteSelector.h"
@@ -54,7 +57,6 @@ CGlobe::CGlobe() = default;
 CGlobe::~CGlobe() {
     delete mMapDibPtr;
     delete[] mMapDataPtr;
-    delete[] mViewDataPtr;
 }
 
 int CGlobe::GetRadius() const {
@@ -122,7 +124,7 @@ void CGlobe::FillTables() {
 }
 
 void CGlobe::CreateViewBitmap(CDC* pDC, const RECT* pRect, COLORREF crBackground) {
-    delete[] mViewDataPtr;
+    m_viewCopy.reset();
     mViewDataPtr = nullptr;
     mViewBitmap.DeleteObject();
     m_rectView = pRect ? CRect(pRect) : CRect();
@@ -139,6 +141,30 @@ void CGlobe::CreateViewBitmap(CDC* pDC, const RECT* pRect, COLORREF crBackground
                "failed.");
         return;
     }
+    // A display of 32-bit pixels takes a top-down section in its own format,
+    // so the renderer writes the bitmap's pixels themselves and a frame needs
+    // no copy into the bitmap.
+    if (bm.bmBitsPixel == 32) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = m_nViewWidth;
+        info.bmiHeader.biHeight = -m_nViewHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        HBITMAP section =
+            ::CreateDIBSection(pDC->GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        BITMAP sbm{};
+        if (section && bits && ::GetObject(section, sizeof(BITMAP), &sbm) &&
+            sbm.bmWidthBytes == bm.bmWidthBytes) {
+            mViewBitmap.DeleteObject();
+            mViewBitmap.Attach(section);
+            mViewDataPtr = static_cast<BYTE*>(bits);
+        } else if (section) {
+            ::DeleteObject(section);
+        }
+    }
     m_nViewRowBytes = bm.bmWidthBytes;
     m_nViewBitsPixel = bm.bmBitsPixel;
     m_nViewDataSize = m_nViewRowBytes * m_nViewHeight;
@@ -146,7 +172,10 @@ void CGlobe::CreateViewBitmap(CDC* pDC, const RECT* pRect, COLORREF crBackground
         Report("CGlobe::CreateViewBitmap, mViewDataPtr = NULL.");
         return;
     }
-    mViewDataPtr = new BYTE[static_cast<size_t>(m_nViewDataSize)]();
+    if (!mViewDataPtr) {
+        m_viewCopy.reset(new BYTE[static_cast<size_t>(m_nViewDataSize)]());
+        mViewDataPtr = m_viewCopy.get();
+    }
     CDC mem;
     if (mem.CreateCompatibleDC(pDC)) {
         CBitmap* old = mem.SelectObject(&mViewBitmap);
@@ -154,12 +183,114 @@ void CGlobe::CreateViewBitmap(CDC* pDC, const RECT* pRect, COLORREF crBackground
         mem.FillSolidRect(0, 0, m_nViewWidth, m_nViewHeight, crBackground);
         mem.SelectObject(old);
     }
-    mViewBitmap.GetBitmapBits(static_cast<DWORD>(m_nViewDataSize), mViewDataPtr);
+    if (m_viewCopy)
+        mViewBitmap.GetBitmapBits(static_cast<DWORD>(m_nViewDataSize), mViewDataPtr);
 }
 
 void CGlobe::SetViewAngles(int nLatitude, int nLongitude) {
     m_dLatitude = nLatitude * kPi / 180;
     m_dLongitude = nLongitude * kPi / 180;
+}
+
+namespace {
+
+// Half the width of the disc's row y pixels from the centre, the centre pixel aside.
+int HalfRow(int RR, int y) {
+    return static_cast<int>(std::sqrt(static_cast<double>(RR - y * y)) - 0.5);
+}
+
+// Where a row of the turn reads the longitude table: for the tilted depths u
+// of its pixels from x = x0 on, q * kSpan + p with p = (u Cl - x Sl) >> 8 and
+// q = (u Sl + x Cl) >> 8.
+void TurnIndices(const int16_t* depth, int x0, int n, int Cl, int Sl, int32_t* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Each product pair is one multiply-add of 16-bit (u, x) against (Cl, -Sl)
+    // and (Sl, Cl): every term fits 16 bits, the sums 32.
+    const __m128i rotP = _mm_set1_epi32(
+        static_cast<int>((static_cast<uint32_t>(-Sl) << 16) | static_cast<uint16_t>(Cl)));
+    const __m128i rotQ = _mm_set1_epi32(
+        static_cast<int>((static_cast<uint32_t>(Cl) << 16) | static_cast<uint16_t>(Sl)));
+    __m128i xs = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(x0)),
+                               _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m128i eight = _mm_set1_epi16(8);
+    for (; i + 8 <= n; i += 8, xs = _mm_add_epi16(xs, eight)) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + i));
+        const __m128i lo = _mm_unpacklo_epi16(u, xs), hi = _mm_unpackhi_epi16(u, xs);
+        const __m128i pLo = _mm_srai_epi32(_mm_madd_epi16(lo, rotP), 8);
+        const __m128i pHi = _mm_srai_epi32(_mm_madd_epi16(hi, rotP), 8);
+        const __m128i qLo = _mm_srai_epi32(_mm_madd_epi16(lo, rotQ), 8);
+        const __m128i qHi = _mm_srai_epi32(_mm_madd_epi16(hi, rotQ), 8);
+        static_assert(kSpan == 513);
+        const __m128i iLo = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(qLo, 9), qLo), pLo);
+        const __m128i iHi = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(qHi, 9), qHi), pHi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), iLo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), iHi);
+    }
+#endif
+    for (; i < n; ++i) {
+        const int u = depth[i], x = x0 + i;
+        const int p = (u * Cl - x * Sl) >> 8;
+        const int q = (u * Sl + x * Cl) >> 8;
+        out[i] = q * kSpan + p;
+    }
+}
+
+} // namespace
+
+// A turn at a steady tilt: each row's table indices worked out together,
+// then the pixels read, so the longitude table's and the map's reads of a
+// row do not wait on each other's arithmetic.
+template <int Bytes> void CGlobe::Turn(int Cl, int Sl) const {
+    const int R = GetRadius(), RR = R * R;
+    const int cx = (m_nViewWidth - 1) / 2;
+    const int cy = (m_nViewHeight - 1) / 2;
+    const unsigned short* lonTable = m_pLongitude.get() + kOffset * kSpan + kOffset;
+    const int16_t* depth = m_tiltDepth.data();
+    const int32_t* rowOffset = m_tiltRowOffset.data();
+    int32_t index[2 * kMaxRadius + 1];
+    for (int y = R - 1; y >= -(R - 1); --y) {
+        const int h = HalfRow(RR, y), n = 2 * h + 1;
+        BYTE* out = mViewDataPtr + static_cast<size_t>(cy + y) * m_nViewRowBytes +
+                    static_cast<size_t>(cx - h) * Bytes;
+        TurnIndices(depth, -h, n, Cl, Sl, index);
+        for (int i = 0; i < n; ++i)
+            std::memcpy(out + static_cast<size_t>(i) * Bytes,
+                        mMapDataPtr + rowOffset[i] +
+                            static_cast<size_t>(lonTable[index[i]]) * Bytes,
+                        Bytes);
+        depth += n;
+        rowOffset += n;
+    }
+}
+
+// Every pixel worked out from the view angles.
+template <int Bytes> void CGlobe::Project(int Cl, int Sl, int Cp, int Sp) const {
+    const int R = GetRadius(), RR = R * R;
+    const int cx = (m_nViewWidth - 1) / 2;
+    const int cy = (m_nViewHeight - 1) / 2;
+    const unsigned short* sqrtTable = m_pSqrt.get();
+    const unsigned short* lonTable = m_pLongitude.get() + kOffset * kSpan + kOffset;
+    const unsigned short* latTable = m_pLatitude.get() + kOffset * kLatColumns;
+    for (int y = R - 1; y >= -(R - 1); --y) {
+        const int h = HalfRow(RR, y);
+        BYTE* out = mViewDataPtr + static_cast<size_t>(cy + y) * m_nViewRowBytes +
+                    static_cast<size_t>(cx - h) * Bytes;
+        const int yS = y * Sp, yC = y * Cp;
+        for (int x = -h; x <= h; ++x, out += Bytes) {
+            const int z = sqrtTable[RR - y * y - x * x];
+            const int u = (yS + z * Cp) >> 8;
+            const int w = (yC - z * Sp) >> 8;
+            const int p = (u * Cl - x * Sl) >> 8;
+            const int q = (u * Sl + x * Cl) >> 8;
+            const int col = lonTable[q * kSpan + p];
+            const int row = latTable[w * kLatColumns + sqrtTable[u * u + x * x]];
+            std::memcpy(out,
+                        mMapDataPtr + static_cast<size_t>(row) * m_nMapRowBytes +
+                            static_cast<size_t>(col) * Bytes,
+                        Bytes);
+        }
+    }
 }
 
 void CGlobe::RenderView() {
@@ -170,33 +301,13 @@ void CGlobe::RenderView() {
     // format would be read at the wrong stride.
     if (m_nMapBitsPixel != m_nViewBitsPixel)
         return;
-    const int cx = (m_nViewWidth - 1) / 2;
-    const int cy = (m_nViewHeight - 1) / 2;
-    const int bytes = BytesPerPixel(m_nViewBitsPixel);
     const int Cl = static_cast<short>(std::cos(m_dLongitude) * 256);
     const int Sl = static_cast<short>(std::sin(m_dLongitude) * 256);
     const int Cp = static_cast<short>(std::cos(m_dLatitude) * 256);
     const int Sp = static_cast<short>(std::sin(m_dLatitude) * 256);
     const unsigned short* sqrtTable = m_pSqrt.get();
-    const unsigned short* lonTable = m_pLongitude.get() + kOffset * kSpan + kOffset;
     const unsigned short* latTable = m_pLatitude.get() + kOffset * kLatColumns;
     const int RR = R * R;
-    auto copyPixel = [bytes](BYTE* out, const BYTE* in) {
-        switch (bytes) {
-        case 1:
-            *out = *in;
-            break;
-        case 2:
-            std::memcpy(out, in, 2);
-            break;
-        case 3:
-            std::memcpy(out, in, 3);
-            break;
-        default:
-            std::memcpy(out, in, 4);
-            break;
-        }
-    };
     // A turn at the tilt of the frame before reads what only the tilt decides
     // from the cache (made at the second frame of a tilt); a tilting view
     // works every pixel out.
@@ -207,7 +318,7 @@ void CGlobe::RenderView() {
         m_tiltDepth.clear();
         m_tiltRowOffset.clear();
         for (int y = R - 1; y >= -(R - 1); --y) {
-            const int h = static_cast<int>(std::sqrt(static_cast<double>(RR - y * y)) - 0.5);
+            const int h = HalfRow(RR, y);
             const int yS = y * Sp, yC = y * Cp;
             for (int x = -h; x <= h; ++x) {
                 const int z = sqrtTable[RR - y * y - x * x];
@@ -220,42 +331,22 @@ void CGlobe::RenderView() {
         }
         m_cachedTilt = key;
     }
-    if (steady) {
-        size_t at = 0;
-        for (int y = R - 1; y >= -(R - 1); --y) {
-            const int h = static_cast<int>(std::sqrt(static_cast<double>(RR - y * y)) - 0.5);
-            BYTE* out = mViewDataPtr + static_cast<size_t>(cy + y) * m_nViewRowBytes +
-                        static_cast<size_t>(cx - h) * bytes;
-            for (int x = -h; x <= h; ++x, out += bytes, ++at) {
-                const int u = m_tiltDepth[at];
-                const int p = (u * Cl - x * Sl) >> 8;
-                const int q = (u * Sl + x * Cl) >> 8;
-                const int col = lonTable[q * kSpan + p];
-                copyPixel(out,
-                          mMapDataPtr + m_tiltRowOffset[at] + static_cast<size_t>(col) * bytes);
-            }
-        }
+    switch (BytesPerPixel(m_nViewBitsPixel)) {
+    case 1:
+        steady ? Turn<1>(Cl, Sl) : Project<1>(Cl, Sl, Cp, Sp);
+        break;
+    case 2:
+        steady ? Turn<2>(Cl, Sl) : Project<2>(Cl, Sl, Cp, Sp);
+        break;
+    case 3:
+        steady ? Turn<3>(Cl, Sl) : Project<3>(Cl, Sl, Cp, Sp);
+        break;
+    default:
+        steady ? Turn<4>(Cl, Sl) : Project<4>(Cl, Sl, Cp, Sp);
+        break;
+    }
+    if (m_viewCopy)
         mViewBitmap.SetBitmapBits(static_cast<DWORD>(m_nViewDataSize), mViewDataPtr);
-        return;
-    }
-    for (int y = R - 1; y >= -(R - 1); --y) {
-        const int h = static_cast<int>(std::sqrt(static_cast<double>(RR - y * y)) - 0.5);
-        BYTE* out = mViewDataPtr + static_cast<size_t>(cy + y) * m_nViewRowBytes +
-                    static_cast<size_t>(cx - h) * bytes;
-        const int yS = y * Sp, yC = y * Cp;
-        for (int x = -h; x <= h; ++x, out += bytes) {
-            const int z = sqrtTable[RR - y * y - x * x];
-            const int u = (yS + z * Cp) >> 8;
-            const int w = (yC - z * Sp) >> 8;
-            const int p = (u * Cl - x * Sl) >> 8;
-            const int q = (u * Sl + x * Cl) >> 8;
-            const int col = lonTable[q * kSpan + p];
-            const int row = latTable[w * kLatColumns + sqrtTable[u * u + x * x]];
-            copyPixel(out, mMapDataPtr + static_cast<size_t>(row) * m_nMapRowBytes +
-                               static_cast<size_t>(col) * bytes);
-        }
-    }
-    mViewBitmap.SetBitmapBits(static_cast<DWORD>(m_nViewDataSize), mViewDataPtr);
 }
 
 void CGlobe::Draw(CDC* pDC) {

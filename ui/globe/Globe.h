@@ -69,7 +69,10 @@ private:
     int m_nMapRowBytes = 0;
     WORD m_nMapBitsPixel = 0;
     CBitmap mViewBitmap;
+    // The view's pixels: the bitmap's own when it is a section the renderer
+    // may write straight into, else a copy handed to the bitmap each frame.
     BYTE* mViewDataPtr = nullptr;
+    std::unique_ptr<BYTE[]> m_viewCopy;
     CRect m_rectView;
     int m_nViewWidth = 0;
     int m_nViewHeight = 0;
@@ -95,4 +98,6 @@ private:
     TiltKey m_lastTilt, m_cachedTilt;
     std::vector<int16_t> m_tiltDepth;
     std::vector<int32_t> m_tiltRowOffset;
+    template <int Bytes> void Turn(int Cl, int Sl) const;
+    template <int Bytes> void Project(int Cl, int Sl, int Cp, int Sp) const;
 };
