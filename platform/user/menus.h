@@ -85,6 +85,8 @@ BOOL ModifyMenu(HMENU hMnu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LP
 // The position of the item at a screen point in a window's menu bar or an open menu; -1 for none.
 int MenuItemFromPoint(HWND hWnd, HMENU hMenu, POINT ptScreen);
 BOOL GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem);
+// Closes the menu the UI thread is tracking, without a command; FALSE when none is open.
+BOOL EndMenu();
 
 HACCEL LoadAccelerators(HINSTANCE hInstance, LPCSTR lpTableName);
 HACCEL CreateAcceleratorTable(LPACCEL paccel, int cAccel);

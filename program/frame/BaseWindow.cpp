@@ -155,6 +155,9 @@ void CBaseWindow::OnClose() {
     // window whose call runs it must not go from under it. The frame
     // closes once every loop has ended.
     if (pl::user::ModalLoopDepth() > 0) {
+        // An open menu waits for a click that may never come (the close can
+        // come from another program): it is shut, and its loop ends.
+        ::EndMenu();
         SetTimer(kCloseLaterTimer, kCloseLaterMs, nullptr);
         return;
     }

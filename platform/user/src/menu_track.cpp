@@ -540,3 +540,12 @@ int HotBarItem(HWND owner) {
 }
 
 } // namespace pl::user
+
+BOOL EndMenu() {
+    // Called from a message the menu's own loop dispatched: the loop ends as
+    // soon as that message has been handled, with no command.
+    if (!pl::user::g_tracker)
+        return FALSE;
+    pl::user::Finish(0);
+    return TRUE;
+}

@@ -283,6 +283,25 @@ TEST_F(MenuTest, ClickingTheOpenItemAgainClosesTheMenuWithoutACommand) {
                       "select none, exit");
 }
 
+TEST_F(MenuTest, EndMenuShutsTheOpenMenuWithoutACommand) {
+    MakeFrame();
+    HMENU bar = GetMenu(frame);
+    HWND popup = nullptr;
+    BOOL ended = FALSE;
+    Script({[&] {
+        popup = FindWindow(MAKEINTRESOURCE(32768), nullptr);
+        ended = EndMenu();
+    }});
+    Click(ItemCentre(bar, 0));
+    pl::user::RunUntilIdle();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(Said(), "enter, init bar, select 0 popup, popup 0, select none, exit");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(IsWindow(popup));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(EndMenu()) << "no menu is open any more";
+}
+
 TEST_F(MenuTest, KeysOpenTheBarWalkItAndChoose) {
     MakeFrame();
     struct Case {

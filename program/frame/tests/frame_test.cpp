@@ -1,6 +1,9 @@
 // The frame's creation, placement, factory and the showing of feature windows.
 #include "platform/profile/profile.h"
 #include "program/frame/tests/FrameFixture.h"
+#include "testing/input_script.h"
+
+#include <memory>
 
 namespace frametest {
 
@@ -248,6 +251,26 @@ TEST_F(Frame, AClosePostedWhileTheFrameIsBeingMadeWaitsUntilItIsWhole) {
     EXPECT_NE(frame->GetArticleMainWin(), nullptr);
     frame = nullptr; // the close, run now, deletes it
     Run();
+    EXPECT_FALSE(::IsWindow(h));
+}
+
+TEST_F(Frame, ACloseFromOutsideWhileAMenuIsOpenShutsTheMenuAndTheFrame) {
+    // Nobody may ever click again (another program asks the frame to
+    // close): the open menu must not keep the frame up.
+    MakeFrame();
+    const HWND h = frame->m_hWnd;
+    ASSERT_NE(::GetMenu(h), nullptr);
+    bool posted = false;
+    // Still open when the loop waits again: shut here, or the test would never end.
+    auto leftOpen = std::make_shared<bool>(false);
+    ov::testing::RunStepsWhileWaiting(
+        {[&] { posted = ::PostMessage(h, WM_CLOSE, 0, 0) != FALSE; },
+         [leftOpen] { *leftOpen = ::EndMenu() != FALSE; }});
+    ::SendMessage(h, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    EXPECT_TRUE(posted) << "the menu's loop waited for input";
+    EXPECT_FALSE(*leftOpen);
+    frame = nullptr; // the close deletes it
+    desk.Advance(200);
     EXPECT_FALSE(::IsWindow(h));
 }
 
