@@ -2,8 +2,13 @@
 
 #include "testing/temp_dir.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +38,38 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
         ::_exit(127);
     }
     return pid;
+}
+
+int WaitForExit(pid_t pid, int ms) {
+    if (pid <= 0)
+        return -1;
+    // Woken by the child's end where the kernel gives process descriptors;
+    // else looked at every few milliseconds.
+    const int pfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    int status = 0;
+    for (;;) {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            break;
+        if (r < 0 && errno != EINTR) {
+            status = -1; // not a child of ours
+            break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              end - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) {
+            status = -1;
+            break;
+        }
+        pollfd p{pfd, POLLIN, 0};
+        ::poll(pfd >= 0 ? &p : nullptr, pfd >= 0 ? 1 : 0,
+               static_cast<int>(pfd >= 0 ? left : std::min<long long>(left, 10)));
+    }
+    if (pfd >= 0)
+        ::close(pfd);
+    return status;
 }
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,

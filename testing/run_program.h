@@ -19,6 +19,11 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
                    const std::string& outFile, const std::string& errFile,
                    long long fullDiskAfter = -1);
 
+// Waits at most ms of real time for the child pid to end: its wait status
+// (reaped), or -1 when it still runs then (it is left running for the caller
+// to read its output and kill it).
+int WaitForExit(pid_t pid, int ms);
+
 // Runs program to its end; its output passes through files in `scratch` (a
 // folder the test owns).
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,

@@ -97,7 +97,10 @@ TEST_F(ToolsNotepad, TheMenuStartsTheNotepadBesideTheProgram) {
     int status = 0;
     EXPECT_EQ(::waitpid(program, &status, WNOHANG), 0);
     ASSERT_TRUE(PostMessage(frame, WM_CLOSE, 0, 0));
-    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    // A program that stays up fails here (TearDown kills it), not the whole run.
+    status = ov::testing::WaitForExit(program, 60000);
+    ASSERT_NE(status, -1) << "the program did not end once its frame was closed\n"
+                          << ov::testing::ReadHostFile(install.dir() / "err");
     program = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << status << ov::testing::ReadHostFile(install.dir() / "err");

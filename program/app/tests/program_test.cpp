@@ -18,9 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
-#include <poll.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,14 +79,8 @@ protected:
     }
     // The exit status once it ends within ms, else -1.
     int WaitExit(pid_t pid, int ms) {
-        const int pfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-        if (pfd >= 0) {
-            pollfd p{pfd, POLLIN, 0};
-            ::poll(&p, 1, ms);
-            ::close(pfd);
-        }
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) != pid)
+        const int status = ov::testing::WaitForExit(pid, ms);
+        if (status == -1)
             return -1;
         pids.erase(std::remove(pids.begin(), pids.end(), pid), pids.end());
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
