@@ -385,11 +385,12 @@ bool LoadStartPictures(StartPictures& p) {
 
 // One step of the start screen's fade at 1024x768, as the fade draws it (the
 // step's colours into the table, the picture drawn at its place, the screen
-// flushed): the start picture as it ships (run-length), beside the same
-// picture as plain 8-bit rows, the copy the fast 8-bit path was made for, and
-// the run-length picture decoded whole first (SetDIBitsToDevice), as every
-// step was drawn before. The three are interleaved step by step; CPU time of
-// this thread.
+// flushed): the start picture prepared for its fade as the start screen
+// prepares it, beside the same picture as plain 8-bit rows made here, the
+// copy the fast 8-bit path was made for; and for reference the picture's runs
+// drawn directly, and decoded whole first (SetDIBitsToDevice) as every step
+// was drawn before. The four are interleaved step by step; CPU time of this
+// thread.
 void BM_FadeStep(benchmark::State& state) {
     pl::SetScreen(std::make_unique<pl::HeadlessScreen>(1024, 768));
     pl::user::Reset();
@@ -410,59 +411,68 @@ void BM_FadeStep(benchmark::State& state) {
             std::memcpy(b, v.data(), v.size());
             return b;
         };
-        CFadeDib ours, plain;
-        if (!ours.AttachPackedDib(block(pics.rle), pics.rle.size()) ||
-            !plain.AttachPackedDib(block(pics.plain), pics.plain.size())) {
+        CFadeDib fade, plain, runs;
+        if (!fade.AttachPackedDib(block(pics.rle), pics.rle.size()) ||
+            !plain.AttachPackedDib(block(pics.plain), pics.plain.size()) ||
+            !runs.AttachPackedDib(block(pics.rle), pics.rle.size())) {
             state.SkipWithError("the start picture is not a packed DIB");
             pl::user::Reset();
             return;
         }
         CClientDC dc(&window);
+        fade.PrepareForFade(&dc);
         const RGBQUAD* own = reinterpret_cast<const RGBQUAD*>(
             pics.rle.data() + reinterpret_cast<const BITMAPINFOHEADER*>(pics.rle.data())->biSize);
-        // Both show the same picture, or the figures compare nothing.
+        // All show the same picture, or the figures compare nothing.
         const pl::Surface& screen = pl::GetScreen().Desktop();
-        ours.Draw(&dc, 0, 0, DIB_RGB_COLORS);
+        std::memcpy(fade.GetColorTable(), own, 256 * sizeof(RGBQUAD));
+        runs.Draw(&dc, 0, 0, DIB_RGB_COLORS);
         const pl::Surface shown = screen;
         plain.Draw(&dc, 0, 0, DIB_RGB_COLORS);
-        if (!shown.SamePixels(screen)) {
-            state.SkipWithError("the plain copy shows another picture");
+        bool same = shown.SamePixels(screen);
+        fade.Draw(&dc, 0, 0, DIB_RGB_COLORS);
+        same = same && shown.SamePixels(screen);
+        if (!same) {
+            state.SkipWithError("the pictures differ");
             pl::user::Reset();
             return;
         }
-        double oursMs = 0, plainMs = 0, wholeMs = 0;
+        double fadeMs = 0, plainMs = 0, runsMs = 0, wholeMs = 0;
         long long steps = 0;
+        auto timed = [](double& sum, auto draw) {
+            const double t = ThreadCpuMs();
+            draw();
+            GdiFlush();
+            sum += ThreadCpuMs() - t;
+        };
         for (auto _ : state) {
             RGBQUAD colours[256] = {};
             for (int i = 0; i < 256; ++i)
                 colours[i] = i < CFadeDib::kAnimated ? RGBQUAD{2, 2, 2, 0} : own[i];
             CFadeDib::FadeSteps(
                 0, CFadeDib::kAnimated, 15, FALSE, colours, own, [&](const RGBQUAD* c) {
-                    double t = ThreadCpuMs();
-                    std::memcpy(ours.GetColorTable(), c, 256 * sizeof(RGBQUAD));
-                    ours.Draw(&dc, 0, 0, DIB_RGB_COLORS);
-                    GdiFlush();
-                    double u = ThreadCpuMs();
-                    oursMs += u - t;
-                    std::memcpy(plain.GetColorTable(), c, 256 * sizeof(RGBQUAD));
-                    plain.Draw(&dc, 0, 0, DIB_RGB_COLORS);
-                    GdiFlush();
-                    t = ThreadCpuMs();
-                    plainMs += t - u;
-                    ::SetDIBitsToDevice(dc.GetSafeHdc(), 0, 0, static_cast<DWORD>(pics.width),
-                                        static_cast<DWORD>(pics.height), 0, 0, 0,
-                                        static_cast<UINT>(pics.height), ours.GetBits(),
-                                        ours.GetBitmapInfo(), DIB_RGB_COLORS);
-                    GdiFlush();
-                    wholeMs += ThreadCpuMs() - t;
+                    for (CFadeDib* pic : {&fade, &plain, &runs}) {
+                        double& sum = pic == &fade ? fadeMs : pic == &plain ? plainMs : runsMs;
+                        timed(sum, [&] {
+                            std::memcpy(pic->GetColorTable(), c, 256 * sizeof(RGBQUAD));
+                            pic->Draw(&dc, 0, 0, DIB_RGB_COLORS);
+                        });
+                    }
+                    timed(wholeMs, [&] {
+                        ::SetDIBitsToDevice(dc.GetSafeHdc(), 0, 0, static_cast<DWORD>(pics.width),
+                                            static_cast<DWORD>(pics.height), 0, 0, 0,
+                                            static_cast<UINT>(pics.height), runs.GetBits(),
+                                            runs.GetBitmapInfo(), DIB_RGB_COLORS);
+                    });
                     ++steps;
                 });
         }
         const double n = static_cast<double>(std::max(1LL, steps));
-        state.counters["rle_step_ms"] = oursMs / n;
+        state.counters["fade_step_ms"] = fadeMs / n;
         state.counters["plain8_step_ms"] = plainMs / n;
+        state.counters["fade_over_plain8"] = fadeMs / std::max(plainMs, 1e-9);
+        state.counters["runs_direct_step_ms"] = runsMs / n;
         state.counters["decoded_whole_step_ms"] = wholeMs / n;
-        state.counters["rle_over_plain8"] = oursMs / std::max(plainMs, 1e-9);
         window.DestroyWindow();
     }
     pl::user::Reset();

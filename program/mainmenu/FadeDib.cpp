@@ -1,7 +1,9 @@
 #include "program/mainmenu/FadeDib.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/kernel/clock.h"
 #include "program/mainmenu/MainMenu.h"
@@ -14,6 +16,60 @@ constexpr DWORD kStepMs = 33;
 
 BOOL PaletteDevice(CDC* pDC) {
     return pDC && pDC->GetDeviceCaps(BITSPIXEL) <= 8;
+}
+
+// The palette indices of a run-length picture as plain bottom-up 8-bit rows
+// (each padded to four bytes), or empty when its runs leave a pixel undrawn:
+// drawing leaves such a pixel as it was, which no index can stand for. The
+// runs are drawn into a 32-bit section with colour i = (0, 1, i) for every
+// index (those past the picture's table too) over a colour none makes.
+std::vector<BYTE> PlainRows(CDC* pDC, const BITMAPINFOHEADER& h, const BYTE* bits) {
+    const int w = h.biWidth, ht = h.biHeight;
+    if (w <= 0 || ht <= 0)
+        return {};
+    struct {
+        BITMAPINFOHEADER head;
+        RGBQUAD colours[256];
+    } probe{h, {}};
+    probe.head.biClrUsed = 0;
+    for (int i = 0; i < 256; ++i)
+        probe.colours[i] = RGBQUAD{static_cast<BYTE>(i), 1, 0, 0};
+    BITMAPINFOHEADER sectionHead{sizeof(BITMAPINFOHEADER), w, -ht, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* pixels = nullptr;
+    HBITMAP section =
+        ::CreateDIBSection(pDC->GetSafeHdc(), reinterpret_cast<BITMAPINFO*>(&sectionHead),
+                           DIB_RGB_COLORS, &pixels, nullptr, 0);
+    if (!section)
+        return {};
+    constexpr uint32_t kUndrawn = 0x00FF0000;
+    auto* px = static_cast<uint32_t*>(pixels);
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(ht);
+    std::fill(px, px + count, kUndrawn);
+    HDC mem = ::CreateCompatibleDC(pDC->GetSafeHdc());
+    HGDIOBJ old = ::SelectObject(mem, section);
+    const bool drawn =
+        ::StretchDIBits(mem, 0, 0, w, ht, 0, 0, w, ht, bits,
+                        reinterpret_cast<const BITMAPINFO*>(&probe), DIB_RGB_COLORS, SRCCOPY) != 0;
+    ::SelectObject(mem, old);
+    ::DeleteDC(mem);
+    std::vector<BYTE> rows;
+    if (drawn) {
+        const size_t stride = (static_cast<size_t>(w) + 3) & ~size_t{3};
+        rows.assign(stride * static_cast<size_t>(ht), 0);
+        for (int y = 0; y < ht && !rows.empty(); ++y) {
+            const uint32_t* in = px + static_cast<size_t>(y) * w;
+            BYTE* out = rows.data() + static_cast<size_t>(ht - 1 - y) * stride;
+            for (int x = 0; x < w; ++x) {
+                if ((in[x] & 0x00FFFF00u) != 0x00000100u) {
+                    rows.clear();
+                    break;
+                }
+                out[x] = static_cast<BYTE>(in[x]);
+            }
+        }
+    }
+    ::DeleteObject(section);
+    return rows;
 }
 } // namespace
 
@@ -50,10 +106,37 @@ void CFadeDib::PrepareForFade(CDC* pDC) {
     if (!GetHeader() || PaletteDevice(pDC))
         return; // a palette device animates its palette: not this program's display
     MakeWritable();
+    ExpandRuns(pDC);
     const UINT n = std::min<UINT>(GetNumColors(), 256);
     std::memcpy(m_saved, GetColorTable(), sizeof(RGBQUAD) * n);
     m_bSaved = TRUE;
     std::memset(GetColorTable(), 0, sizeof(RGBQUAD) * n);
+}
+
+void CFadeDib::ExpandRuns(CDC* pDC) {
+    const BITMAPINFOHEADER* h = GetHeader();
+    if (!pDC || !h || (h->biCompression != BI_RLE8 && h->biCompression != BI_RLE4))
+        return;
+    const UINT n = std::min<UINT>(GetNumColors(), 256);
+    const std::vector<BYTE> rows = PlainRows(pDC, *h, GetBits());
+    if (rows.empty())
+        return;
+    // The same header and colours over plain rows.
+    const size_t head = h->biSize + n * sizeof(RGBQUAD);
+    BYTE* block = new BYTE[head + rows.size()];
+    std::memcpy(block, h, head);
+    std::memcpy(block + head, rows.data(), rows.size());
+    auto* plain = reinterpret_cast<BITMAPINFOHEADER*>(block);
+    plain->biBitCount = 8;
+    plain->biCompression = BI_RGB;
+    plain->biSizeImage = static_cast<DWORD>(rows.size());
+    plain->biClrUsed = n;
+    // After MakeWritable the picture owns its block, from new BYTE[].
+    BYTE* old = reinterpret_cast<BYTE*>(GetBitmapInfo());
+    if (AttachPackedDib(block, head + rows.size()))
+        delete[] old;
+    else
+        delete[] block;
 }
 
 void CFadeDib::UsePaletteIndices() {

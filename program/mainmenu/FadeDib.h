@@ -40,6 +40,9 @@ public:
 
 private:
     void ShowColours(CDC* pDC, const RGBQUAD* colours);
+    // A run-length picture whose runs draw every pixel keeps its indices as
+    // plain 8-bit rows: each fade step then is a plain 8-bit copy.
+    void ExpandRuns(CDC* pDC);
 
     RGBQUAD m_saved[256] = {};
     BOOL m_bSaved = FALSE;

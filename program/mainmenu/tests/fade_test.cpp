@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -122,21 +124,38 @@ TEST_F(FadeDib, EveryStepReachesTheScreenPacedByTheClock) {
     }
 }
 
-// The start screen's own picture is run-length coded: every step of its fade
-// draws it straight from its runs, and that must show what decoding the whole
-// picture shows, through the frame's clip.
-TEST_F(FadeDib, TheStartPictureDrawsAsItsDecodedCopy) {
+// Pixels that differ between the screen now and a copy of it, and pixels
+// unlike the fill colour.
+std::pair<long, long> Differ(const pl::Surface& now, const pl::Surface& before, uint32_t fill) {
+    long differ = 0, drawn = 0;
+    for (int y = 0; y < now.Height(); ++y)
+        for (int x = 0; x < now.Width(); ++x) {
+            differ += now.Pixel(x, y) != before.Pixel(x, y);
+            drawn += now.Pixel(x, y) != fill;
+        }
+    return {differ, drawn};
+}
+
+// The start screen's own picture is run-length coded; prepared for its fade
+// it keeps its indices as plain 8-bit rows, so that every step is a plain
+// copy. What each step shows is what the runs show, through the frame's clip.
+TEST_F(FadeDib, TheStartPictureFadesFromPlainRowsThatShowItsRuns) {
     CClientDC dc(&desk.frame);
     CFadeDib pic;
     ASSERT_TRUE(pic.LoadResource(&dc, 8048));
-    const BITMAPINFOHEADER& h = pic.GetBitmapInfo()->bmiHeader;
-    ASSERT_EQ(h.biCompression, static_cast<DWORD>(BI_RLE8));
-    const int w = h.biWidth, ht = std::abs(static_cast<int>(h.biHeight));
-    // Colours half way through a fade.
+    const CDib runs(8048);
+    ASSERT_EQ(runs.GetHeader()->biCompression, static_cast<DWORD>(BI_RLE8));
+    EXPECT_EQ(pic.GetHeader()->biCompression, static_cast<DWORD>(BI_RGB));
+    EXPECT_EQ(pic.GetHeader()->biBitCount, 8);
+    ASSERT_EQ(pic.GetWidth(), runs.GetWidth());
+    ASSERT_EQ(pic.GetHeight(), runs.GetHeight());
+    // Colours half way through a fade, in both.
     const UINT n = pic.GetNumColors();
+    ASSERT_EQ(n, runs.GetNumColors());
     for (UINT i = 0; i < n; ++i) {
         const RGBQUAD& c = pic.GetSavedColors()[i];
-        pic.GetColorTable()[i] =
+        EXPECT_EQ(std::memcmp(&c, &runs.GetColorTable()[i], 3), 0) << i;
+        pic.GetColorTable()[i] = runs.GetColorTable()[i] =
             RGBQUAD{static_cast<BYTE>(c.rgbBlue / 2), static_cast<BYTE>(c.rgbGreen / 2),
                     static_cast<BYTE>(c.rgbRed / 2), 0};
     }
@@ -146,17 +165,74 @@ TEST_F(FadeDib, TheStartPictureDrawsAsItsDecodedCopy) {
         ASSERT_TRUE(pic.Draw(&dc, at.x, at.y, DIB_RGB_COLORS));
         const pl::Surface steps = screen;
         screen.Fill(screen.Bounds(), 0x123456);
-        ::SetDIBitsToDevice(dc.GetSafeHdc(), at.x, at.y, static_cast<DWORD>(w),
-                            static_cast<DWORD>(ht), 0, 0, 0, static_cast<UINT>(ht), pic.GetBits(),
-                            pic.GetBitmapInfo(), DIB_RGB_COLORS);
-        long differ = 0, drawn = 0;
-        for (int y = 0; y < screen.Height(); ++y)
-            for (int x = 0; x < screen.Width(); ++x) {
-                differ += steps.Pixel(x, y) != screen.Pixel(x, y);
-                drawn += screen.Pixel(x, y) != 0x123456u;
-            }
+        ASSERT_TRUE(runs.Draw(&dc, at.x, at.y));
+        const auto [differ, drawn] = Differ(screen, steps, 0x123456);
         EXPECT_EQ(differ, 0) << at.x << "," << at.y;
-        EXPECT_GT(drawn, static_cast<long>(w) * ht / 2) << at.x << "," << at.y;
+        EXPECT_GT(drawn, static_cast<long>(pic.GetWidth()) * pic.GetHeight() / 2);
+    }
+}
+
+// Run-length pictures of every kind fade as they draw: those whose runs draw
+// every pixel from plain rows, the others (a gap skipped by a delta or left
+// at the end) from their runs as they are.
+TEST_F(FadeDib, RunLengthPicturesKeepTheirRunsWhereRowsCannotSayTheSame) {
+    struct Case {
+        const char* name;
+        int width, height, bits;
+        std::vector<BYTE> data;
+        bool plain;
+    } cases[] = {
+        {"runs, odd absolute runs, a run past the edge",
+         5,
+         3,
+         8,
+         {5, 1, 0, 0, 0, 3, 2, 3, 1, 0, 2, 3, 0, 0, 9, 2, 0, 1},
+         true},
+        {"nibbles", 5, 2, 4, {0, 5, 0x12, 0x31, 0x20, 0, 0, 0, 5, 0x32, 0, 1}, true},
+        // Drawn black from the runs, and from the rows alike.
+        {"an index past the table", 4, 1, 8, {2, 1, 2, 7, 0, 1}, true},
+        {"a delta over a gap", 5, 2, 8, {5, 1, 0, 0, 1, 2, 0, 2, 2, 0, 2, 3, 0, 1}, false},
+        {"ended before the top row", 5, 2, 8, {5, 1, 0, 1}, false},
+    };
+    CClientDC dc(&desk.frame);
+    pl::Surface& screen = desk.Screen().Desktop();
+    const RGBQUAD own[4] = {{10, 20, 30, 0}, {200, 0, 0, 0}, {0, 200, 0, 0}, {0, 0, 200, 0}};
+    for (const Case& c : cases) {
+        const BITMAPINFOHEADER h{sizeof(BITMAPINFOHEADER),
+                                 c.width,
+                                 c.height,
+                                 1,
+                                 static_cast<WORD>(c.bits),
+                                 static_cast<DWORD>(c.bits == 8 ? BI_RLE8 : BI_RLE4),
+                                 static_cast<DWORD>(c.data.size()),
+                                 0,
+                                 0,
+                                 4,
+                                 0};
+        std::vector<BYTE> packed(sizeof h + sizeof own);
+        std::memcpy(packed.data(), &h, sizeof h);
+        std::memcpy(packed.data() + sizeof h, own, sizeof own);
+        packed.insert(packed.end(), c.data.begin(), c.data.end());
+        BYTE* block = new BYTE[packed.size()];
+        std::memcpy(block, packed.data(), packed.size());
+        CFadeDib pic;
+        ASSERT_TRUE(pic.AttachPackedDib(block, packed.size())) << c.name;
+        pic.PrepareForFade(&dc);
+        EXPECT_EQ(pic.GetHeader()->biCompression == BI_RGB, c.plain) << c.name;
+        // A fade step that reached the picture's own colours, beside the runs
+        // drawn with them.
+        std::memcpy(pic.GetColorTable(), pic.GetSavedColors(), sizeof own);
+        screen.Fill(screen.Bounds(), 0x123456);
+        ASSERT_TRUE(pic.Draw(&dc, 0, 0, DIB_RGB_COLORS)) << c.name;
+        const pl::Surface step = screen;
+        screen.Fill(screen.Bounds(), 0x123456);
+        ::StretchDIBits(dc.GetSafeHdc(), 0, 0, c.width, c.height, 0, 0, c.width, c.height,
+                        packed.data() + sizeof h + sizeof own,
+                        reinterpret_cast<const BITMAPINFO*>(packed.data()), DIB_RGB_COLORS,
+                        SRCCOPY);
+        const auto [differ, drawn] = Differ(screen, step, 0x123456);
+        EXPECT_EQ(differ, 0) << c.name;
+        EXPECT_GT(drawn, 0) << c.name;
     }
 }
 
