@@ -20,6 +20,7 @@
 #include "ui/windows/OVScrollWnd.h"
 
 class CDibButton;
+class CTextRunCursor;
 class CHiliteList;
 class CHiliteRecordSet;
 class CStickyNoteFrame;
@@ -264,6 +265,9 @@ private:
     TextPaneNeighbours Neighbours() const;
     // The decoded picture n of the open article (kept until the next article), or NULL.
     CDib* Picture(int nPicture);
+    // The size picture n shows at, 0 by 0 when it cannot be shown. Read from
+    // its header, so the layout decodes nothing; the paint decodes.
+    CSize PictureSize(int nPicture);
     CArticleDocument* Document() const;
     void CreateFonts(int nPointSize);
     void DeleteFonts();
@@ -277,13 +281,22 @@ private:
     int PictureLength(int nPicture) const;
     // The first search hit that may touch text from nStart of the section on;
     // the first hit sets the top line to nLine.
-    DWORD HitIndexAt(int nSection, long nStart, int nLine);
-    // The width of the characters from nFrom to nTo in their run fonts.
-    int MeasureText(CDC* pDC, CArticleSection* pSection, long nFrom, long nTo);
+    DWORD HitIndexAt(const CHitList* hits, int nSection, long nStart, int nLine);
+    // The width of the characters from nFrom to nTo in their run fonts; the
+    // runs are walked from pFrom (at or before nFrom) when given.
+    int MeasureText(CDC* pDC, CArticleSection* pSection, long nFrom, long nTo,
+                    const CTextRunCursor* pFrom = nullptr);
     // Widths in the font selected on pDC: for the pane's own fonts summed
     // from a width table (the 256 extents measured once), else measured.
     int TextExtent(CDC* pDC, const char* pText, int nCount);
     const int* WidthTableFor(CDC* pDC);
+    // Selects a font on pDC and answers its width table (or null). On the
+    // layout's own context the selection waits until something measures
+    // there (SelectPendingFont), and a font already chosen costs nothing.
+    const int* SelectLayoutFont(CDC* pDC, CFont* pFont);
+    void SelectPendingFont(CDC* pDC);
+    // TextExtent over a table WidthTableFor gave for the selected font (or null).
+    int TableExtent(CDC* pDC, const int* pWidths, const char* pText, int nCount);
     void ComputeTextRectAndRange(const CRect& rcClient);
     int DrawOverlay(Layer layer, CDC* pDC, int nLine, CArticleSection* pSection);
     void CollectHotAreas(CDC* pDC, int nLine, int y, CArticleSection* pSection);
@@ -349,6 +362,13 @@ private:
     std::vector<std::unique_ptr<IInTextThumbnail>> m_thumbnails;
     std::vector<std::unique_ptr<CDib>> m_pictures; // decoded once per article
     std::vector<bool> m_pictureTried;
+    // Where the last HitIndexAt stopped, for the next line of the same layout.
+    struct HitScan {
+        const CHitList* hits = nullptr;
+        int section = -1;
+        long start = 0;
+        int index = 0;
+    } m_hitScan;
     CRect m_rcLastThumbnail; // the client rectangle last read of a thumbnail
     // Links and their hot areas of the last paint.
     int m_nAnchorCount = 0;
@@ -416,6 +436,15 @@ private:
         std::array<int, 256> widths{};
     };
     std::array<FontWidths, kFontCount> m_fontWidths{};
+    // The context a layout is running on, the font chosen on it and its table,
+    // whether that font is yet to be selected, and the context's spacing.
+    struct LayoutFont {
+        CDC* dc = nullptr;
+        CFont* font = nullptr;
+        const int* widths = nullptr;
+        bool pending = false;
+        int extra = 0;
+    } m_layoutFont;
     // Counts ResetForArticle calls, so that a link the frame dropped is told
     // from one that opened an article.
     unsigned m_nArticleGeneration = 0;

@@ -6,6 +6,7 @@
 #include "articles/textpane/ArticleTextPane.h"
 #include "articles/textpane/TextRunCursor.h"
 #include "core/data/ReferenceFactory.h"
+#include "ui/dib/GifDecoder.h"
 
 namespace {
 // The font slot of each of the 16 run styles.
@@ -35,6 +36,7 @@ CFont* CArticleTextPane::GetRunFont(WORD wRun) {
 }
 
 int CArticleTextPane::TextExtent(CDC* pDC, const char* pText, int nCount) {
+    SelectPendingFont(pDC);
     if (const int* widths = nCount > 0 ? WidthTableFor(pDC) : nullptr) {
         int w = 0;
         for (int i = 0; i < nCount; ++i)
@@ -46,6 +48,7 @@ int CArticleTextPane::TextExtent(CDC* pDC, const char* pText, int nCount) {
 }
 
 const int* CArticleTextPane::WidthTableFor(CDC* pDC) {
+    SelectPendingFont(pDC);
     const HDC hdc = pDC->GetSafeHdc();
     const HGDIOBJ font = ::GetCurrentObject(hdc, OBJ_FONT);
     size_t slot = 0;
@@ -70,19 +73,58 @@ const int* CArticleTextPane::WidthTableFor(CDC* pDC) {
     return f.widths.data();
 }
 
-int CArticleTextPane::MeasureText(CDC* pDC, CArticleSection* pSection, long nFrom, long nTo) {
+int CArticleTextPane::MeasureText(CDC* pDC, CArticleSection* pSection, long nFrom, long nTo,
+                                  const CTextRunCursor* pFrom) {
     if (nTo <= nFrom)
         return 0;
-    CTextRunCursor run(pSection, 0, 0);
+    CTextRunCursor run = pFrom ? *pFrom : CTextRunCursor(pSection, 0, 0);
     run.MoveTo(nFrom);
     int width = 0;
     for (long p = nFrom; p < nTo; run.Next()) {
         const long n = std::min(nTo, run.End()) - p;
-        pDC->SelectObject(GetRunFont(run.Word()));
-        width += TextExtent(pDC, pSection->GetText() + p, static_cast<int>(n));
+        const int* widths = SelectLayoutFont(pDC, GetRunFont(run.Word()));
+        width += TableExtent(pDC, widths, pSection->GetText() + p, static_cast<int>(n));
         p += n;
     }
     return width;
+}
+
+const int* CArticleTextPane::SelectLayoutFont(CDC* pDC, CFont* pFont) {
+    LayoutFont& f = m_layoutFont;
+    if (pDC != f.dc) {
+        pDC->SelectObject(pFont);
+        return WidthTableFor(pDC);
+    }
+    if (pFont == f.font)
+        return f.widths;
+    f.font = pFont;
+    f.pending = true;
+    // A font whose table is made goes into the context only when something
+    // measures there: a run of a styled word costs no selection.
+    for (size_t slot = 0; slot < m_pFonts.size(); ++slot) {
+        const FontWidths& t = m_fontWidths[slot];
+        if (m_pFonts[slot] == pFont && pFont && pFont->GetSafeHandle() && t.valid &&
+            t.extra == f.extra)
+            return f.widths = t.widths.data();
+    }
+    return f.widths = WidthTableFor(pDC);
+}
+
+void CArticleTextPane::SelectPendingFont(CDC* pDC) {
+    LayoutFont& f = m_layoutFont;
+    if (pDC == f.dc && f.pending) {
+        f.pending = false;
+        pDC->SelectObject(f.font);
+    }
+}
+
+int CArticleTextPane::TableExtent(CDC* pDC, const int* pWidths, const char* pText, int nCount) {
+    if (!pWidths || nCount <= 0)
+        return TextExtent(pDC, pText, nCount);
+    int w = 0;
+    for (int i = 0; i < nCount; ++i)
+        w += pWidths[static_cast<unsigned char>(pText[i])];
+    return w;
 }
 
 void CArticleTextPane::ScanPictures() {
@@ -138,11 +180,35 @@ CDib* CArticleTextPane::Picture(int nPicture) {
     return m_pictures[i].get();
 }
 
-DWORD CArticleTextPane::HitIndexAt(int nSection, long nStart, int nLine) {
+CSize CArticleTextPane::PictureSize(int nPicture) {
     CArticleDocument* doc = Document();
-    CHitList* hits = doc ? doc->GetPositionList() : nullptr;
+    if (!doc || nPicture < 0 || nPicture >= m_nPictureCount)
+        return CSize(0, 0);
+    const size_t i = static_cast<size_t>(nPicture);
+    if (!m_pictureTried[i]) {
+        CGifBufferSource source(doc->GetPictureBlock() + m_pictureOffsets[i],
+                                static_cast<size_t>(PictureLength(nPicture)));
+        SIZE size{};
+        if (CGifDecoder::ReadSize(source, &size) == GifResult::Decoded)
+            return CSize(size.cx, size.cy);
+        // A header that does not read is refused as the decoder refuses it.
+    }
+    const CDib* dib = Picture(nPicture);
+    return dib ? CSize(dib->GetWidth(), dib->GetHeight()) : CSize(0, 0);
+}
+
+DWORD CArticleTextPane::HitIndexAt(const CHitList* hits, int nSection, long nStart, int nLine) {
     const int count = hits ? hits->GetSize() : 0;
-    int k = 0;
+    // A hit passed over for a place is passed over for every later place,
+    // so a layout going forward goes on from where the last line stopped.
+    HitScan& last = m_hitScan;
+    const bool onwards =
+        last.hits == hits && last.index <= count &&
+        (nSection > last.section || (nSection == last.section && nStart >= last.start));
+    int k = onwards ? last.index : 0;
+    last.hits = hits;
+    last.section = nSection;
+    last.start = nStart;
     for (; k < count; ++k) {
         const CTextLocation* h = hits->GetAt(static_cast<unsigned>(k));
         if (h->GetSection() > nSection)
@@ -153,6 +219,7 @@ DWORD CArticleTextPane::HitIndexAt(int nSection, long nStart, int nLine) {
             break;
         }
     }
+    last.index = k;
     return static_cast<DWORD>(k);
 }
 
@@ -165,11 +232,13 @@ int CArticleTextPane::FitText(int nWidth, int* pUsed, long nStart, int nLength,
     CTextRunCursor run(pSection, nRun, nStart - nRunOffset);
     long leftInRun = run.Length() - nRunOffset;
     CFont* font = GetRunFont(run.Word());
-    pDC->SelectObject(font);
+    // The table is looked up once a font, not once a measure.
+    const int* widths = SelectLayoutFont(pDC, font);
+    auto extent = [&](const char* p, int n) { return TableExtent(pDC, widths, p, n); };
     int remaining = nWidth;
     int passed = 0;
     while (passed < nLength) {
-        const int first = TextExtent(pDC, text + passed, 1);
+        const int first = extent(text + passed, 1);
         long estimate;
         if (first == 0) {
             if (font != m_pFonts[kMathFont] || text[passed] == '\0')
@@ -182,11 +251,11 @@ int CArticleTextPane::FitText(int nWidth, int* pUsed, long nStart, int nLength,
         }
         long n = std::min<long>(estimate * 3 / 4, nLength - passed);
         n = std::max<long>(1, std::min(n, leftInRun));
-        int w = TextExtent(pDC, text + passed, static_cast<int>(n));
+        int w = extent(text + passed, static_cast<int>(n));
         if (w > remaining) {
             while (n > 0 && w > remaining) {
                 --n;
-                w -= TextExtent(pDC, text + passed + n, 1);
+                w -= extent(text + passed + n, 1);
             }
             passed += static_cast<int>(n);
             *pUsed += w;
@@ -200,7 +269,7 @@ int CArticleTextPane::FitText(int nWidth, int* pUsed, long nStart, int nLength,
             run.Next();
             leftInRun = run.Length();
             font = GetRunFont(run.Word());
-            pDC->SelectObject(font);
+            widths = SelectLayoutFont(pDC, font);
         }
     }
     return passed;
@@ -225,8 +294,8 @@ long CArticleTextPane::BreakLine(CDC* pDC, CArticleSection* pSection, long start
     while (p < end && IsBreak(text[p]))
         ++p;
     if (p > start) {
-        *pWidth = p < fitEnd   ? used - MeasureText(pDC, pSection, p, fitEnd)
-                  : p > fitEnd ? used + MeasureText(pDC, pSection, fitEnd, p)
+        *pWidth = p < fitEnd   ? used - MeasureText(pDC, pSection, p, fitEnd, &run)
+                  : p > fitEnd ? used + MeasureText(pDC, pSection, fitEnd, p, &run)
                                : used;
         return p - start;
     }
@@ -236,7 +305,7 @@ long CArticleTextPane::BreakLine(CDC* pDC, CArticleSection* pSection, long start
         ++q;
     while (q < end && IsBreak(text[q]))
         ++q;
-    *pWidth = used + MeasureText(pDC, pSection, fitEnd, q);
+    *pWidth = used + MeasureText(pDC, pSection, fitEnd, q, &run);
     return q - start;
 }
 
@@ -259,13 +328,12 @@ int CArticleTextPane::LayoutParagraph(CDC* pDC, CArticleDocument* pDoc, CArticle
         if (m_nPictureCount == 0)
             return 0;
         const int index = m_nNextPicture++;
-        CDib* dib = Picture(index);
-        if (!dib)
+        const CSize size = PictureSize(index);
+        if (size.cx == 0)
             return 0;
         const int lines =
-            static_cast<int>(static_cast<unsigned>(dib->GetHeight()) / static_cast<unsigned>(lh)) +
-            2;
-        const int x = dib->GetWidth() < nWidth ? (nWidth - dib->GetWidth()) / 2 : 0;
+            static_cast<int>(static_cast<unsigned>(size.cy) / static_cast<unsigned>(lh)) + 2;
+        const int x = size.cx < nWidth ? (nWidth - size.cx) / 2 : 0;
         if (index == 0 && pParagraph->IsLinkedPicture()) {
             if (pDoc->GetYear() >= 1998) {
                 m_nLeadPicture = static_cast<long>(pParagraph->GetLinkNumber());
@@ -356,7 +424,7 @@ int CArticleTextPane::LayoutParagraph(CDC* pDC, CArticleDocument* pDoc, CArticle
             only->GetLength() == 0)
             m_nTopLine = line;
         else
-            hit = HitIndexAt(nSection, start, line);
+            hit = HitIndexAt(hits, nSection, start, line);
 
         int firstIndent = 0, otherIndent = 0;
         if (pParagraph->IsIndented()) {
@@ -381,7 +449,7 @@ int CArticleTextPane::LayoutParagraph(CDC* pDC, CArticleDocument* pDoc, CArticle
             int width;
             if (pParagraph->IsMonospaced()) {
                 length = end - start;
-                pDC->SelectObject(m_pFonts[kMonospaceFont]);
+                SelectLayoutFont(pDC, m_pFonts[kMonospaceFont]);
                 width = static_cast<int>(length) * TextExtent(pDC, " ", 1);
             } else if (line == kMaxLines - 1) {
                 length = end - start;
@@ -404,7 +472,7 @@ int CArticleTextPane::LayoutParagraph(CDC* pDC, CArticleDocument* pDoc, CArticle
             ++line;
             start += length;
             run.MoveTo(start);
-            hit = HitIndexAt(nSection, start, line);
+            hit = HitIndexAt(hits, nSection, start, line);
         }
         if (m_lines[static_cast<size_t>(nFirstLine)].kind == kThumbnailRightLine)
             for (int i = nFirstLine; i < nFirstLine + thumbLines; ++i)
@@ -471,6 +539,8 @@ void CArticleTextPane::FormatSections(BOOL bFormat, BOOL bKeepPosition, int nUpT
     const int width = std::max<int>(rc.right - 12, 300) - rc.left;
     CFont* old = dc.SelectObject(m_pFonts[0]);
     m_pPreviousFont = old;
+    m_layoutFont = LayoutFont{&dc, m_pFonts[0], WidthTableFor(&dc), false,
+                              ::GetTextCharacterExtra(dc.GetSafeHdc())};
     TEXTMETRIC tm{};
     dc.GetTextMetrics(&tm);
     m_nLineHeight = std::max<int>(kMinLineHeight, tm.tmHeight + tm.tmExternalLeading);
@@ -495,6 +565,8 @@ void CArticleTextPane::FormatSections(BOOL bFormat, BOOL bKeepPosition, int nUpT
         }
         if (m_nPictureCount == 0)
             ScanPictures();
+        // The hits may have changed since the last call.
+        m_hitScan = HitScan{};
         for (int s = m_nFormattedSections; s < nUpTo; ++s) {
             std::unique_ptr<CArticleSection> section(doc->GetSection(s));
             if (!section)
@@ -510,6 +582,7 @@ void CArticleTextPane::FormatSections(BOOL bFormat, BOOL bKeepPosition, int nUpT
         m_nFormattedSections = std::max(m_nFormattedSections, nUpTo);
     }
 
+    m_layoutFont = LayoutFont{};
     dc.SelectObject(old);
     ComputeTextRectAndRange(rc);
     const int perPage = rc.Height() / lh;

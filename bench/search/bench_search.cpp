@@ -17,8 +17,9 @@
 //             Enquire kept and ranking by hit count (TfIdfWeight "nnn"), the
 //             ranking ours does.
 // p50 and p99 latency of each, every expansion capped at 255 words on both sides.
-// After the run the title class's ranked documents and their hits are checked
-// against the kept peer's counts, and the program fails when they differ.
+// After the run the wildcards' words are checked against the peers' and the
+// title class's ranked documents and their hits against the kept peer's
+// counts; the program fails when they differ.
 // OV_BENCH_QUERY=WORD keeps only that query in the classes that have it, for
 // profiling one query run alone many times; OV_BENCH_SLOWEST=N lists each
 // class's N slowest queries on our side (median of their passes, and what
@@ -29,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -233,25 +235,44 @@ bool EndsWith(const std::string& t, const std::string& s) {
     return t.size() >= s.size() && t.compare(t.size() - s.size(), s.size(), s) == 0;
 }
 
-size_t PeerOnce(int cls, const std::string& q) {
+// A wildcard's words from the peer, the first kCap of its term list.
+std::vector<std::string> PeerWords(int cls, const std::string& q) {
     const Xapian::Database& db = *g_world->peer;
-    switch (cls) {
-    case Trailing: {
+    std::vector<std::string> words;
+    if (cls == Trailing) {
         std::string prefix = q.substr(0, q.size() - 1);
-        std::vector<std::string> words;
         for (auto t = db.allterms_begin(prefix);
              t != db.allterms_end(prefix) && words.size() < kCap; ++t)
             words.push_back(*t);
-        return words.size();
-    }
-    case Leading: {
+    } else {
         std::string suffix = q.substr(1);
-        std::vector<std::string> words;
         for (auto t = db.allterms_begin(); t != db.allterms_end() && words.size() < kCap; ++t)
             if (EndsWith(*t, suffix))
                 words.push_back(*t);
-        return words.size();
     }
+    return words;
+}
+
+// A leading wildcard's words from the tuned peer's words spelt backwards.
+std::vector<std::string> TunedWords(const std::string& q) {
+    World& w = *g_world;
+    const std::string suffix = q.substr(1);
+    const std::string from(suffix.rbegin(), suffix.rend());
+    std::vector<std::string> words;
+    for (auto t = w.reversed->allterms_begin(from);
+         t != w.reversed->allterms_end(from) && words.size() < kCap; ++t) {
+        const std::string r = *t;
+        words.emplace_back(r.rbegin(), r.rend());
+    }
+    return words;
+}
+
+size_t PeerOnce(int cls, const std::string& q) {
+    const Xapian::Database& db = *g_world->peer;
+    switch (cls) {
+    case Trailing:
+    case Leading:
+        return PeerWords(cls, q).size();
     case Spelling:
         return db.get_spelling_suggestion(q, 2).empty() ? 0 : 1;
     case Title: {
@@ -267,17 +288,8 @@ size_t PeerOnce(int cls, const std::string& q) {
 // The peer as its users tune it for these two classes.
 size_t TunedOnce(int cls, const std::string& q) {
     World& w = *g_world;
-    if (cls == Leading) {
-        const std::string suffix = q.substr(1);
-        const std::string from(suffix.rbegin(), suffix.rend());
-        std::vector<std::string> words;
-        for (auto t = w.reversed->allterms_begin(from);
-             t != w.reversed->allterms_end(from) && words.size() < kCap; ++t) {
-            const std::string r = *t;
-            words.emplace_back(r.rbegin(), r.rend());
-        }
-        return words.size();
-    }
+    if (cls == Leading)
+        return TunedWords(q).size();
     w.enquire->set_query(Xapian::Query(q));
     return w.enquire->get_mset(0, 100).size();
 }
@@ -334,6 +346,52 @@ void PrintSlowest(size_t n) {
             std::printf("\n");
         }
     }
+}
+
+// The wildcard classes' words beside the peers'. Each side takes the first 255
+// of its list: a trailing wildcard's are the prefix peer's; a leading one's
+// come from our reverse list, so they are the reversed-words peer's, and the
+// plain peer, taking the first 255 alphabetically, finds as many. False with
+// what differed on stderr.
+bool CheckWildcards() {
+    World& w = *g_world;
+    size_t compared = 0, failed = 0, capped = 0;
+    for (int cls : {Trailing, Leading}) {
+        for (const std::string& q :
+             std::set<std::string>(w.queries[cls].begin(), w.queries[cls].end())) {
+            std::vector<std::string> ours;
+            if (KwTerm* t = kw_wild_expand(q.c_str())) {
+                for (const KwExpansionWord& e : kw_expansion(t))
+                    ours.push_back(e.text);
+                kw_free_term(t);
+            }
+            std::vector<std::string> peer = cls == Trailing ? PeerWords(cls, q) : TunedWords(q);
+            const size_t plain = PeerWords(cls, q).size();
+            std::sort(ours.begin(), ours.end());
+            std::sort(peer.begin(), peer.end());
+            ++compared;
+            capped += ours.size() == kCap;
+            if (ours == peer && ours.size() == plain)
+                continue;
+            if (failed++ < 5) {
+                std::vector<std::string> onlyOurs, onlyPeer;
+                std::set_difference(ours.begin(), ours.end(), peer.begin(), peer.end(),
+                                    std::back_inserter(onlyOurs));
+                std::set_difference(peer.begin(), peer.end(), ours.begin(), ours.end(),
+                                    std::back_inserter(onlyPeer));
+                std::fprintf(stderr,
+                             "bench_search: %s %s: ours %zu words, the peer %zu (the plain one "
+                             "%zu); only ours: %s; only the peer's: %s\n",
+                             kClassName[cls], q.c_str(), ours.size(), peer.size(), plain,
+                             onlyOurs.empty() ? "-" : onlyOurs.front().c_str(),
+                             onlyPeer.empty() ? "-" : onlyPeer.front().c_str());
+            }
+        }
+    }
+    std::printf("wildcard check against the peers: %zu patterns (%zu at the %zu-word cap), %s\n",
+                compared, capped, kCap,
+                failed ? (std::to_string(failed) + " DIFFER").c_str() : "same words");
+    return failed == 0;
 }
 
 // One listed document of a title search: its hits, with its tables' (0 for a
@@ -464,11 +522,13 @@ bool CheckTitles() {
 int main(int argc, char** argv) {
     ov::bench::AnswerHelp(
         argc, argv,
-        {.measures = "On 20,000 generated documents: trailing and leading wildcard expansion, "
-                     "spelling suggestions, subject index look-ups and title ranking of a word "
-                     "through TITLELNK.DAT, p50 and p99 latency, every expansion capped at 255 "
-                     "words on both sides. The title class's ranked documents and hit counts are "
-                     "checked against the peer's counts after the run.",
+        {.measures =
+             "On 20,000 generated documents: trailing and leading wildcard expansion, "
+             "spelling suggestions, subject index look-ups and title ranking of a word "
+             "through TITLELNK.DAT, p50 and p99 latency, every expansion capped at 255 "
+             "words on both sides. After the run the wildcards' words, and the title class's "
+             "ranked documents and hit counts, are checked against the peers'; the "
+             "program exits 1 when they differ.",
          .peers =
              "Xapian on the same words: its term list from a prefix; for leading wildcards every "
              "term walked, and a second database of the words spelt backwards; its spelling table; "
@@ -531,6 +591,7 @@ int main(int argc, char** argv) {
     }
     if (const char* env = std::getenv("OV_BENCH_SLOWEST"))
         PrintSlowest(size_t(std::max(0, std::atoi(env))));
+    const bool wildcardsAgree = CheckWildcards();
     const bool titlesAgree = CheckTitles();
     w.enquire.reset();
     w.titles.reset();
@@ -539,5 +600,5 @@ int main(int argc, char** argv) {
     VM_shutdown(); // the swap file lies in the disc's drive
     g_world.reset();
     benchmark::Shutdown();
-    return titlesAgree ? 0 : 1;
+    return wildcardsAgree && titlesAgree ? 0 : 1;
 }

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "articles/data/ArticleServices.h"
@@ -174,6 +176,12 @@ struct Scene {
         pane.ResetForArticle();
         desk.Run();
     }
+    long TextLines() const {
+        long n = 0;
+        for (int i = 0; i < pane.GetLineCount(); ++i)
+            n += pane.GetLine(i).IsText() && pane.GetLine(i).length > 0;
+        return n;
+    }
     long LaidOutCharacters() const {
         long n = 0;
         for (int i = 0; i < pane.GetLineCount(); ++i)
@@ -265,16 +273,27 @@ void FormatWholeArticle(benchmark::State& st) {
     }
     const long laidOut = s.LaidOutCharacters();
     st.counters["lines"] = s.pane.GetLineCount();
+    st.counters["text_lines"] = static_cast<double>(s.TextLines());
     st.counters["extents/char"] = static_cast<double>(calls) / static_cast<double>(laidOut);
     st.SetItemsProcessed(st.iterations() * laidOut);
 }
 
+// A line of text as both layouts give it: section, offset in the section and length.
+struct TextLine {
+    int section;
+    long offset;
+    long length;
+    bool operator==(const TextLine&) const = default;
+};
+
 // Lines broken after the last space that fits, over every paragraph of the
 // article; widthOf(section, its number, position, character) gives a
-// character's width.
-template <class WidthOf>
+// character's width. The lines go into *table when it is given (the timed
+// runs give none, and compile without the recording).
+template <class WidthOf, class Table = std::nullptr_t>
 void BreakLines(CArticleDocument& doc, int width, WidthOf widthOf, long long& lines,
-                long long& laidOut) {
+                long long& laidOut, Table table = nullptr) {
+    constexpr bool record = !std::is_same_v<Table, std::nullptr_t>;
     lines = laidOut = 0;
     for (int n = 0; n < doc.GetSectionCount(); ++n) {
         std::unique_ptr<CArticleSection> section(doc.GetSection(n));
@@ -291,11 +310,16 @@ void BreakLines(CArticleDocument& doc, int width, WidthOf widthOf, long long& li
                     lastSpace = i;
                 if (x > width && lastSpace > lineStart) {
                     ++lines;
+                    if constexpr (record)
+                        table->push_back({n, start + lineStart, lastSpace + 1 - lineStart});
                     lineStart = lastSpace + 1;
                     i = lastSpace;
                     x = 0;
                 }
             }
+            if constexpr (record)
+                if (length > lineStart)
+                    table->push_back({n, start + lineStart, length - lineStart});
             laidOut += length;
             ++lines;
         }
@@ -310,6 +334,41 @@ int PeerWidth(const CRect& client) {
     return std::max<int>(client.right - 12, 300);
 }
 
+// The pane's lines that hold text, the whole article laid out.
+std::vector<TextLine> OurTextLines(Scene& s) {
+    s.pane.ResetForArticle();
+    s.pane.FormatSections(TRUE, FALSE, 200);
+    std::vector<TextLine> lines;
+    for (int i = 0; i < s.pane.GetLineCount(); ++i) {
+        const TextLineRecord& r = s.pane.GetLine(i);
+        if (r.IsText() && r.length > 0)
+            lines.push_back({r.section, static_cast<long>(r.offset), static_cast<long>(r.length)});
+    }
+    return lines;
+}
+
+// A figure beside a peer means nothing unless both broke the text into the
+// same lines: a peer's table that differs from the pane's stops the run.
+void ExpectSameLines(Scene& s, const char* peer, const std::vector<TextLine>& theirs) {
+    const std::vector<TextLine> ours = OurTextLines(s);
+    s.Reset();
+    if (ours == theirs)
+        return;
+    size_t i = 0;
+    while (i < ours.size() && i < theirs.size() && ours[i] == theirs[i])
+        ++i;
+    auto show = [&](const std::vector<TextLine>& t) {
+        return i < t.size() ? std::to_string(t[i].section) + ":" + std::to_string(t[i].offset) +
+                                  "+" + std::to_string(t[i].length)
+                            : std::string("none");
+    };
+    std::fprintf(stderr,
+                 "bench_textpane: %s breaks the article into %zu text lines, the pane into %zu; "
+                 "text line %zu is %s there and %s in the pane\n",
+                 peer, theirs.size(), ours.size(), i, show(theirs).c_str(), show(ours).c_str());
+    std::exit(1);
+}
+
 // The peer: every character measured on its own, in the same fonts on the
 // same layout context.
 void MeasureEveryCharacter(benchmark::State& st) {
@@ -319,7 +378,7 @@ void MeasureEveryCharacter(benchmark::State& st) {
     CRect client;
     s.pane.GetClientRect(&client);
     long long calls = 0, lines = 0, laidOut = 0;
-    for (auto _ : st) {
+    auto pass = [&](auto table) {
         CClientDC dc(&s.pane);
         calls = 0;
         BreakLines(
@@ -337,10 +396,16 @@ void MeasureEveryCharacter(benchmark::State& st) {
                 ++calls;
                 return static_cast<int>(dc.GetTextExtent(&c, 1).cx);
             },
-            lines, laidOut);
+            lines, laidOut, table);
         dc.SelectObject(s.pane.GetFont(0));
-    }
+    };
+    for (auto _ : st)
+        pass(nullptr);
+    std::vector<TextLine> table;
+    pass(&table);
+    ExpectSameLines(s, "measuring every character", table);
     st.counters["lines"] = static_cast<double>(lines);
+    st.counters["text_lines"] = static_cast<double>(table.size());
     st.counters["extents/char"] = static_cast<double>(calls) / static_cast<double>(laidOut);
     st.SetItemsProcessed(st.iterations() * laidOut);
 }
@@ -372,7 +437,7 @@ void WidthTablePerFont(benchmark::State& st) {
         tableOf(s.pane.GetRunFont(static_cast<WORD>(n << 1 | 1)));
     tableOf(s.pane.GetRunFont(0));
     long long lines = 0, laidOut = 0;
-    for (auto _ : st) {
+    auto pass = [&](auto table) {
         // The run of the character: on from the last one, or back after a
         // line went back to its last space.
         int current = -1;
@@ -401,10 +466,16 @@ void WidthTablePerFont(benchmark::State& st) {
                     widths = &tableOf(s.pane.GetRunFont(runs > 0 ? section.GetRun(run) : 0));
                 return (*widths)[static_cast<unsigned char>(c)];
             },
-            lines, laidOut);
-    }
+            lines, laidOut, table);
+    };
+    for (auto _ : st)
+        pass(nullptr);
+    std::vector<TextLine> table;
+    pass(&table);
     dc.SelectObject(s.pane.GetFont(0));
+    ExpectSameLines(s, "the width-table layout", table);
     st.counters["lines"] = static_cast<double>(lines);
+    st.counters["text_lines"] = static_cast<double>(table.size());
     st.SetItemsProcessed(st.iterations() * laidOut);
 }
 

@@ -13,11 +13,12 @@ constexpr int kMaxCodes = 4096;
 constexpr int kMaxCodeSize = 12;
 constexpr size_t kInfoSize = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD);
 
-// The source through a window of kWindowSize bytes, so a picture inside a
+// The source through a window (kWindowSize bytes for a decode), so a picture inside a
 // large file is read with a few large reads. Counts are what was delivered.
 class CWindowReader {
 public:
-    CWindowReader(IGifSource& source, BYTE* pWindow) : m_source(source), m_pWindow(pWindow) {}
+    CWindowReader(IGifSource& source, BYTE* pWindow, UINT nWindow)
+        : m_source(source), m_pWindow(pWindow), m_nWindow(nWindow) {}
 
     bool Byte(BYTE& b) {
         if (m_nPos == m_nLength && !Fill())
@@ -45,8 +46,7 @@ private:
     bool Fill() {
         if (m_bEnd)
             return false;
-        m_nLength = std::min<size_t>(m_source.Read(m_pWindow, CGifDecoder::kWindowSize),
-                                     CGifDecoder::kWindowSize);
+        m_nLength = std::min<size_t>(m_source.Read(m_pWindow, m_nWindow), m_nWindow);
         m_nPos = 0;
         m_bEnd = m_nLength == 0;
         return !m_bEnd;
@@ -54,6 +54,7 @@ private:
 
     IGifSource& m_source;
     BYTE* m_pWindow;
+    UINT m_nWindow;
     size_t m_nPos = 0;
     size_t m_nLength = 0;
     bool m_bEnd = false;
@@ -214,10 +215,23 @@ bool CGifDecoder::State::Expand(int nMinCodeSize, BYTE* pOut, size_t nCapacity, 
 CGifDecoder::CGifDecoder() : m_state(std::make_unique<State>()) {}
 CGifDecoder::~CGifDecoder() = default;
 
-GifResult CGifDecoder::Decode(IGifSource& source, GifPicture* pOut) {
-    State& s = *m_state;
-    CWindowReader r(source, s.window);
+namespace {
 
+// What comes before an image's data: the screen, the colour tables, the
+// image descriptor and the minimum code size, each checked.
+struct ImageHeader {
+    BYTE global[768];
+    BYTE local[768];
+    const BYTE* table = nullptr;
+    unsigned tableCount = 0;
+    int width = 0;
+    int height = 0;
+    bool interlaced = false;
+    BYTE minCodeSize = 0;
+};
+
+// Decoded when the header reads and the image's data come next.
+GifResult ReadImageHeader(CWindowReader& r, ImageHeader& h) {
     // Signature and version, screen size, flags, background, aspect.
     BYTE head[13];
     const size_t got = r.Bytes(head, sizeof head);
@@ -225,11 +239,10 @@ GifResult CGifDecoder::Decode(IGifSource& source, GifPicture* pOut) {
         return GifResult::NoSignature;
     if (got < sizeof head)
         return GifResult::Corrupt;
-    BYTE global[768];
     unsigned globalCount = 0;
     if (head[10] & 0x80) {
         globalCount = 2u << (head[10] & 7);
-        if (r.Bytes(global, 3 * globalCount) != 3 * globalCount)
+        if (r.Bytes(h.global, 3 * globalCount) != 3 * globalCount)
             return GifResult::Corrupt;
     }
 
@@ -253,32 +266,60 @@ GifResult CGifDecoder::Decode(IGifSource& source, GifPicture* pOut) {
     BYTE desc[9];
     if (r.Bytes(desc, sizeof desc) != sizeof desc)
         return GifResult::Corrupt;
-    const int width = desc[4] | desc[5] << 8;
-    const int height = desc[6] | desc[7] << 8;
+    h.width = desc[4] | desc[5] << 8;
+    h.height = desc[6] | desc[7] << 8;
     const BYTE flags = desc[8];
-    const bool interlaced = (flags & 0x40) != 0;
-    BYTE local[768];
-    const BYTE* table = global;
-    unsigned tableCount = globalCount;
+    h.interlaced = (flags & 0x40) != 0;
+    h.table = h.global;
+    h.tableCount = globalCount;
     if (flags & 0x80) {
-        tableCount = 2u << (flags & 7);
-        if (r.Bytes(local, 3 * tableCount) != 3 * tableCount)
+        h.tableCount = 2u << (flags & 7);
+        if (r.Bytes(h.local, 3 * h.tableCount) != 3 * h.tableCount)
             return GifResult::Corrupt;
-        table = local;
+        h.table = h.local;
     } else if (!globalCount) {
         return GifResult::NoColorMap;
     }
-    if (width == 0 || height == 0)
+    if (h.width == 0 || h.height == 0)
         return GifResult::Corrupt;
-    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (pixels > kMaxPixels)
+    const size_t pixels = static_cast<size_t>(h.width) * static_cast<size_t>(h.height);
+    if (pixels > CGifDecoder::kMaxPixels)
         return GifResult::TooLarge;
 
-    BYTE minCodeSize;
-    if (!r.Byte(minCodeSize))
+    if (!r.Byte(h.minCodeSize))
         return GifResult::Corrupt;
-    if (minCodeSize < 1 || minCodeSize > 8)
+    if (h.minCodeSize < 1 || h.minCodeSize > 8)
         return GifResult::Corrupt;
+    return GifResult::Decoded;
+}
+
+} // namespace
+
+GifResult CGifDecoder::ReadSize(IGifSource& source, SIZE* pSize) {
+    // The header is read through a small window: no state, no pixels.
+    BYTE window[1024];
+    CWindowReader r(source, window, sizeof window);
+    ImageHeader h;
+    const GifResult result = ReadImageHeader(r, h);
+    if (result == GifResult::Decoded && pSize)
+        *pSize = SIZE{h.width, h.height};
+    return result;
+}
+
+GifResult CGifDecoder::Decode(IGifSource& source, GifPicture* pOut) {
+    State& s = *m_state;
+    CWindowReader r(source, s.window, kWindowSize);
+    ImageHeader h;
+    if (const GifResult result = ReadImageHeader(r, h); result != GifResult::Decoded)
+        return result;
+    const int width = h.width;
+    const int height = h.height;
+    const bool interlaced = h.interlaced;
+    const BYTE minCodeSize = h.minCodeSize;
+    const BYTE* table = h.table;
+    const unsigned tableCount = h.tableCount;
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+
     s.data.clear();
     for (;;) {
         BYTE n;

@@ -57,6 +57,10 @@ public:
     CGifDecoder& operator=(const CGifDecoder&) = delete;
 
     GifResult Decode(IGifSource& source, GifPicture* pOut);
+    // The image's size from its header alone, so a layout need not decode:
+    // Decoded when the header reads (the data may yet be corrupt), otherwise
+    // the result a decode would give.
+    static GifResult ReadSize(IGifSource& source, SIZE* pSize);
 
 private:
     struct State;

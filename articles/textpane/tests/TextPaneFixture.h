@@ -39,6 +39,10 @@ public:
         return p.m_hotAnchors[static_cast<size_t>(i)];
     }
     static int PictureCount(const CArticleTextPane& p) { return p.m_nPictureCount; }
+    // Whether picture i has been decoded (or tried and refused).
+    static bool PictureDecoded(const CArticleTextPane& p, size_t i) {
+        return i < p.m_pictureTried.size() && p.m_pictureTried[i];
+    }
     static long LeadPicture(const CArticleTextPane& p) { return p.m_nLeadPicture; }
     static CRect LeadPictureRect(const CArticleTextPane& p) { return p.m_rcLeadPicture; }
     static long PopupItem(const CArticleTextPane& p, int i) {

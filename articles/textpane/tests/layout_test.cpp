@@ -28,6 +28,8 @@ std::vector<std::string> Rows(const CArticleTextPane& p) {
 
 // Pictures by their drawing, for articles that carry them.
 std::vector<uint8_t> TestPicture(const std::string& name) {
+    if (name == "cut") // the header stops inside the screen descriptor
+        return {'G', 'I', 'F', '8', '9', 'a', 10, 0};
     if (name == "wide")
         return ov::authoring::WriteGif(ov::authoring::DrawPicture("size 400 30\nfill #336699"));
     return ov::authoring::WriteGif(
@@ -107,6 +109,22 @@ const LayoutCase kCases[] = {
      "paragraph: nospace\nText.\nsound: 0\ntable: Figures\nA | B\n1 | 2\nend\npopup-item: 0",
      {"0.0 0/1 0+5 x0 k0", "0.1 0/3 0+0 x0 k0", "0.1 1/3 0+0 x32 k6", "0.1 2/3 0+0 x0 k0",
       "0.2 0/2 0+0 x32 k7", "0.2 1/2 0+0 x0 k0", "0.3 0/2 0+0 x32 k8", "0.3 1/2 0+0 x0 k0"}},
+    // Widths come from a table per font: styles that change inside a word,
+    // raised and lowered text, the math face and signs past ASCII must break
+    // where measuring each stretch in its own font breaks them.
+    {"FontChangesInsideWordsAndSignsPastAscii",
+     300,
+     "",
+     "Vol*canic* ash and pum_ice_ fall on the caf\u00e9 terrace, na\u00efve fa\u00e7ades "
+     "\u00bd{^raised}x{_lowered} and a formula {{x\u00b2 \u2264 \u03c0}} with "
+     "*bold*_italic_ words and on for another line or two at least.",
+     {"0.0 0/5 0+50 x0 k0", "0.0 1/5 50+51 x0 k0", "0.0 2/5 101+53 x0 k0", "0.0 3/5 154+9 x0 k0",
+      "0.0 4/5 163+0 x0 k0"}},
+    {"APictureWhoseHeaderIsCutTakesNoLines",
+     300,
+     "",
+     "Before.\npicture: cut\nAfter.",
+     {"0.0 0/2 0+7 x0 k0", "0.0 1/2 7+0 x0 k0", "0.2 0/2 7+6 x0 k0", "0.2 1/2 13+0 x0 k0"}},
     {"ANarrowPaneLaysOutAt300Pixels",
      200,
      "",

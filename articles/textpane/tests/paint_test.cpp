@@ -221,6 +221,46 @@ TEST_F(TextPaneTest, PictureBandsAndTheLeadPicture) {
         EXPECT_NE(c.kind, RecordingDevice::Call::Picture);
 }
 
+// The layout takes a picture's size from its header; a picture is decoded
+// when its band is first painted, and one whose data prove corrupt then
+// leaves its band empty and says so.
+TEST_F(TextPaneTest, PicturesAreDecodedWhenTheyComeIntoView) {
+    const std::vector<uint8_t> whole = ov::authoring::WriteGif(
+        ov::authoring::DrawPicture("size 120 50\nfill #336699\nellipse 60 25 40 20 #ffcc00"));
+    auto pictures = [&](const std::string& name) {
+        // "cut" keeps its header and loses the end of its data.
+        return name == "cut" ? std::vector<uint8_t>(whole.begin(), whole.end() - 20) : whole;
+    };
+    std::string text = "rin: 100900\nedition: 2001\ntitle: Case\nsection: One\npicture: a\n";
+    for (int i = 0; i < 12; ++i)
+        text += "A paragraph between the pictures.\n\n";
+    text += "picture: cut\nAfter.\n";
+    Load(ov::authoring::ParseCorpusArticle(text, "case", pictures));
+    MakePane(400, 120);
+    pane->SetFontSize(0);
+    Show();
+    ASSERT_EQ(TextPaneProbe::PictureCount(*pane), 2);
+    EXPECT_TRUE(TextPaneProbe::PictureDecoded(*pane, 0));
+    EXPECT_FALSE(TextPaneProbe::PictureDecoded(*pane, 1));
+    int band = -1;
+    for (int i = pane->GetLineCount() - 1; i >= 0; --i)
+        if (pane->GetLine(i).IsPicture() && pane->GetLine(i).lineInParagraph == 0) {
+            band = i;
+            break;
+        }
+    ASSERT_GT(band, 0);
+    EXPECT_EQ(pane->GetLine(band).linesOfParagraph, 50u / pane->GetLineHeight() + 2);
+    EXPECT_TRUE(desk.app->messages.empty());
+
+    pane->Scroll(SB_THUMBTRACK, band * pane->GetLineHeight());
+    PaintLog log(*pane);
+    EXPECT_TRUE(TextPaneProbe::PictureDecoded(*pane, 1));
+    for (const auto& c : log.Calls())
+        EXPECT_NE(c.kind, RecordingDevice::Call::Picture);
+    ASSERT_EQ(desk.app->messages.size(), 1u);
+    EXPECT_NE(desk.app->messages[0].find("corrupt image"), std::string::npos);
+}
+
 TEST_F(TextPaneTest, ItemLinesDrawTheirTitleOrSayTheyAreBad) {
     ov::authoring::ArticleSource a = ov::authoring::ParseCorpusArticle(
         "rin: 100900\nedition: 2001\ntitle: Case\nmedia: S 6000101 A sound\n"

@@ -66,20 +66,6 @@ struct Run {
     }
 };
 
-// Stores in fours, which the compiler makes vector stores: the start
-// screen's runs are about ten pixels long.
-inline void FillPixels(uint32_t* out, int n, uint32_t v) {
-    int k = 0;
-    for (; k + 4 <= n; k += 4) {
-        out[k] = v;
-        out[k + 1] = v;
-        out[k + 2] = v;
-        out[k + 3] = v;
-    }
-    for (; k < n; ++k)
-        out[k] = v;
-}
-
 // Walks a bottom-up run-length stream of `size` bytes, handing each run that
 // lands in the picture (cut at its right edge) to put(fileRow, x, run), the
 // file row counted from the bottom. Damaged streams end where the damage is.
@@ -284,41 +270,69 @@ bool CopyUnstretchedRows(Dc& dc, int x, int y, int w, int h, int sx, int sy, con
         // File row fy (0 = bottom) lands on target row p.y + ph - 1 - fy - top;
         // the rows above the area need not be walked.
         const long long rows = std::min<long long>(ph, 1LL + p.y + ph - 1 - top - areaTop);
-        // The spans of the current row that may be drawn, from the clip's
-        // rectangles that cross it (usually one).
-        std::vector<std::pair<int, int>> spans;
-        int spanRow = -1;
-        uint32_t* row = nullptr;
+        // Each row's runs go into a line of their own first, where runs of one
+        // colour are stored in whole fours (past their end too), then the
+        // parts the runs covered go to the target through the clip.
+        std::vector<uint32_t> line(static_cast<size_t>(pw) + 4);
+        // The picture columns [from, to) the row's runs covered: the earlier
+        // stretches, and the one the runs now extend.
+        std::vector<std::pair<int, int>> covered;
+        int from = 0, to = 0;
+        int lineRow = -1;
+        const int dx = p.x - sx; // the target column of picture column 0
+        auto flush = [&] {
+            const int ty = p.y + ph - 1 - lineRow - top;
+            if (from < to)
+                covered.emplace_back(from, to);
+            from = to = 0;
+            if (covered.empty() || ty < 0 || ty >= target->Height())
+                return;
+            uint32_t* row = target->Row(ty);
+            for (const RECT& rc : rects) {
+                if (ty < rc.top || ty >= rc.bottom)
+                    continue;
+                const int left = std::max(static_cast<int>(rc.left), 0),
+                          right = std::min(static_cast<int>(rc.right), target->Width());
+                for (const auto& [begin, end] : covered) {
+                    const int a = std::max(begin + dx, left), b = std::min(end + dx, right);
+                    if (a < b)
+                        std::memcpy(row + a, line.data() + (a - dx),
+                                    static_cast<size_t>(b - a) * sizeof(uint32_t));
+                }
+            }
+        };
         WalkRuns(src, hd.biSizeImage, comp == BI_RLE4, pw, static_cast<int>(rows),
                  [&](int fy, int fx, const Run& run) {
-                     if (fy != spanRow) {
-                         spanRow = fy;
-                         spans.clear();
-                         const int ty = p.y + ph - 1 - fy - top;
-                         if (ty >= 0 && ty < target->Height()) {
-                             row = target->Row(ty);
-                             for (const RECT& rc : rects)
-                                 if (ty >= rc.top && ty < rc.bottom)
-                                     spans.emplace_back(
-                                         std::max(static_cast<int>(rc.left), 0),
-                                         std::min(static_cast<int>(rc.right), target->Width()));
+                     if (fy != lineRow) {
+                         flush();
+                         covered.clear();
+                         lineRow = fy;
+                     }
+                     uint32_t* out = line.data() + fx;
+                     const int n = run.n;
+                     if (run.four) {
+                         for (int k = 0; k < n; ++k)
+                             out[k] = table[run.At(k)];
+                     } else if (run.literal) {
+                         for (int k = 0; k < n; ++k)
+                             out[k] = table[run.literal[k]];
+                     } else {
+                         const uint32_t v = table[run.index];
+                         for (int k = 0; k < n; k += 4) {
+                             out[k] = v;
+                             out[k + 1] = v;
+                             out[k + 2] = v;
+                             out[k + 3] = v;
                          }
                      }
-                     const int tx = p.x - sx + fx; // where the run's first pixel lands
-                     for (const auto& [left, right] : spans) {
-                         const int a = std::max(tx, left), b = std::min(tx + run.n, right);
-                         if (a >= b)
-                             continue;
-                         if (run.four)
-                             for (int t = a; t < b; ++t)
-                                 row[t] = table[run.At(t - tx)];
-                         else if (run.literal)
-                             for (int t = a; t < b; ++t)
-                                 row[t] = table[run.literal[t - tx]];
-                         else
-                             FillPixels(row + a, b - a, table[run.index]);
+                     if (fx != to) {
+                         if (from < to)
+                             covered.emplace_back(from, to);
+                         from = fx;
                      }
+                     to = fx + n;
                  });
+        flush();
         return true;
     }
     for (const RECT& rc : area.Rects()) {

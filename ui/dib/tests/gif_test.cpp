@@ -224,8 +224,36 @@ TEST(GifDecoder, RefusesBadHeadersWithTheirOwnResult) {
         {"65535 by 65535", huge, GifResult::TooLarge},
         {"an extension cut short", good.substr(0, desc) + "\x21\xF9\x04\x01", GifResult::Corrupt},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(DecodeOurs(c.bytes).result, c.result) << c.what;
+        // The size alone is refused for the same reasons.
+        CGifBufferSource source(c.bytes.data(), c.bytes.size());
+        SIZE size{};
+        EXPECT_EQ(CGifDecoder::ReadSize(source, &size), c.result) << c.what;
+    }
+}
+
+// A layout takes a picture's size from its header: the size the decode gives,
+// and given even when the data after the header are cut off.
+TEST(GifDecoder, ReadsTheSizeFromTheHeaderAlone) {
+    ovdib::GifImageShape s;
+    s.width = 37;
+    s.height = 21;
+    s.extensions = true;
+    s.globalMap = ovdib::ColourMap(4, 8);
+    s.localMap = ovdib::ColourMap(16, 9);
+    s.pixels = ovdib::Pattern(37, 21, 16, 10);
+    const std::string gif = ovdib::EncodeWithGiflib(s);
+    const Ours decoded = DecodeOurs(gif);
+    ASSERT_EQ(decoded.result, GifResult::Decoded);
+    for (const std::string& bytes : {gif, gif.substr(0, gif.size() / 2)}) {
+        CGifBufferSource source(bytes.data(), bytes.size());
+        SIZE size{};
+        ASSERT_EQ(CGifDecoder::ReadSize(source, &size), GifResult::Decoded);
+        EXPECT_EQ(size.cx, decoded.header.biWidth);
+        EXPECT_EQ(size.cy, decoded.header.biHeight);
+    }
+    EXPECT_EQ(DecodeOurs(gif.substr(0, gif.size() / 2)).result, GifResult::Corrupt);
 }
 
 // Cut anywhere, a picture is refused or decoded, never read past its bytes.
