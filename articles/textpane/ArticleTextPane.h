@@ -427,6 +427,8 @@ private:
     std::unique_ptr<IMiniArticleView> m_pCaption;
     int m_bDataFolderMissing = 0;
     int m_bInPaint = 0;
+    CBitmap m_paintBitmap; // the off-screen copy of the pane
+    CSize m_paintBitmapSize;
     std::array<std::unique_ptr<CDib>, 3> m_icons; // sound, table and pop-up item icons
     std::array<bool, 3> m_iconTried{};
     long long m_nExtentCalls = 0;

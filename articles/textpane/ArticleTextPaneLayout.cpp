@@ -539,6 +539,13 @@ void CArticleTextPane::FormatSections(BOOL bFormat, BOOL bKeepPosition, int nUpT
     const int width = std::max<int>(rc.right - 12, 300) - rc.left;
     CFont* old = dc.SelectObject(m_pFonts[0]);
     m_pPreviousFont = old;
+    // A layout inside this one (a paint of a window it makes) has its own
+    // context, and one left by an exception (a picture refused) leaves none.
+    struct Scope {
+        LayoutFont& current;
+        const LayoutFont outer;
+        ~Scope() { current = outer; }
+    } scope{m_layoutFont, m_layoutFont};
     m_layoutFont = LayoutFont{&dc, m_pFonts[0], WidthTableFor(&dc), false,
                               ::GetTextCharacterExtra(dc.GetSafeHdc())};
     TEXTMETRIC tm{};
@@ -582,7 +589,7 @@ void CArticleTextPane::FormatSections(BOOL bFormat, BOOL bKeepPosition, int nUpT
         m_nFormattedSections = std::max(m_nFormattedSections, nUpTo);
     }
 
-    m_layoutFont = LayoutFont{};
+    m_layoutFont = scope.outer;
     dc.SelectObject(old);
     ComputeTextRectAndRange(rc);
     const int perPage = rc.Height() / lh;

@@ -38,17 +38,28 @@ void CArticleTextPane::OnPaint() {
         dc.FillSolidRect(&client, back);
         return;
     }
+    // The copy below covers the whole pane but for the thumbnail windows, so
+    // only they make an erase show.
     if (m_bEraseOnPaint) {
-        dc.SetBkMode(OPAQUE);
-        dc.FillSolidRect(&client, back);
+        const bool covered = std::none_of(m_thumbnails.begin(), m_thumbnails.end(), [](auto& t) {
+            return t && t->GetWnd()->IsWindowVisible();
+        });
+        if (!covered) {
+            dc.SetBkMode(OPAQUE);
+            dc.FillSolidRect(&client, back);
+        }
         m_bEraseOnPaint = 0;
     }
     CDC mem;
     mem.CreateCompatibleDC(&dc);
     CFullPaletteSelector memPalette(&mem, TRUE);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
-    CBitmap* oldBitmap = mem.SelectObject(&bitmap);
+    // The off-screen bitmap is kept from paint to paint while the size stays.
+    if (!m_paintBitmap.GetSafeHandle() || m_paintBitmapSize != client.Size()) {
+        m_paintBitmap.DeleteObject();
+        m_paintBitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+        m_paintBitmapSize = client.Size();
+    }
+    CBitmap* oldBitmap = mem.SelectObject(&m_paintBitmap);
     mem.FillSolidRect(&client, back);
 
     const bool laidOut = !m_rcText.IsRectEmpty();

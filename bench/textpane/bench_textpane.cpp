@@ -3,10 +3,10 @@
 // 20 pictures and search hits): what the reader waits for when an article opens (the first 7
 // sections laid out, and that with the first paint), one idle step, the whole
 // article laid out, a full paint with hits and a selection, and a scroll by
-// one line with its repaint. The peer is the same article broken into lines
-// by measuring every character with the layer's text extent, the plain way
-// that the pane's estimate from one character's width avoids; the counters
-// give text-extent calls per laid-out character for both.
+// one line with its repaint. The peers are the same article broken into lines
+// by measuring every character with the layer's text extent, and over a width
+// table per font; the counters give text-extent calls per laid-out character,
+// and text_lines the lines that hold text, which must be the pane's own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -532,6 +532,7 @@ int main(int argc, char** argv) {
                      "repaint; text-extent calls per laid-out character.",
          .peers =
              "The same article broken into lines by measuring every character with the layer's "
-             "text extent, and by a width table of 256 extents measured once per font.",
+             "text extent, and by a width table of 256 extents measured once per font; each "
+             "peer's text lines are checked against the pane's (the run stops if they differ).",
          .knobs = {}});
 }

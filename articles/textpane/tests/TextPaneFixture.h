@@ -39,6 +39,10 @@ public:
         return p.m_hotAnchors[static_cast<size_t>(i)];
     }
     static int PictureCount(const CArticleTextPane& p) { return p.m_nPictureCount; }
+    // A width as the pane measures it, from its table for its own fonts.
+    static int TextExtent(CArticleTextPane& p, CDC& dc, const std::string& text) {
+        return p.TextExtent(&dc, text.data(), static_cast<int>(text.size()));
+    }
     // Whether picture i has been decoded (or tried and refused).
     static bool PictureDecoded(const CArticleTextPane& p, size_t i) {
         return i < p.m_pictureTried.size() && p.m_pictureTried[i];

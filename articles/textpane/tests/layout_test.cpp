@@ -151,3 +151,34 @@ TEST_P(LayoutTest, GivesTheLines) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayoutTest, ::testing::ValuesIn(kCases),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// The layer measures a string as the sum of its characters' advances and the
+// context's character spacing (no kerning), so the pane's tables must give
+// the context's own figure: in every font, past ASCII, with spacing set.
+TEST_F(TextPaneTest, TableWidthsAreTheContextsOwnMeasure) {
+    MakePane(300, 200);
+    std::string every;
+    for (int c = 1; c < 256; ++c)
+        every += static_cast<char>(c);
+    const std::string texts[] = {"Basalt cools slowly into columns.",
+                                 "caf\xe9 na\xef"
+                                 "ve \xbd \xe7"
+                                 "a",
+                                 "a\tb", every};
+    CClientDC dc(pane.get());
+    CFont* old = dc.SelectObject(pane->GetFont(0));
+    for (const int extra : {0, 3}) {
+        ::SetTextCharacterExtra(dc.GetSafeHdc(), extra);
+        for (int slot = 0; slot < CArticleTextPane::kFontCount; ++slot) {
+            if (!pane->GetFont(slot))
+                continue;
+            dc.SelectObject(pane->GetFont(slot));
+            for (const std::string& t : texts)
+                EXPECT_EQ(TextPaneProbe::TextExtent(*pane, dc, t),
+                          dc.GetTextExtent(t.data(), static_cast<int>(t.size())).cx)
+                    << "font " << slot << ", spacing " << extra << ": " << t.substr(0, 12);
+        }
+    }
+    ::SetTextCharacterExtra(dc.GetSafeHdc(), 0);
+    dc.SelectObject(old);
+}
