@@ -143,6 +143,9 @@ void CGlobe::IndexMap() {
     }
     m_mapIndex = std::move(index);
     m_mapColours = std::move(colours);
+    // The indices and the colours hold the whole map.
+    delete[] mMapDataPtr;
+    mMapDataPtr = nullptr;
 }
 
 void CGlobe::FillTables() {
@@ -359,7 +362,8 @@ template <class Map> void CGlobe::Project(const Map& map, int Cl, int Sl, int Cp
 
 void CGlobe::RenderView() {
     const int R = GetRadius();
-    if (!mMapDataPtr || !mViewDataPtr || !mViewBitmap.GetSafeHandle() || !m_pSqrt || R < 2)
+    if ((!mMapDataPtr && !m_mapIndex) || !mViewDataPtr || !mViewBitmap.GetSafeHandle() ||
+        !m_pSqrt || R < 2)
         return;
     // The map and the view share the display's format; a map of another
     // format would be read at the wrong stride.
