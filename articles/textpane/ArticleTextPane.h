@@ -294,7 +294,12 @@ private:
     // layout's own context the selection waits until something measures
     // there (SelectPendingFont), and a font already chosen costs nothing.
     const int* SelectLayoutFont(CDC* pDC, CFont* pFont);
-    void SelectPendingFont(CDC* pDC);
+    void SelectPendingFont(CDC* pDC) {
+        if (m_layoutFont.pending && pDC == m_layoutFont.dc) {
+            m_layoutFont.pending = false;
+            pDC->SelectObject(m_layoutFont.font);
+        }
+    }
     // TextExtent over a table WidthTableFor gave for the selected font (or null).
     int TableExtent(CDC* pDC, const int* pWidths, const char* pText, int nCount);
     void ComputeTextRectAndRange(const CRect& rcClient);
@@ -427,8 +432,6 @@ private:
     std::unique_ptr<IMiniArticleView> m_pCaption;
     int m_bDataFolderMissing = 0;
     int m_bInPaint = 0;
-    CBitmap m_paintBitmap; // the off-screen copy of the pane
-    CSize m_paintBitmapSize;
     std::array<std::unique_ptr<CDib>, 3> m_icons; // sound, table and pop-up item icons
     std::array<bool, 3> m_iconTried{};
     long long m_nExtentCalls = 0;

@@ -36,7 +36,7 @@ CFont* CArticleTextPane::GetRunFont(WORD wRun) {
 }
 
 int CArticleTextPane::TextExtent(CDC* pDC, const char* pText, int nCount) {
-    SelectPendingFont(pDC);
+    // WidthTableFor puts a font the layout chose into the context first.
     if (const int* widths = nCount > 0 ? WidthTableFor(pDC) : nullptr) {
         int w = 0;
         for (int i = 0; i < nCount; ++i)
@@ -108,14 +108,6 @@ const int* CArticleTextPane::SelectLayoutFont(CDC* pDC, CFont* pFont) {
             return f.widths = t.widths.data();
     }
     return f.widths = WidthTableFor(pDC);
-}
-
-void CArticleTextPane::SelectPendingFont(CDC* pDC) {
-    LayoutFont& f = m_layoutFont;
-    if (pDC == f.dc && f.pending) {
-        f.pending = false;
-        pDC->SelectObject(f.font);
-    }
 }
 
 int CArticleTextPane::TableExtent(CDC* pDC, const int* pWidths, const char* pText, int nCount) {

@@ -53,13 +53,9 @@ void CArticleTextPane::OnPaint() {
     CDC mem;
     mem.CreateCompatibleDC(&dc);
     CFullPaletteSelector memPalette(&mem, TRUE);
-    // The off-screen bitmap is kept from paint to paint while the size stays.
-    if (!m_paintBitmap.GetSafeHandle() || m_paintBitmapSize != client.Size()) {
-        m_paintBitmap.DeleteObject();
-        m_paintBitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
-        m_paintBitmapSize = client.Size();
-    }
-    CBitmap* oldBitmap = mem.SelectObject(&m_paintBitmap);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+    CBitmap* oldBitmap = mem.SelectObject(&bitmap);
     mem.FillSolidRect(&client, back);
 
     const bool laidOut = !m_rcText.IsRectEmpty();

@@ -69,6 +69,8 @@ void CGlobe::LoadMap(UINT nResourceId) {
     m_lastTilt = m_cachedTilt = TiltKey{};
     m_tiltDepth.clear();
     m_tiltRowOffset.clear();
+    m_mapIndex.reset();
+    m_mapColours.clear();
     CWaitCursor wait;
     delete mMapDibPtr;
     mMapDibPtr = nullptr;
@@ -96,7 +98,54 @@ void CGlobe::LoadMap(UINT nResourceId) {
     if (!hBMTemp || ::GetBitmapBits(hBMTemp, mapSize, mMapDataPtr) != mapSize)
         Report("CGlobe::LoadMap, ::GetBitmapBits(mMapDibPtr->GetBitmapHandle(), mapSize, "
                "mMapDataPtr);, #2, failed.");
+    if (m_nMapBitsPixel == 32)
+        IndexMap();
     FillTables();
+}
+
+// A map of at most 256 colours is kept as a byte a pixel and its colours
+// besides: a frame reads a quarter of the memory, and the longitude table and
+// the map then mostly stay in the cache between frames.
+void CGlobe::IndexMap() {
+    const size_t count = static_cast<size_t>(m_nMapWidth) * m_nMapHeight;
+    auto index = std::make_unique<uint8_t[]>(count);
+    std::vector<uint32_t> colours;
+    // Open addressing over the colours seen, with the pixel before as a
+    // shortcut: a map is mostly runs of one colour.
+    constexpr int kSlots = 1024;
+    uint32_t keys[kSlots];
+    int16_t slots[kSlots];
+    std::fill(std::begin(slots), std::end(slots), int16_t{-1});
+    uint32_t last = 0;
+    int lastIndex = -1;
+    for (int row = 0; row < m_nMapHeight; ++row) {
+        const BYTE* in = mMapDataPtr + static_cast<size_t>(row) * m_nMapRowBytes;
+        uint8_t* out = index.get() + static_cast<size_t>(row) * m_nMapWidth;
+        for (int col = 0; col < m_nMapWidth; ++col) {
+            uint32_t v;
+            std::memcpy(&v, in + static_cast<size_t>(col) * 4, 4);
+            if (v != last || lastIndex < 0) {
+                unsigned at = (v * 2654435761u) >> 22;
+                while (slots[at] >= 0 && keys[at] != v)
+                    at = (at + 1) & (kSlots - 1);
+                if (slots[at] < 0) {
+                    if (colours.size() == 256)
+                        return;
+                    keys[at] = v;
+                    slots[at] = static_cast<int16_t>(colours.size());
+                    colours.push_back(v);
+                }
+                last = v;
+                lastIndex = slots[at];
+            }
+            out[col] = static_cast<uint8_t>(lastIndex);
+        }
+    }
+    m_mapIndex = std::move(index);
+    m_mapColours = std::move(colours);
+    // The indices and the colours hold the whole map.
+    delete[] mMapDataPtr;
+    mMapDataPtr = nullptr;
 }
 
 void CGlobe::FillTables() {
@@ -194,6 +243,25 @@ void CGlobe::SetViewAngles(int nLatitude, int nLongitude) {
 
 namespace {
 
+// The map's pixels read straight, a row's offset in bytes.
+template <int Bytes> struct DirectMap {
+    static constexpr int kBytes = Bytes;
+    const BYTE* bits;
+    void Copy(BYTE* out, int32_t rowOffset, int col) const {
+        std::memcpy(out, bits + rowOffset + static_cast<size_t>(col) * Bytes, Bytes);
+    }
+};
+
+// The map's pixels through their colours, a row's offset in pixels.
+struct IndexedMap {
+    static constexpr int kBytes = 4;
+    const uint8_t* index;
+    const uint32_t* colours;
+    void Copy(BYTE* out, int32_t rowOffset, int col) const {
+        std::memcpy(out, colours + index[rowOffset + col], 4);
+    }
+};
+
 // Half the width of the disc's row y pixels from the centre, the centre pixel aside.
 int HalfRow(int RR, int y) {
     return static_cast<int>(std::sqrt(static_cast<double>(RR - y * y)) - 0.5);
@@ -241,7 +309,10 @@ void TurnIndices(const int16_t* depth, int x0, int n, int Cl, int Sl, int32_t* o
 // A turn at a steady tilt: each row's table indices worked out together,
 // then the pixels read, so the longitude table's and the map's reads of a
 // row do not wait on each other's arithmetic.
-template <int Bytes> void CGlobe::Turn(int Cl, int Sl) const {
+template <class Map> void CGlobe::Turn(const Map& source, int Cl, int Sl) const {
+    constexpr int Bytes = Map::kBytes;
+    // A copy, so that its pointers stay in registers across the stores.
+    const Map map = source;
     const int R = GetRadius(), RR = R * R;
     const int cx = (m_nViewWidth - 1) / 2;
     const int cy = (m_nViewHeight - 1) / 2;
@@ -255,20 +326,19 @@ template <int Bytes> void CGlobe::Turn(int Cl, int Sl) const {
                     static_cast<size_t>(cx - h) * Bytes;
         TurnIndices(depth, -h, n, Cl, Sl, index);
         for (int i = 0; i < n; ++i)
-            std::memcpy(out + static_cast<size_t>(i) * Bytes,
-                        mMapDataPtr + rowOffset[i] +
-                            static_cast<size_t>(lonTable[index[i]]) * Bytes,
-                        Bytes);
+            map.Copy(out + static_cast<size_t>(i) * Bytes, rowOffset[i], lonTable[index[i]]);
         depth += n;
         rowOffset += n;
     }
 }
 
 // Every pixel worked out from the view angles.
-template <int Bytes> void CGlobe::Project(int Cl, int Sl, int Cp, int Sp) const {
+template <class Map> void CGlobe::Project(const Map& map, int Cl, int Sl, int Cp, int Sp) const {
+    constexpr int Bytes = Map::kBytes;
     const int R = GetRadius(), RR = R * R;
     const int cx = (m_nViewWidth - 1) / 2;
     const int cy = (m_nViewHeight - 1) / 2;
+    const int stride = MapStride();
     const unsigned short* sqrtTable = m_pSqrt.get();
     const unsigned short* lonTable = m_pLongitude.get() + kOffset * kSpan + kOffset;
     const unsigned short* latTable = m_pLatitude.get() + kOffset * kLatColumns;
@@ -285,17 +355,15 @@ template <int Bytes> void CGlobe::Project(int Cl, int Sl, int Cp, int Sp) const 
             const int q = (u * Sl + x * Cl) >> 8;
             const int col = lonTable[q * kSpan + p];
             const int row = latTable[w * kLatColumns + sqrtTable[u * u + x * x]];
-            std::memcpy(out,
-                        mMapDataPtr + static_cast<size_t>(row) * m_nMapRowBytes +
-                            static_cast<size_t>(col) * Bytes,
-                        Bytes);
+            map.Copy(out, row * stride, col);
         }
     }
 }
 
 void CGlobe::RenderView() {
     const int R = GetRadius();
-    if (!mMapDataPtr || !mViewDataPtr || !mViewBitmap.GetSafeHandle() || !m_pSqrt || R < 2)
+    if ((!mMapDataPtr && !m_mapIndex) || !mViewDataPtr || !mViewBitmap.GetSafeHandle() ||
+        !m_pSqrt || R < 2)
         return;
     // The map and the view share the display's format; a map of another
     // format would be read at the wrong stride.
@@ -311,7 +379,7 @@ void CGlobe::RenderView() {
     // A turn at the tilt of the frame before reads what only the tilt decides
     // from the cache (made at the second frame of a tilt); a tilting view
     // works every pixel out.
-    const TiltKey key{Cp, Sp, R, m_nViewWidth, m_nViewHeight, m_nMapRowBytes, m_nMapHeight};
+    const TiltKey key{Cp, Sp, R, m_nViewWidth, m_nViewHeight, MapStride(), m_nMapHeight};
     const bool steady = key == m_lastTilt;
     m_lastTilt = key;
     if (steady && !(key == m_cachedTilt && !m_tiltDepth.empty())) {
@@ -326,23 +394,27 @@ void CGlobe::RenderView() {
                 const int w = (yC - z * Sp) >> 8;
                 const int row = latTable[w * kLatColumns + sqrtTable[u * u + x * x]];
                 m_tiltDepth.push_back(static_cast<int16_t>(u));
-                m_tiltRowOffset.push_back(static_cast<int32_t>(row * m_nMapRowBytes));
+                m_tiltRowOffset.push_back(static_cast<int32_t>(row * MapStride()));
             }
         }
         m_cachedTilt = key;
     }
+    auto draw = [&](const auto& map) { steady ? Turn(map, Cl, Sl) : Project(map, Cl, Sl, Cp, Sp); };
     switch (BytesPerPixel(m_nViewBitsPixel)) {
     case 1:
-        steady ? Turn<1>(Cl, Sl) : Project<1>(Cl, Sl, Cp, Sp);
+        draw(DirectMap<1>{mMapDataPtr});
         break;
     case 2:
-        steady ? Turn<2>(Cl, Sl) : Project<2>(Cl, Sl, Cp, Sp);
+        draw(DirectMap<2>{mMapDataPtr});
         break;
     case 3:
-        steady ? Turn<3>(Cl, Sl) : Project<3>(Cl, Sl, Cp, Sp);
+        draw(DirectMap<3>{mMapDataPtr});
         break;
     default:
-        steady ? Turn<4>(Cl, Sl) : Project<4>(Cl, Sl, Cp, Sp);
+        if (m_mapIndex)
+            draw(IndexedMap{m_mapIndex.get(), m_mapColours.data()});
+        else
+            draw(DirectMap<4>{mMapDataPtr});
         break;
     }
     if (m_viewCopy)

@@ -98,6 +98,13 @@ private:
     TiltKey m_lastTilt, m_cachedTilt;
     std::vector<int16_t> m_tiltDepth;
     std::vector<int32_t> m_tiltRowOffset;
-    template <int Bytes> void Turn(int Cl, int Sl) const;
-    template <int Bytes> void Project(int Cl, int Sl, int Cp, int Sp) const;
+    // The map as a byte a pixel and its colours, when it has at most 256.
+    std::unique_ptr<uint8_t[]> m_mapIndex;
+    std::vector<uint32_t> m_mapColours;
+    void IndexMap();
+    // A map row's offset in what the renderer reads: indices or pixels.
+    int MapStride() const { return m_mapIndex ? m_nMapWidth : m_nMapRowBytes; }
+    // A turn at a steady tilt, and every pixel worked out, reading the map through Map.
+    template <class Map> void Turn(const Map& map, int Cl, int Sl) const;
+    template <class Map> void Project(const Map& map, int Cl, int Sl, int Cp, int Sp) const;
 };

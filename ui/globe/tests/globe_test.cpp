@@ -38,8 +38,8 @@ Projected Orthographic(double R, double lat0, double lon0, double lat, double lo
             cosc >= 0};
 }
 
-// A 24-bit map whose pixel at (col, row) holds col and row.
-std::vector<uint8_t> CodedDib() {
+// A 24-bit map of the coded map's size with colour(col, row) as 0xRRGGBB.
+template <class Colour> std::vector<uint8_t> MapDib(Colour colour) {
     const int stride = (kCodedWidth * 3 + 3) & ~3;
     std::vector<uint8_t> dib(40 + static_cast<size_t>(stride) * kCodedHeight, 0);
     auto put32 = [&](size_t at, uint32_t v) {
@@ -55,11 +55,34 @@ std::vector<uint8_t> CodedDib() {
     for (int row = 0; row < kCodedHeight; ++row)
         for (int col = 0; col < kCodedWidth; ++col) {
             uint8_t* p = &dib[40 + static_cast<size_t>(kCodedHeight - 1 - row) * stride + col * 3];
-            p[0] = static_cast<uint8_t>((col >> 8) | (row >> 8) << 4); // blue
-            p[1] = static_cast<uint8_t>(row);                          // green
-            p[2] = static_cast<uint8_t>(col);                          // red
+            const uint32_t c = colour(col, row);
+            p[0] = static_cast<uint8_t>(c);
+            p[1] = static_cast<uint8_t>(c >> 8);
+            p[2] = static_cast<uint8_t>(c >> 16);
         }
     return dib;
+}
+
+// The map whose pixel at (col, row) holds col and row: red the low byte of
+// col, green the low byte of row, blue their high bits.
+std::vector<uint8_t> CodedDib() {
+    return MapDib([](int col, int row) {
+        return static_cast<uint32_t>((col & 0xFF) << 16 | (row & 0xFF) << 8 | (col >> 8) |
+                                     (row >> 8) << 4);
+    });
+}
+
+// Maps of 16 by 16 blocks of one colour each (256 colours), the second with
+// one pixel of a 257th colour.
+constexpr UINT kBlockMap = 9241, kBlockMapAndOne = 9242;
+constexpr COLORREF kOddColour = RGB(1, 2, 3);
+std::vector<uint8_t> BlockDib(bool oneMore) {
+    return MapDib([oneMore](int col, int row) {
+        if (oneMore && col == 100 && row == 200)
+            return static_cast<uint32_t>(0x010203);
+        return static_cast<uint32_t>((col * 16 / kCodedWidth) << 20 |
+                                     (row * 16 / kCodedHeight) << 12 | 0x80);
+    });
 }
 
 class Globe : public ov::testing::UiTest {
@@ -94,6 +117,8 @@ protected:
     void LoadCodedMap() {
         ovres::PeResourceWriter pe;
         pe.Add(2, static_cast<uint16_t>(kCodedMap), CodedDib());
+        pe.Add(2, static_cast<uint16_t>(kBlockMap), BlockDib(false));
+        pe.Add(2, static_cast<uint16_t>(kBlockMapAndOne), BlockDib(true));
         const std::string path = dir / "coded.dll";
         ASSERT_TRUE(pe.WriteFile(path));
         codedModule = pl::dll::LoadLibraryFromHostPath(path);
@@ -314,6 +339,49 @@ TEST_F(Globe, ATurnAtASteadyTiltDrawsWhatAFreshTiltDraws) {
                 EXPECT_TRUE(bits() == fresh[k++]) << size.cx << " " << tilt << " " << lon;
             }
         }
+    }
+}
+
+TEST_F(Globe, AMapOfFewColoursDrawsWhatAMapOfManyDraws) {
+    // A map of 256 colours is read through its colours, one of 257 as it
+    // stands: the two draw the same pixels but where the odd one shows.
+    LoadCodedMap();
+    CGlobe many;
+    globe->LoadMap(kBlockMap);
+    many.LoadMap(kBlockMapAndOne);
+    auto bits = [](CGlobe& g) {
+        g.RenderView();
+        BITMAP bm{};
+        g.GetViewBitmap().GetObject(sizeof bm, &bm);
+        std::vector<uint32_t> out(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
+        g.GetViewBitmap().GetBitmapBits(static_cast<DWORD>(out.size() * 4), out.data());
+        return out;
+    };
+    const uint32_t odd =
+        GetRValue(kOddColour) << 16 | GetGValue(kOddColour) << 8 | GetBValue(kOddColour);
+    for (const CSize size : {CSize(600, 600), CSize(301, 250)}) {
+        MakeView(CRect(CPoint(0, 0), size));
+        CClientDC dc(&window);
+        const CRect view(CPoint(0, 0), size);
+        many.CreateViewBitmap(&dc, &view, RGB(0, 0, 0));
+        long oddSeen = 0;
+        // Tilting frames, then turns at a steady tilt.
+        for (const CPoint angles : {CPoint(0, 0), CPoint(30, 45), CPoint(-60, 170), CPoint(12, -77),
+                                    CPoint(12, -76), CPoint(12, 3), CPoint(12, 140)}) {
+            globe->SetViewAngles(angles.x, angles.y);
+            many.SetViewAngles(angles.x, angles.y);
+            const std::vector<uint32_t> few = bits(*globe), all = bits(many);
+            ASSERT_EQ(few.size(), all.size());
+            for (size_t i = 0; i < few.size(); ++i) {
+                if (all[i] == odd) {
+                    ++oddSeen;
+                    continue;
+                }
+                ASSERT_EQ(few[i], all[i]) << size.cx << " " << angles.x << "," << angles.y << " "
+                                          << i % size.cx << "," << i / size.cx;
+            }
+        }
+        EXPECT_LT(oddSeen, 20);
     }
 }
 
