@@ -8,8 +8,8 @@
 #include <csignal>
 #include <cstdio>
 #include <poll.h>
-#include <sys/syscall.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

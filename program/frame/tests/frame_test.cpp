@@ -263,9 +263,8 @@ TEST_F(Frame, ACloseFromOutsideWhileAMenuIsOpenShutsTheMenuAndTheFrame) {
     bool posted = false;
     // Still open when the loop waits again: shut here, or the test would never end.
     auto leftOpen = std::make_shared<bool>(false);
-    ov::testing::RunStepsWhileWaiting(
-        {[&] { posted = ::PostMessage(h, WM_CLOSE, 0, 0) != FALSE; },
-         [leftOpen] { *leftOpen = ::EndMenu() != FALSE; }});
+    ov::testing::RunStepsWhileWaiting({[&] { posted = ::PostMessage(h, WM_CLOSE, 0, 0) != FALSE; },
+                                       [leftOpen] { *leftOpen = ::EndMenu() != FALSE; }});
     ::SendMessage(h, WM_SYSCOMMAND, SC_KEYMENU, 0);
     EXPECT_TRUE(posted) << "the menu's loop waited for input";
     EXPECT_FALSE(*leftOpen);
