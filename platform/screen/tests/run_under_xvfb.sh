@@ -6,6 +6,10 @@
 set -u
 prog=${1:?program}
 shift
+err=
+# Stopped from outside, it still takes its error file away.
+trap 'rm -f "$err"' EXIT
+trap 'exit 143' TERM INT
 for attempt in 1 2 3 4 5; do
   err=$(mktemp)
   xvfb-run -a -n $((100 + RANDOM % 800)) -e "$err" -s "-screen 0 ${OV_XVFB_SCREEN:-1024x768x24} -nolisten tcp ${OV_XVFB_ARGS:-}" "$prog" "$@"
