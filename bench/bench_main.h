@@ -92,14 +92,25 @@ inline void AnswerHelp(int argc, char** argv, const About& about) {
             PrintAbout(argv[0], about);
             std::exit(0);
         }
+    if (!about.benchmarkFlags && argc > 1) {
+        std::fprintf(stderr, "%s: unknown argument %s; it takes no flags (see --help)\n", argv[0],
+                     argv[1]);
+        std::exit(1);
+    }
+}
+
+// The benchmark library's flags taken; a flag nobody knows ends the program
+// before anything is built or timed.
+inline void Initialize(int* argc, char** argv) {
+    benchmark::Initialize(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(*argc, argv))
+        std::exit(1);
 }
 
 // The whole main of a program that only registers benchmarks.
 inline int Main(int argc, char** argv, const About& about) {
     AnswerHelp(argc, argv, about);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

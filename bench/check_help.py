@@ -2,7 +2,7 @@
 """Runs a benchmark program's --help and checks its answer: exit 0, what it
 measures and its peers, every environment variable its sources read (and the
 bench headers they include), and either Google Benchmark's flags or the word
-that it takes none."""
+that it takes none; and that a flag it does not know is refused."""
 import argparse
 import re
 import subprocess
@@ -70,6 +70,11 @@ def main():
             faults.append("announces Google Benchmark's flags but does not list them")
     elif "It takes no flags." not in out:
         faults.append("neither lists Google Benchmark's flags nor says it takes none")
+    # A flag it does not know is an error on stderr, before anything is built.
+    bad = subprocess.run([args.program, "--no-such-flag"], capture_output=True, text=True,
+                         timeout=120)
+    if bad.returncode == 0 or "--no-such-flag" not in bad.stderr:
+        faults.append(f"an unknown flag exits with {bad.returncode} and says {bad.stderr[:200]!r}")
     if faults:
         print(f"{args.program}:", file=sys.stderr)
         for f in faults:

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
              "pictures drawn into the desktop whole, stretched and in part.",
          .peers = "giflib decoding the same pictures.",
          .knobs = {}});
-    benchmark::Initialize(&argc, argv);
+    ov::bench::Initialize(&argc, argv);
     char dir[] = "/tmp/bench_dib_XXXXXX";
     if (!::mkdtemp(dir)) {
         std::fprintf(stderr, "bench_dib: no temporary folder\n");

@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
                   "when the tilt changes), timed both handing its pixels to the view bitmap and "
                   "writing into a section of its own (tables_section).",
          .knobs = {}});
-    benchmark::Initialize(&argc, argv);
+    ov::bench::Initialize(&argc, argv);
     if (!OvRegisterProgramResources()) {
         std::fprintf(stderr, "bench_globe: the program's resources are missing\n");
         return 1;

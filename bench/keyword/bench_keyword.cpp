@@ -514,7 +514,7 @@ int main(int argc, char** argv) {
                     ->Args({s, c})
                     ->Iterations(iterations)
                     ->Unit(benchmark::kMicrosecond);
-    benchmark::Initialize(&argc, argv);
+    ov::bench::Initialize(&argc, argv);
     g_world = std::make_unique<World>();
     if (const char* p = std::getenv("OV_BENCH_POOL"))
         g_world->pool = std::atol(p);

@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
                      "repaint for a scroll step.",
          .peers = "giflib decoding the same GIF and drawing it into the same desktop.",
          .knobs = {}});
-    benchmark::Initialize(&argc, argv);
+    ov::bench::Initialize(&argc, argv);
     ov::authoring::MediaItemSource map;
     map.record.rin = kMapRin;
     map.record.title = "The world, 1600 by 1200";

@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
     // No sound card or display is needed, for ffplay either.
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    benchmark::Initialize(&argc, argv);
+    ov::bench::Initialize(&argc, argv);
     ov::testing::DriveFixture drive;
     g_drive = &drive;
     g_hostMovie = drive.discRoot() + "/BENCH.MOV";

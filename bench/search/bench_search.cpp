@@ -563,7 +563,7 @@ int main(int argc, char** argv) {
                 ->Iterations(iterations)
                 ->Unit(benchmark::kMicrosecond);
     }
-    benchmark::Initialize(&argc, argv);
+    ov::bench::Initialize(&argc, argv);
     g_world = std::make_unique<World>();
     Build();
     benchmark::RunSpecifiedBenchmarks();

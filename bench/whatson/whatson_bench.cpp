@@ -276,9 +276,7 @@ int main(int argc, char** argv) {
              "Reading every file again on every open (\"Uncached\") beside the cache of unchanged "
              "files; a second reader sharing the cache; the article open without the tab.",
          .knobs = {}});
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    ov::bench::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_folder.reset();
