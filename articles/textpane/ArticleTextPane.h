@@ -290,6 +290,8 @@ private:
     // from a width table (the 256 extents measured once), else measured.
     int TextExtent(CDC* pDC, const char* pText, int nCount);
     const int* WidthTableFor(CDC* pDC);
+    // The slot of the pane's font with that handle, or the number of slots.
+    size_t FontSlotOf(HGDIOBJ hFont) const;
     // Selects a font on pDC and answers its width table (or null). On the
     // layout's own context the selection waits until something measures
     // there (SelectPendingFont), and a font already chosen costs nothing.

@@ -35,26 +35,35 @@ CFont* CArticleTextPane::GetRunFont(WORD wRun) {
     return font && font->GetSafeHandle() ? font : m_pFonts[0];
 }
 
+namespace {
+int SumWidths(const int* pWidths, const char* pText, int nCount) {
+    int w = 0;
+    for (int i = 0; i < nCount; ++i)
+        w += pWidths[static_cast<unsigned char>(pText[i])];
+    return w;
+}
+} // namespace
+
 int CArticleTextPane::TextExtent(CDC* pDC, const char* pText, int nCount) {
     // WidthTableFor puts a font the layout chose into the context first.
-    if (const int* widths = nCount > 0 ? WidthTableFor(pDC) : nullptr) {
-        int w = 0;
-        for (int i = 0; i < nCount; ++i)
-            w += widths[static_cast<unsigned char>(pText[i])];
-        return w;
-    }
+    if (const int* widths = nCount > 0 ? WidthTableFor(pDC) : nullptr)
+        return SumWidths(widths, pText, nCount);
     ++m_nExtentCalls;
     return pDC->GetTextExtent(pText, nCount).cx;
+}
+
+size_t CArticleTextPane::FontSlotOf(HGDIOBJ hFont) const {
+    size_t slot = 0;
+    while (slot < m_pFonts.size() &&
+           !(m_pFonts[slot] && hFont && m_pFonts[slot]->GetSafeHandle() == hFont))
+        ++slot;
+    return slot;
 }
 
 const int* CArticleTextPane::WidthTableFor(CDC* pDC) {
     SelectPendingFont(pDC);
     const HDC hdc = pDC->GetSafeHdc();
-    const HGDIOBJ font = ::GetCurrentObject(hdc, OBJ_FONT);
-    size_t slot = 0;
-    while (slot < m_pFonts.size() &&
-           !(m_pFonts[slot] && font && m_pFonts[slot]->GetSafeHandle() == font))
-        ++slot;
+    const size_t slot = FontSlotOf(::GetCurrentObject(hdc, OBJ_FONT));
     if (slot == m_pFonts.size())
         return nullptr;
     FontWidths& f = m_fontWidths[slot];
@@ -101,22 +110,15 @@ const int* CArticleTextPane::SelectLayoutFont(CDC* pDC, CFont* pFont) {
     f.pending = true;
     // A font whose table is made goes into the context only when something
     // measures there: a run of a styled word costs no selection.
-    for (size_t slot = 0; slot < m_pFonts.size(); ++slot) {
-        const FontWidths& t = m_fontWidths[slot];
-        if (m_pFonts[slot] == pFont && pFont && pFont->GetSafeHandle() && t.valid &&
-            t.extra == f.extra)
-            return f.widths = t.widths.data();
-    }
+    const size_t slot = pFont ? FontSlotOf(pFont->GetSafeHandle()) : m_pFonts.size();
+    if (slot < m_pFonts.size() && m_fontWidths[slot].valid && m_fontWidths[slot].extra == f.extra)
+        return f.widths = m_fontWidths[slot].widths.data();
     return f.widths = WidthTableFor(pDC);
 }
 
 int CArticleTextPane::TableExtent(CDC* pDC, const int* pWidths, const char* pText, int nCount) {
-    if (!pWidths || nCount <= 0)
-        return TextExtent(pDC, pText, nCount);
-    int w = 0;
-    for (int i = 0; i < nCount; ++i)
-        w += pWidths[static_cast<unsigned char>(pText[i])];
-    return w;
+    return pWidths && nCount > 0 ? SumWidths(pWidths, pText, nCount)
+                                 : TextExtent(pDC, pText, nCount);
 }
 
 void CArticleTextPane::ScanPictures() {
